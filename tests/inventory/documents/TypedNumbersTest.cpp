@@ -13,8 +13,10 @@
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
@@ -29,9 +31,11 @@
 #include "support/TypedKeys.h"
 #include "ui/FrameEditGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -47,13 +51,21 @@ namespace typednumberstest_detail {
 // Where the text is typed: a window and one of its fields or cells.
 enum class TPlace {
     ProductionMaterialQtyCell, // 生产单 › 物料清单 › 数量, typed and saved at once
+    ProductionMaterialQtyCellTab, // 生产单 › 物料清单 › 数量, Tab, then saved
     ProductionMaterialPriceCell, // 生产单 › 物料清单 › 单价, typed and saved at once
     ProductionQty, // 生产单 › 生产数量
+    ProductionOtherCost, // 生产单 › 其它成本
     SalesPriceCell, // 销售单 › 价格, Enter, then saved
     SalesPriceCellSaved, // 销售单 › 价格, typed and saved at once
     SalesOtherCost, // 销售单 › 其它成本
     PurchasePriceCell, // 采购单 › 价格
+    QuotationPriceCell, // 报价单 › 价格
+    ReturnPriceCell, // 退货单 › 价格
+    PackageWhole, // 销售单 › 数量 › 其它数量... › 件数箱数
+    PackageIncluded, // 销售单 › 数量 › 其它数量... › 内含数量
+    PackageLoose, // 销售单 › 数量 › 其它数量... › 散装数量
     StockInQtyCell, // 采购单 › 单笔入库 › 本次入库
+    StockOutQtyCell, // 销售单 › 单笔出库 › 本次出库, Tab
     Collection, // 销售单 › 单笔收款 › 收款金额
     SalesInvoice, // 销售单 › 单笔开票 › 发票金额
     Payment, // 采购单 › 单笔付款 › 付款金额
@@ -61,9 +73,13 @@ enum class TPlace {
     StockCorrectInc, // 商品 › 库存修正 › 增加库存
     StockCorrectNew, // 商品 › 库存修正 › 实际库存数量
     OtherIncome, // 收入支出 › 其它收入 › 收入金额
+    OtherExpense, // 收入支出 › 其它支出 › 支出金额
     QuickPurchaseQty, // 商品 › 单品采购入库 › 数量
     QuickPurchasePrice, // 商品 › 单品采购入库 › 单价
     GoodsSalesPrice, // 商品信息 › 销售价
+    GoodsCostPrice, // 商品信息 › 成本价
+    GoodsWeight, // 商品信息 › 重量
+    GoodsRevisePrice, // 商品信息 › 销售价的调价 › 调价系数
     GoodsLowerLimit, // 商品信息 › 库存下限
     GoodsPackageIncluded, // 商品信息 › 包装 › 包装数量
 };
@@ -84,10 +100,17 @@ const TCase Cases[] = {
     {"MaterialQtyLetters", TPlace::ProductionMaterialQtyCell, "12abc", "", "数量“12abc”无法识别。"},
     {"MaterialQtyComma", TPlace::ProductionMaterialQtyCell, "1,5", "", "数量“1,5”无法识别。"},
     {"MaterialQtyDecimal", TPlace::ProductionMaterialQtyCell, "0.25", "0.25", ""},
+    {"MaterialQtyPackageTextTab", TPlace::ProductionMaterialQtyCellTab, "3包*500+20", "1520", ""},
+    // Refused at Tab, the cell keeps the 1 it shows, which the save stores.
+    {"MaterialQtyLettersTab", TPlace::ProductionMaterialQtyCellTab, "3包*500+2O", "1",
+        "数量“3包*500+2O”无法识别。"},
     {"MaterialPriceComma", TPlace::ProductionMaterialPriceCell, "1,5", "", "单价“1,5”不是数字，请重新输入。"},
     {"MaterialPrice", TPlace::ProductionMaterialPriceCell, "1.5", "1.5", ""},
     {"ProductionQtyLetters", TPlace::ProductionQty, "12abc", "", "生产数量“12abc”不是数字，请重新输入。"},
     {"ProductionQty", TPlace::ProductionQty, "12", "12", ""},
+    {"ProductionOtherCostComma", TPlace::ProductionOtherCost, "1,5", "",
+        "其它成本“1,5”不是数字，请重新输入。"},
+    {"ProductionOtherCost", TPlace::ProductionOtherCost, "1.5", "1.5", ""},
     // Refused at Enter, the cell keeps the price it shows, which the save stores.
     {"SalesPriceComma", TPlace::SalesPriceCell, "1,5", "2", "价格“1,5”不是数字，请重新输入。"},
     {"SalesPriceLetters", TPlace::SalesPriceCell, "12abc", "2", "价格“12abc”不是数字，请重新输入。"},
@@ -98,9 +121,20 @@ const TCase Cases[] = {
     {"SalesOtherCostComma", TPlace::SalesOtherCost, "1,5", "", "其它成本“1,5”不是数字，请重新输入。"},
     {"PurchasePriceLetters", TPlace::PurchasePriceCell, "12abc", "2", "价格“12abc”不是数字，请重新输入。"},
     {"PurchasePrice", TPlace::PurchasePriceCell, "0.125", "0.125", ""},
+    {"QuotationPriceComma", TPlace::QuotationPriceCell, "1,5", "2", "价格“1,5”不是数字，请重新输入。"},
+    {"QuotationPrice", TPlace::QuotationPriceCell, "1.5", "1.5", ""},
+    {"ReturnPriceLetters", TPlace::ReturnPriceCell, "12abc", "2", "价格“12abc”不是数字，请重新输入。"},
+    // The package dialog's refusal keeps the line's quantity, which the save stores.
+    {"PackageWholeLetters", TPlace::PackageWhole, "3个", "1", "件数箱数“3个”不是数字，请重新输入。"},
+    {"PackageWhole", TPlace::PackageWhole, "3", "3包 * 500 = 1500", ""},
+    {"PackageIncludedDecimal", TPlace::PackageIncluded, "2.5", "1", "内含数量“2.5”不是整数，请重新输入。"},
+    {"PackageLooseComma", TPlace::PackageLoose, "1,5", "1", "散装数量“1,5”不是数字，请重新输入。"},
+    {"PackageLoose", TPlace::PackageLoose, "20", "1包 * 500 + 20 = 520", ""},
     // Refused at Enter, the cell keeps the open quantity it shows, which the save stores.
     {"StockInQtyLetters", TPlace::StockInQtyCell, "12abc", "10", "本次入库“12abc”无法识别。"},
     {"StockInQtyPackageText", TPlace::StockInQtyCell, "1包*5+2", "7", ""},
+    {"StockOutQtyComma", TPlace::StockOutQtyCell, "1,5", "10", "本次出库“1,5”无法识别。"},
+    {"StockOutQty", TPlace::StockOutQtyCell, "4", "4", ""},
     {"CollectionLetters", TPlace::Collection, "12abc", "0", "收款金额“12abc”不是数字，请重新输入。"},
     {"Collection", TPlace::Collection, "12.5", "12.5", ""},
     {"SalesInvoiceLetters", TPlace::SalesInvoice, "12abc", "0", "发票金额“12abc”不是数字，请重新输入。"},
@@ -115,11 +149,18 @@ const TCase Cases[] = {
     {"StockCorrectNewComma", TPlace::StockCorrectNew, "1,5", "100", "实际库存数量“1,5”无法识别。"},
     {"OtherIncomeLetters", TPlace::OtherIncome, "12abc", "", "收入金额“12abc”不是数字，请重新输入。"},
     {"OtherIncome", TPlace::OtherIncome, "8.8", "8.8", ""},
+    {"OtherExpenseComma", TPlace::OtherExpense, "1,5", "", "支出金额“1,5”不是数字，请重新输入。"},
+    {"OtherExpense", TPlace::OtherExpense, "15", "15", ""},
     {"QuickPurchaseQtyPackageText", TPlace::QuickPurchaseQty, "2包*500+1", "1001|2包 * 500 + 1 = 1001", ""},
     {"QuickPurchaseQtyLetters", TPlace::QuickPurchaseQty, "12abc", "", "数量“12abc”无法识别。"},
     {"QuickPurchasePriceComma", TPlace::QuickPurchasePrice, "1,5", "", "单价“1,5”不是数字，请重新输入。"},
     {"GoodsSalesPriceComma", TPlace::GoodsSalesPrice, "1,5", "3", "销售价“1,5”不是数字，请重新输入。"},
     {"GoodsSalesPrice", TPlace::GoodsSalesPrice, "4.25", "4.25", ""},
+    {"GoodsCostPriceLetters", TPlace::GoodsCostPrice, "2元", "2", "成本价“2元”不是数字，请重新输入。"},
+    {"GoodsWeightComma", TPlace::GoodsWeight, "0,5", "0", "重量“0,5”不是数字，请重新输入。"},
+    {"GoodsWeight", TPlace::GoodsWeight, "0.5", "0.5", ""},
+    {"GoodsRevisePriceComma", TPlace::GoodsRevisePrice, "1,05", "3", "调价系数“1,05”不是数字，请重新输入。"},
+    {"GoodsRevisePrice", TPlace::GoodsRevisePrice, "1.5", "4.5", ""},
     {"GoodsLowerLimitLetters", TPlace::GoodsLowerLimit, "12abc", "0",
         "库存下限“12abc”不是数字，请重新输入。"},
     {"GoodsLowerLimitDecimal", TPlace::GoodsLowerLimit, "1.5", "0", "库存下限“1.5”不是整数，请重新输入。"},
@@ -262,6 +303,47 @@ protected:
             Float(QStringLiteral("select %1 from t_Jxc_Goods where GoodsID=1").arg(QLatin1String(AColumn))));
     }
 
+    // A sales order with one line of 螺丝; its quantity cell's button, then
+    // "其它数量...", the text typed into one field of the package dialog,
+    // "确定", then "保存". The stored line's quantity text.
+    QString InPackageDialog(TPlace APlace, const QString& ATyped)
+    {
+        TJxcDlgSales dlg;
+        EXPECT_TRUE(dlg.Init_ForAdd(customer));
+        dlg.show();
+        TJxcFrameDetailEditor* e = dlg.frmDetail;
+        EXPECT_TRUE(e->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+        QWidget* cell = gridinput::DoubleClickCell(e->Grid1, 0, QStringLiteral("QtyStr"));
+        auto* button = cell ? cell->findChild<QAction*>(QStringLiteral("EditButton")) : nullptr;
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return QString();
+        button->trigger();
+        QAction* other = nullptr;
+        for (QAction* a : e->PopupMenu_Qty->actions())
+            if (a->text() == QStringLiteral("其它数量..."))
+                other = a;
+        EXPECT_NE(other, nullptr);
+        if (!other)
+            return QString();
+        WhenShown<TJxcDlgInputPackageQty>([&](TJxcDlgInputPackageQty* p) {
+            Retype(APlace == TPlace::PackageWhole       ? p->EditWholeQty
+                    : APlace == TPlace::PackageIncluded ? p->EditPackageIncluded
+                                                        : p->EditFragmentQty,
+                ATyped);
+            p->btnOK->click();
+            Finish(p);
+            innerTold = told;
+        });
+        other->trigger();
+        e->PopupMenu_Qty->close();
+        ui.Messages.clear();
+        dlg.btnSave->click();
+        Finish(&dlg);
+        told = innerTold;
+        return Text(QStringLiteral("select QtyStr from t_Jxc_Sales_Detail where DetailID<>11"));
+    }
+
     // What is stored once the row's text was typed where it belongs.
     QString TypeWhereItBelongs(const d_tnum::TCase& ACase)
     {
@@ -272,6 +354,12 @@ protected:
                 TypeIntoOpenCell(d->frmDetail->Grid1, QStringLiteral("RequiredQty"), typed);
             });
             return ProductionColumn("RequiredQty");
+        case TPlace::ProductionMaterialQtyCellTab:
+            InProduction([&](TJxcDlgProduction* d) {
+                EXPECT_TRUE(gridinput::TypeIntoCell(
+                    d->frmDetail->Grid1, 0, QStringLiteral("RequiredQty"), typed, Qt::Key_Tab));
+            });
+            return ProductionColumn("RequiredQty");
         case TPlace::ProductionMaterialPriceCell:
             InProduction([&](TJxcDlgProduction* d) {
                 TypeIntoOpenCell(d->frmDetail->Grid1, QStringLiteral("CostPrice"), typed);
@@ -280,6 +368,9 @@ protected:
         case TPlace::ProductionQty:
             InProduction([&](TJxcDlgProduction* d) { Retype(d->edtProductionQty, typed); });
             return ProductionColumn("ProductionQty", "t_Jxc_Production");
+        case TPlace::ProductionOtherCost:
+            InProduction([&](TJxcDlgProduction* d) { Retype(d->edtOtherCost, typed); });
+            return ProductionColumn("OtherCost", "t_Jxc_Production");
         case TPlace::SalesPriceCell:
         case TPlace::SalesPriceCellSaved: {
             TJxcDlgSales dlg;
@@ -303,6 +394,18 @@ protected:
             TJxcDlgPurchase dlg;
             return InOrder(dlg, supplier, QStringLiteral("Price"), typed, "t_Jxc_Purchase_Detail");
         }
+        case TPlace::QuotationPriceCell: {
+            TJxcDlgQuotation dlg;
+            return InOrder(dlg, customer, QStringLiteral("Price"), typed, "t_Jxc_Quotation_Detail");
+        }
+        case TPlace::ReturnPriceCell: {
+            TJxcDlgReturn dlg;
+            return InOrder(dlg, customer, QStringLiteral("Price"), typed, "t_Jxc_Return_Detail");
+        }
+        case TPlace::PackageWhole:
+        case TPlace::PackageIncluded:
+        case TPlace::PackageLoose:
+            return InPackageDialog(ACase.Place, typed);
         case TPlace::StockInQtyCell: {
             TJxcDlgPurchaseStockIn_Single dlg;
             EXPECT_TRUE(dlg.Init_ForAdd(1));
@@ -312,6 +415,16 @@ protected:
             dlg.btnOK->click();
             Finish(&dlg);
             return OrderMoney("t_Jxc_Purchase_Detail", "StockInQty");
+        }
+        case TPlace::StockOutQtyCell: {
+            TJxcDlgSalesStockOut dlg;
+            EXPECT_TRUE(dlg.Init_ForAdd(1));
+            dlg.show();
+            EXPECT_TRUE(gridinput::TypeIntoCell(dlg.frmDetail->frmEditGrid->Grid1, 0,
+                QString::fromLatin1(TJxcStockInOutLines::ThisQtyField), typed, Qt::Key_Tab));
+            dlg.btnOK->click();
+            Finish(&dlg);
+            return OrderMoney("t_Jxc_Sales_Detail", "StockOutQty");
         }
         case TPlace::Collection:
         case TPlace::SalesInvoice: {
@@ -341,16 +454,24 @@ protected:
             TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 1);
             return GoodsColumn("StockQty");
         case TPlace::OtherIncome:
+        case TPlace::OtherExpense: {
+            const bool in = ACase.Place == TPlace::OtherIncome;
             WhenShown<TJxcDlgAccountChange>([&](TJxcDlgAccountChange* d) {
                 d->cboReason->setEditText(QStringLiteral("房租"));
                 Retype(d->EditMoney, typed);
                 d->btnOK->click();
                 Finish(d);
             });
-            TJxcDlgAccountChange_UI::Show_AddIn(nullptr);
+            if (in)
+                TJxcDlgAccountChange_UI::Show_AddIn(nullptr);
+            else
+                TJxcDlgAccountChange_UI::Show_AddOut(nullptr);
             return Count(QStringLiteral("t_Jxc_Account_Change")) == 0
                 ? QString()
-                : d_tnum::Number(Float(QStringLiteral("select InMoney from t_Jxc_Account_Change")));
+                : d_tnum::Number(
+                    Float(QStringLiteral("select %1 from t_Jxc_Account_Change")
+                              .arg(in ? QStringLiteral("InMoney") : QStringLiteral("OutMoney"))));
+        }
         case TPlace::QuickPurchaseQty:
         case TPlace::QuickPurchasePrice:
             WhenShown<TJxcDlgPurchaseOne>([&](TJxcDlgPurchaseOne* d) {
@@ -373,6 +494,25 @@ protected:
         case TPlace::GoodsSalesPrice:
             InGoods([&](TJxcDlgGoods* d) { Retype(d->EditSalesPrice, typed); });
             return GoodsColumn("SalesPrice");
+        case TPlace::GoodsCostPrice:
+            InGoods([&](TJxcDlgGoods* d) { Retype(d->EditCostPrice, typed); });
+            return GoodsColumn("CostPrice");
+        case TPlace::GoodsWeight:
+            InGoods([&](TJxcDlgGoods* d) { Retype(d->EditWeight, typed); });
+            return GoodsColumn("Weight");
+        case TPlace::GoodsRevisePrice:
+            InGoods([&](TJxcDlgGoods* d) {
+                WhenShown<TJxcDlgRevisePriceSingle>([&](TJxcDlgRevisePriceSingle* r) {
+                    Retype(r->EditRate, typed);
+                    r->btnOK->click();
+                    Finish(r);
+                    innerTold = told;
+                });
+                d->btnReviseSalesPrice->click();
+            });
+            if (!innerTold.isEmpty())
+                told = innerTold;
+            return GoodsColumn("SalesPrice");
         case TPlace::GoodsLowerLimit:
             InGoods([&](TJxcDlgGoods* d) { Retype(d->EditLowerLimit, typed); });
             return GoodsColumn("LowerLimit");
@@ -382,11 +522,11 @@ protected:
                     Retype(p->EditPackageIncluded, typed);
                     p->btnOK->click();
                     Finish(p);
-                    packageTold = told;
+                    innerTold = told;
                 });
                 d->btnPackageInfo->click();
             });
-            told = packageTold;
+            told = innerTold;
             return GoodsColumn("PackageIncluded");
         }
         return QString();
@@ -395,7 +535,7 @@ protected:
     int customer = 0;
     int supplier = 0;
     QString told;
-    QString packageTold;
+    QString innerTold; // what a dialog opened from another one told
 };
 
 TEST_P(TypedNumbersTest, ReadsAsTypedOrSaysWhatItCouldNotRead)
