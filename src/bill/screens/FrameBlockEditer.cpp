@@ -425,6 +425,16 @@ void TFrameBlockEditer::CreateControls()
         d->FField->SetAsString(AText);
         FieldChanged();
     });
+    // An amount that is no number prints as typed where its capitals
+    // belong: named when the edit ends, as a number block's is.
+    connect(EditMoney, &QLineEdit::editingFinished, this, [this] {
+        TDataBlock* d = ActiveData();
+        double v = 0;
+        QString error;
+        if (d && d->BlockKindType == bkMoney
+            && !TTypedNumber::ReadDecimal(EditMoney->text(), d->FField->FieldName, v, error))
+            TProcedure::ShowHintText(EditMoney, error, MsgFlags::IconWarning);
+    });
     connect(EditBarcodeNumber, &QLineEdit::textEdited, this, [this](const QString& AText) {
         TDataBlock* d = ActiveData();
         if (!d || d->BlockKindType != bkBarCode)
