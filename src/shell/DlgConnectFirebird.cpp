@@ -1,13 +1,14 @@
 #include "shell/DlgConnectFirebird.h"
 
 #include "app/Procedure.h"
-#include "utils/text/TextPrimitives.h"
+#include "utils/text/TypedNumber.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,8 +20,9 @@ constexpr int IconWarning = 48;
 // A positive 32-bit whole number, else 0.
 int PositiveIdOf(const QString& AText)
 {
-    const int value = prim::StrToIntDef(prim::Trim(AText), 0);
-    return value > 0 ? value : 0;
+    int value = 0;
+    QString error;
+    return TTypedNumber::ReadInteger(AText, QString(), 0, 999999999, value, error) ? value : 0;
 }
 
 } // namespace dlgconnectfirebird_detail
@@ -106,14 +108,14 @@ TDlgLanClientIDs::TDlgLanClientIDs(QWidget* AOwner)
     setWindowTitle(QStringLiteral("请输入主机编号和分机编号"));
     resize(320, 150 + 48);
 
-    const auto* digits
-        = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
-    auto addRow = [this, digits](const QString& ACaption, const QString& AName, int ATop) {
+    // The numbers keep what was typed (no validator drops a letter); OK
+    // reads them and names what it could not read.
+    auto addRow = [this](const QString& ACaption, const QString& AName, int ATop) {
         auto* label = new QLabel(ACaption, this);
         label->setGeometry(40, ATop + 3, 80, 20);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(AName);
-        edit->setValidator(digits);
+        TCustomEditHelper::SetMaxLength(*edit, 9);
         edit->setGeometry(124, ATop, 150, 24);
         label->setBuddy(edit);
         return edit;
@@ -140,6 +142,10 @@ TLanClientIDs TDlgLanClientIDs::GetIDs() const
 bool TDlgLanClientIDs::CheckAndSave()
 {
     namespace d = dlgconnectfirebird_detail;
+    int id = 0;
+    if (!TTypedEdit::ReadInteger(edtMasterID, QStringLiteral("主机编号"), 0, 999999999, id)
+        || !TTypedEdit::ReadInteger(edtWorkstationID, QStringLiteral("分机编号"), 0, 999999999, id))
+        return false;
     const TLanClientIDs ids = GetIDs();
     if (ids.MasterID <= 0) {
         TProcedure::MsgBox(

@@ -8,6 +8,7 @@
 #include "shell/FrameStatusBar.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
@@ -296,9 +297,14 @@ void TDlgLanMasterStatus::lblBusinessPortClick()
     QString value = QString::number(current);
     if (!Ui().InputBox(QStringLiteral("新端口"), QStringLiteral("请输入新端口（默认3060）："), value))
         return;
-    bool ok = false;
-    const int port = value.trimmed().toInt(&ok);
-    if (!ok || port <= 0 || port > 65535 || port == current)
+    // A port as typed: one that is no number in range is named, never dropped without a word.
+    int port = 0;
+    QString error;
+    if (!TTypedNumber::ReadInteger(value, QStringLiteral("新端口"), 1, 65535, port, error)) {
+        Ui().MessageBoxFor(this, error, QStringLiteral("提示"), MsgFlags::IconWarning);
+        return;
+    }
+    if (port == current)
         return;
     options->LanMaster.BusinessPort = port == TOptions_LanMaster::DefaultBusinessPort ? 0 : port;
     options->SaveToIni();

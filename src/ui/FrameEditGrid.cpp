@@ -388,6 +388,9 @@ void TFrameEditGrid::RestartSummaryTimer()
 bool TFrameEditGrid::PostLine()
 {
     CloseOpenEditor();
+    // A number typed that could not be read: the save stops, the grid says why.
+    if (Grid1->TypedEditRefused())
+        return false;
     if (!FDataSetDetail || !TDataSetHelper::IsEditingOrInserting(*FDataSetDetail))
         return true;
     if (TDataSetHelper::TryPost(*FDataSetDetail, false))

@@ -6,9 +6,9 @@
 #include "utils/system/UiServices.h"
 #include "utils/system/xDateTimeRangeType.h"
 #include "utils/system/xWin.h"
-#include "utils/text/TextPrimitives.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -52,6 +52,15 @@ QLabel* MakeLabel(QWidget* AParent, const QString& AName, const QString& AText, 
 // A caption longer than its place (a right-aligned label ending where the
 // edit begins) widens the label; the controls right of it and the dialog
 // move along, so the caption is never cut.
+// A label's caption as a field's name in a message: "代理价格：" names "代理价格".
+QString FieldName(const QLabel* ALabel)
+{
+    QString name = ALabel->text().trimmed();
+    while (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
 void FitCaption(QWidget* ADialog, QLabel* ALabel, const QString& AText)
 {
     ALabel->setText(AText);
@@ -100,13 +109,15 @@ bool TDlgInputMoney::CheckAndSave()
 {
     const QString text = EditMoney->text().trimmed();
     EditMoney->setText(text);
+    // Read as typed: letters are named, never refused without a word.
     double value = 0;
-    if (prim::TryStrToFloat(text, value) && std::fabs(value) < smalldialogs_detail::MoneyLimit) {
+    if (!TTypedEdit::ReadDecimal(EditMoney, smalldialogs_detail::FieldName(lblMoney), value))
+        return false;
+    if (std::fabs(value) < smalldialogs_detail::MoneyLimit) {
         FMoney = value;
         return true;
     }
-    if (prim::TryStrToFloat(text, value))
-        TProcedure::MsgBox(this, QStringLiteral("数值超大，请重新输入！"), QString(), MsgFlags::IconStop);
+    TProcedure::MsgBox(this, QStringLiteral("数值超大，请重新输入！"), QString(), MsgFlags::IconStop);
     EditMoney->selectAll();
     EditMoney->setFocus();
     return false;
@@ -181,16 +192,16 @@ bool TDlgInputDiscountRate::CheckAndSave()
     const QString text = cboDiscountRate->currentText().trimmed();
     cboDiscountRate->setEditText(text);
     double value = 0;
-    if (prim::TryStrToFloat(text, value)) {
-        if (value >= 0 && value <= 1) {
-            FRate = value;
-            return true;
-        }
-        TProcedure::MsgBox(this,
-            value > 1 ? QStringLiteral("折扣率错误，折扣率必须在0-1.00之间！")
-                      : QStringLiteral("折扣率不能为负数，请重新输入！"),
-            QString(), MsgFlags::IconStop);
+    if (!TTypedEdit::ReadDecimal(cboDiscountRate, smalldialogs_detail::FieldName(lblMoney), value))
+        return false;
+    if (value >= 0 && value <= 1) {
+        FRate = value;
+        return true;
     }
+    TProcedure::MsgBox(this,
+        value > 1 ? QStringLiteral("折扣率错误，折扣率必须在0-1.00之间！")
+                  : QStringLiteral("折扣率不能为负数，请重新输入！"),
+        QString(), MsgFlags::IconStop);
     if (QLineEdit* edit = cboDiscountRate->lineEdit())
         edit->selectAll();
     cboDiscountRate->setFocus();

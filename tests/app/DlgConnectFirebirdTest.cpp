@@ -16,6 +16,7 @@
 #include "support/FbTestServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +55,28 @@ TEST(ConnectDlgLanClientIDs, BothNumbersAreNeeded)
     EXPECT_FALSE(TDlgLanClientIDs_UI::Show(nullptr, kept));
     EXPECT_EQ(kept.MasterID, 5);
     EXPECT_EQ(kept.WorkstationID, 6);
+}
+
+// Letters typed into a number were dropped while typing ("12abc" became
+// 12); they stay, and OK names them with what was typed.
+TEST(ConnectDlgLanClientIDs, LettersAreKeptAndNamed)
+{
+    ScriptedUi ui;
+    modaldriver::WhenShown<TDlgLanClientIDs>([](TDlgLanClientIDs* d) {
+        typedkeys::Retype(d->edtMasterID, QStringLiteral("12abc"));
+        typedkeys::Retype(d->edtWorkstationID, QStringLiteral("3"));
+        EXPECT_EQ(d->edtMasterID->text(), QStringLiteral("12abc"));
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        typedkeys::Retype(d->edtMasterID, QStringLiteral("12"));
+        d->btnOK->click();
+    });
+    TLanClientIDs ids {5, 6};
+    EXPECT_TRUE(TDlgLanClientIDs_UI::Show(nullptr, ids));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("主机编号“12abc”不是数字，请重新输入。"));
+    EXPECT_EQ(ids.MasterID, 12);
+    EXPECT_EQ(ids.WorkstationID, 3);
 }
 
 class ConnectDlgConnectFirebird : public ConnectServerFixture {

@@ -30,6 +30,7 @@
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/ServerClick.h"
+#include "support/TypedKeys.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QApplication>
@@ -725,6 +726,64 @@ TEST_F(EwbCainiaoActionsTest, ThePrinterDialogRefusesMoreThanFiveHundredAndKeeps
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(options.EwbPrinters.GetPrinterName_ByTemplateID(kTemplateID), dlg.cboPrinter->currentText());
     EXPECT_TRUE(options.Ewb.NeedLogoTemplates().IsNeedLogo(kTemplateID));
+}
+
+// The printer dialogs' numbers typed the way a user does, then 确定: the
+// offsets and counts that read are what the template and the print take;
+// letters (dropped by the spin boxes, read as 0 by the offsets) are named
+// with what was typed and the dialog stays open, storing nothing.
+TEST_F(EwbCainiaoActionsTest, ThePrinterDialogsTakeTheNumbersAsTypedOrSayWhatTheyCouldNotRead)
+{
+    enum TField { VerOffset, HorOffset, Copies, ChildCount };
+    struct Case {
+        TField Field;
+        const char* Typed;
+        const char* Message; // "" when taken
+        const char* Taken; // offsets stored "hor|ver", or the count taken
+    };
+    const Case cases[] = {
+        {VerOffset, "12abc", "上下偏移“12abc”不是数字，请重新输入。", "0|0"},
+        {VerOffset, "-2.5", "", "0|-2.5"},
+        {HorOffset, "1,5", "左右偏移“1,5”不是数字，请重新输入。", "0|0"},
+        {Copies, "2份", "打印数量“2份”不是数字，请重新输入。", "0"},
+        {Copies, "1", "", "1"},
+        {ChildCount, "3个", "子单数量“3个”不是数字，请重新输入。", "0"},
+        {ChildCount, "1", "", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        ui.Messages.clear();
+        TEwbTemplateValues::SaveTemplateOffset(kTemplateID, 0, 0);
+        const QString typed = QString::fromUtf8(c.Typed);
+        bool stayedOpen = false;
+        QString taken;
+        if (c.Field == ChildCount) {
+            TDlgSelectEwbPrinterForRecord dlg;
+            dlg.Init_ForChild(kTemplateID);
+            dlg.show();
+            typedkeys::Retype(dlg.EditChildCount, typed);
+            dlg.btnOK->click();
+            stayedOpen = dlg.isVisible();
+            taken = stayedOpen ? QStringLiteral("0") : QString::number(dlg.EditChildCount->value());
+        } else {
+            TDlgSelectEwbPrinter dlg;
+            dlg.Init_ForManual(kTemplateID, 1, mmMasterMaster);
+            dlg.show();
+            typedkeys::Retype(c.Field == VerOffset ? static_cast<QWidget*>(dlg.EditVerOffset)
+                    : c.Field == HorOffset         ? static_cast<QWidget*>(dlg.EditHorOffset)
+                                                   : static_cast<QWidget*>(dlg.EditBasicCopies),
+                typed);
+            dlg.btnOK->click();
+            stayedOpen = dlg.isVisible();
+            double hor = 0, ver = 0;
+            TEwbTemplateValues::GetTemplateOffset_ByTempalteID(kTemplateID, hor, ver);
+            taken = c.Field == Copies ? (stayedOpen ? QStringLiteral("0") : QString::number(dlg.Copies()))
+                                      : QStringLiteral("%1|%2").arg(hor).arg(ver);
+        }
+        EXPECT_EQ(stayedOpen, *c.Message != 0);
+        EXPECT_EQ(ui.LastMessage().toStdString(), c.Message);
+        EXPECT_EQ(taken.toStdString(), c.Taken);
+    }
 }
 
 // A Cainiao label printed again: the stored print data goes to the component

@@ -125,6 +125,21 @@ TEST_F(EwbPrintRoadTest, TheChainRefusesAtTheFirstFaultWithItsMessage)
                 I.FreightText = QStringLiteral("-3");
             },
             QStringLiteral("负数|【运费 -3】不能为负数，请检查输入！"), TEwbInputField::Freight},
+        // Both went to the courier read as 0 and 1 kg without a word.
+        {"insured amount",
+            [](TEwbCheckInput& I, TSettingField&) {
+                I.InsureanceAmountVisible = true;
+                I.InsureanceAmountText = QStringLiteral("2,000");
+            },
+            QStringLiteral("数字不正确|【保价金额 2,000】不是有效的数字，请检查输入！"),
+            TEwbInputField::InsureanceAmount},
+        {"weight",
+            [](TEwbCheckInput& I, TSettingField&) {
+                I.GoodsWeightVisible = true;
+                I.GoodsWeightText = QStringLiteral("1.5kg");
+            },
+            QStringLiteral("数字不正确|【货物重量 1.5kg】不是有效的数字，请检查输入！"),
+            TEwbInputField::GoodsWeight},
         {"no token", [](TEwbCheckInput&, TSettingField& S) { S.Cainiao->AccessToken.clear(); },
             QStringLiteral("|菜鸟电子面单账号为空，请按步骤开通菜鸟电子面单！"), TEwbInputField::None},
         {"expired token",

@@ -122,7 +122,9 @@ TEST_F(CalcScreens, QuantityTimesPriceSheet)
     EXPECT_EQ(form.EditTotalQty->text(), QStringLiteral("3"));
     EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥0.30"));
 
-    // A letter typed into the quantity is dropped; the amount cannot be edited.
+    // A letter typed into a quantity stays while it is typed (it was dropped
+    // without a word: "a5" read 5); Enter names what cannot be read and the
+    // cell keeps what it held. The amount cannot be edited.
     grid->setCurrentCell(2, 1);
     grid->edit(grid->model()->index(2, 1));
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
@@ -131,7 +133,13 @@ TEST_F(CalcScreens, QuantityTimesPriceSheet)
         QKeyEvent press(QEvent::KeyPress, key == u"a" ? Qt::Key_A : Qt::Key_5, Qt::NoModifier, key);
         QApplication::sendEvent(editor, &press);
     }
-    EXPECT_EQ(editor->text(), QStringLiteral("5"));
+    EXPECT_EQ(editor->text(), QStringLiteral("a5"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("数量“a5”不是数字，请重新输入。"));
+    EXPECT_EQ(grid->Cell(1, 2), QString());
+    EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥0.30"));
     EXPECT_TRUE(grid->IsReadOnlyCell(3, 2));
     EXPECT_FALSE(grid->IsReadOnlyCell(2, 2));
 

@@ -160,7 +160,7 @@ TEST_F(RedPacketScreens, SecondAddProposesTheFirstSavesOccasionAndDayForTheCurre
         d->reject();
     });
     EXPECT_EQ(frame.Sub_AddRecord(true), 0);
-    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("红包金额请输入整数！"));
+    EXPECT_EQ(ui.Messages.last().Text, QStringLiteral("红包金额“12.5元”不是数字，请重新输入。"));
 }
 
 TEST_F(RedPacketScreens, DeletingAPersonNamesTheirRecordsFirst)

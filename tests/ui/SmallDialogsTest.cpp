@@ -92,17 +92,21 @@ TEST(SmallDialogsMoney, AcceptsBelowTheLimitAndRefusesFromIt)
     struct Case {
         const char* text;
         bool accepted;
-        bool message;
+        const char* message; // null: none
+        int flags;
     };
+    // Letters are refused naming what was typed (they were refused without
+    // a word); an empty amount is 0, as every money field reads it.
     const Case cases[] = {
-        {"99999999.99", true, false},
-        {"-99999999.99", true, false},
-        {"0", true, false},
-        {"100000000", false, true},
-        {"-100000000", false, true},
-        {"1e9", false, true},
-        {"abc", false, false},
-        {"", false, false},
+        {"99999999.99", true, nullptr, 0},
+        {"-99999999.99", true, nullptr, 0},
+        {"0", true, nullptr, 0},
+        {"", true, nullptr, 0},
+        {"100000000", false, "数值超大，请重新输入！", 16},
+        {"-100000000", false, "数值超大，请重新输入！", 16},
+        {"1e9", false, "数值超大，请重新输入！", 16},
+        {"abc", false, "金额“abc”不是数字，请重新输入。", 48},
+        {"1,5", false, "金额“1,5”不是数字，请重新输入。", 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -111,11 +115,12 @@ TEST(SmallDialogsMoney, AcceptsBelowTheLimitAndRefusesFromIt)
         EXPECT_EQ(run.result, c.accepted);
         EXPECT_EQ(run.stayedOpen, !c.accepted);
         EXPECT_DOUBLE_EQ(run.money, c.accepted ? QString::fromUtf8(c.text).toDouble() : 7.0);
+        EXPECT_EQ(run.textAfterOK, QString::fromUtf8(c.text));
         ASSERT_EQ(ui.Messages.size(), c.message ? 1 : 0);
         if (c.message) {
-            EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("数值超大，请重新输入！"));
-            EXPECT_EQ(ui.Messages[0].Caption, QString());
-            EXPECT_EQ(ui.Messages[0].Flags, 16);
+            EXPECT_EQ(ui.Messages[0].Text, QString::fromUtf8(c.message));
+            EXPECT_EQ(ui.Messages[0].Caption, c.flags == 16 ? QString() : QStringLiteral("提示"));
+            EXPECT_EQ(ui.Messages[0].Flags, c.flags);
         }
     }
 }
@@ -155,14 +160,15 @@ TEST(SmallDialogsDiscount, AcceptsZeroToOneAndRefusesTheRest)
         const char* text;
         bool accepted;
         const char* message;
+        int flags;
     };
     const Case cases[] = {
-        {"0", true, nullptr},
-        {"1", true, nullptr},
-        {" 0.85 ", true, nullptr},
-        {"1.01", false, "折扣率错误，折扣率必须在0-1.00之间！"},
-        {"-0.01", false, "折扣率不能为负数，请重新输入！"},
-        {"九折", false, nullptr},
+        {"0", true, nullptr, 0},
+        {"1", true, nullptr, 0},
+        {" 0.85 ", true, nullptr, 0},
+        {"1.01", false, "折扣率错误，折扣率必须在0-1.00之间！", 16},
+        {"-0.01", false, "折扣率不能为负数，请重新输入！", 16},
+        {"九折", false, "折扣率“九折”不是数字，请重新输入。", 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -177,7 +183,7 @@ TEST(SmallDialogsDiscount, AcceptsZeroToOneAndRefusesTheRest)
         ASSERT_EQ(ui.Messages.size(), c.message ? 1 : 0);
         if (c.message) {
             EXPECT_EQ(ui.Messages[0].Text, QString::fromUtf8(c.message));
-            EXPECT_EQ(ui.Messages[0].Flags, 16);
+            EXPECT_EQ(ui.Messages[0].Flags, c.flags);
         }
     }
 }

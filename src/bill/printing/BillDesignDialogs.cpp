@@ -12,6 +12,8 @@
 #include "utils/system/FontHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/text/TypedNumber.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace billdesigndialogs_detail {
 
@@ -583,9 +586,20 @@ QString TDlgChangeBlocksFont::FontName() const
 
 int TDlgChangeBlocksFont::FontSize() const
 {
-    bool ok = false;
-    const int v = cboFontSize->currentText().trimmed().toInt(&ok);
-    return ok ? v : 0;
+    int v = 0;
+    QString error;
+    return TTypedNumber::ReadInteger(
+               cboFontSize->currentText(), QString(), 1, std::numeric_limits<int>::max(), v, error)
+        ? v
+        : 0;
+}
+
+bool TDlgChangeBlocksFont::CheckAndSave()
+{
+    // A size typed with letters changed every font but its size, without a word.
+    int size = 0;
+    return TTypedEdit::ReadInteger(
+        cboFontSize, QStringLiteral("字号"), 1, std::numeric_limits<int>::max(), size);
 }
 
 void TDlgChangeBlocksFont::SetFontSize(int V)

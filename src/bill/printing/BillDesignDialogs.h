@@ -158,6 +158,9 @@ public:
     QString FontText() const;
     static QFont FontOfText(const QString& AText);
 
+protected:
+    bool CheckAndSave() override;
+
 private:
     void Restyle();
     bool FFilling = false;

@@ -10,11 +10,13 @@
 #include "bill/screens/BillPanel.h"
 #include "utils/system/ImageList.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/ListViewHelper.h"
 #include "utils/widgets/MemoHelper.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,6 +29,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <limits>
 
 // The fill dialog's row: the record stays the caller's.
 class TFace_ExpressTrack : public TExpressTrack_BaseFace_ForListItem {
@@ -282,7 +286,11 @@ void TDlgFillExpressNo::btnGenerateClick()
         cboExpressNo->setFocus();
         return;
     }
-    int interval = cboInterval->currentText().trimmed().toInt();
+    // The step as typed: letters are named, never taken as 1.
+    int interval = 0;
+    if (!TTypedEdit::ReadInteger(cboInterval, QStringLiteral("单号递增、递减"),
+            std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), interval))
+        return;
     if (interval == 0)
         interval = 1;
     for (int i = selected + 1, k = 1; i < RowCount(); ++i, ++k) {
@@ -316,8 +324,12 @@ bool TDlgFillExpressNo::CheckAndSave()
 
 void TDlgFillExpressNo::FormClose()
 {
-    int interval = cboInterval->currentText().trimmed().toInt();
-    TProcedure::Sub_SaveExpressNoInterval(FTemplateID, interval);
+    // A step that does not read is not kept for the next time.
+    int interval = 0;
+    QString error;
+    if (TTypedNumber::ReadInteger(cboInterval->currentText(), QString(), std::numeric_limits<int>::min(),
+            std::numeric_limits<int>::max(), interval, error))
+        TProcedure::Sub_SaveExpressNoInterval(FTemplateID, interval);
     TBaseDlgOKCancel::FormClose();
 }
 

@@ -21,7 +21,9 @@
 #include "utils/system/xClass.h"
 #include "utils/system/xEnglishEncrypt.h"
 #include "utils/system/xWin.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/TypedEdit.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QApplication>
@@ -45,6 +47,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace formexpressbatch_detail {
 
@@ -1080,14 +1084,22 @@ void TDlgInputExpressNoP2::Init(const QString& AExpressCompanyName, const QStrin
 
 int TDlgInputExpressNoP2::Interval() const
 {
-    bool ok = false;
-    const int v = cboInterval->currentText().trimmed().toInt(&ok);
-    return ok ? v : 0;
+    int v = 0;
+    QString error;
+    return TTypedNumber::ReadInteger(cboInterval->currentText(), QString(), std::numeric_limits<int>::min(),
+               std::numeric_limits<int>::max(), v, error)
+        ? v
+        : 0;
 }
 
 bool TDlgInputExpressNoP2::CheckAndSave()
 {
-    if (Interval() == 0) {
+    // Letters are named with what was typed; a step of 0 waits for another.
+    int step = 0;
+    if (!TTypedEdit::ReadInteger(cboInterval, QStringLiteral("递增递减"), std::numeric_limits<int>::min(),
+            std::numeric_limits<int>::max(), step))
+        return false;
+    if (step == 0) {
         cboInterval->setFocus();
         return false;
     }

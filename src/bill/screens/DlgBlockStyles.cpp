@@ -2,8 +2,10 @@
 
 #include "bill/model/BlockKinds.h"
 #include "bill/screens/BillPanel.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,6 +21,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace dlgblockstyles_detail {
 
@@ -47,9 +51,9 @@ QString Spaced(const QString& S)
 
 double ToFloat(const QString& S)
 {
-    bool ok = false;
-    const double v = S.trimmed().toDouble(&ok);
-    return ok ? v : 0;
+    double v = 0;
+    QString error;
+    return TTypedNumber::ReadDecimal(S, QString(), v, error) ? v : 0;
 }
 
 } // namespace dlgblockstyles_detail
@@ -214,7 +218,10 @@ void TDlgBlockStyles::CreateControls()
     TControlHelper::SetAlignWithMargins(btnApply, true);
     TControlHelper::SetMargins(btnApply, QMargins(0, 10, 20, 10));
     TControlHelper::SetAlign(btnApply, alRight);
-    connect(btnApply, &QPushButton::clicked, this, [this]() { Sub_Apply(); });
+    connect(btnApply, &QPushButton::clicked, this, [this]() {
+        if (CheckCells())
+            Sub_Apply();
+    });
     resize(460, 360);
 }
 
@@ -234,9 +241,12 @@ QStringList TDlgBlockStyles::VisiblePages() const
 
 int TDlgBlockStyles::CellCount() const
 {
-    bool ok = false;
-    const int v = EditCellCount2->text().trimmed().toInt(&ok);
-    return ok ? v : 0;
+    int v = 0;
+    QString error;
+    return TTypedNumber::ReadInteger(
+               EditCellCount2->text(), QString(), 0, std::numeric_limits<int>::max(), v, error)
+        ? v
+        : 0;
 }
 
 void TDlgBlockStyles::SetCellCount(int V)
@@ -442,8 +452,22 @@ void TDlgBlockStyles::Sub_Apply()
     FPanel->Sheet().RepaintAllBlocks_WhenInnerChanged();
 }
 
+bool TDlgBlockStyles::CheckCells()
+{
+    // The cells as typed: letters are named, never applied as 0.
+    if (!FBlock || !FBlock->IsTextBlock())
+        return true;
+    int count = 0;
+    double space = 0;
+    return TTypedEdit::ReadInteger(
+               EditCellCount2, QStringLiteral("格子数量"), 0, std::numeric_limits<int>::max(), count)
+        && TTypedEdit::ReadDecimal(EditCellSpaceMM2, QStringLiteral("格子间距"), space);
+}
+
 bool TDlgBlockStyles::CheckAndSave()
 {
+    if (!CheckCells())
+        return false;
     Sub_Apply();
     return true;
 }

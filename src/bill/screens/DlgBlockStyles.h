@@ -91,6 +91,8 @@ public:
 
 protected:
     bool CheckAndSave() override;
+    // The cell count and spacing as typed; refused, the user is told.
+    bool CheckCells();
 
 private:
     void CreateControls();

@@ -7,10 +7,12 @@
 
 #include "app/Procedure.h"
 #include "utils/text/StringList.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/text/xStringConvert.h"
 #include "utils/widgets/AlignLayout.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/TypedEdit.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QAction>
@@ -30,7 +32,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,15 +57,13 @@ QString OffsetText(double AValue)
     return t;
 }
 
-// Trimmed text as a float; 0 when empty or not a number.
+// The millimetres typed, as the save reads them; 0 while the text does not
+// read (the save names it).
 double EditValue(const QLineEdit* AEdit)
 {
-    return TxStringConvert::StrToFloatDef(AEdit->text().trimmed(), 0);
-}
-
-bool IsValidFloatText(const QString& AText)
-{
-    return TxStringConvert::IsValidFloatStr(AText.trimmed());
+    double v = 0;
+    QString error;
+    return TTypedNumber::ReadDecimal(AEdit->text(), QString(), v, error) ? v : 0;
 }
 
 void FocusAndSelect(QLineEdit* AEdit)
@@ -293,7 +292,7 @@ void TDlgSelectSlipPrinter::CreateControls()
 
     auto* grpCopies = new QGroupBox(QStringLiteral("份数"));
     auto* cg = new QHBoxLayout(grpCopies);
-    EditPrintCopies = new QSpinBox;
+    EditPrintCopies = new TTypedSpinBox(QStringLiteral("打印份数"));
     EditPrintCopies->setObjectName(QStringLiteral("EditPrintCopies"));
     EditPrintCopies->setRange(1, 10000);
     EditPrintCopies->setValue(1);
@@ -373,7 +372,9 @@ double TDlgSelectSlipPrinter::ApplyMenuItem(
     const QString& ACurrentText, const QString& ACaption, bool AVertical)
 {
     const double step = MenuStep(ACaption);
-    const double current = TxStringConvert::StrToFloatDef(ACurrentText.trimmed(), 0);
+    double current = 0;
+    QString error;
+    TTypedNumber::ReadDecimal(ACurrentText, QString(), current, error);
     const bool less = ACaption.contains(AVertical ? QStringLiteral("上") : QStringLiteral("左"));
     return less ? current - step : current + step;
 }
@@ -383,6 +384,11 @@ void TDlgSelectSlipPrinter::MenuItemClicked(const QString& ACaption, bool AVerti
     if (MenuStep(ACaption) == 0)
         return;
     QLineEdit* edit = AVertical ? EditVerOffset : EditHorOffset;
+    // A step from a text that does not read would overwrite it from 0.
+    double current = 0;
+    if (!TTypedEdit::ReadDecimal(
+            edit, AVertical ? QStringLiteral("上下偏移") : QStringLiteral("左右偏移"), current))
+        return;
     const double value = ApplyMenuItem(edit->text(), ACaption, AVertical);
     if (AVertical)
         frmOffset->SetVerOffset(value);
@@ -451,14 +457,9 @@ void TDlgSelectSlipPrinter::SetPreviewSheet(TBillSheet* ASheet)
 
 bool TDlgSelectSlipPrinter::CheckOffsetEdits()
 {
-    for (QLineEdit* edit : {EditHorOffset, EditVerOffset}) {
-        if (!IsValidFloatText(edit->text())) {
-            TProcedure::MsgBox(this, QStringLiteral("无效的数字，请重新输入"), QString(), 16);
-            FocusAndSelect(edit);
-            return false;
-        }
-    }
-    return true;
+    double offset = 0;
+    return TTypedEdit::ReadDecimal(EditVerOffset, QStringLiteral("上下偏移"), offset)
+        && TTypedEdit::ReadDecimal(EditHorOffset, QStringLiteral("左右偏移"), offset);
 }
 
 TBillPageSetup TDlgSelectSlipPrinter::PageSetup() const
@@ -529,9 +530,9 @@ void TDlgSelectSlipPrinter::FormShow()
 
 bool TDlgSelectSlipPrinter::CheckAndSave()
 {
-    if (!CheckOffsetEdits())
+    int copies = 0;
+    if (!CheckOffsetEdits() || !EditPrintCopies->ReadOrRefuse(copies))
         return false;
-    const int copies = EditPrintCopies->value();
     if (copies > 10) {
         const int answer = TProcedure::MsgBox(
             this, QStringLiteral("真的要一次性打印 %1 份吗？").arg(copies), QStringLiteral("数量过多"), 308);
@@ -730,13 +731,10 @@ void TDlgBillPaperSize_NeedJpg::Init(TBillTemplate* ATemplate)
 
 bool TDlgBillPaperSize_NeedJpg::CheckAndSave()
 {
-    for (QLineEdit* edit : {EditFactWidth, EditFactHeight}) {
-        if (!IsValidFloatText(edit->text())) {
-            TProcedure::MsgBox(this, QStringLiteral("无效的数字，请重新输入"), QString(), 16);
-            FocusAndSelect(edit);
-            return false;
-        }
-    }
+    double typed = 0;
+    if (!TTypedEdit::ReadDecimal(EditFactWidth, QStringLiteral("修正宽度"), typed)
+        || !TTypedEdit::ReadDecimal(EditFactHeight, QStringLiteral("修正高度"), typed))
+        return false;
     // Within 20 mm of the design, both ends included (a hair of float slack).
     auto inRange = [](double AFact, double ADesigned) {
         return AFact == 0 || std::abs(AFact - ADesigned) <= 20 + 1e-9;

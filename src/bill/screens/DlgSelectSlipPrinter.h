@@ -6,6 +6,7 @@
 
 #include "ui/BaseDlgOKCancel.h"
 #include "utils/widgets/PrinterPropertyDialog.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -20,7 +21,6 @@ class QMenu;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QToolButton;
 class QScrollArea;
 struct TBillPageSetup;
@@ -99,7 +99,7 @@ public:
     QGroupBox* grpPaperEnter = nullptr;
     QRadioButton* rbPaperEnterIsHorizontal = nullptr;
     QRadioButton* rbPaperEnterIsVertical = nullptr;
-    QSpinBox* EditPrintCopies = nullptr;
+    TTypedSpinBox* EditPrintCopies = nullptr;
     QPushButton* btnFactHeight = nullptr;
     QPushButton* btnPreview = nullptr;
     QPushButton* btnViewPrintJobs = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/CustomControls.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/text/TypedNumber.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,6 +29,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace frameblockediter_detail {
 
@@ -57,9 +60,23 @@ QComboBox* Combo(const QStringList& AItems, bool AEditable = true)
 
 int NumberOr(const QString& S, int ADefault)
 {
-    bool ok = false;
-    const int v = S.trimmed().toInt(&ok);
-    return ok ? v : ADefault;
+    int v = 0;
+    QString error;
+    return TTypedNumber::ReadInteger(
+               S, QString(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v, error)
+        ? v
+        : ADefault;
+}
+
+// A whole number picked or typed into a style's combo box; a text that is
+// no number is said over the box and nothing changes.
+bool ReadStyleNumber(QWidget* ABox, const QString& AName, const QString& AText, int AMin, int& AValue)
+{
+    QString error;
+    if (TTypedNumber::ReadInteger(AText, AName, AMin, std::numeric_limits<int>::max(), AValue, error))
+        return true;
+    TProcedure::ShowHintText(ABox, error, MsgFlags::IconWarning);
+    return false;
 }
 
 // "<name>：" for labels of at most four characters.
@@ -346,8 +363,10 @@ void TFrameBlockEditer::CreateControls()
         }
     });
     connect(cboFontSize, &QComboBox::textActivated, this, [this, applyStyle](const QString& ASize) {
-        if (TBlock* b = Active()) {
-            b->Styles().SetFontSize(fbe::NumberOr(ASize, 10));
+        int size = 0;
+        TBlock* b = Active();
+        if (b && fbe::ReadStyleNumber(cboFontSize, QStringLiteral("字号"), ASize, 1, size)) {
+            b->Styles().SetFontSize(size);
             applyStyle();
         }
     });
@@ -380,10 +399,24 @@ void TFrameBlockEditer::CreateControls()
         TDataBlock* d = ActiveData();
         if (!d || d->BlockKindType != bkNumber)
             return;
-        bool ok = false;
-        const double v = AText.trimmed().toDouble(&ok);
-        d->FField->SetAsFloat(ok ? v : 0);
+        // A number is kept as the number it is; a text that is no number is
+        // kept as typed, so the page prints what the edit shows, and is
+        // named when the edit ends.
+        double v = 0;
+        QString error;
+        if (TTypedNumber::ReadDecimal(AText, QString(), v, error))
+            d->FField->SetAsFloat(v);
+        else
+            d->FField->SetAsString(AText.trimmed());
         FieldChanged();
+    });
+    connect(EditFloat, &QLineEdit::editingFinished, this, [this] {
+        TDataBlock* d = ActiveData();
+        double v = 0;
+        QString error;
+        if (d && d->BlockKindType == bkNumber
+            && !TTypedNumber::ReadDecimal(EditFloat->text(), d->FField->FieldName, v, error))
+            TProcedure::ShowHintText(EditFloat, error, MsgFlags::IconWarning);
     });
     connect(EditMoney, &QLineEdit::textEdited, this, [this](const QString& AText) {
         TDataBlock* d = ActiveData();
@@ -391,6 +424,16 @@ void TFrameBlockEditer::CreateControls()
             return;
         d->FField->SetAsString(AText);
         FieldChanged();
+    });
+    // An amount that is no number prints as typed where its capitals
+    // belong: named when the edit ends, as a number block's is.
+    connect(EditMoney, &QLineEdit::editingFinished, this, [this] {
+        TDataBlock* d = ActiveData();
+        double v = 0;
+        QString error;
+        if (d && d->BlockKindType == bkMoney
+            && !TTypedNumber::ReadDecimal(EditMoney->text(), d->FField->FieldName, v, error))
+            TProcedure::ShowHintText(EditMoney, error, MsgFlags::IconWarning);
     });
     connect(EditBarcodeNumber, &QLineEdit::textEdited, this, [this](const QString& AText) {
         TDataBlock* d = ActiveData();
@@ -407,23 +450,27 @@ void TFrameBlockEditer::CreateControls()
     });
     connect(cboLineWidth, &QComboBox::textActivated, this, [this](const QString& AText) {
         auto* line = dynamic_cast<TGraphicBlock_Line*>(Active());
-        if (!line)
+        int w = 0;
+        if (!line || !fbe::ReadStyleNumber(cboLineWidth, QStringLiteral("线条宽度"), AText, 0, w))
             return;
-        const int w = fbe::NumberOr(AText, 0);
         line->SetLineWidth(w <= 0 ? 1 : w);
         FBillPanel->DragMan().StickLinesToControlSide();
         FBillPanel->Sheet().CheckIsOverlaped();
         line->Repaint();
     });
     connect(cboRectangleBorderWidth, &QComboBox::textActivated, this, [this](const QString& AText) {
-        if (auto* r = dynamic_cast<TGraphicBlock_Rectangle*>(Active())) {
-            r->BorderWidth = fbe::NumberOr(AText, 0);
+        auto* r = dynamic_cast<TGraphicBlock_Rectangle*>(Active());
+        int w = 0;
+        if (r && fbe::ReadStyleNumber(cboRectangleBorderWidth, QStringLiteral("边框粗细"), AText, 0, w)) {
+            r->BorderWidth = w;
             r->Repaint();
         }
     });
     connect(cboRectangleRoundAngle, &QComboBox::textActivated, this, [this](const QString& AText) {
-        if (auto* r = dynamic_cast<TGraphicBlock_Rectangle*>(Active())) {
-            r->RoundAngle = fbe::NumberOr(AText, 0);
+        auto* r = dynamic_cast<TGraphicBlock_Rectangle*>(Active());
+        int angle = 0;
+        if (r && fbe::ReadStyleNumber(cboRectangleRoundAngle, QStringLiteral("矩形圆角"), AText, 0, angle)) {
+            r->RoundAngle = angle;
             r->Repaint();
         }
     });

@@ -4,7 +4,7 @@
 #include "data/DisplayFormat.h"
 #include "utils/system/ImageList.h"
 #include "utils/system/UiServices.h"
-#include "utils/text/TextPrimitives.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/widgets/EditHelper.h"
 
 #include <QAction>
@@ -15,8 +15,6 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -24,6 +22,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace dbgrideh_detail {
 
@@ -112,9 +111,8 @@ public:
         if (c && (c->OnGetPickList || !c->PickList.isEmpty()))
             return PickListEditor(AParent, *c, AIndex);
         const TField* f = c ? c->Field() : nullptr;
-        QWidget* editor = f && (TField::IsFloatType(f->DataType()) || TField::IsBcdType(f->DataType()))
-            ? NumberEditor(AParent)
-            : QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        QWidget* editor = IsNumberCell(c) ? NumberEditor(AParent)
+                                          : QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
         auto* line = qobject_cast<QLineEdit*>(editor);
         // A text cell takes no more than its field holds, and says so.
         if (line && f && TField::IsStringType(f->DataType()) && f->Size() > 0)
@@ -131,17 +129,56 @@ public:
         return editor;
     }
 
-    // A decimal is typed as text, so every place the user types arrives (a
-    // spin box would cut it to its own two places) and the column's edit
-    // button has a line editor to sit in.
+    // A number cell: one its column reads itself, or one of a number field.
+    static bool IsNumberCell(const TColumnEh* AColumn)
+    {
+        if (!AColumn)
+            return false;
+        if (AColumn->OnReadTyped)
+            return true;
+        const TField* f = AColumn->Field();
+        if (!f)
+            return false;
+        const TFieldType t = f->DataType();
+        return TField::IsFloatType(t) || TField::IsBcdType(t) || TField::IsIntegerType(t)
+            || TField::IsLargeIntType(t);
+    }
+
+    // A number is typed as text and kept as typed: every place arrives (a
+    // spin box would cut it to its own two places), nothing is dropped
+    // while typing (a letter, a comma or a package text such as "3包*500"),
+    // and the column's edit button has a line editor to sit in. The text is
+    // read when the editor closes.
     static QLineEdit* NumberEditor(QWidget* AParent)
     {
         auto* line = new QLineEdit(AParent);
         line->setObjectName(QStringLiteral("NumberEditor"));
         line->setFrame(false);
-        static const QRegularExpression number(QStringLiteral("[-+]?[0-9]*[.]?[0-9]*"));
-        line->setValidator(new QRegularExpressionValidator(number, line));
         return line;
+    }
+
+    // The text as its column reads it; by the field's type when the column
+    // has no reading of its own.
+    static bool ReadNumber(const TColumnEh& AColumn, const QString& ACaption, const QString& AText,
+        QVariant& AValue, QString& AError)
+    {
+        if (AColumn.OnReadTyped)
+            return AColumn.OnReadTyped(AText, ACaption, AValue, AError);
+        const TFieldType t = AColumn.Field() ? AColumn.Field()->DataType() : ftUnknown;
+        if (TField::IsIntegerType(t) || TField::IsLargeIntType(t)) {
+            qint64 v = 0;
+            const qint64 limit = TField::IsLargeIntType(t) ? std::numeric_limits<qint64>::max()
+                                                           : std::numeric_limits<int>::max();
+            if (!TTypedNumber::ReadInteger(AText, ACaption, -limit, limit, v, AError))
+                return false;
+            AValue = v;
+            return true;
+        }
+        double v = 0;
+        if (!TTypedNumber::ReadDecimal(AText, ACaption, v, AError))
+            return false;
+        AValue = v;
+        return true;
     }
 
     void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
@@ -155,26 +192,26 @@ public:
         QStyledItemDelegate::setEditorData(AEditor, AIndex);
     }
 
-    // A number cell left with "-" or "." alone holds no number: the cell
-    // keeps its value and the user hears why, rather than nothing.
+    // A number cell's text that does not read is not written: the cell
+    // keeps its value and the user hears what could not be read.
     void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
     {
         auto* line = AEditor->objectName() == QLatin1String("NumberEditor")
             ? qobject_cast<QLineEdit*>(AEditor)
             : nullptr;
-        const QString text = line ? line->text().trimmed() : QString();
-        double number = 0;
-        if (text.isEmpty() || prim::TryStrToFloat(text, number)) {
+        const TColumnEh* c = m_grid->ColumnOfSection(AIndex.column());
+        if (!line || !c) {
             QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
             return;
         }
         const QString caption = AModel->headerData(AIndex.column(), Qt::Horizontal).toString().remove(u' ');
-        const QString message = QStringLiteral("“%1”不是数字，%2没有修改。").arg(text, caption);
-        // After the editor has closed: a box inside its closing would take
-        // the focus from under it.
-        QTimer::singleShot(0, m_grid, [grid = m_grid, message] {
-            Ui().MessageBoxFor(grid->window(), message, QString(), MsgFlags::IconWarning);
-        });
+        QVariant value;
+        QString error;
+        if (ReadNumber(*c, caption, line->text(), value, error)) {
+            AModel->setData(AIndex, value, Qt::EditRole);
+            return;
+        }
+        m_grid->RefuseTypedEdit(error);
     }
 
     // The value without an exponent and without trailing zeros: a price
@@ -651,6 +688,20 @@ void TDBGridEh::SetSumListActive(bool AActive)
 {
     m_sumListActive = AActive;
     RecalcFooters();
+}
+
+void TDBGridEh::RefuseTypedEdit(const QString& AMessage)
+{
+    // The same editor committed twice (Enter, then its focus leaving) says it once.
+    if (m_typedEditRefused)
+        return;
+    m_typedEditRefused = true;
+    // After the editor has closed: a box inside its closing would take the
+    // focus from under it.
+    QTimer::singleShot(0, this, [this, AMessage] {
+        Ui().MessageBoxFor(window(), AMessage, QStringLiteral("提示"), MsgFlags::IconWarning);
+        m_typedEditRefused = false;
+    });
 }
 
 void TDBGridEh::RecalcFooters()

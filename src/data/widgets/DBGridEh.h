@@ -105,6 +105,12 @@ public:
     QStringList PickList;
     std::function<QStringList()> OnGetPickList;
     int DropDownRows = 7;
+    // How a number cell reads what was typed into it (a quantity text, a
+    // price within what its column stores), ACaption the column's title:
+    // the value to write, or false with the refusal for the user. Unset:
+    // TTypedNumber by the field's type.
+    std::function<bool(const QString& AText, const QString& ACaption, QVariant& AValue, QString& AError)>
+        OnReadTyped;
 
     // Title, colours or flags changed: repaint.
     void Changed();
@@ -180,6 +186,12 @@ public:
     // comes in as the column's colour and may be changed (row colours).
     std::function<void(int ARow, const TColumnEh* AColumn, QColor& ABackground)> OnGetCellParams;
 
+    // A number cell's text that could not be read: nothing is written, the
+    // user is told once the editor has closed, and until then the edit
+    // counts as refused (a save that closed the editor stops).
+    void RefuseTypedEdit(const QString& AMessage);
+    bool TypedEditRefused() const { return m_typedEditRefused; }
+
 protected:
     bool event(QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
@@ -203,4 +215,5 @@ private:
     bool m_rowSelect = false;
     QString m_filterText;
     QWidget* m_footer = nullptr;
+    bool m_typedEditRefused = false;
 };

@@ -13,6 +13,7 @@
 #include "ewb/model/CourierCommon.h"
 #include "utils/system/xRes.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/text/TypedNumber.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -53,12 +54,12 @@ TIni ParseIni(const QString& AText)
     return ini;
 }
 
-// A money text is a number when reading it with two defaults gives one value.
+// A money text as every number field reads it (TTypedNumber), and as the
+// record's readers read it again later.
 bool ReadMoney(const QString& AText, double& AValue)
 {
-    bool ok = false;
-    AValue = AText.trimmed().toDouble(&ok);
-    return ok;
+    QString error;
+    return TTypedNumber::ReadDecimal(AText, QString(), AValue, error);
 }
 
 } // namespace ewbprintroad
@@ -543,7 +544,11 @@ bool TEwbPrintChecks::Check_Money(const TEwbCheckInput& AInput, IEwbCheckUi& AUi
         const char* Name;
         TEwbInputField Field;
     } edits[] {{AInput.CodMoneyVisible, AInput.CodMoneyText.trimmed(), "代收货款", TEwbInputField::CodMoney},
-        {AInput.FreightVisible, AInput.FreightText.trimmed(), "运费", TEwbInputField::Freight}};
+        {AInput.FreightVisible, AInput.FreightText.trimmed(), "运费", TEwbInputField::Freight},
+        {AInput.InsureanceAmountVisible, AInput.InsureanceAmountText.trimmed(), "保价金额",
+            TEwbInputField::InsureanceAmount},
+        {AInput.GoodsWeightVisible, AInput.GoodsWeightText.trimmed(), "货物重量",
+            TEwbInputField::GoodsWeight}};
     for (const auto& e : edits) {
         if (!e.Visible || e.Text.isEmpty())
             continue;

@@ -116,7 +116,9 @@ enum class TEwbInputField {
     Payment,
     CodMoney,
     Freight,
-    ReturnNo
+    ReturnNo,
+    InsureanceAmount,
+    GoodsWeight
 };
 
 struct TEwbCheckInput {
@@ -128,10 +130,16 @@ struct TEwbCheckInput {
     bool CodMoneyVisible = false;
     bool FreightVisible = false;
     bool ReturnNoVisible = false;
+    // The amount insured and the weight go to the courier as numbers: a
+    // text that is no number is refused like a money text.
+    bool InsureanceAmountVisible = false;
+    bool GoodsWeightVisible = false;
     QString ServiceText;
     QString PaymentText;
     QString CodMoneyText;
     QString FreightText;
+    QString InsureanceAmountText;
+    QString GoodsWeightText;
 };
 
 // What the chain asks of the screen.

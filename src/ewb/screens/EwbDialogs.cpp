@@ -12,6 +12,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/PrinterPropertyDialog.h"
@@ -32,7 +33,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTemporaryFile>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -53,10 +53,13 @@ QVBoxLayout* ClientLayout(QWidget* ADialog, int AWidth, int AHeight)
     return layout;
 }
 
-// An offset edit's millimetres; 0 when empty or not a number.
+// An offset edit's millimetres as the save reads them; 0 while the text
+// does not read (the save names it).
 double OffsetValue(const QLineEdit* AEdit)
 {
-    return AEdit->text().trimmed().toDouble();
+    double v = 0;
+    QString error;
+    return TTypedNumber::ReadDecimal(AEdit->text(), QString(), v, error) ? v : 0;
 }
 
 } // namespace ewbdialogs
@@ -118,7 +121,7 @@ TDlgSelectEwbPrinter::TDlgSelectEwbPrinter(QWidget* AOwner)
     grpBasicCopies->setObjectName(QStringLiteral("grpBasicCopies"));
     auto* c = new QGridLayout(grpBasicCopies);
     c->addWidget(new QLabel(QStringLiteral("打印数量：")), 0, 0);
-    EditBasicCopies = new QSpinBox;
+    EditBasicCopies = new TTypedSpinBox(QStringLiteral("打印数量"));
     EditBasicCopies->setObjectName(QStringLiteral("EditBasicCopies"));
     EditBasicCopies->setRange(0, 10000);
     EditBasicCopies->setValue(1);
@@ -254,8 +257,15 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
         TProcedure::MsgBox(this, QStringLiteral("请选择打印机！"), QString(), 16);
         return false;
     }
+    double offset = 0;
+    // Offsets are stored below even where the group is hidden.
+    if (!TTypedEdit::ReadDecimal(EditVerOffset, QStringLiteral("上下偏移"), offset)
+        || !TTypedEdit::ReadDecimal(EditHorOffset, QStringLiteral("左右偏移"), offset))
+        return false;
     if (grpBasicCopies->isVisible()) {
-        const int n = EditBasicCopies->value();
+        int n = 0;
+        if (!EditBasicCopies->ReadOrRefuse(n))
+            return false;
         QString text, caption;
         const bool ok = TEwbPrintChecks::Check_Copies(n, text, caption)
             && (n < 2

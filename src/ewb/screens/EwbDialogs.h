@@ -7,6 +7,7 @@
 #include "ewb/model/EwbActions.h"
 #include "ui/BaseDlgOKCancel.h"
 #include "ui/BaseFormSizable.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QTemporaryFile>
 
@@ -21,7 +22,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QSpinBox;
 class QTextBrowser;
 
 class TDlgSelectEwbPrinter : public TBaseDlgOKCancel {
@@ -37,7 +37,7 @@ public:
     QLineEdit* EditHorOffset = nullptr;
     QLineEdit* EditVerOffset = nullptr;
     QGroupBox* grpBasicCopies = nullptr;
-    QSpinBox* EditBasicCopies = nullptr;
+    TTypedSpinBox* EditBasicCopies = nullptr;
     QRadioButton* rbMasterAll = nullptr;
     QRadioButton* rbMasterChild = nullptr;
     QLabel* lblCopiesNotice_MutipleEwbNos = nullptr;

@@ -22,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -45,7 +44,7 @@ TDlgSelectEwbPrinterForRecord::TDlgSelectEwbPrinterForRecord(QWidget* AOwner)
     grpChildCopies->setObjectName(QStringLiteral("grpChildCopies"));
     auto* g = new QGridLayout(grpChildCopies);
     g->addWidget(new QLabel(QStringLiteral("子单数量：")), 0, 0);
-    EditChildCount = new QSpinBox;
+    EditChildCount = new TTypedSpinBox(QStringLiteral("子单数量"));
     EditChildCount->setObjectName(QStringLiteral("EditChildCount"));
     EditChildCount->setRange(0, 10000);
     EditChildCount->setValue(1);
@@ -79,7 +78,9 @@ void TDlgSelectEwbPrinterForRecord::Init_ForChild(int ATemplateID)
 bool TDlgSelectEwbPrinterForRecord::CheckAndSave()
 {
     if (grpChildCopies->isVisible()) {
-        const int n = EditChildCount->value();
+        int n = 0;
+        if (!EditChildCount->ReadOrRefuse(n))
+            return false;
         QString text, caption;
         const bool ok = TEwbPrintChecks::Check_Copies(n, text, caption)
             && (n < 2

@@ -13,7 +13,6 @@
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
-class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class TExpressTrack;
@@ -27,7 +26,7 @@ class TDlgSelectEwbPrinterForRecord : public TDlgSelectEwbPrinter {
 public:
     explicit TDlgSelectEwbPrinterForRecord(QWidget* AOwner = nullptr);
     QGroupBox* grpChildCopies = nullptr;
-    QSpinBox* EditChildCount = nullptr;
+    TTypedSpinBox* EditChildCount = nullptr;
     void Init_ForOld(int ATemplateID);
     void Init_ForChild(int ATemplateID);
 

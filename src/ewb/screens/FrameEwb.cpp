@@ -480,6 +480,10 @@ QWidget* TFrameEwb::InputControl(TEwbInputField AField) const
         return EditFreight;
     case TEwbInputField::ReturnNo:
         return EditReturnNo;
+    case TEwbInputField::InsureanceAmount:
+        return EditInsureanceAmount;
+    case TEwbInputField::GoodsWeight:
+        return cboGoodsWeight;
     case TEwbInputField::None:
         break;
     }
@@ -601,6 +605,10 @@ TEwbCheckInput TFrameEwb::CheckInput() const
     in.PaymentText = cboPayment->currentText();
     in.CodMoneyText = EditCodMoney->text();
     in.FreightText = EditFreight->text();
+    in.InsureanceAmountVisible = EditInsureanceAmount->isVisibleTo(this);
+    in.InsureanceAmountText = EditInsureanceAmount->text();
+    in.GoodsWeightVisible = cboGoodsWeight->isVisibleTo(this);
+    in.GoodsWeightText = cboGoodsWeight->currentText();
     return in;
 }
 

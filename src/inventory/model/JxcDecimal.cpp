@@ -1,6 +1,6 @@
 #include "inventory/model/JxcDecimal.h"
 
-#include "utils/text/TextPrimitives.h"
+#include "utils/text/TypedNumber.h"
 
 #include <cmath>
 
@@ -40,19 +40,15 @@ QString TJxcDecimal::OutOfRangeText()
 
 bool TJxcDecimal::ReadTyped(const QString& AText, const QString& AFieldName, double& AValue, QString& AError)
 {
-    AValue = 0;
-    AError.clear();
-    const QString text = AText.trimmed();
-    if (text.isEmpty())
-        return true;
     double v = 0;
-    if (!prim::TryStrToFloat(text, v)) {
-        AError = QStringLiteral("%1“%2”不是数字，请重新输入。").arg(AFieldName, text);
+    if (!TTypedNumber::ReadDecimal(AText, AFieldName, v, AError)) {
+        AValue = 0;
         return false;
     }
     if (!IsStorable(v)) {
-        AError
-            = QStringLiteral("%1“%2”超出范围（最大9999999999999.99999），请重新输入。").arg(AFieldName, text);
+        AValue = 0;
+        AError = QStringLiteral("%1“%2”超出范围（最大9999999999999.99999），请重新输入。")
+                     .arg(AFieldName, AText.trimmed());
         return false;
     }
     AValue = Round(v);

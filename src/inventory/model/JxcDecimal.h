@@ -27,9 +27,10 @@ public:
     static bool IsStorableScaled(qint64 AScaled) { return AScaled >= -MaxScaled && AScaled <= MaxScaled; }
     // "金额或数量超出范围...": what a refused save says.
     static QString OutOfRangeText();
-    // A number typed into an edit named AFieldName ("其它成本"): empty is 0,
-    // a decimal number is taken at 5 places; anything else, or a value
-    // beyond MaxScaled, is refused with a message naming the field.
+    // A number typed into an edit or cell named AFieldName ("其它成本"), read
+    // as TTypedNumber reads it: empty is 0, a decimal number is taken at 5
+    // places; anything else, or a value beyond MaxScaled, is refused with a
+    // message naming the field and what was typed.
     static bool ReadTyped(const QString& AText, const QString& AFieldName, double& AValue, QString& AError);
     // The exact sum, or +-OutOfRange beyond MaxScaled (any operands).
     static qint64 AddScaled(qint64 A, qint64 B);

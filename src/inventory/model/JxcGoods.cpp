@@ -19,6 +19,7 @@
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/text/xCompare.h"
 #include "utils/text/xMath.h"
 
@@ -671,25 +672,11 @@ QString TQtyUtils::FormatG(double AValue)
 
 QString TQtyUtils::NormaliseQtyText(const QString& AText)
 {
-    QString s;
-    s.reserve(AText.size());
-    for (QChar c : AText) {
-        const ushort u = c.unicode();
-        if (u >= 0xFF10 && u <= 0xFF19)
-            s += QChar(u - 0xFF10 + '0');
-        else if (c == QChar(0x3002))
-            s += QLatin1Char('.');
-        else if (c == QChar(0xFF1D))
-            s += QLatin1Char('=');
-        else if (c == QChar(0xFF0B))
-            s += QLatin1Char('+');
-        else if (c == QChar(0xFF0D))
-            s += QLatin1Char('-');
-        else if (c == QChar(0x00D7))
-            s += QLatin1Char('*');
-        else
-            s += c;
-    }
+    // The digits and signs as every number field reads them, and the two
+    // signs of a package text.
+    QString s = TTypedNumber::Normalise(AText);
+    s.replace(QChar(0xFF1D), QLatin1Char('='));
+    s.replace(QChar(0x00D7), QLatin1Char('*'));
     return s;
 }
 
@@ -856,7 +843,8 @@ bool TPackageQtyUtils::CalcQty(const QString& AOldStr, QString& ANewString, doub
     return true;
 }
 
-bool TPackageQtyUtils::ReadTypedQty(const QString& AText, TTypedQty& AResult, QString& AError)
+bool TPackageQtyUtils::ReadTypedQty(
+    const QString& AText, TTypedQty& AResult, QString& AError, const QString& AFieldName)
 {
     AResult = TTypedQty();
     AError.clear();
@@ -867,13 +855,13 @@ bool TPackageQtyUtils::ReadTypedQty(const QString& AText, TTypedQty& AResult, QS
     }
     const QString s = TQtyUtils::NormaliseQtyText(typed).trimmed();
     const QString refused
-        = QStringLiteral("数量“%1”无法识别。\r\n\r\n"
+        = QStringLiteral("%1“%2”无法识别。\r\n\r\n"
                          "请输入数字，如 12；或者输入件数，如 3箱*12+5（3箱，每箱12个，另加5个）。")
-              .arg(typed);
+              .arg(AFieldName, typed);
     double plain = 0;
     if (prim::TryStrToFloat(s, plain)) {
         if (!std::isfinite(plain) || !TJxcDecimal::IsStorable(plain)) {
-            AError = QStringLiteral("数量“%1”超出范围。").arg(typed);
+            AError = QStringLiteral("%1“%2”超出范围。").arg(AFieldName, typed);
             return false;
         }
         // Full-width digits are kept as the number they are.
@@ -890,13 +878,13 @@ bool TPackageQtyUtils::ReadTypedQty(const QString& AText, TTypedQty& AResult, QS
         return false;
     }
     if (q.PackageIncluded < 0 || !std::isfinite(q.RealQty()) || !TJxcDecimal::IsStorable(q.RealQty())) {
-        AError = q.PackageIncluded < 0 ? refused : QStringLiteral("数量“%1”超出范围。").arg(typed);
+        AError = q.PackageIncluded < 0 ? refused : QStringLiteral("%1“%2”超出范围。").arg(AFieldName, typed);
         return false;
     }
     const QString text = q.ToQtyStr();
     if (text.size() > MaxQtyTextLength) {
-        AError = QStringLiteral("数量“%1”太长，写成“%2”共 %3 个字，最多 %4 个字。")
-                     .arg(typed, text)
+        AError = QStringLiteral("%1“%2”太长，写成“%3”共 %4 个字，最多 %5 个字。")
+                     .arg(AFieldName, typed, text)
                      .arg(text.size())
                      .arg(MaxQtyTextLength);
         return false;

@@ -216,8 +216,10 @@ public:
     // (a count with its unit, "*", the pieces per package, then "+" or "-"
     // loose pieces; what follows "=" is worked out again) and shown in that
     // dialog's form. Anything else is refused with a message for the user
-    // (AError), and nothing in AResult is to be used.
-    static bool ReadTypedQty(const QString& AText, TTypedQty& AResult, QString& AError);
+    // (AError) naming the field and what was typed, and nothing in AResult
+    // is to be used.
+    static bool ReadTypedQty(const QString& AText, TTypedQty& AResult, QString& AError,
+        const QString& AFieldName = QStringLiteral("数量"));
     // The longest quantity text a line stores.
     static constexpr int MaxQtyTextLength = 50;
     static QString RealQtyToString(const QString& APackageName, int APackageIncluded, double ARealQty);

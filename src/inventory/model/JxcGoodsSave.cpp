@@ -9,7 +9,7 @@
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcTable.h"
 #include "utils/system/xFile.h"
-#include "utils/text/TextPrimitives.h"
+#include "utils/text/TypedNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,7 +163,10 @@ QString TJxcGoodsSave::CheckRevisePriceRate(const QString& ARateText, double& AR
 {
     ARate = 0;
     double rate = 0;
-    if (!prim::TryStrToFloat(ARateText.trimmed(), rate) || rate < 0)
+    QString error;
+    if (!TTypedNumber::ReadDecimal(ARateText, QStringLiteral("调价系数"), rate, error))
+        return error;
+    if (rate < 0)
         return QStringLiteral("调价系数不能为负数");
     if (rate == 0)
         return QStringLiteral("调价系数不能为0");

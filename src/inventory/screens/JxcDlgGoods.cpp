@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Employee.h"
 #include "app/Procedure.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoodsPicture.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
@@ -10,11 +11,12 @@
 #include "inventory/screens/FrameGroupComboBox.h"
 #include "inventory/screens/JxcFrameGoodsAgencyPrices.h"
 #include "inventory/screens/JxcGoodsDialogs.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "ui/DmBusinessModules.h"
 #include "utils/system/UiServices.h"
-#include "utils/text/TextPrimitives.h"
 #include "utils/widgets/EditHelper.h"
 #include "utils/widgets/MemoHelper.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -28,6 +30,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <limits>
 
 namespace jxcdlggoods_detail {
 
@@ -70,19 +73,18 @@ QString NumberText(double AValue)
     return TQtyUtils::FormatG(std::round(AValue * 100000.0) / 100000.0);
 }
 
-// Empty means 0; false for text that is no number.
-bool ReadNumber(const QLineEdit* AEdit, double& AValue)
-{
-    const QString text = AEdit->text().trimmed();
-    AValue = 0;
-    return text.isEmpty() || prim::TryStrToFloat(text, AValue);
-}
-
 void PadTabCaptions(QTabWidget* ATabs)
 {
     for (int i = 0; i < ATabs->count(); ++i)
         if (ATabs->tabText(i).size() <= 2)
             ATabs->setTabText(i, QLatin1Char(' ') + ATabs->tabText(i) + QLatin1Char(' '));
+}
+
+// A price that reads, for what follows the typing.
+bool ReadNumber(const QLineEdit* AEdit, double& AValue)
+{
+    QString error;
+    return TJxcDecimal::ReadTyped(AEdit->text(), QString(), AValue, error);
 }
 
 bool IsLanClient()
@@ -365,31 +367,18 @@ void TJxcDlgGoods::RecordToControls()
 
 bool TJxcDlgGoods::ControlsToRecord()
 {
+    // Read as typed (TJxcTypedNumbers): a field that does not read is named
+    // with what was typed, its page brought forward.
     const std::pair<QLineEdit*, const char*> numbers[]
         = {{EditSalesPrice, "销售价"}, {EditCostPrice, "成本价"}, {EditWeight, "重量"}};
     double values[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        if (!ReadNumber(numbers[i].first, values[i])) {
-            PageControl->setCurrentWidget(tsGoods);
-            TProcedure::MsgBox(this,
-                QStringLiteral("%1必须是数字，请重新输入！").arg(QString::fromUtf8(numbers[i].second)),
-                QString(), MsgFlags::IconStop);
-            numbers[i].first->setFocus();
-            numbers[i].first->selectAll();
+    for (int i = 0; i < 3; ++i)
+        if (!TJxcTypedNumbers::ReadMoney(numbers[i].first, QString::fromUtf8(numbers[i].second), values[i]))
             return false;
-        }
-    }
-    bool ok = true;
-    const QString limitText = EditLowerLimit->text().trimmed();
-    const int lowerLimit = limitText.isEmpty() ? 0 : limitText.toInt(&ok);
-    if (!ok) {
-        PageControl->setCurrentWidget(tsGoods);
-        TProcedure::MsgBox(
-            this, QStringLiteral("库存下限必须是整数，请重新输入！"), QString(), MsgFlags::IconStop);
-        EditLowerLimit->setFocus();
-        EditLowerLimit->selectAll();
+    int lowerLimit = 0;
+    if (!TTypedEdit::ReadInteger(EditLowerLimit, QStringLiteral("库存下限"), std::numeric_limits<int>::min(),
+            std::numeric_limits<int>::max(), lowerLimit))
         return false;
-    }
     FRecord.GoodsName = EditGoodsName->text();
     FRecord.GoodsSpec1 = EditGoodsSpec1->text();
     FRecord.GoodsSpec2 = EditGoodsSpec2->text();
@@ -526,8 +515,11 @@ bool TJxcDlgGoods::eventFilter(QObject* AWatched, QEvent* AEvent)
 void TJxcDlgGoods::RevisePrice(QLineEdit* APriceEdit)
 {
     btnOKClick();
+    // The price being revised as typed: letters are named, never revised as 0.
     double oldPrice = 0;
-    ReadNumber(APriceEdit, oldPrice);
+    if (!TJxcTypedNumbers::ReadMoney(APriceEdit,
+            APriceEdit == EditCostPrice ? QStringLiteral("成本价") : QStringLiteral("销售价"), oldPrice))
+        return;
     double rate = 0;
     if (!TJxcDlgRevisePriceSingle_UI::Show(this, rate, oldPrice))
         return;

@@ -5,9 +5,11 @@
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsSave.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace jxcgoodsdialogs_detail {
 
@@ -109,6 +112,13 @@ int TJxcDlgInputPackageInfo::PackageIncluded() const
 QString TJxcDlgInputPackageInfo::PackageUnit() const
 {
     return cboPackageUnit->currentText().trimmed();
+}
+
+bool TJxcDlgInputPackageInfo::CheckAndSave()
+{
+    int included = 0;
+    return TTypedEdit::ReadInteger(
+        EditPackageIncluded, QStringLiteral("包装数量"), 0, std::numeric_limits<int>::max(), included);
 }
 
 void TJxcDlgInputPackageInfo::DisplayInfo()
@@ -357,6 +367,23 @@ void TJxcDlgInputPackageQty::DisplayResult()
     q.PackageIncluded = IntOrZero(EditPackageIncluded->text());
     q.FragmentQty = NumberOrZero(EditFragmentQty->text());
     EditResult->setText(q.ToQtyStr());
+}
+
+bool TJxcDlgInputPackageQty::CheckAndSave()
+{
+    double whole = 0, loose = 0;
+    int included = 0;
+    if (!TJxcTypedNumbers::ReadMoney(EditWholeQty, QStringLiteral("件数箱数"), whole)
+        || !TTypedEdit::ReadInteger(
+            EditPackageIncluded, QStringLiteral("内含数量"), 1, std::numeric_limits<int>::max(), included)
+        || !TJxcTypedNumbers::ReadMoney(EditFragmentQty, QStringLiteral("散装数量"), loose))
+        return false;
+    TTypedQty read;
+    QString error;
+    if (TPackageQtyUtils::ReadTypedQty(EditResult->text(), read, error))
+        return true;
+    TTypedEdit::Refuse(EditWholeQty, error);
+    return false;
 }
 
 QString TJxcDlgInputPackageQty::QtyStr() const

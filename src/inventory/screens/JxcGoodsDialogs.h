@@ -29,6 +29,10 @@ public:
     int PackageIncluded() const;
     QString PackageUnit() const;
 
+protected:
+    // A count that is no whole number is named, never taken as no package.
+    bool CheckAndSave() override;
+
 private:
     void DisplayInfo();
     QString FGoodsUnit;
@@ -130,6 +134,8 @@ public:
 
 protected:
     void FormActivate() override;
+    // Each count as typed, and the result as a quantity cell reads it.
+    bool CheckAndSave() override;
 
 private:
     void DisplayResult();

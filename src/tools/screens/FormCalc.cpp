@@ -4,6 +4,7 @@
 #include "data/Bcd.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/widgets/ApplicationFormHelper.h"
 #include "utils/widgets/PasteGuard.h"
 
@@ -19,8 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace formcalc_detail {
@@ -145,14 +146,28 @@ public:
     {
         if (FGrid->IsReadOnlyCell(AIndex.column(), AIndex.row()))
             return nullptr;
-        QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        return QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+    }
+
+    // A number cell keeps what was typed while it is edited and reads it
+    // when the editor closes: a text that is no number is not written, and
+    // the user hears what could not be read.
+    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
+    {
         const int col = AIndex.column();
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && col < 256
+        auto* line = qobject_cast<QLineEdit*>(AEditor);
+        const bool number = col < 256
             && (FGrid->FColsNumber.test(col) || FGrid->FColsPrice.test(col)
-                || FGrid->FColsCurrency.test(col)))
-            line->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), line));
-        return editor;
+                || FGrid->FColsCurrency.test(col));
+        double v = 0;
+        QString error;
+        if (!line || !number || TTypedNumber::ReadDecimal(line->text(), FGrid->Cell(col, 0), v, error)) {
+            QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
+            return;
+        }
+        QTimer::singleShot(0, FGrid, [grid = FGrid, error] {
+            Ui().MessageBoxFor(grid->window(), error, QStringLiteral("提示"), MsgFlags::IconWarning);
+        });
     }
 
     bool eventFilter(QObject* AEditor, QEvent* AEvent) override

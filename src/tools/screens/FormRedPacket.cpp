@@ -19,6 +19,7 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace formredpacket_detail {
 
@@ -393,14 +395,11 @@ bool TDlgRedPacketInOut::Init_ForModify(int AInOutID)
 
 bool TDlgRedPacketInOut::CheckAndSave()
 {
-    const QString moneyText = cboMoney->currentText().trimmed();
-    bool ok = moneyText.isEmpty();
-    const int money = ok ? 0 : moneyText.toInt(&ok);
-    if (!ok) {
-        TProcedure::MsgBox(this, QStringLiteral("红包金额请输入整数！"), QString(), MsgFlags::IconWarning);
-        cboMoney->setFocus();
+    // Whole yuan as typed: letters or a decimal are named, never taken as 0.
+    int money = 0;
+    if (!TTypedEdit::ReadInteger(cboMoney, QStringLiteral("红包金额"), std::numeric_limits<int>::min(),
+            std::numeric_limits<int>::max(), money))
         return false;
-    }
     TRedPacketInOut record = FRecord;
     record.InOutID = ModifyingID();
     record.FriendID = SelectedFriendID();

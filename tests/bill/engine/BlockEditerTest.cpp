@@ -5,6 +5,7 @@
 
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 #include "ui/CustomControls.h"
 #include "utils/system/xRes.h"
 #include "utils/text/DateTimeValue.h"
@@ -294,6 +295,53 @@ TEST_F(EditerFixture, ClickingABlockLetsTheUserTypeIntoIt)
     ASSERT_EQ(host.focusWidget(), editer->EditMoney);
     type(QStringLiteral("66"));
     EXPECT_EQ(money->FField->AsString(), QStringLiteral("66"));
+}
+
+// A number block's value typed with letters was printed as 0 while the
+// edit showed the letters; the page now prints what the edit shows, and
+// leaving the edit names what is no number. A money block printed letters
+// where its capitals belong without a word; leaving its edit names them.
+TEST(BlockEditerNumbers, ANumberBlockPrintsWhatWasTypedAndNamesWhatIsNoNumber)
+{
+    struct Case {
+        bool Money; // the money block (capitals), else the number block
+        const char* Typed;
+        const char* Printed;
+        const char* Hint; // "" for none
+    };
+    const Case cases[] = {
+        {false, "12.50", "12.5", ""},
+        {false, "12abc", "12abc", "箱数“12abc”不是数字，请重新输入。"},
+        {false, "1,5", "1,5", "箱数“1,5”不是数字，请重新输入。"},
+        {true, "12.5", "壹拾贰元伍角整", ""},
+        {true, "12abc", "12abc", "保价金额“12abc”不是数字，请重新输入。"},
+        {true, "1,5", "1,5", "保价金额“1,5”不是数字，请重新输入。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        ScriptedUi ui;
+        TMyUtil::SetScreenPPIOverride(96);
+        QWidget host;
+        host.resize(600, 400);
+        auto* panel = new TBillPanel(&host);
+        panel->SetPaperWidthMM(230);
+        panel->SetPaperHeightMM(127);
+        panel->Sheet().SetBlocksConfig_WhenStart(c.Money
+                ? QStringLiteral(
+                    "[Kind=Money][Name=保价金额][FormatID=201][Left=40][Top=40][Width=160][Height=20]\r\n")
+                : QStringLiteral("[Kind=Number][Name=箱数][Left=40][Top=40][Width=80][Height=20]\r\n"));
+        auto* editer = new TFrameBlockEditer(&host);
+        editer->SetBillPanel(panel);
+        host.show();
+        auto* block = static_cast<TDataBlock*>(panel->Sheet().Blocks[0]);
+        panel->Sheet().SetActiveBlock(block);
+        QLineEdit* edit = c.Money ? editer->EditMoney : editer->EditFloat;
+        typedkeys::Retype(edit, QString::fromUtf8(c.Typed));
+        typedkeys::Enter(edit);
+        EXPECT_EQ(block->GetOutputText().toStdString(), c.Printed);
+        EXPECT_EQ(ui.Hints.isEmpty() ? std::string() : ui.Hints.last().toStdString(), c.Hint);
+        TMyUtil::SetScreenPPIOverride(0);
+    }
 }
 
 // Ctrl+V into the block's text with an empty clipboard (data of no format,

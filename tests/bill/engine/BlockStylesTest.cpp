@@ -3,6 +3,8 @@
 #include "bill/screens/DlgBlockStyles.h"
 
 #include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 #include "utils/system/xRes.h"
 
 #include <QComboBox>
@@ -90,6 +92,45 @@ TEST_F(StylesFixture, ApplyWritesCellsAlignmentAndAffixes)
     ASSERT_TRUE(lineDlg.Init_(line, &panel));
     lineDlg.Sub_Apply();
     EXPECT_EQ(line->ConfigLineString(), before);
+}
+
+// The cells typed the way a user does, then "应用" or "确定": letters were
+// applied as 0 cells (the block lost its boxes on the printed page); now
+// they are named with what was typed and the block keeps its cells.
+TEST_F(StylesFixture, CellsTypedAsLettersAreNamedAndNotApplied)
+{
+    struct Case {
+        bool Ok; // "确定", else "应用"
+        const char* Count;
+        const char* Space;
+        const char* Message; // "" when applied
+        int KeptCount;
+        double KeptSpace;
+    };
+    const Case cases[] = {
+        {false, "6", "2.5", "", 6, 2.5},
+        {false, "6格", "2.5", "格子数量“6格”不是数字，请重新输入。", 4, 1},
+        {true, "5", "1,5", "格子间距“1,5”不是数字，请重新输入。", 4, 1},
+        {true, "1.5", "1", "格子数量“1.5”不是整数，请重新输入。", 4, 1},
+        {true, "8", "0.5", "", 8, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Count);
+        ScriptedUi ui;
+        TDataBlock* b = Data(1);
+        b->Styles().SetCellCount(4);
+        b->Styles().SetCellSpaceMM(1);
+        TDlgBlockStyles dlg;
+        ASSERT_TRUE(dlg.Init_(b, &panel));
+        dlg.show();
+        typedkeys::Retype(dlg.EditCellCount2, QString::fromUtf8(c.Count));
+        typedkeys::Retype(dlg.EditCellSpaceMM2, QString::fromUtf8(c.Space));
+        (c.Ok ? dlg.btnOK : dlg.btnApply)->click();
+        EXPECT_EQ(ui.LastMessage().toStdString(), c.Message);
+        EXPECT_EQ(b->Styles().CellCount(), c.KeptCount);
+        EXPECT_DOUBLE_EQ(b->Styles().CellSpaceMM(), c.KeptSpace);
+        EXPECT_EQ(dlg.isVisible(), !c.Ok || *c.Message != 0);
+    }
 }
 
 TEST_F(StylesFixture, FieldBindingByTypedName)

@@ -208,7 +208,7 @@ TEST_F(DialogFixture, TenCopiesAskNothingAndBadOffsetsKeepTheDialogOpen)
     modaldriver::WhenShown<TDlgSelectSlipPrinter>([this](TDlgSelectSlipPrinter* d) {
         d->btnOK->click();
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(ui.LastMessage(), QStringLiteral("无效的数字，请重新输入"));
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("上下偏移“abc”不是数字，请重新输入。"));
         EXPECT_EQ(d->EditVerOffset->selectedText(), QStringLiteral("abc"));
         d->EditVerOffset->setText(QStringLiteral("2"));
         d->btnOK->click();
@@ -216,6 +216,73 @@ TEST_F(DialogFixture, TenCopiesAskNothingAndBadOffsetsKeepTheDialogOpen)
     ASSERT_EQ(dlg.exec(), TFormHelper::mrOk);
     EXPECT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(dlg.Copies(), 10);
+}
+
+// Every number field of the printer dialog typed the way a user does, then
+// 确定: what reads is what the print and the template take; what does not
+// (a letter or a comma was dropped while typing, or read as 0) is named with
+// what was typed and the dialog stays open, taking nothing.
+TEST(SlipPrinterNumbers, EachFieldTakesWhatWasTypedOrSaysWhatItCouldNotRead)
+{
+    enum TField { VerOffset, HorOffset, Copies, FactWidth, FactHeight };
+    struct Case {
+        TField Field;
+        const char* Typed;
+        const char* Message; // "" when taken
+        double Taken; // the offset, copies or correction afterwards
+    };
+    const Case cases[] = {
+        {VerOffset, "12abc", "上下偏移“12abc”不是数字，请重新输入。", -3},
+        {VerOffset, "-2.25", "", -2.25},
+        {HorOffset, "1,5", "左右偏移“1,5”不是数字，请重新输入。", 1.5},
+        {HorOffset, "0.75", "", 0.75},
+        {Copies, "3份", "打印份数“3份”不是数字，请重新输入。", 1},
+        {Copies, "0", "打印份数“0”超出范围，只能在1到10000之间，请重新输入。", 1},
+        {Copies, "3", "", 3},
+        {FactWidth, "23O", "修正宽度“23O”不是数字，请重新输入。", 0},
+        {FactHeight, "1,5", "修正高度“1,5”不是数字，请重新输入。", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        ScriptedUi ui;
+        PrinterScope printers {{QStringLiteral("Brother")}};
+        TBill bill {1001, QStringLiteral("快递单")};
+        TBillTemplate tmpl = MakeTemplate();
+        const QString typed = QString::fromUtf8(c.Typed);
+        bool stayedOpen = false;
+        double taken = 0;
+        if (c.Field == FactWidth || c.Field == FactHeight) {
+            modaldriver::WhenShown<TDlgBillPaperSize_NeedJpg>([&](TDlgBillPaperSize_NeedJpg* d) {
+                typedkeys::Retype(c.Field == FactWidth ? d->EditFactWidth : d->EditFactHeight, typed);
+                d->btnOK->click();
+                stayedOpen = d->isVisible();
+                if (stayedOpen)
+                    d->btnCancel->click();
+            });
+            TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, &tmpl);
+            taken = c.Field == FactWidth ? tmpl.FactWidth : tmpl.FactHeight;
+        } else {
+            TDlgSelectSlipPrinter dlg;
+            dlg.Init(&tmpl, &bill);
+            modaldriver::WhenShown<TDlgSelectSlipPrinter>([&](TDlgSelectSlipPrinter* d) {
+                QWidget* field = c.Field == VerOffset ? static_cast<QWidget*>(d->EditVerOffset)
+                    : c.Field == HorOffset            ? static_cast<QWidget*>(d->EditHorOffset)
+                                                      : static_cast<QWidget*>(d->EditPrintCopies);
+                typedkeys::Retype(field, typed);
+                d->btnOK->click();
+                stayedOpen = d->isVisible();
+                if (stayedOpen)
+                    d->btnCancel->click();
+            });
+            dlg.exec();
+            taken = c.Field == VerOffset ? tmpl.Offset_Ver
+                : c.Field == HorOffset   ? tmpl.Offset_Hor
+                                         : (stayedOpen ? 1 : dlg.Copies());
+        }
+        EXPECT_EQ(stayedOpen, *c.Message != 0);
+        EXPECT_EQ(ui.LastMessage().toStdString(), c.Message);
+        EXPECT_DOUBLE_EQ(taken, c.Taken);
+    }
 }
 
 TEST_F(DialogFixture, PropertySheetGivesCopiesAndOrientationBack)

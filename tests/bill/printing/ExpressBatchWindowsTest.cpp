@@ -11,6 +11,7 @@
 #include "data/widgets/DBGridEh.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "ui/HomeWebForms.h"
 #include "utils/system/xClass.h"
 #include "utils/system/xEnglishEncrypt.h"
@@ -287,6 +288,33 @@ TEST_F(ExpressBatchWindowsTest, FillingNumbersStepsThroughEightZerosAndNines)
             filled << d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString();
         EXPECT_EQ(filled, QStringList {QString()} + c.Filled) << c.First;
     }
+}
+
+// A step typed with letters was read as 0 and refused without a word; it
+// is named with what was typed, the dialog stays and no number is filled.
+TEST_F(ExpressBatchWindowsTest, AStepThatIsNoNumberIsNamedAndFillsNothing)
+{
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    for (int i = 0; i < 2; ++i) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(Names[i]));
+        d.Post();
+    }
+    d.SetRecNo(1);
+    bool stayedOpen = false;
+    modaldriver::WhenShown<TDlgInputExpressNoP2>([&stayedOpen](TDlgInputExpressNoP2* dlg) {
+        dlg->edtExpressNo->setText(QStringLiteral("SF1000000001"));
+        typedkeys::Retype(dlg->cboInterval, QStringLiteral("1个"));
+        dlg->btnOK->click();
+        stayedOpen = dlg->isVisible();
+        dlg->btnCancel->click();
+    });
+    form.findChild<QToolButton*>(QStringLiteral("btnInputExpressNo"))->click();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("递增递减“1个”不是数字，请重新输入。"));
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString(), QString()) << r;
 }
 
 TEST_F(ExpressBatchWindowsTest, HomeLinksOpenTheRegisteredWindows)

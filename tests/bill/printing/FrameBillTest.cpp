@@ -605,6 +605,50 @@ TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
     EXPECT_FALSE(frame.Sub_ModifyFontBatch());
 }
 
+// The batch font's size typed the way a user does, then 确定: a size with
+// letters changed every font but its size without a word; now it is named
+// with what was typed, the dialog stays and no block changes.
+TEST_F(FrameBillTest, BatchFontSizeIsTakenAsTypedOrNamed)
+{
+    AddTemplate(15, 230, 127, 0, 0, 1006);
+    struct Case {
+        const char* Typed;
+        const char* Message; // "" when taken
+        int Size; // the text block's size afterwards
+    };
+    const Case cases[] = {
+        {"16", "", 16},
+        {"12abc", "字号“12abc”不是数字，请重新输入。", 11},
+        {"10.5", "字号“10.5”不是整数，请重新输入。", 11},
+        {"0", "字号“0”超出范围，只能在1到2147483647之间，请重新输入。", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        ui.Messages.clear();
+        TFrameBill frame;
+        frame.SetBillID(1006);
+        frame.SetTemplateID(15);
+        TBlock* text = frame.Sub_AddText();
+        ASSERT_NE(text, nullptr);
+        text->Styles().SetFontName(QStringLiteral("宋体"));
+        text->Styles().SetFontSize(11);
+        bool stayedOpen = false;
+        modaldriver::WhenShown<TDlgChangeBlocksFont>([&](TDlgChangeBlocksFont* d) {
+            d->cboFontName->setCurrentText(QStringLiteral("黑体"));
+            typedkeys::Retype(d->cboFontSize, QString::fromUtf8(c.Typed));
+            d->btnOK->click();
+            stayedOpen = d->isVisible();
+            if (stayedOpen)
+                d->reject();
+        });
+        EXPECT_EQ(frame.Sub_ModifyFontBatch(), !*c.Message);
+        EXPECT_EQ(stayedOpen, *c.Message != 0);
+        EXPECT_EQ(ui.LastMessage().toStdString(), c.Message);
+        EXPECT_EQ(text->Styles().FontSize(), c.Size);
+        EXPECT_EQ(text->Styles().FontName(), *c.Message ? QStringLiteral("宋体") : QStringLiteral("黑体"));
+    }
+}
+
 TEST_F(FrameBillTest, MouseWheelScrollsByItsDelta)
 {
     AddTemplate(16, 230, 500, 0, 0, 1006);

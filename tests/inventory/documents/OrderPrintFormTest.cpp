@@ -15,8 +15,10 @@
 #include "support/PdfPrintTarget.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 #include "utils/widgets/xPrinter.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -254,7 +256,7 @@ TEST_F(PrintFormDb, ACustomPaperIsCheckedSavedAndUsedByTheNextForm)
         WhenShown<TDlgFrxPaperCustomSize>([this](TDlgFrxPaperCustomSize* d) {
             d->edtWidth->setText(QStringLiteral("abc"));
             d->btnOK->click();
-            EXPECT_EQ(ui.LastMessage(), QStringLiteral("宽度必须大于0！"));
+            EXPECT_EQ(ui.LastMessage(), QStringLiteral("自定义宽度“abc”不是数字，请重新输入。"));
             EXPECT_TRUE(d->isVisible());
             d->edtWidth->setText(QStringLiteral("200"));
             d->edtHeight->setText(QStringLiteral("0"));
@@ -276,6 +278,97 @@ TEST_F(PrintFormDb, ACustomPaperIsCheckedSavedAndUsedByTheNextForm)
     EXPECT_NEAR(TfrxReportHelper::GetMemoWidthCM(
                     next.frmReport->Report.frxReport001, QStringLiteral("Header_Remark")),
         2.2, 1e-9);
+}
+
+// The report settings' numbers typed the way a user does, then 确定: what
+// reads is what the template keeps; letters were read as 0 (a margin, a row
+// height, a column width) and are now named with what was typed while the
+// dialog stays open and the template keeps its value.
+TEST_F(PrintFormDb, ReportSettingNumbersAreTakenAsTypedOrNamed)
+{
+    enum TField { TopMargin, HeaderHeight, SpaceRows, ColumnWidth };
+    struct Case {
+        TField Field;
+        const char* Typed;
+        const char* Message; // "" when taken
+        double Kept; // what the template holds afterwards
+    };
+    const Case cases[] = {
+        {TopMargin, "12abc", "上边距“12abc”不是数字，请重新输入。", 10},
+        {TopMargin, "15.5", "", 15.5},
+        {HeaderHeight, "0,8", "标题行高度“0,8”不是数字，请重新输入。", 0.6},
+        {HeaderHeight, "0.9", "", 0.9},
+        {SpaceRows, "3行", "空白行数量“3行”不是数字，请重新输入。", 0},
+        {SpaceRows, "3", "", 3},
+        {ColumnWidth, "2厘米", "宽度(厘米)“2厘米”不是数字，请重新输入。", 0.8},
+        {ColumnWidth, "1.2", "", 1.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        TJxcFormOrderFrx form;
+        ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+        TFrxConfig_Template* t = form.frmReport->GetActiveTemplateConfig();
+        ASSERT_NE(t, nullptr);
+        t->ReportMargin_TopMM = 10;
+        t->GridHeaderHeightCM = 0.6;
+        t->SpaceRowCount = 0;
+        ui.Messages.clear();
+        const QString typed = QString::fromUtf8(c.Typed);
+        bool stayedOpen = false;
+        const auto press = [&](TBaseDlgOKCancel* d) {
+            d->btnOK->click();
+            stayedOpen = d->isVisible();
+            if (stayedOpen)
+                d->btnCancel->click();
+        };
+        double kept = 0;
+        switch (c.Field) {
+        case TopMargin: {
+            WhenShown<TDlgFrxPageMargins>([&](TDlgFrxPageMargins* d) {
+                typedkeys::Retype(d->edtTop, typed);
+                press(d);
+            });
+            QTreeWidgetItem* node = nullptr;
+            for (QTreeWidgetItem* i :
+                form.tvMenu->findItems(QStringLiteral("上："), Qt::MatchStartsWith | Qt::MatchRecursive))
+                node = i;
+            ASSERT_NE(node, nullptr);
+            form.RunNode(node);
+            kept = form.frmReport->GetActiveTemplateConfig()->ReportMargin_TopMM;
+            break;
+        }
+        case HeaderHeight:
+        case SpaceRows:
+            WhenShown<TDlgFrxGridHeight>([&](TDlgFrxGridHeight* d) {
+                typedkeys::Retype(c.Field == HeaderHeight ? static_cast<QWidget*>(d->cboHeader)
+                                                          : static_cast<QWidget*>(d->edtSpaceRowCount),
+                    typed);
+                press(d);
+            });
+            form.RunNode(form.FindNode(QStringLiteral("表格高度\\空行")));
+            t = form.frmReport->GetActiveTemplateConfig();
+            kept = c.Field == HeaderHeight ? t->GridHeaderHeightCM : t->SpaceRowCount;
+            break;
+        case ColumnWidth:
+            WhenShown<TDlgFrxGridWidth>([&](TDlgFrxGridWidth* d) {
+                QTableWidget* g = d->grid;
+                g->setCurrentCell(0, 2);
+                g->editItem(g->item(0, 2));
+                QWidget* editor = g->findChild<QLineEdit*>();
+                ASSERT_NE(editor, nullptr);
+                typedkeys::Retype(editor, typed);
+                typedkeys::Enter(editor);
+                press(d);
+            });
+            form.RunNode(form.FindNode(QStringLiteral("表格宽度\\标题")));
+            t = form.frmReport->GetActiveTemplateConfig();
+            kept = t->FColumns.empty() ? 0.8 : t->FColumns[0].Width;
+            break;
+        }
+        EXPECT_EQ(stayedOpen, *c.Message != 0);
+        EXPECT_EQ(ui.LastMessage().toStdString(), c.Message);
+        EXPECT_DOUBLE_EQ(kept, c.Kept);
+    }
 }
 
 TEST_F(PrintFormDb, ColumnSettingsKeepHiddenColumnsAndReadShortWidths)

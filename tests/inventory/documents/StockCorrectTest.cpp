@@ -69,7 +69,10 @@ TEST_F(StockCorrectTest, CountedBalanceWritesCorrectionRowAndBalance)
         double Take;
     };
     // 10 counted as 12, then 12 lowered by 3 through the increase entry.
-    const double inc = TJxcStockCorrect::ReadQty(QStringLiteral(" -3 "));
+    double inc = 0;
+    QString readError;
+    ASSERT_TRUE(
+        TJxcStockCorrect::ReadQty(QStringLiteral(" -3 "), QStringLiteral("增加库存"), inc, readError));
     for (const Case& c : {Case {12, 2}, Case {TJxcStockCorrect::NewFromInc(12, inc), -3}}) {
         const double before = Balance(1);
         QString error;
@@ -132,7 +135,11 @@ TEST_F(StockCorrectTest, RemarkOfExistingRowLeavesBalance)
     EXPECT_EQ(l.Row.Remark, QString(50, QChar(u'备')));
     EXPECT_DOUBLE_EQ(l.Row.Qty1, 4);
     EXPECT_DOUBLE_EQ(Balance(1), 4);
-    EXPECT_DOUBLE_EQ(TJxcStockCorrect::ReadQty(QStringLiteral("abc")), 0);
+    // A text that is no quantity is named, never taken as 0.
+    double qty = 1;
+    QString error;
+    EXPECT_FALSE(TJxcStockCorrect::ReadQty(QStringLiteral("abc"), QStringLiteral("增加库存"), qty, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("增加库存“abc”无法识别。"))) << error.toStdString();
 }
 
 TEST_F(StockCorrectTest, GoodsListCorrectionDialogLinksEntriesAndSaves)

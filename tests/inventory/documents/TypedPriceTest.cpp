@@ -144,7 +144,8 @@ TEST_F(TypedPriceDb, APriceCellLeftWithoutANumberKeepsThePriceAndSaysSo)
         ui.Messages.clear();
         ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("Price"), QString::fromLatin1(typed)));
         ASSERT_EQ(ui.Messages.size(), 1);
-        EXPECT_EQ(ui.LastMessage(), QStringLiteral("“%1”不是数字，价格没有修改。").arg(QLatin1String(typed)));
+        EXPECT_EQ(
+            ui.LastMessage(), QStringLiteral("价格“%1”不是数字，请重新输入。").arg(QLatin1String(typed)));
         EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("Price")), QStringList({"9.00"}));
     }
 }

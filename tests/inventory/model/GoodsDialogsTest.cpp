@@ -3,6 +3,7 @@
 
 #include "InventoryFixture.h"
 
+#include "data/firebird/FbFaultSwitch.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
@@ -243,11 +244,12 @@ TEST_F(GoodsDialogsDb, AddingGoodsKeepsGroupAndUnitAndAFailedSaveKeepsTheDialogO
         d->EditGoodsName->setText("扳手");
         d->cboGoodsUnit->setEditText("箱");
         d->EditSalesPrice->setText("19.9");
-        // More than the weight column holds: the database refuses the row.
-        d->EditWeight->setText("100000000000000000000");
-        d->btnOK->click();
-        stayedOpen = d->isVisible();
         d->EditWeight->setText("0.25");
+        // The database refuses the row.
+        fb::FaultSwitch::FailWrite(1);
+        d->btnOK->click();
+        fb::FaultSwitch::Disarm();
+        stayedOpen = d->isVisible();
         d->btnOK->click();
     });
     const int first = TJxcDlgGoods_UI::Show_ForAdd(nullptr, 10);

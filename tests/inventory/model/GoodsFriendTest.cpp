@@ -666,7 +666,8 @@ TEST_F(GoodsFriendDb, GoodsSavesRememberDefaultsAndFailedSavesChangeNothing)
     EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("2.00", rate), "调价系数不能大于2.00");
     EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("0", rate), "调价系数不能为0");
     EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("-1", rate), "调价系数不能为负数");
-    EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("abc", rate), "调价系数不能为负数");
+    // Letters are named with what was typed, not refused for a reason they do not have.
+    EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("abc", rate), "调价系数“abc”不是数字，请重新输入。");
     EXPECT_EQ(TJxcGoodsSave::CheckRevisePriceRate("1.999", rate), "");
     EXPECT_EQ(rate, 1.999);
     EXPECT_EQ(TJxcGoodsDialogMemory::LastRevisePriceRate, "1.999");

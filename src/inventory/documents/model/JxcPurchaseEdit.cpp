@@ -204,6 +204,7 @@ bool TJxcPurchaseQuick::Save(const TJxcQuickPurchase& AEntry, int& APurchaseID, 
     TJxcPurchaseDetail line;
     TJxcGoodsSnapshot::Copy(line, *g);
     line.Qty = order.GoodsQty;
+    line.QtyKind = AEntry.QtyKind;
     line.QtyStr
         = AEntry.QtyStr.isEmpty() ? QString::number(TJxcDecimal::Round(AEntry.Qty), 'g', 15) : AEntry.QtyStr;
     line.Price = TJxcDecimal::Round(AEntry.Price);

@@ -57,6 +57,7 @@ struct TJxcQuickPurchase {
     int FriendID = 0; // 0: "无"
     double Qty = 0;
     QString QtyStr;
+    int QtyKind = 0; // 1: QtyStr is a package text
     double Price = 0;
     QString Remark;
     TDateTime CreationDateTime = 0; // 0: now

@@ -16,6 +16,7 @@
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "ui/DmBusinessModules.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xClass.h"
@@ -243,9 +244,9 @@ void TJxcDlgAccountChange::PickFriend()
 
 bool TJxcDlgAccountChange::CheckAndSave()
 {
-    bool ok = false;
-    const double v = EditMoney->text().trimmed().toDouble(&ok);
-    const double money = ok && std::isfinite(v) ? TJxcDecimal::Round(v) : 0;
+    double money = 0;
+    if (!TJxcTypedNumbers::ReadMoney(EditMoney, lblMoney->text(), money))
+        return false;
     if (FAccountChangeAction == acOtherExpense)
         FRow.OutMoney = money;
     else

@@ -8,6 +8,7 @@
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
@@ -22,15 +23,21 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include <cmath>
-
 namespace jxcdlgpurchaseone_detail {
 
-double NumberOf(const QLineEdit* AEdit)
+// The quantity or price shown while typing: 0 while the text does not read.
+double ShownQty(const QLineEdit* AEdit)
 {
-    bool ok = false;
-    const double v = AEdit->text().trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    TTypedQty read;
+    QString error;
+    return TPackageQtyUtils::ReadTypedQty(AEdit->text(), read, error) ? read.Qty : 0;
+}
+
+double ShownPrice(const QLineEdit* AEdit)
+{
+    double v = 0;
+    QString error;
+    return TJxcDecimal::ReadTyped(AEdit->text(), QString(), v, error) ? v : 0;
 }
 
 } // namespace jxcdlgpurchaseone_detail
@@ -127,7 +134,7 @@ int TJxcDlgPurchaseOne::SelectedFriendID() const
 void TJxcDlgPurchaseOne::UpdateMoney()
 {
     EditMoney->setText(TJxcDecimal::Text2(
-        TJxcPurchaseQuick::Money(dlgpone_d::NumberOf(EditQty), dlgpone_d::NumberOf(EditPrice))));
+        TJxcPurchaseQuick::Money(dlgpone_d::ShownQty(EditQty), dlgpone_d::ShownPrice(EditPrice))));
 }
 
 void TJxcDlgPurchaseOne::Show(const TJxcQuickPurchase& AEntry)
@@ -168,9 +175,15 @@ bool TJxcDlgPurchaseOne::CheckAndSave()
     TJxcQuickPurchase e;
     e.GoodsID = FGoodsID;
     e.FriendID = SelectedFriendID();
-    e.Qty = TJxcDecimal::Round(dlgpone_d::NumberOf(EditQty));
-    e.QtyStr = EditQty->text().trimmed();
-    e.Price = TJxcDecimal::Round(dlgpone_d::NumberOf(EditPrice));
+    // Quantity and price as the sales line reads them: a package text is a
+    // quantity, letters are named and never taken as 0.
+    TTypedQty qty;
+    if (!TJxcTypedNumbers::ReadQty(EditQty, QStringLiteral("数量"), qty)
+        || !TJxcTypedNumbers::ReadMoney(EditPrice, QStringLiteral("单价"), e.Price))
+        return false;
+    e.Qty = qty.Qty;
+    e.QtyStr = qty.Text;
+    e.QtyKind = qty.Kind;
     e.Remark = MemoRemark->text().trimmed();
     e.CreationDateTime = dtv::FromQDateTime(dtpCreationDateTime->dateTime());
     const QString refusal = TJxcPurchaseQuick::Check(e);

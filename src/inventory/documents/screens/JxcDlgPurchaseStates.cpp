@@ -17,6 +17,7 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcTable.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "ui/FrameEditGrid.h"
 #include "utils/system/EventDelayTimer.h"
 #include "utils/system/UiServices.h"
@@ -38,8 +39,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace jxcdlgpurchasestates_detail {
 
 QDateTimeEdit* DateEdit(QWidget* AParent, const char* AName)
@@ -58,13 +57,6 @@ QLineEdit* LineEdit(QWidget* AParent, const char* AName, int AMaxLength)
     e->setObjectName(QString::fromLatin1(AName));
     TCustomEditHelper::SetMaxLength(*e, AMaxLength);
     return e;
-}
-
-double NumberOf(const QLineEdit* AEdit)
-{
-    bool ok = false;
-    const double v = AEdit->text().trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? TJxcDecimal::Round(v) : 0;
 }
 
 } // namespace jxcdlgpurchasestates_detail
@@ -312,7 +304,10 @@ bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
     }
     TJxcPurchaseMoneyEntry e;
     e.PurchaseID = FPurchase->PurchaseID;
-    e.Money = dlgpstates_d::NumberOf(EditThisMoney);
+    // What was typed is read as typed: letters are named, never taken as 0.
+    if (!TJxcTypedNumbers::ReadMoney(EditThisMoney,
+            FKind == kPayment ? QStringLiteral("付款金额") : QStringLiteral("发票金额"), e.Money))
+        return false;
     e.AccountName = cboAccountName ? cboAccountName->currentText().trimmed() : QString();
     e.Remark = MemoRemark->text().trimmed();
     e.BusinessDateTime = dtv::FromQDateTime(dtpBusinessDateTime->dateTime());

@@ -55,12 +55,13 @@ QString Money2(double AValue)
     return TJxcDecimal::Text2(AValue);
 }
 
-// The number typed in a money edit (0 when empty or not a number).
+// The number typed in a money edit as the save reads it (0 when empty, or
+// while it is no number: the save names it).
 double MoneyOf(const QLineEdit* AEdit)
 {
-    bool ok = false;
-    const double v = AEdit->text().trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? TJxcDecimal::Round(v) : 0;
+    double v = 0;
+    QString error;
+    return TJxcDecimal::ReadTyped(AEdit->text(), QString(), v, error) ? v : 0;
 }
 
 QLineEdit* ReadOnly(QWidget* AParent, const char* AName)

@@ -8,6 +8,7 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/NumberState.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "ui/FrameEditGrid.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
@@ -245,9 +246,9 @@ bool TJxcDlgSalesMoney_Single::Init_ForModify(int ARecordID)
 TJxcSalesMoneyInput TJxcDlgSalesMoney_Single::Input() const
 {
     TJxcSalesMoneyInput in;
-    bool ok = false;
-    const double v = EditThisMoney->text().trimmed().toDouble(&ok);
-    in.Money = ok ? v : 0;
+    // Read before (CheckAndSave): what reaches here is a number.
+    QString error;
+    TJxcDecimal::ReadTyped(EditThisMoney->text(), QString(), in.Money, error);
     in.AccountName = cboAccountName ? cboAccountName->currentText().trimmed() : QString();
     in.BusinessDateTime = dtv::FromQDateTime(edtBusinessDateTime->dateTime());
     in.Remark = MemoRemark->toPlainText();
@@ -256,6 +257,12 @@ TJxcSalesMoneyInput TJxcDlgSalesMoney_Single::Input() const
 
 bool TJxcDlgSalesMoney_Single::CheckAndSave()
 {
+    // What was typed is read as typed: letters are named, never taken as 0.
+    double typed = 0;
+    if (FModifyingID <= 0
+        && !TJxcTypedNumbers::ReadMoney(EditThisMoney,
+            d_single::IsCollection(FTrack) ? QStringLiteral("收款金额") : QStringLiteral("发票金额"), typed))
+        return false;
     QString error;
     bool refused = false;
     bool ok = false;

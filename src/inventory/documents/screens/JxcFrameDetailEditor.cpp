@@ -17,6 +17,7 @@
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/screens/JxcGoodsDialogs.h"
 #include "inventory/screens/JxcGoodsPickers.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "utils/text/StringList.h"
 #include "utils/widgets/ComponentHelper.h"
 
@@ -354,6 +355,7 @@ void TJxcFrameDetailEditor::BindGrid()
         c->EditButtonStyle = cbsEllipsis;
         c->OnEditButtonClick = [this] { Sub_HistoryPrice(); };
     }
+    TJxcTypedNumbers::SetMoneyCell(Grid1, QStringLiteral("Price"));
     // The unit is picked among those the goods use, never typed; it names
     // the quantity, so quantity, price and money stay as they are.
     if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(Grid1, QStringLiteral("GoodsUnit"))) {

@@ -11,6 +11,7 @@
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcIndustry.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "utils/text/StringList.h"
 #include "utils/widgets/MemoHelper.h"
 #include "utils/widgets/PopupMenuHelper.h"
@@ -129,6 +130,7 @@ void TJxcFrameSalesPurchaseStockInOutDetailEditor::Init_As_Add()
 {
     frmEditGrid->FProcedure_UpdateSumValuesToMaster = [this] { UpdateSumValuesToMaster(); };
     frmEditGrid->SetColumn_TextEditing(QString::fromLatin1(TJxcStockInOutLines::ThisQtyField));
+    TJxcTypedNumbers::SetQtyCell(frmEditGrid->Grid1, QString::fromLatin1(TJxcStockInOutLines::ThisQtyField));
 }
 
 void TJxcFrameSalesPurchaseStockInOutDetailEditor::Init_As_Modify()
@@ -160,7 +162,9 @@ bool TJxcFrameSalesPurchaseStockInOutDetailEditor::Report(const TJxcStockInOutLi
 
 bool TJxcFrameSalesPurchaseStockInOutDetailEditor::Check_ThisQty_HasErrors()
 {
-    frmEditGrid->PostLine();
+    // A quantity typed that could not be read is an error the grid tells.
+    if (!frmEditGrid->PostLine())
+        return true;
     return Report(m_lines->Check_ThisQty());
 }
 

@@ -1,13 +1,14 @@
 #include "inventory/stock_reports/model/JxcRevisePriceRate.h"
 
 #include "inventory/model/JxcGoodsSave.h"
-#include "utils/text/TextPrimitives.h"
+#include "utils/text/TypedNumber.h"
 
 QString TJxcRevisePriceRate::Accept(const QString& ARateText, double& ARate)
 {
     double rate = 0;
-    if (!prim::TryStrToFloat(ARateText.trimmed(), rate))
-        rate = 0;
+    QString error;
+    if (!TTypedNumber::ReadDecimal(ARateText, QStringLiteral("调价系数"), rate, error))
+        return error;
     if (rate < 0)
         return QStringLiteral("调价系数不能为负数");
     if (rate == 0)

@@ -35,11 +35,12 @@ bool ReadGoods(TJxcTransContext& ACtx, int AGoodsID, TJxcGoods& AGoods)
 
 namespace d_correct = jxcstockcorrect_detail;
 
-double TJxcStockCorrect::ReadQty(const QString& AText)
+bool TJxcStockCorrect::ReadQty(const QString& AText, const QString& AFieldName, double& AQty, QString& AError)
 {
-    bool ok = false;
-    const double v = AText.trimmed().toDouble(&ok);
-    return ok ? TJxcStockBalance::RoundQty(v) : 0;
+    TTypedQty read;
+    const bool ok = TPackageQtyUtils::ReadTypedQty(AText, read, AError, AFieldName);
+    AQty = ok ? TJxcStockBalance::RoundQty(read.Qty) : 0;
+    return ok;
 }
 
 double TJxcStockCorrect::IncFromNew(double AOld, double ANew)

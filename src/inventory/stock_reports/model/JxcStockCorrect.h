@@ -34,8 +34,10 @@ public:
     TJxcStockCorrect() = delete;
     static constexpr int RemarkSize = 50;
 
-    // A trimmed edit text as a quantity; an unreadable text counts as 0.
-    static double ReadQty(const QString& AText);
+    // An edit's text as a quantity (a number or a package text, as the
+    // sales line reads it, to the balance's places); false with the
+    // refusal naming the field and what was typed.
+    static bool ReadQty(const QString& AText, const QString& AFieldName, double& AQty, QString& AError);
     // The linked entries: increase from the counted balance and back.
     static double IncFromNew(double AOld, double ANew);
     static double NewFromInc(double AOld, double AInc);

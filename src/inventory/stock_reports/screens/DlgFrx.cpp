@@ -3,9 +3,11 @@
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/stock_reports/model/FrxReport.h"
 #include "utils/system/UiServices.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/PrinterPropertyDialog.h"
+#include "utils/widgets/TypedEdit.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace dlgfrx {
 
@@ -45,11 +48,12 @@ QString Num(double AValue)
     return QString::number(AValue, 'g', 10);
 }
 
+// A number as the dialogs' checks read it (TTypedNumber); 0 for what they refuse.
 double ReadNum(const QString& AText)
 {
-    bool ok = false;
-    const double v = AText.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    double v = 0;
+    QString error;
+    return TTypedNumber::ReadDecimal(AText, QString(), v, error) ? v : 0;
 }
 
 QComboBox* HeightCombo(QWidget* AParent, double AValue)
@@ -232,6 +236,17 @@ void TDlgFrxPageMargins::FocusByItemName(const QString& AItemName)
     }
 }
 
+bool TDlgFrxPageMargins::CheckAndSave()
+{
+    double v = 0;
+    const std::pair<QLineEdit*, const char*> edits[]
+        = {{edtTop, "上边距"}, {edtBottom, "下边距"}, {edtLeft, "左边距"}, {edtRight, "右边距"}};
+    for (const auto& [edit, name] : edits)
+        if (!TTypedEdit::ReadDecimal(edit, QString::fromUtf8(name), v))
+            return false;
+    return true;
+}
+
 bool TDlgFrxPageMargins_UI::Show(
     QWidget* AOwner, double& ATop, const QString& AItemName, double& ARight, double& ALeft, double& ABottom)
 {
@@ -269,6 +284,19 @@ TDlgFrxGridHeight::TDlgFrxGridHeight(QWidget* AOwner)
     form->addRow(QStringLiteral("空白行数量："), edtSpaceRowCount);
 }
 
+bool TDlgFrxGridHeight::CheckAndSave()
+{
+    double height = 0;
+    int rows = 0;
+    const std::pair<QComboBox*, const char*> heights[]
+        = {{cboHeader, "标题行高度"}, {cboMaster, "数据行高度"}, {cboFooter, "合计行高度"}};
+    for (const auto& [box, name] : heights)
+        if (!TTypedEdit::ReadDecimal(box, QString::fromUtf8(name), height))
+            return false;
+    return TTypedEdit::ReadInteger(edtSpaceRowCount, QStringLiteral("空白行数量"),
+        std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), rows);
+}
+
 bool TDlgFrxGridHeight_UI::Show(
     QWidget* AOwner, double& AHeader, int& ASpaceRowCount, double& AFooter, double& AMaster)
 {
@@ -283,7 +311,11 @@ bool TDlgFrxGridHeight_UI::Show(
     AMaster = std::max(0.0, dlgfrx::ReadNum(dlg.cboMaster->currentText()));
     AFooter = std::max(0.0, dlgfrx::ReadNum(dlg.cboFooter->currentText()));
     // Thousands of empty rows would only print blank pages.
-    ASpaceRowCount = std::clamp(dlg.edtSpaceRowCount->text().trimmed().toInt(), 0, 200);
+    int rows = 0;
+    QString error;
+    TTypedNumber::ReadInteger(dlg.edtSpaceRowCount->text(), QString(), std::numeric_limits<int>::min(),
+        std::numeric_limits<int>::max(), rows, error);
+    ASpaceRowCount = std::clamp(rows, 0, 200);
     return true;
 }
 
@@ -363,6 +395,24 @@ void TDlgFrxGridWidth::WriteTo(TFrxConfig_Template& ATemplate) const
         c.HAlign = a == QStringLiteral("居中") ? 2 : a == QStringLiteral("右对齐") ? 1 : 0;
         ATemplate.FColumns.push_back(c);
     }
+}
+
+bool TDlgFrxGridWidth::CheckAndSave()
+{
+    const QString name = grid->horizontalHeaderItem(2) ? grid->horizontalHeaderItem(2)->text() : QString();
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QTableWidgetItem* cell = grid->item(r, 2);
+        double v = 0;
+        QString error;
+        if (!cell || TTypedNumber::ReadDecimal(cell->text(), name, v, error))
+            continue;
+        Ui().MessageBoxFor(this, error, QStringLiteral("提示"), MsgFlags::IconWarning);
+        grid->setCurrentCell(r, 2);
+        grid->setFocus();
+        grid->editItem(cell);
+        return false;
+    }
+    return true;
 }
 
 bool TDlgFrxGridWidth_UI::Show(QWidget* AOwner, const TfrxReport& AReport, TFrxConfig_Template& ATemplate)
@@ -584,10 +634,12 @@ bool TDlgFrxPaperCustomSize::CheckAndSave()
 {
     for (const auto& [edit, text] : {std::pair {edtWidth, QStringLiteral("宽度必须大于0！")},
              std::pair {edtHeight, QStringLiteral("高度必须大于0！")}}) {
-        bool ok = false;
-        const double v = edit->text().trimmed().toDouble(&ok);
-        if (!ok || !(v > 0) || v > 10000) {
-            Ui().MessageBoxFor(this, ok && v > 10000 ? QStringLiteral("纸张尺寸过大！") : text,
+        double v = 0;
+        if (!TTypedEdit::ReadDecimal(
+                edit, edit == edtWidth ? QStringLiteral("自定义宽度") : QStringLiteral("自定义高度"), v))
+            return false;
+        if (!(v > 0) || v > 10000) {
+            Ui().MessageBoxFor(this, v > 10000 ? QStringLiteral("纸张尺寸过大！") : text,
                 QStringLiteral("提示"), MsgFlags::IconStop);
             edit->setFocus();
             return false;
@@ -603,8 +655,8 @@ bool TDlgFrxPaperCustomSize_UI::Show(QWidget* AOwner, TFrxConfig_Template& ATemp
     dlg.edtHeight->setText(dlgfrx::Num(ATemplate.PaperCustomHeight));
     if (dlg.exec() != TFormHelper::mrOk)
         return false;
-    ATemplate.PaperCustomWidth = dlg.edtWidth->text().trimmed().toDouble();
-    ATemplate.PaperCustomHeight = dlg.edtHeight->text().trimmed().toDouble();
+    ATemplate.PaperCustomWidth = dlgfrx::ReadNum(dlg.edtWidth->text());
+    ATemplate.PaperCustomHeight = dlgfrx::ReadNum(dlg.edtHeight->text());
     return true;
 }
 

@@ -45,6 +45,10 @@ public:
     QLineEdit* edtRight = nullptr;
     // "popMarginTop" focuses the top edit; the last of top/bottom/left/right found wins.
     void FocusByItemName(const QString& AItemName);
+
+protected:
+    // Each margin as typed: letters are named, never taken as 0.
+    bool CheckAndSave() override;
 };
 
 class TDlgFrxPageMargins_UI {
@@ -61,6 +65,9 @@ public:
     QComboBox* cboMaster = nullptr;
     QComboBox* cboFooter = nullptr;
     QLineEdit* edtSpaceRowCount = nullptr;
+
+protected:
+    bool CheckAndSave() override;
 };
 
 class TDlgFrxGridHeight_UI {
@@ -76,6 +83,10 @@ public:
     // False when the design has no column header.
     bool Fill(const TfrxReport& AReport);
     void WriteTo(TFrxConfig_Template& ATemplate) const;
+
+protected:
+    // Each width cell as typed; one that does not read is named and opened.
+    bool CheckAndSave() override;
 
 private:
     QStringList m_fieldNames;

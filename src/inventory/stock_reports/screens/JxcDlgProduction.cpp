@@ -14,14 +14,16 @@
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "inventory/stock_reports/model/JxcProductionEdit.h"
 #include "ui/FrameEditGrid.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/StringList.h"
-#include "utils/text/TextPrimitives.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
 #include "utils/widgets/MemoHelper.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -34,6 +36,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace jxcdlgproduction_detail {
 
@@ -64,12 +68,23 @@ QString Qty(double AValue)
     return TQtyUtils::FormatG(TJxcDecimal::Round(AValue));
 }
 
-// The quantity as typed, unreadable as 0.
+// The quantity as typed, unreadable as 0 while it is typed (the save names it).
 int ReadQty(const QString& AText)
 {
-    bool ok = false;
-    const int v = AText.trimmed().toInt(&ok);
-    return ok ? v : 0;
+    int v = 0;
+    QString error;
+    return TTypedNumber::ReadInteger(
+               AText, QString(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v, error)
+        ? v
+        : 0;
+}
+
+// The other cost as typed, unreadable as 0 while it is typed.
+double ReadCost(const QString& AText)
+{
+    double v = 0;
+    QString error;
+    return TJxcDecimal::ReadTyped(AText, QString(), v, error) ? TJxcDecimal::RoundCents(v) : 0;
 }
 
 } // namespace jxcdlgproduction_detail
@@ -123,6 +138,10 @@ TJxcFrameProductionDetailEditor::TJxcFrameProductionDetailEditor(QWidget* AParen
             OnSumsChanged();
     };
     TJxcIndustryProcedure::SetIndustryFieldsVisible(Grid1);
+    // The quantity per product as the sales line reads it, a package text
+    // included; the unit cost as a price.
+    TJxcTypedNumbers::SetQtyCell(Grid1, QStringLiteral("RequiredQty"));
+    TJxcTypedNumbers::SetMoneyCell(Grid1, QStringLiteral("CostPrice"));
     TDBGridEhHelper::SetFooterSum_Number(Grid1, QStringLiteral("MaterialQty"), QStringLiteral("0.######"));
     TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("Calc_MaterialMoney"), QStringLiteral("0.00"));
     SetReadOnly(false);
@@ -449,7 +468,7 @@ void TJxcDlgProduction::ReadOrder()
     if (!IsFinished() && FOrder.ProductionStateT() == psPreparing)
         FOrder.ProductionQty = d_dlgprod::ReadQty(edtProductionQty->text());
     FOrder.ForeignOrderNo = cboForeignOrderNo->currentText().trimmed().left(50);
-    FOrder.OtherCost = TJxcDecimal::RoundCents(prim::StrToFloatDef(edtOtherCost->text().trimmed(), 0));
+    FOrder.OtherCost = d_dlgprod::ReadCost(edtOtherCost->text());
     FOrder.Remark = MemoRemark->toPlainText().left(200);
 }
 
@@ -459,7 +478,7 @@ void TJxcDlgProduction::ShowSums()
         return;
     TJxcProduction shown = FOrder;
     shown.ProductionQty = d_dlgprod::ReadQty(edtProductionQty->text());
-    shown.OtherCost = TJxcDecimal::RoundCents(prim::StrToFloatDef(edtOtherCost->text().trimmed(), 0));
+    shown.OtherCost = d_dlgprod::ReadCost(edtOtherCost->text());
     TJxcProductionEdit::ApplySums(shown, frmDetail->Lines().GetSums());
     edtTotalMaterialMoney->setText(d_dlgprod::Money(shown.TotalMaterialMoney));
     edtTotalCost->setText(d_dlgprod::Money(TJxcDecimal::Add(shown.TotalMaterialMoney, shown.OtherCost)));
@@ -511,26 +530,28 @@ bool TJxcDlgProduction::Sub_Save()
         edtGoodsName->setFocus();
         return false;
     }
-    if (!edtProductionQty->isReadOnly() && d_dlgprod::ReadQty(edtProductionQty->text()) <= 0) {
-        // A quantity that is no whole number says so rather than asking for one.
-        const QString typed = edtProductionQty->text().trimmed();
-        bool whole = false;
-        typed.toInt(&whole);
-        TProcedure::MsgBox(this,
-            typed.isEmpty() || whole ? QStringLiteral("请输入需要生产的产品数量！")
-                                     : QStringLiteral("生产数量“%1”不是整数，请重新输入。").arg(typed),
-            QStringLiteral("提示"), MsgFlags::IconWarning);
-        edtProductionQty->setFocus();
-        edtProductionQty->selectAll();
-        return false;
+    if (!edtProductionQty->isReadOnly()) {
+        // Letters or a decimal are named with what was typed; a count of 0
+        // or less asks for one.
+        int qty = 0;
+        QString error;
+        if (!TTypedNumber::ReadInteger(edtProductionQty->text(), QStringLiteral("生产数量"),
+                std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), qty, error)) {
+            TTypedEdit::Refuse(edtProductionQty, error);
+            return false;
+        }
+        if (qty <= 0) {
+            TProcedure::MsgBox(this, QStringLiteral("请输入需要生产的产品数量！"), QStringLiteral("提示"),
+                MsgFlags::IconWarning);
+            edtProductionQty->setFocus();
+            edtProductionQty->selectAll();
+            return false;
+        }
     }
     double otherCost = 0;
     QString costError;
     if (!TJxcDecimal::ReadTyped(edtOtherCost->text(), QStringLiteral("其它成本"), otherCost, costError)) {
-        TProcedure::MsgBox(this, costError, QStringLiteral("提示"), MsgFlags::IconWarning);
-        PageControlSummary->setCurrentIndex(0);
-        edtOtherCost->setFocus();
-        edtOtherCost->selectAll();
+        TTypedEdit::Refuse(edtOtherCost, costError);
         return false;
     }
     ReadOrder();

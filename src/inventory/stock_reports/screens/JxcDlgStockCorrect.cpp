@@ -6,6 +6,7 @@
 #include "inventory/model/JxcGoods.h"
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/TypedEdit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -64,18 +65,22 @@ void TJxcDlgStockCorrect::ShowQty(QLineEdit* AEdit, double AValue)
     AEdit->setText(QString::number(AValue, 'g', 15));
 }
 
+// The other entry follows a text that reads; one that does not waits for
+// the save, which names it.
 void TJxcDlgStockCorrect::EditNewQtyEdited()
 {
-    if (FModifyingChangeID == 0)
-        ShowQty(
-            EditIncQty, TJxcStockCorrect::IncFromNew(FOldQty, TJxcStockCorrect::ReadQty(EditNewQty->text())));
+    double qty = 0;
+    QString error;
+    if (FModifyingChangeID == 0 && TJxcStockCorrect::ReadQty(EditNewQty->text(), QString(), qty, error))
+        ShowQty(EditIncQty, TJxcStockCorrect::IncFromNew(FOldQty, qty));
 }
 
 void TJxcDlgStockCorrect::EditIncQtyEdited()
 {
-    if (FModifyingChangeID == 0)
-        ShowQty(
-            EditNewQty, TJxcStockCorrect::NewFromInc(FOldQty, TJxcStockCorrect::ReadQty(EditIncQty->text())));
+    double qty = 0;
+    QString error;
+    if (FModifyingChangeID == 0 && TJxcStockCorrect::ReadQty(EditIncQty->text(), QString(), qty, error))
+        ShowQty(EditNewQty, TJxcStockCorrect::NewFromInc(FOldQty, qty));
 }
 
 bool TJxcDlgStockCorrect::Init_ForAdd(int AGoodsID)
@@ -126,9 +131,18 @@ bool TJxcDlgStockCorrect::CheckAndSave()
     if (FModifyingChangeID > 0) {
         ok = TJxcStockCorrect::SaveRemark(AnyDB(), FModifyingChangeID, remark, &error);
     } else {
-        ok = TJxcStockCorrect::Save(AnyDB(),
-            {FGoodsID, FOldQty, TJxcStockCorrect::ReadQty(EditNewQty->text()), FCreationDateTime, remark},
-            &error);
+        // Both entries as typed: one that does not read is named, never
+        // taken as no change.
+        double incQty = 0, newQty = 0;
+        if (!TJxcStockCorrect::ReadQty(EditIncQty->text(), QStringLiteral("增加库存"), incQty, error)) {
+            TTypedEdit::Refuse(EditIncQty, error);
+            return false;
+        }
+        if (!TJxcStockCorrect::ReadQty(EditNewQty->text(), lblNewQty->text(), newQty, error)) {
+            TTypedEdit::Refuse(EditNewQty, error);
+            return false;
+        }
+        ok = TJxcStockCorrect::Save(AnyDB(), {FGoodsID, FOldQty, newQty, FCreationDateTime, remark}, &error);
     }
     if (!ok && !error.isEmpty())
         TProcedure::MsgBox(this, error, QStringLiteral("库存修正"), 16);

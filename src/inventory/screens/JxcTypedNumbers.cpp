@@ -1,0 +1,51 @@
+#include "inventory/screens/JxcTypedNumbers.h"
+
+#include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcGoods.h"
+#include "utils/widgets/TypedEdit.h"
+
+void TJxcTypedNumbers::SetQtyCell(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(AGrid, AFieldName))
+        c->OnReadTyped
+            = [](const QString& AText, const QString& ACaption, QVariant& AValue, QString& AError) {
+                  TTypedQty read;
+                  if (!TPackageQtyUtils::ReadTypedQty(AText, read, AError, ACaption))
+                      return false;
+                  AValue = read.Qty;
+                  return true;
+              };
+}
+
+void TJxcTypedNumbers::SetMoneyCell(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(AGrid, AFieldName))
+        c->OnReadTyped
+            = [](const QString& AText, const QString& ACaption, QVariant& AValue, QString& AError) {
+                  double v = 0;
+                  if (!TJxcDecimal::ReadTyped(AText, ACaption, v, AError))
+                      return false;
+                  AValue = v;
+                  return true;
+              };
+}
+
+bool TJxcTypedNumbers::ReadMoney(QWidget* AField, const QString& AFieldName, double& AValue)
+{
+    QString error;
+    if (TJxcDecimal::ReadTyped(TTypedEdit::TextOf(AField), AFieldName, AValue, error))
+        return true;
+    TTypedEdit::Refuse(AField, error);
+    return false;
+}
+
+bool TJxcTypedNumbers::ReadQty(QWidget* AField, const QString& AFieldName, TTypedQty& AValue)
+{
+    QString error;
+    if (TPackageQtyUtils::ReadTypedQty(TTypedEdit::TextOf(AField), AValue, error, AFieldName))
+        return true;
+    TTypedEdit::Refuse(AField, error);
+    return false;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The numbers of the inventory windows read as the sales line reads them:
+// a quantity is a number or a package text ("3箱*12+5",
+// TPackageQtyUtils::ReadTypedQty), a price or an amount a decimal the
+// columns can store (TJxcDecimal::ReadTyped). A field or cell that cannot
+// be read says so with what was typed, and nothing is stored.
+
+#include <QString>
+
+class QWidget;
+class TDBGridEh;
+struct TTypedQty;
+
+class TJxcTypedNumbers {
+public:
+    TJxcTypedNumbers() = delete;
+
+    // The grid's number cell of that field reads a quantity and stores its
+    // pieces.
+    static void SetQtyCell(TDBGridEh* AGrid, const QString& AFieldName);
+    // The grid's number cell of that field reads a price or an amount.
+    static void SetMoneyCell(TDBGridEh* AGrid, const QString& AFieldName);
+
+    // The field's text as a price or an amount; refused, the user is told
+    // and the field brought forward (TTypedEdit::Refuse).
+    static bool ReadMoney(QWidget* AField, const QString& AFieldName, double& AValue);
+    // The field's text as a quantity; refused, as ReadMoney.
+    static bool ReadQty(QWidget* AField, const QString& AFieldName, TTypedQty& AValue);
+};

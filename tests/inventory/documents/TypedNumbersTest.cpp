@@ -1,0 +1,554 @@
+// Every number field and cell of the inventory windows reads what the user
+// typed the way the sales line does: a quantity is a number or a package
+// text ("3包*500+20"), a price or an amount a decimal number. What cannot
+// be read is said with what was typed, and nothing is stored. One row per
+// field or cell: the window as a user reaches it, the text typed key by key,
+// the save button, then what the database holds and what the user was told.
+
+#include "GridUserInput.h"
+#include "PurchaseFixture.h"
+
+#include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgPurchase.h"
+#include "inventory/documents/screens/JxcDlgPurchaseOne.h"
+#include "inventory/documents/screens/JxcDlgPurchaseStates.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/screens/JxcGoodsDialogs.h"
+#include "inventory/stock_reports/model/JxcStockCorrect.h"
+#include "inventory/stock_reports/screens/JxcDlgProduction.h"
+#include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
+#include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
+#include "ui/FrameEditGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using modaldriver::WhenShown;
+
+namespace typednumberstest_detail {
+
+// Where the text is typed: a window and one of its fields or cells.
+enum class TPlace {
+    ProductionMaterialQtyCell, // 生产单 › 物料清单 › 数量, typed and saved at once
+    ProductionMaterialQtyCellTab, // 生产单 › 物料清单 › 数量, Tab, then saved
+    ProductionMaterialPriceCell, // 生产单 › 物料清单 › 单价, typed and saved at once
+    ProductionQty, // 生产单 › 生产数量
+    ProductionOtherCost, // 生产单 › 其它成本
+    SalesPriceCell, // 销售单 › 价格, Enter, then saved
+    SalesPriceCellSaved, // 销售单 › 价格, typed and saved at once
+    SalesOtherCost, // 销售单 › 其它成本
+    PurchasePriceCell, // 采购单 › 价格
+    QuotationPriceCell, // 报价单 › 价格
+    ReturnPriceCell, // 退货单 › 价格
+    PackageWhole, // 销售单 › 数量 › 其它数量... › 件数箱数
+    PackageIncluded, // 销售单 › 数量 › 其它数量... › 内含数量
+    PackageLoose, // 销售单 › 数量 › 其它数量... › 散装数量
+    StockInQtyCell, // 采购单 › 单笔入库 › 本次入库
+    StockOutQtyCell, // 销售单 › 单笔出库 › 本次出库, Tab
+    Collection, // 销售单 › 单笔收款 › 收款金额
+    SalesInvoice, // 销售单 › 单笔开票 › 发票金额
+    Payment, // 采购单 › 单笔付款 › 付款金额
+    PurchaseInvoice, // 采购单 › 单笔收票 › 发票金额
+    StockCorrectInc, // 商品 › 库存修正 › 增加库存
+    StockCorrectNew, // 商品 › 库存修正 › 实际库存数量
+    OtherIncome, // 收入支出 › 其它收入 › 收入金额
+    OtherExpense, // 收入支出 › 其它支出 › 支出金额
+    QuickPurchaseQty, // 商品 › 单品采购入库 › 数量
+    QuickPurchasePrice, // 商品 › 单品采购入库 › 单价
+    GoodsSalesPrice, // 商品信息 › 销售价
+    GoodsCostPrice, // 商品信息 › 成本价
+    GoodsWeight, // 商品信息 › 重量
+    GoodsRevisePrice, // 商品信息 › 销售价的调价 › 调价系数
+    GoodsLowerLimit, // 商品信息 › 库存下限
+    GoodsPackageIncluded, // 商品信息 › 包装 › 包装数量
+};
+
+struct TCase {
+    const char* Name; // the test's name
+    TPlace Place;
+    const char* Typed;
+    const char* Stored; // what the database holds afterwards ("" for no row)
+    const char* Message; // a line of what the user is told; "" for nothing
+};
+
+// The goods 螺丝 comes in packs (包) of 500 and costs 2 a piece; 书架 is
+// produced from it. Order XS-1 of 张三商行 and purchase CG-1 of 宏达供应
+// each hold 10 螺丝 at 2, nothing paid, collected or received.
+const TCase Cases[] = {
+    {"MaterialQtyPackageText", TPlace::ProductionMaterialQtyCell, "3包*500+20", "1520", ""},
+    {"MaterialQtyLetters", TPlace::ProductionMaterialQtyCell, "12abc", "", "数量“12abc”无法识别。"},
+    {"MaterialQtyComma", TPlace::ProductionMaterialQtyCell, "1,5", "", "数量“1,5”无法识别。"},
+    {"MaterialQtyDecimal", TPlace::ProductionMaterialQtyCell, "0.25", "0.25", ""},
+    {"MaterialQtyPackageTextTab", TPlace::ProductionMaterialQtyCellTab, "3包*500+20", "1520", ""},
+    // Refused at Tab, the cell keeps the 1 it shows, which the save stores.
+    {"MaterialQtyLettersTab", TPlace::ProductionMaterialQtyCellTab, "3包*500+2O", "1",
+        "数量“3包*500+2O”无法识别。"},
+    {"MaterialPriceComma", TPlace::ProductionMaterialPriceCell, "1,5", "", "单价“1,5”不是数字，请重新输入。"},
+    {"MaterialPrice", TPlace::ProductionMaterialPriceCell, "1.5", "1.5", ""},
+    {"ProductionQtyLetters", TPlace::ProductionQty, "12abc", "", "生产数量“12abc”不是数字，请重新输入。"},
+    {"ProductionQty", TPlace::ProductionQty, "12", "12", ""},
+    {"ProductionOtherCostComma", TPlace::ProductionOtherCost, "1,5", "",
+        "其它成本“1,5”不是数字，请重新输入。"},
+    {"ProductionOtherCost", TPlace::ProductionOtherCost, "1.5", "1.5", ""},
+    // Refused at Enter, the cell keeps the price it shows, which the save stores.
+    {"SalesPriceComma", TPlace::SalesPriceCell, "1,5", "2", "价格“1,5”不是数字，请重新输入。"},
+    {"SalesPriceLetters", TPlace::SalesPriceCell, "12abc", "2", "价格“12abc”不是数字，请重新输入。"},
+    {"SalesPrice", TPlace::SalesPriceCell, "1.5", "1.5", ""},
+    // Refused by the save itself: no order is stored.
+    {"SalesPriceCommaSaved", TPlace::SalesPriceCellSaved, "1,5", "", "价格“1,5”不是数字，请重新输入。"},
+    {"SalesPriceSaved", TPlace::SalesPriceCellSaved, "1.25", "1.25", ""},
+    {"SalesOtherCostComma", TPlace::SalesOtherCost, "1,5", "", "其它成本“1,5”不是数字，请重新输入。"},
+    {"PurchasePriceLetters", TPlace::PurchasePriceCell, "12abc", "2", "价格“12abc”不是数字，请重新输入。"},
+    {"PurchasePrice", TPlace::PurchasePriceCell, "0.125", "0.125", ""},
+    {"QuotationPriceComma", TPlace::QuotationPriceCell, "1,5", "2", "价格“1,5”不是数字，请重新输入。"},
+    {"QuotationPrice", TPlace::QuotationPriceCell, "1.5", "1.5", ""},
+    {"ReturnPriceLetters", TPlace::ReturnPriceCell, "12abc", "2", "价格“12abc”不是数字，请重新输入。"},
+    // The package dialog's refusal keeps the line's quantity, which the save stores.
+    {"PackageWholeLetters", TPlace::PackageWhole, "3个", "1", "件数箱数“3个”不是数字，请重新输入。"},
+    {"PackageWhole", TPlace::PackageWhole, "3", "3包 * 500 = 1500", ""},
+    {"PackageIncludedDecimal", TPlace::PackageIncluded, "2.5", "1", "内含数量“2.5”不是整数，请重新输入。"},
+    {"PackageLooseComma", TPlace::PackageLoose, "1,5", "1", "散装数量“1,5”不是数字，请重新输入。"},
+    {"PackageLoose", TPlace::PackageLoose, "20", "1包 * 500 + 20 = 520", ""},
+    // Refused at Enter, the cell keeps the open quantity it shows, which the save stores.
+    {"StockInQtyLetters", TPlace::StockInQtyCell, "12abc", "10", "本次入库“12abc”无法识别。"},
+    {"StockInQtyPackageText", TPlace::StockInQtyCell, "1包*5+2", "7", ""},
+    {"StockOutQtyComma", TPlace::StockOutQtyCell, "1,5", "10", "本次出库“1,5”无法识别。"},
+    {"StockOutQty", TPlace::StockOutQtyCell, "4", "4", ""},
+    {"CollectionLetters", TPlace::Collection, "12abc", "0", "收款金额“12abc”不是数字，请重新输入。"},
+    {"Collection", TPlace::Collection, "12.5", "12.5", ""},
+    {"SalesInvoiceLetters", TPlace::SalesInvoice, "12abc", "0", "发票金额“12abc”不是数字，请重新输入。"},
+    {"PaymentLetters", TPlace::Payment, "12abc", "0", "付款金额“12abc”不是数字，请重新输入。"},
+    {"PaymentComma", TPlace::Payment, "1,5", "0", "付款金额“1,5”不是数字，请重新输入。"},
+    {"Payment", TPlace::Payment, "15", "15", ""},
+    {"PurchaseInvoiceLetters", TPlace::PurchaseInvoice, "12abc", "0",
+        "发票金额“12abc”不是数字，请重新输入。"},
+    {"StockCorrectIncLetters", TPlace::StockCorrectInc, "12abc", "100", "增加库存“12abc”无法识别。"},
+    {"StockCorrectInc", TPlace::StockCorrectInc, "-3", "97", ""},
+    {"StockCorrectIncPackageText", TPlace::StockCorrectInc, "1包*500", "600", ""},
+    {"StockCorrectNewComma", TPlace::StockCorrectNew, "1,5", "100", "实际库存数量“1,5”无法识别。"},
+    {"OtherIncomeLetters", TPlace::OtherIncome, "12abc", "", "收入金额“12abc”不是数字，请重新输入。"},
+    {"OtherIncome", TPlace::OtherIncome, "8.8", "8.8", ""},
+    {"OtherExpenseComma", TPlace::OtherExpense, "1,5", "", "支出金额“1,5”不是数字，请重新输入。"},
+    {"OtherExpense", TPlace::OtherExpense, "15", "15", ""},
+    {"QuickPurchaseQtyPackageText", TPlace::QuickPurchaseQty, "2包*500+1", "1001|2包 * 500 + 1 = 1001", ""},
+    {"QuickPurchaseQtyLetters", TPlace::QuickPurchaseQty, "12abc", "", "数量“12abc”无法识别。"},
+    {"QuickPurchasePriceComma", TPlace::QuickPurchasePrice, "1,5", "", "单价“1,5”不是数字，请重新输入。"},
+    {"GoodsSalesPriceComma", TPlace::GoodsSalesPrice, "1,5", "3", "销售价“1,5”不是数字，请重新输入。"},
+    {"GoodsSalesPrice", TPlace::GoodsSalesPrice, "4.25", "4.25", ""},
+    {"GoodsCostPriceLetters", TPlace::GoodsCostPrice, "2元", "2", "成本价“2元”不是数字，请重新输入。"},
+    {"GoodsWeightComma", TPlace::GoodsWeight, "0,5", "0", "重量“0,5”不是数字，请重新输入。"},
+    {"GoodsWeight", TPlace::GoodsWeight, "0.5", "0.5", ""},
+    {"GoodsRevisePriceComma", TPlace::GoodsRevisePrice, "1,05", "3", "调价系数“1,05”不是数字，请重新输入。"},
+    {"GoodsRevisePrice", TPlace::GoodsRevisePrice, "1.5", "4.5", ""},
+    {"GoodsLowerLimitLetters", TPlace::GoodsLowerLimit, "12abc", "0",
+        "库存下限“12abc”不是数字，请重新输入。"},
+    {"GoodsLowerLimitDecimal", TPlace::GoodsLowerLimit, "1.5", "0", "库存下限“1.5”不是整数，请重新输入。"},
+    {"GoodsPackageIncludedLetters", TPlace::GoodsPackageIncluded, "12abc", "500",
+        "包装数量“12abc”不是数字，请重新输入。"},
+    {"GoodsPackageIncluded", TPlace::GoodsPackageIncluded, "24", "24", ""},
+};
+
+// A stored decimal as the columns keep it, without trailing zeros.
+QString Number(double AValue)
+{
+    return TJxcDecimal::TextQty(AValue);
+}
+
+} // namespace typednumberstest_detail
+
+namespace d_tnum = typednumberstest_detail;
+using d_tnum::TPlace;
+
+class TypedNumbersTest : public PurchaseDb, public ::testing::WithParamInterface<d_tnum::TCase> {
+protected:
+    void SetUp() override
+    {
+        PurchaseDb::SetUp();
+        AddGoods(1, QStringLiteral("螺丝"), 100, 3, {}, 500, 0, 2);
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set PackageUnit='包' where GoodsID=1")));
+        AddGoods(2, QStringLiteral("书架"), 0);
+        ASSERT_TRUE(goods.LoadFromDB_All());
+        customer = AddFriend(fkJxcCustomer, QStringLiteral("张三商行"));
+        supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+        AddSales(1, customer, QStringLiteral("张三商行"), 20);
+        AddSalesLine(11, 1, 1, 1, QStringLiteral("螺丝"), 10, 2);
+        AddPurchase(1, supplier, 20, 10);
+        AddPurchaseLine(21, 1, 1, 1, 10, 0);
+        db.CommitTrans();
+    }
+
+    // The text typed over what the field shows, as the keyboard gives it.
+    static void Retype(QWidget* AField, const QString& AText) { typedkeys::Retype(AField, AText); }
+
+    // After a save button: what the user was told, the dialog closed when it
+    // is still open (nothing more to store).
+    void Finish(QDialog* ADialog)
+    {
+        QApplication::processEvents(); // a cell's refusal is told once its editor has closed
+        told = ui.Messages.isEmpty() ? QString() : ui.Messages.last().Text;
+        if (ADialog->isVisible())
+            ADialog->reject(); // nothing more to store: leave it
+    }
+
+    // The material 螺丝 picked with "+ 选择", the product 书架 with
+    // "选择产品", then AType on the dialog, then "确定".
+    void InProduction(const std::function<void(TJxcDlgProduction*)>& AType)
+    {
+        WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+            WhenShown<TJxcDlgSelectGoodsSingle>([](TJxcDlgSelectGoodsSingle* p) {
+                p->frmGrid->ReopenDataSet_LocateNew(1);
+                p->btnOK->click();
+            });
+            d->frmDetail->btnSelectGoods->click();
+            WhenShown<TJxcDlgSelectGoodsSingle>([](TJxcDlgSelectGoodsSingle* p) {
+                p->frmGrid->ReopenDataSet_LocateNew(2);
+                p->btnOK->click();
+            });
+            d->btnSelectProduct->click();
+            AType(d);
+            d->btnOK->click();
+            Finish(d);
+        });
+        TJxcDlgProduction_UI::Show_ForAdd(nullptr);
+    }
+    QString ProductionColumn(const char* AColumn, const char* ATable = "t_Jxc_Production_Detail")
+    {
+        if (Count(QString::fromLatin1(ATable)) == 0)
+            return QString();
+        return d_tnum::Number(
+            Float(QStringLiteral("select %1 from %2").arg(QLatin1String(AColumn), QLatin1String(ATable))));
+    }
+
+    // The cell opened with a double-click and typed over, left open.
+    static void TypeIntoOpenCell(TDBGridEh* AGrid, const QString& AField, const QString& ATyped)
+    {
+        QWidget* editor = gridinput::DoubleClickCell(AGrid, 0, AField);
+        ASSERT_NE(editor, nullptr);
+        gridinput::PressKey(editor, Qt::Key_A, Qt::ControlModifier);
+        gridinput::TypeText(editor, ATyped);
+    }
+
+    // A sales or purchase order with one line of 螺丝, ACell typed into its
+    // cell (and Enter when AEnter), then "保存".
+    template <class TDlg>
+    QString InOrder(TDlg& ADlg, int AFriendID, const QString& ACell, const QString& ATyped,
+        const char* ATable, bool AEnter = true)
+    {
+        EXPECT_TRUE(ADlg.Init_ForAdd(AFriendID));
+        ADlg.show();
+        EXPECT_TRUE(ADlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+        if (AEnter)
+            EXPECT_TRUE(gridinput::TypeIntoCell(ADlg.frmDetail->Grid1, 0, ACell, ATyped));
+        else
+            TypeIntoOpenCell(ADlg.frmDetail->Grid1, ACell, ATyped);
+        ADlg.btnSave->click();
+        Finish(&ADlg);
+        const QString table = QString::fromLatin1(ATable);
+        const QString where = QStringLiteral("where DetailID not in (11, 21)");
+        if (Scalar(QStringLiteral("select count(*) from %1 %2").arg(table, where)) == 0)
+            return QString();
+        return d_tnum::Number(Float(QStringLiteral("select Price from %1 %2").arg(table, where)));
+    }
+
+    // The stored amount of one sales or purchase order's track.
+    QString OrderMoney(const char* ATable, const char* AColumn)
+    {
+        return d_tnum::Number(
+            Float(QStringLiteral("select %1 from %2").arg(QLatin1String(AColumn), QLatin1String(ATable))));
+    }
+
+    // The text typed into one field of a money dialog, then "确定".
+    template <class TDlg> void TypeAndSave(TDlg& ADlg, QLineEdit* AField, const QString& ATyped)
+    {
+        ADlg.show();
+        Retype(AField, ATyped);
+        ADlg.btnOK->click();
+        Finish(&ADlg);
+    }
+
+    // The goods dialog of 螺丝 from the goods list's "修改", AType, "确定".
+    void InGoods(const std::function<void(TJxcDlgGoods*)>& AType)
+    {
+        WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
+            AType(d);
+            d->btnOK->click();
+            Finish(d);
+        });
+        TJxcDlgGoods_UI::Show_ForModify(nullptr, 1);
+    }
+    QString GoodsColumn(const char* AColumn)
+    {
+        return d_tnum::Number(
+            Float(QStringLiteral("select %1 from t_Jxc_Goods where GoodsID=1").arg(QLatin1String(AColumn))));
+    }
+
+    // A sales order with one line of 螺丝; its quantity cell's button, then
+    // "其它数量...", the text typed into one field of the package dialog,
+    // "确定", then "保存". The stored line's quantity text.
+    QString InPackageDialog(TPlace APlace, const QString& ATyped)
+    {
+        TJxcDlgSales dlg;
+        EXPECT_TRUE(dlg.Init_ForAdd(customer));
+        dlg.show();
+        TJxcFrameDetailEditor* e = dlg.frmDetail;
+        EXPECT_TRUE(e->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+        QWidget* cell = gridinput::DoubleClickCell(e->Grid1, 0, QStringLiteral("QtyStr"));
+        auto* button = cell ? cell->findChild<QAction*>(QStringLiteral("EditButton")) : nullptr;
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return QString();
+        button->trigger();
+        QAction* other = nullptr;
+        for (QAction* a : e->PopupMenu_Qty->actions())
+            if (a->text() == QStringLiteral("其它数量..."))
+                other = a;
+        EXPECT_NE(other, nullptr);
+        if (!other)
+            return QString();
+        WhenShown<TJxcDlgInputPackageQty>([&](TJxcDlgInputPackageQty* p) {
+            Retype(APlace == TPlace::PackageWhole       ? p->EditWholeQty
+                    : APlace == TPlace::PackageIncluded ? p->EditPackageIncluded
+                                                        : p->EditFragmentQty,
+                ATyped);
+            p->btnOK->click();
+            Finish(p);
+            innerTold = told;
+        });
+        other->trigger();
+        e->PopupMenu_Qty->close();
+        ui.Messages.clear();
+        dlg.btnSave->click();
+        Finish(&dlg);
+        told = innerTold;
+        return Text(QStringLiteral("select QtyStr from t_Jxc_Sales_Detail where DetailID<>11"));
+    }
+
+    // What is stored once the row's text was typed where it belongs.
+    QString TypeWhereItBelongs(const d_tnum::TCase& ACase)
+    {
+        const QString typed = QString::fromUtf8(ACase.Typed);
+        switch (ACase.Place) {
+        case TPlace::ProductionMaterialQtyCell:
+            InProduction([&](TJxcDlgProduction* d) {
+                TypeIntoOpenCell(d->frmDetail->Grid1, QStringLiteral("RequiredQty"), typed);
+            });
+            return ProductionColumn("RequiredQty");
+        case TPlace::ProductionMaterialQtyCellTab:
+            InProduction([&](TJxcDlgProduction* d) {
+                EXPECT_TRUE(gridinput::TypeIntoCell(
+                    d->frmDetail->Grid1, 0, QStringLiteral("RequiredQty"), typed, Qt::Key_Tab));
+            });
+            return ProductionColumn("RequiredQty");
+        case TPlace::ProductionMaterialPriceCell:
+            InProduction([&](TJxcDlgProduction* d) {
+                TypeIntoOpenCell(d->frmDetail->Grid1, QStringLiteral("CostPrice"), typed);
+            });
+            return ProductionColumn("CostPrice");
+        case TPlace::ProductionQty:
+            InProduction([&](TJxcDlgProduction* d) { Retype(d->edtProductionQty, typed); });
+            return ProductionColumn("ProductionQty", "t_Jxc_Production");
+        case TPlace::ProductionOtherCost:
+            InProduction([&](TJxcDlgProduction* d) { Retype(d->edtOtherCost, typed); });
+            return ProductionColumn("OtherCost", "t_Jxc_Production");
+        case TPlace::SalesPriceCell:
+        case TPlace::SalesPriceCellSaved: {
+            TJxcDlgSales dlg;
+            return InOrder(dlg, customer, QStringLiteral("Price"), typed, "t_Jxc_Sales_Detail",
+                ACase.Place == TPlace::SalesPriceCell);
+        }
+        case TPlace::SalesOtherCost: {
+            TJxcDlgSales dlg;
+            EXPECT_TRUE(dlg.Init_ForAdd(customer));
+            dlg.show();
+            EXPECT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+            Retype(dlg.EditOtherCostMoney, typed);
+            dlg.btnSave->click();
+            Finish(&dlg);
+            return Count(QStringLiteral("t_Jxc_Sales")) == 1
+                ? QString()
+                : d_tnum::Number(
+                    Float(QStringLiteral("select OtherCostMoney from t_Jxc_Sales where SalesID<>1")));
+        }
+        case TPlace::PurchasePriceCell: {
+            TJxcDlgPurchase dlg;
+            return InOrder(dlg, supplier, QStringLiteral("Price"), typed, "t_Jxc_Purchase_Detail");
+        }
+        case TPlace::QuotationPriceCell: {
+            TJxcDlgQuotation dlg;
+            return InOrder(dlg, customer, QStringLiteral("Price"), typed, "t_Jxc_Quotation_Detail");
+        }
+        case TPlace::ReturnPriceCell: {
+            TJxcDlgReturn dlg;
+            return InOrder(dlg, customer, QStringLiteral("Price"), typed, "t_Jxc_Return_Detail");
+        }
+        case TPlace::PackageWhole:
+        case TPlace::PackageIncluded:
+        case TPlace::PackageLoose:
+            return InPackageDialog(ACase.Place, typed);
+        case TPlace::StockInQtyCell: {
+            TJxcDlgPurchaseStockIn_Single dlg;
+            EXPECT_TRUE(dlg.Init_ForAdd(1));
+            dlg.show();
+            EXPECT_TRUE(gridinput::TypeIntoCell(dlg.frmDetail->frmEditGrid->Grid1, 0,
+                QString::fromLatin1(TJxcStockInOutLines::ThisQtyField), typed));
+            dlg.btnOK->click();
+            Finish(&dlg);
+            return OrderMoney("t_Jxc_Purchase_Detail", "StockInQty");
+        }
+        case TPlace::StockOutQtyCell: {
+            TJxcDlgSalesStockOut dlg;
+            EXPECT_TRUE(dlg.Init_ForAdd(1));
+            dlg.show();
+            EXPECT_TRUE(gridinput::TypeIntoCell(dlg.frmDetail->frmEditGrid->Grid1, 0,
+                QString::fromLatin1(TJxcStockInOutLines::ThisQtyField), typed, Qt::Key_Tab));
+            dlg.btnOK->click();
+            Finish(&dlg);
+            return OrderMoney("t_Jxc_Sales_Detail", "StockOutQty");
+        }
+        case TPlace::Collection:
+        case TPlace::SalesInvoice: {
+            const bool collect = ACase.Place == TPlace::Collection;
+            TJxcDlgSalesMoney_Single dlg(
+                nullptr, collect ? TJxcSalesMoneyTrack::Collection : TJxcSalesMoneyTrack::Invoice);
+            EXPECT_TRUE(dlg.Init_ForAdd(1));
+            TypeAndSave(dlg, dlg.EditThisMoney, typed);
+            return OrderMoney("t_Jxc_Sales", collect ? "CollectedMoney" : "InvoicedMoney");
+        }
+        case TPlace::Payment:
+        case TPlace::PurchaseInvoice: {
+            const bool pay = ACase.Place == TPlace::Payment;
+            TJxcDlgPurchaseMoney_Single dlg(
+                pay ? TJxcDlgPurchaseMoney_Single::kPayment : TJxcDlgPurchaseMoney_Single::kInvoice);
+            EXPECT_TRUE(dlg.Init_ForAdd(1));
+            TypeAndSave(dlg, dlg.EditThisMoney, typed);
+            return OrderMoney("t_Jxc_Purchase", pay ? "PaidMoney" : "InvoicedMoney");
+        }
+        case TPlace::StockCorrectInc:
+        case TPlace::StockCorrectNew:
+            WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+                Retype(ACase.Place == TPlace::StockCorrectInc ? d->EditIncQty : d->EditNewQty, typed);
+                d->btnOK->click();
+                Finish(d);
+            });
+            TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 1);
+            return GoodsColumn("StockQty");
+        case TPlace::OtherIncome:
+        case TPlace::OtherExpense: {
+            const bool in = ACase.Place == TPlace::OtherIncome;
+            WhenShown<TJxcDlgAccountChange>([&](TJxcDlgAccountChange* d) {
+                d->cboReason->setEditText(QStringLiteral("房租"));
+                Retype(d->EditMoney, typed);
+                d->btnOK->click();
+                Finish(d);
+            });
+            if (in)
+                TJxcDlgAccountChange_UI::Show_AddIn(nullptr);
+            else
+                TJxcDlgAccountChange_UI::Show_AddOut(nullptr);
+            return Count(QStringLiteral("t_Jxc_Account_Change")) == 0
+                ? QString()
+                : d_tnum::Number(
+                    Float(QStringLiteral("select %1 from t_Jxc_Account_Change")
+                              .arg(in ? QStringLiteral("InMoney") : QStringLiteral("OutMoney"))));
+        }
+        case TPlace::QuickPurchaseQty:
+        case TPlace::QuickPurchasePrice:
+            WhenShown<TJxcDlgPurchaseOne>([&](TJxcDlgPurchaseOne* d) {
+                if (ACase.Place == TPlace::QuickPurchaseQty) {
+                    Retype(d->EditQty, typed);
+                } else {
+                    Retype(d->EditQty, QStringLiteral("2"));
+                    Retype(d->EditPrice, typed);
+                }
+                d->btnOK->click();
+                Finish(d);
+            });
+            TJxcDlgPurchaseOne_UI::Show_ByGoodsID(nullptr, 1);
+            if (Scalar(QStringLiteral("select count(*) from t_Jxc_Purchase_Detail where DetailID<>21")) == 0)
+                return QString();
+            return d_tnum::Number(
+                       Float(QStringLiteral("select Qty from t_Jxc_Purchase_Detail where DetailID<>21")))
+                + QLatin1Char('|')
+                + Text(QStringLiteral("select QtyStr from t_Jxc_Purchase_Detail where DetailID<>21"));
+        case TPlace::GoodsSalesPrice:
+            InGoods([&](TJxcDlgGoods* d) { Retype(d->EditSalesPrice, typed); });
+            return GoodsColumn("SalesPrice");
+        case TPlace::GoodsCostPrice:
+            InGoods([&](TJxcDlgGoods* d) { Retype(d->EditCostPrice, typed); });
+            return GoodsColumn("CostPrice");
+        case TPlace::GoodsWeight:
+            InGoods([&](TJxcDlgGoods* d) { Retype(d->EditWeight, typed); });
+            return GoodsColumn("Weight");
+        case TPlace::GoodsRevisePrice:
+            InGoods([&](TJxcDlgGoods* d) {
+                WhenShown<TJxcDlgRevisePriceSingle>([&](TJxcDlgRevisePriceSingle* r) {
+                    Retype(r->EditRate, typed);
+                    r->btnOK->click();
+                    Finish(r);
+                    innerTold = told;
+                });
+                d->btnReviseSalesPrice->click();
+            });
+            if (!innerTold.isEmpty())
+                told = innerTold;
+            return GoodsColumn("SalesPrice");
+        case TPlace::GoodsLowerLimit:
+            InGoods([&](TJxcDlgGoods* d) { Retype(d->EditLowerLimit, typed); });
+            return GoodsColumn("LowerLimit");
+        case TPlace::GoodsPackageIncluded:
+            InGoods([&](TJxcDlgGoods* d) {
+                WhenShown<TJxcDlgInputPackageInfo>([&](TJxcDlgInputPackageInfo* p) {
+                    Retype(p->EditPackageIncluded, typed);
+                    p->btnOK->click();
+                    Finish(p);
+                    innerTold = told;
+                });
+                d->btnPackageInfo->click();
+            });
+            told = innerTold;
+            return GoodsColumn("PackageIncluded");
+        }
+        return QString();
+    }
+
+    int customer = 0;
+    int supplier = 0;
+    QString told;
+    QString innerTold; // what a dialog opened from another one told
+};
+
+TEST_P(TypedNumbersTest, ReadsAsTypedOrSaysWhatItCouldNotRead)
+{
+    const d_tnum::TCase& c = GetParam();
+    const QString stored = TypeWhereItBelongs(c);
+    EXPECT_EQ(stored.toStdString(), c.Stored) << ui.LastMessage().toStdString();
+    if (*c.Message)
+        EXPECT_TRUE(QString(told).remove(u'\r').split(u'\n').contains(QString::fromUtf8(c.Message)))
+            << told.toStdString();
+    else
+        EXPECT_EQ(told.toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryField, TypedNumbersTest, ::testing::ValuesIn(d_tnum::Cases),
+    [](const ::testing::TestParamInfo<d_tnum::TCase>& AInfo) { return std::string(AInfo.param.Name); });
