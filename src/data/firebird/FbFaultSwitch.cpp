@@ -8,11 +8,11 @@ namespace fbfaultswitch_detail {
 
 enum Armed : int { None = 0, Write = 1, Commit = 2 };
 
-std::atomic<int> armed{None};
-std::atomic<int> target{0};
-std::atomic<int> writes{0};
-std::atomic<int> commits{0};
-std::atomic<bool> fired{false};
+std::atomic<int> armed {None};
+std::atomic<int> target {0};
+std::atomic<int> writes {0};
+std::atomic<int> commits {0};
+std::atomic<bool> fired {false};
 
 void Arm(Armed AKind, int ATarget)
 {

@@ -188,7 +188,7 @@ public:
     void FromText(const QString& AText);
     bool LoadFromDB();
     // One transaction; false (with the reason) when the text was not stored.
-    bool SaveToDB(QString* AError = nullptr);
+    [[nodiscard]] bool SaveToDB(QString* AError = nullptr);
 };
 
 class TFrxCompanyProcedure {
@@ -206,7 +206,8 @@ public:
     static QString MakeLogoFieldName(int ACompanyID);
     static bool LoadLogoFromDB(int ACompanyID, QByteArray& ABytes);
     // The five logos in one transaction (an empty one clears its column).
-    static bool SaveLogosToDB(const std::array<QByteArray, 5>& ALogos, QString* AError = nullptr);
+    [[nodiscard]] static bool SaveLogosToDB(
+        const std::array<QByteArray, 5>& ALogos, QString* AError = nullptr);
 };
 
 class TFrxChsUtils {
