@@ -245,10 +245,13 @@ void TAnyDB_Firedac::CommitTrans()
     FBeginFailure.clear();
     if (!FConnection || !FConnection->InTransaction())
         return;
+    // What follows a commit is its own answer: a statement the steps let
+    // fail (a refused log row) was undone alone, and the work it belonged
+    // to is stored once this commit succeeds.
+    ResetExecution();
     try {
         FConnection->Commit();
     } catch (const fb::Error& e) {
-        ResetExecution();
         ReportFailure(QStringLiteral("TAnyDB_Firedac.CommitTrans"), e.message());
         try {
             FConnection->Rollback();

@@ -125,6 +125,38 @@ TEST_F(DatabaseTransaction, RunnerStoresASequenceWholeOrNotAtAll)
     EXPECT_EQ(Count(), 2);
 }
 
+// A statement the steps let fail on purpose (a log row the database
+// refuses) is undone alone: the run is stored, and the commit says so, so a
+// save is never reported failed while its rows stay (and stored twice on the
+// retry).
+TEST_F(DatabaseTransaction, AStatementTheStepsPassOverLeavesTheRunStoredAndSaidSo)
+{
+    const auto refused = [&] {
+        db.AddInParam(QStringLiteral("ID"), 1); // duplicate key
+        EXPECT_FALSE(db.DoInsert(QStringLiteral("t_X")));
+    };
+    TAnyDBTransaction::TFailure failure;
+    EXPECT_TRUE(TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure&) {
+            Insert(1, QStringLiteral("a"), 1);
+            Insert(2, QStringLiteral("b"), 2);
+            refused(); // the last statement before the commit
+            return true;
+        },
+        &failure))
+        << failure.Step.toStdString() << " " << failure.Reason.toStdString();
+    EXPECT_EQ(Count(), 2);
+
+    db.BeginTrans();
+    Insert(3, QStringLiteral("c"), 3);
+    refused();
+    db.CommitTrans();
+    EXPECT_FALSE(db.LastExecutionFailed()) << db.LastExceptionMessage.toStdString();
+    EXPECT_FALSE(connection.InTransaction());
+    EXPECT_EQ(Count(), 3);
+}
+
 // The fault switch fails the Nth write after its arming, or a commit, once:
 // each through the runner leaves nothing, and the run after it stores.
 TEST_F(DatabaseTransaction, TheFaultSwitchFailsOneWriteOrCommitOnce)
