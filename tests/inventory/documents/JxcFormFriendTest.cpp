@@ -15,6 +15,7 @@
 #include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
 #include "inventory/screens/JxcDlgSelectFriendAddress.h"
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormReturn.h"
