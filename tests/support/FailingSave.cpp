@@ -191,70 +191,52 @@ void Drive(const TSave& ASave, const TPlace& APlace)
             return false;
         if (ARound == 1) {
             EXPECT_TRUE(ASave.Logs) << "the save outlived a refused write and stored";
-            EXPECT_EQ(ABefore.value(QStringLiteral("T_LOG")), ReadAll(APlace.Path).value(QStringLiteral("T_LOG")))
+            EXPECT_EQ(
+                ABefore.value(QStringLiteral("T_LOG")), ReadAll(APlace.Path).value(QStringLiteral("T_LOG")))
                 << "the save outlived a refused write that was not its log's";
         }
         ExpectStoredOnce(APlace, ASave, AWindow, ARound, AFrom);
         return true;
     };
-    {
-        SCOPED_TRACE("round 1: each write refused in turn");
+    // One round: a window opened afresh, saved with the Nth write (round 1)
+    // or commit (round 2) refused, N = 1, 2, ... until the switch no longer
+    // reaches the save, which then stores.
+    const auto round = [&](int ARound) {
+        const char* what = ARound == 1 ? "write" : "commit";
+        SCOPED_TRACE(QStringLiteral("round %1: each %2 refused in turn").arg(ARound).arg(what).toStdString());
         const TTables before = ReadAll(APlace.Path);
-        ASSERT_EQ(StoredCount(ASave, APlace, 1), 0);
-        TWindow window = ASave.Open(1);
+        ASSERT_EQ(StoredCount(ASave, APlace, ARound), 0);
+        TWindow window = ASave.Open(ARound);
         ASSERT_TRUE(window.Save);
-        for (int write = 1;; ++write) {
-            SCOPED_TRACE(QStringLiteral("write %1 refused").arg(write).toStdString());
-            ASSERT_LE(write, MostWrites) << "the save never stopped failing";
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 refused").arg(what).arg(n).toStdString());
+            ASSERT_LE(n, MostWrites) << "the save never stopped failing";
             const qsizetype from = APlace.Ui.Messages.size();
-            fb::FaultSwitch::FailWrite(write);
+            if (ARound == 1)
+                fb::FaultSwitch::FailWrite(n);
+            else
+                fb::FaultSwitch::FailCommit(n);
             window.Save();
             QApplication::processEvents();
             const bool fired = fb::FaultSwitch::Fired();
             fb::FaultSwitch::Disarm();
             if (!fired) {
-                // The save has fewer writes: it ran whole and stored.
-                ASSERT_GT(write, 1) << "the save wrote nothing";
-                ExpectStoredOnce(APlace, ASave, window, 1, from);
-                break;
+                // Past its last write or commit: saved again as after any
+                // failure, it ran whole and stored.
+                ASSERT_GT(n, 1) << "the save neither wrote nor committed";
+                ExpectStoredOnce(APlace, ASave, window, ARound, from);
+                return;
             }
-            if (outlived(before, window, 1, from))
-                break;
+            if (outlived(before, window, ARound, from))
+                return;
             ExpectRefused(APlace, window, before, from);
             if (failed())
                 return;
         }
-    }
-    if (failed())
-        return;
-    {
-        SCOPED_TRACE("round 2: each commit refused in turn");
-        const TTables before = ReadAll(APlace.Path);
-        ASSERT_EQ(StoredCount(ASave, APlace, 2), 0);
-        TWindow window = ASave.Open(2);
-        ASSERT_TRUE(window.Save);
-        for (int commit = 1;; ++commit) {
-            SCOPED_TRACE(QStringLiteral("commit %1 refused").arg(commit).toStdString());
-            ASSERT_LE(commit, MostWrites) << "the save never stopped failing";
-            const qsizetype from = APlace.Ui.Messages.size();
-            fb::FaultSwitch::FailCommit(commit);
-            window.Save();
-            QApplication::processEvents();
-            const bool fired = fb::FaultSwitch::Fired();
-            fb::FaultSwitch::Disarm();
-            if (!fired) {
-                // Past its last commit: saved again as after any failure.
-                ASSERT_GT(commit, 1) << "the save committed nothing";
-                ExpectStoredOnce(APlace, ASave, window, 2, from);
-                break;
-            }
-            if (outlived(before, window, 2, from))
-                break;
-            ExpectRefused(APlace, window, before, from);
-            if (failed())
-                return;
-        }
-    }
+    };
+    round(1);
+    if (!failed())
+        round(2);
 }
 
 } // namespace failingsave
