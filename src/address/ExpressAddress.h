@@ -33,12 +33,12 @@ public:
 
     // Inserts the entry with a new key (computed and retried inside the
     // write transaction); true when AddressID > 0 afterwards.
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
     // Inserts the entry with the key it holds: an import counts keys up
     // inside its own transaction instead of asking for each row.
-    bool DB_Insert_AssignedAddressID();
-    bool DB_Update();
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Insert_AssignedAddressID();
+    [[nodiscard]] bool DB_Update();
+    [[nodiscard]] bool DB_Delete();
 
     // Widths of the text columns.
     static constexpr int NameLength = 50; // also the company
@@ -103,7 +103,7 @@ public:
 
     // Deletes the row; the entry leaves the list only when the delete ran
     // (a failed delete keeps it). True when deleted.
-    bool DB_Delete_Remove(TExpressAddress* AEntry);
+    [[nodiscard]] bool DB_Delete_Remove(TExpressAddress* AEntry);
     // Removes (and frees) the entry; the table is not touched.
     void Delete_ByObject(TExpressAddress* AEntry);
 

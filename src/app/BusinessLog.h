@@ -15,7 +15,7 @@ class TLog : public TEntity_Log {
 public:
     // Inserts every column with a new LogID (at least 1); the new LogID,
     // or 0 when nothing was inserted.
-    int DB_Insert();
+    [[nodiscard]] int DB_Insert();
     // False for a missing row (the object is then unchanged).
     bool LoadFromDB_ByLogID(int ALogID);
     // The lines the entry's detail window shows.
@@ -50,7 +50,7 @@ struct TBusinessLogRecord_Saving {
     QString GetShownName() const { return IsNew() ? NewObjectName : OldObjectName; }
 
     // One t_Log row ("新建..." or "修改..." + module name); true when stored.
-    bool SaveToDB(const QString& AActionType) const;
+    [[nodiscard]] bool SaveToDB(const QString& AActionType) const;
     // One entry in today's text log; the writer's result.
     bool SaveToFile() const;
     // What the saving dialogs do after a save: nothing when the text did
@@ -67,7 +67,7 @@ struct TBusinessLogRecord_Deleting {
     QString OldObjectName;
     QString OldText;
 
-    bool SaveToDB(const QString& AActionType) const;
+    [[nodiscard]] bool SaveToDB(const QString& AActionType) const;
     bool SaveToFile() const;
     // SaveToDB, then SaveToFile when the inventory file log is switched on.
     bool Save(const QString& AActionType) const;

@@ -210,8 +210,9 @@ bool TEmployeeDB::PasswordIs(int AEmployeeID, const QString& APassword)
         return employee.PasswordMD5 == known;
     if (!employee.PasswordMatches(APassword))
         return false;
+    // An old form left as it is still matches; the next check converts it.
     if (!known.isEmpty())
-        TEmployeeProcedure::DB_ConvertClearPassword(employee, APassword);
+        (void)TEmployeeProcedure::DB_ConvertClearPassword(employee, APassword);
     return true;
 }
 

@@ -112,7 +112,7 @@ public:
 
     // Stores a new hash of APassword for that employee and empties the old
     // clear column; the update's result.
-    static bool DB_Update_Password(int AEmployeeID, const QString& APassword);
+    [[nodiscard]] static bool DB_Update_Password(int AEmployeeID, const QString& APassword);
     // The text stored for APassword: the fixed form for the initial and the
     // empty password (their salt is public; everybody knows them anyway),
     // so whether an employee still has one is a comparison, no key
@@ -121,21 +121,21 @@ public:
     // After a successful check of APassword: replaces an old clear password
     // or an older hash form by the current one. True when there was
     // nothing to convert or it was stored.
-    static bool DB_ConvertClearPassword(const TEmployee& AEmployee, const QString& APassword);
+    [[nodiscard]] static bool DB_ConvertClearPassword(const TEmployee& AEmployee, const QString& APassword);
     // Replaces every clear password still stored (new databases and old
     // upgrades carry the initial one) by its hash, so none stays readable in
     // the file even where nobody ever logs in. The number converted.
-    static int DB_ConvertAllClearPasswords();
+    [[nodiscard]] static int DB_ConvertAllClearPasswords();
     // The password columns of a row to insert: the hash of the initial
     // password and an empty clear column.
     static void SetInitialPassword(TEntity_Employee& AEmployee);
 
     // The employee window's writes. A new employee gets the next free ID and
     // the initial password: the new ID, or 0 when nothing was stored.
-    static int DB_InsertEmployee(const QString& AEmployeeName, const QString& APermissionText);
-    static bool DB_UpdateEmployee(
+    [[nodiscard]] static int DB_InsertEmployee(const QString& AEmployeeName, const QString& APermissionText);
+    [[nodiscard]] static bool DB_UpdateEmployee(
         int AEmployeeID, const QString& AEmployeeName, const QString& APermissionText);
-    static bool DB_DeleteEmployee(int AEmployeeID);
+    [[nodiscard]] static bool DB_DeleteEmployee(int AEmployeeID);
     // Why an employee cannot be deleted ("默认的用户不能删除！" for employee 1,
     // "最后一个用户不能删除！" when it is the only one); "" when it can.
     static QString GetDeleteRefusal(int AEmployeeID, int AEmployeeCount);

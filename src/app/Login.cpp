@@ -41,7 +41,8 @@ bool TLoginProcedure::Check_IsValidPassword(int AEmployeeID, const QString& APas
     TEmployee employee;
     if (!employee.DB_LoadByID(AEmployeeID) || !employee.PasswordMatches(APassword))
         return false;
-    TEmployeeProcedure::DB_ConvertClearPassword(employee, APassword);
+    // An old form left as it is still matches; the next login converts it.
+    (void)TEmployeeProcedure::DB_ConvertClearPassword(employee, APassword);
     return true;
 }
 

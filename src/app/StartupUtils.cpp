@@ -10,11 +10,12 @@ bool TStartupUtils::TryAppendRecord_Sys_1()
     // does not stand in for it.
     bool ok = false;
     const int count = db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1"), ok);
+    bool added = true;
     if (ok && count < 1) {
         db.ClearSqlTextAndParams();
         db.AddInParam(QStringLiteral("ID"), 1);
-        db.DoInsert(QStringLiteral("t_Sys"));
+        added = db.DoInsert(QStringLiteral("t_Sys"));
     }
     db.ClearSqlTextAndParams();
-    return true;
+    return added;
 }

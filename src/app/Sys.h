@@ -175,7 +175,7 @@ public:
     // Stores this workstation's changes into SettingText of row 1 (merged
     // with what the row holds now, in one transaction). False when the
     // database refused; the reason is in AnyDB().LastExceptionMessage.
-    bool SaveToDB();
+    [[nodiscard]] bool SaveToDB();
 
 private:
     TSys* FOwner;
@@ -209,7 +209,7 @@ public:
     TStatesField_Ewb* Ewb = nullptr;
 
     void ReadFromSys();
-    bool SaveToDB();
+    [[nodiscard]] bool SaveToDB();
 
 private:
     TSys* FOwner;
@@ -231,7 +231,7 @@ public:
     // false (nothing parsed) without a row or when the query fails.
     bool LoadFromDB();
     // Both texts, merged with the row as it is now, in one transaction.
-    bool SaveToDB_SettingsStates();
+    [[nodiscard]] bool SaveToDB_SettingsStates();
 
 private:
     std::unique_ptr<TSettingField> FSetting;
@@ -244,7 +244,7 @@ public:
     TSysDB() = delete;
     // "" when null, missing or the query fails.
     static QString DB_GetForbiddenKeywords();
-    static bool DB_UpdateForbiddenKeywords(const QString& AKeywords);
+    [[nodiscard]] static bool DB_UpdateForbiddenKeywords(const QString& AKeywords);
 };
 
 // The process-wide settings object (null outside the program's run);

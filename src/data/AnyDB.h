@@ -135,28 +135,30 @@ public:
     static QString LikePattern(const QString& AKey, int AMaxLength = 0);
 
     // --- statements ---
-    bool DoExecNonQuery(const QString& ASql);
-    bool DoInsert();
-    bool DoInsert(const QString& ATableName);
+    [[nodiscard]] bool DoExecNonQuery(const QString& ASql);
+    [[nodiscard]] bool DoInsert();
+    [[nodiscard]] bool DoInsert(const QString& ATableName);
     // As DoInsert(ATableName), but the text and parameters stay for another attempt.
-    bool DoInsertHoldSQL(const QString& ATableName);
+    [[nodiscard]] bool DoInsertHoldSQL(const QString& ATableName);
     // One row of AValues under the column names AColumns (in that order),
     // stored and reported as AddInParam(column, value) for each and
     // DoInsert(ATableName) would; the statement under construction is
     // emptied. This class runs exactly that.
-    virtual bool DoInsertValues(
+    [[nodiscard]] virtual bool DoInsertValues(
         const QString& ATableName, const QStringList& AColumns, const QVariantList& AValues);
-    bool DoUpdate();
-    bool DoUpdate(const QString& ATableName);
-    bool DoUpdate(const QString& ATableName, const QString& AKeyParamName, const QVariant& AKeyParamValue);
-    int DoUpdate_ReturnAffectedRows();
-    int DoUpdate_ReturnAffectedRows(const QString& ATableName);
-    int DoUpdate_ReturnAffectedRows(
+    [[nodiscard]] bool DoUpdate();
+    [[nodiscard]] bool DoUpdate(const QString& ATableName);
+    [[nodiscard]] bool DoUpdate(
         const QString& ATableName, const QString& AKeyParamName, const QVariant& AKeyParamValue);
-    bool DoDelete();
-    bool DoDelete(const QString& ATableName);
-    bool DoDelete(const QString& ATableName, const QString& AKeyParamName, const QVariant& AKeyParamValue);
-    bool DoDeleteAllRecords(const QString& ATableName);
+    [[nodiscard]] int DoUpdate_ReturnAffectedRows();
+    [[nodiscard]] int DoUpdate_ReturnAffectedRows(const QString& ATableName);
+    [[nodiscard]] int DoUpdate_ReturnAffectedRows(
+        const QString& ATableName, const QString& AKeyParamName, const QVariant& AKeyParamValue);
+    [[nodiscard]] bool DoDelete();
+    [[nodiscard]] bool DoDelete(const QString& ATableName);
+    [[nodiscard]] bool DoDelete(
+        const QString& ATableName, const QString& AKeyParamName, const QVariant& AKeyParamValue);
+    [[nodiscard]] bool DoDeleteAllRecords(const QString& ATableName);
     // An Update or Delete without a where is refused (with an error box when
     // AShowErrorBox); false when refused.
     bool CheckSQL_UpdateDeleteExistWhere(bool AShowErrorBox);

@@ -43,8 +43,8 @@ public:
     // ("|", "," or blanks between entries; "Table.Field" allowed) raise the
     // key above theirs. The new key, or 0 when the row was not stored. The
     // statement under construction is cleared in both cases.
-    static int DoInsert_ReturnNewNextID(TAnyDB& ADB, const QString& ATableName, const QString& AKeyFieldName,
-        const QString& AOtherTableNames, int AMinNextID = 1);
+    [[nodiscard]] static int DoInsert_ReturnNewNextID(TAnyDB& ADB, const QString& ATableName,
+        const QString& AKeyFieldName, const QString& AOtherTableNames, int AMinNextID = 1);
     // Gives the pending record of ADataSet (inserting or editing) a new key
     // (GetNextKeyID_WithOtherTables) in its field AKeyFieldName and posts
     // it. The key, or 0 when the dataset lacks the field, no key could be

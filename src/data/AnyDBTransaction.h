@@ -27,9 +27,9 @@ public:
     // A run that lost against another workstation is rolled back and
     // repeated (at most MaxAttempts runs). A failed commit is a failure of
     // the step "TAnyDB.CommitTrans". AFailure: empty on success.
-    static bool Run(TAnyDB& ADB, const TSteps& ASteps, TFailure* AFailure = nullptr);
+    [[nodiscard]] static bool Run(TAnyDB& ADB, const TSteps& ASteps, TFailure* AFailure = nullptr);
     // The same for steps that report no reason of their own.
-    static bool Run(TAnyDB& ADB, const std::function<bool()>& ASteps);
+    [[nodiscard]] static bool Run(TAnyDB& ADB, const std::function<bool()>& ASteps);
     // An update conflict, deadlock, lock conflict or lock time-out.
     static bool IsConflictMessage(const QString& AMessage);
 
@@ -37,6 +37,6 @@ public:
     // dropped into another group). A key no row has is a failure with
     // nothing written ("记录已不存在"). Table and field names are the
     // caller's own, never outside input.
-    static bool StoreField(TAnyDB& ADB, const QString& ATable, const QString& AKeyField, int AKey,
-        const QString& AField, const QVariant& AValue, TFailure* AFailure = nullptr);
+    [[nodiscard]] static bool StoreField(TAnyDB& ADB, const QString& ATable, const QString& AKeyField,
+        int AKey, const QString& AField, const QVariant& AValue, TFailure* AFailure = nullptr);
 };

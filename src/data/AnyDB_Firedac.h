@@ -90,7 +90,7 @@ public:
     // Binds by position to one kept statement per table and column list,
     // the names checked once; with the statement log on or a name refused,
     // DoInsert's own road.
-    bool DoInsertValues(
+    [[nodiscard]] bool DoInsertValues(
         const QString& ATableName, const QStringList& AColumns, const QVariantList& AValues) override;
 
 protected:

@@ -82,7 +82,15 @@ void TDlgChangeEmployeePassword::FormShow()
 bool TDlgChangeEmployeePassword::CheckAndSave()
 {
     TEmployee employee;
-    if (!employee.DB_LoadByID(FEmployeeID) || !employee.PasswordMatches(EditOld->text())) {
+    const bool loaded = employee.DB_LoadByID(FEmployeeID);
+    if (!loaded && AnyDB().LastExecutionFailed()) {
+        // The database did not answer: the old password may be right.
+        TProcedure::MsgBox(this,
+            QStringLiteral("修改密码失败，请重试！提示内容如下：#13#10") + AnyDB().LastExceptionMessage,
+            QString(), MsgFlags::IconStop);
+        return false;
+    }
+    if (!loaded || !employee.PasswordMatches(EditOld->text())) {
         TProcedure::MsgBox(this, QStringLiteral("旧密码不正确，请重新输入！"), QString(), MsgFlags::IconStop);
         EditOld->clear();
         EditOld->setFocus();

@@ -52,8 +52,8 @@ public:
     int FTimerTickCount = 0;
 
     TReplaceMasterSteps& Steps() { return *FSteps; }
-    bool DoUpdate_01_CheckFiles();
-    bool DoUpdate_04_ReplaceFiles();
+    [[nodiscard]] bool DoUpdate_01_CheckFiles();
+    [[nodiscard]] bool DoUpdate_04_ReplaceFiles();
     void DisplayHint(const QString& AHint, int AWaitTickCount);
 
     // What starts the updated program (tests record instead).

@@ -391,8 +391,12 @@ bool TFormSettings::CheckAndSave()
         return false;
     FrameBackup->AccessControls(rwSaveToMemory, *sys->Setting()->Backup);
     if (!sys->Setting()->SaveToDB()) {
-        TProcedure::MsgBox(this, QStringLiteral("保存设置失败！\r\n\r\n") + AnyDB().LastExceptionMessage,
-            QStringLiteral("系统设置"), 16);
+        const QString reason = AnyDB().LastExceptionMessage;
+        // Not stored: the program goes on with the stored settings, so no
+        // later settings save stores these unasked.
+        sys->Setting()->ReadFromSys();
+        TProcedure::MsgBox(
+            this, QStringLiteral("保存设置失败！\r\n\r\n") + reason, QStringLiteral("系统设置"), 16);
         return false;
     }
     return true;

@@ -24,6 +24,7 @@
 #include "ui/OptionsUtils.h"
 #include "ui/ShellRegistry.h"
 #include "utils/system/ApplicationHelper.h"
+#include "utils/system/TextFileLog.h"
 #include "utils/system/xWebBrowserVersion.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
@@ -245,8 +246,11 @@ void TMainForm::FormClose()
 {
     TOptions_BillControls::SaveIsLockedToIni();
     TMainFormMaintenance::DeleteExpiredBakFiles();
-    if (TSys* sys = Sys())
-        sys->SaveToDB_SettingsStates();
+    // The window states are a convenience: a refusal at exit is written to
+    // the log and never keeps the program from ending.
+    if (TSys* sys = Sys(); sys && !sys->SaveToDB_SettingsStates())
+        TBasicTextFileLogUtils::WriteToFile_Auto(
+            QStringLiteral("退出时保存界面状态失败：%1").arg(AnyDB().LastExceptionMessage), 0);
     TMainFormStartup::RecordExit();
     AnyDB().CloseConnection();
     TBillEngineStartup::SaveBillOptions();

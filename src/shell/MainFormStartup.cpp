@@ -196,7 +196,16 @@ bool TMainFormStartup::Sub_PrepareDatabase()
     // A backup killed half-way leaves the database locked for copying.
     if (const TApp* app = App(); app && HasLocalDatabase(app->FAppDeployment))
         TDatabaseBackupProcedure::RecoverInterruptedBackup();
-    TStartupUtils::TryAppendRecord_Sys_1();
+    if (!TStartupUtils::TryAppendRecord_Sys_1()) {
+        // Without its row no setting could be stored, yet each save would
+        // look done: stop here and say why.
+        TProcedure::MsgBox(nullptr,
+            QStringLiteral(
+                "数据库拒绝添加系统设置记录，软件无法保存设置，请检查数据库后重新启动软件。#13#10#13#10")
+                + AnyDB().LastExceptionMessage,
+            QStringLiteral("错误"), 16);
+        return false;
+    }
     if (TDatabaseUpdate::AlterDatabaseStructure_All()) {
         // The connection sees the new structure only when opened afresh.
         AnyDB().CloseConnection();
@@ -223,8 +232,9 @@ QString TMainFormStartup::MakeTitle()
 
 void TMainFormStartup::LoadEmployees()
 {
-    // New databases and upgrades store the initial password as typed.
-    TEmployeeProcedure::DB_ConvertAllClearPasswords();
+    // New databases and upgrades store the initial password as typed. One
+    // left unconverted still logs in and is converted at that login.
+    (void)TEmployeeProcedure::DB_ConvertAllClearPasswords();
     if (TEmployeeList* list = EmployeeList())
         list->LoadRecords_All();
     if (TApp* app = App()) {

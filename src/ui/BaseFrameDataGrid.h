@@ -235,7 +235,7 @@ public:
 
     // --- commands ---
     bool DeleteCurrentRecord_AfterConfirm(const QString& AFieldName);
-    virtual bool DB_ChangeGroupID_AfterDrag(int ANewGroupID);
+    [[nodiscard]] virtual bool DB_ChangeGroupID_AfterDrag(int ANewGroupID);
     bool Sub_ExportToFile();
     bool Sub_ExportToFile_ByModuleName(const QString& AModuleName);
     void DisableDoubleClick();

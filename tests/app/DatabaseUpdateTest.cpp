@@ -13,7 +13,9 @@
 #include "data/FirebirdConnectionParams.h"
 #include "data/firebird/FbConnection.h"
 #include "data/firebird/FbError.h"
+#include "data/firebird/FbFaultSwitch.h"
 #include "data/firebird/FbStatement.h"
+#include "shell/MainFormStartup.h"
 #include "support/CutWritesPreload.h"
 #include "support/ScopedAnyDB.h"
 #include "support/ScriptedUi.h"
@@ -825,6 +827,35 @@ TEST_F(DatabaseUpdateTest, StartupAddsSettingsRowOneOnlyWhenItIsMissing)
         1);
     EXPECT_TRUE(TStartupUtils::TryAppendRecord_Sys_1());
     EXPECT_EQ(databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Sys")).toInt(), 2);
+}
+
+// A settings row the database refuses to add stops the start and says why:
+// every setting saved after it would find no row, yet look stored. The
+// next start adds it.
+TEST_F(DatabaseUpdateTest, AStartWhoseSettingsRowIsRefusedStopsAndSaysWhy)
+{
+    databaseupdatetest_detail::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    c.ExecSql(QStringLiteral("update t_Sys set ID=2"), TAnyDBBindValues());
+    const auto rowOne = [&c] {
+        return databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Sys where ID=1"))
+            .toInt();
+    };
+    ScriptedUi ui;
+    fb::FaultSwitch::FailWrite(1);
+    EXPECT_FALSE(TMainFormStartup::Sub_PrepareDatabase());
+    EXPECT_TRUE(fb::FaultSwitch::Fired());
+    fb::FaultSwitch::Disarm();
+    EXPECT_EQ(rowOne(), 0);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("数据库拒绝添加系统设置记录")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(ui.Messages[0].Text.contains(fb::FaultSwitch::Message()));
+
+    EXPECT_TRUE(TMainFormStartup::Sub_PrepareDatabase());
+    EXPECT_EQ(rowOne(), 1);
+    EXPECT_EQ(ui.Messages.size(), 1);
 }
 
 // Another process puts a file at the target while the database is being

@@ -8,6 +8,7 @@
 #include "bill/model/BillTemplate.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ExecOrFail.h"
 #include "support/TempFbDatabase.h"
 
 #include <QTemporaryDir>
@@ -33,7 +34,7 @@ protected:
         names.LoadBillNamesFromRes();
         previousNames = std::exchange(BillNamesSlot(), &names);
         previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
         db.CommitTrans();
     }
     void TearDown() override

@@ -106,7 +106,7 @@ TEST_F(DatabaseTransaction, RunnerStoresASequenceWholeOrNotAtAll)
     EXPECT_FALSE(connection.InTransaction());
     EXPECT_EQ(Count(), 0);
 
-    EXPECT_THROW(TAnyDBTransaction::Run(db,
+    EXPECT_THROW((void)TAnyDBTransaction::Run(db,
                      [&] {
                          Insert(2, QStringLiteral("b"), 2);
                          throw std::runtime_error("stop");

@@ -7,6 +7,7 @@
 #include "data/firebird/FbStatement.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/screens/CainiaoAccountDialogs.h"
+#include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
@@ -51,7 +52,7 @@ protected:
         s.ExchangeRoot = server.baseUrl();
         TCainiaoAuthSettings::SetCurrent(s);
         if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
-            db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+            ExecOrFail(db, QStringLiteral("insert into t_Sys (ID) values (1)"));
             db.CommitTrans();
         }
         sys.Setting()->Cainiao->AccessToken = QStringLiteral("OLD-TOKEN");

@@ -4,6 +4,7 @@
 #include "bill/BillDbTest.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "ewb/screens/EwbSetup.h"
+#include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -24,7 +25,7 @@ protected:
         if (HasFatalFailure())
             return;
         partners.LoadFromRes_Auto();
-        db.DoExecNonQuery(QStringLiteral("delete from t_Cainiao_Template where TemplateID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Cainiao_Template where TemplateID>0"));
         db.CommitTrans();
     }
 
@@ -118,8 +119,8 @@ TEST_F(CainiaoTemplatesTest, StartupMergeStoresNewTemplatesOnceAndShowsTheResour
         QStringLiteral("菜鸟电子面单\\信丰物流001 (100*180,二联单)"));
 
     // A stored name from an older resource stays in the table, the list shows the resource's.
-    db.DoExecNonQuery(
-        QStringLiteral("update t_Cainiao_Template set TemplateName='旧名称' where TemplateID=88010101"));
+    ExecOrFail(
+        db, QStringLiteral("update t_Cainiao_Template set TemplateName='旧名称' where TemplateID=88010101"));
     db.CommitTrans();
     TCainiaoTemplateList again;
     ASSERT_TRUE(again.Try_LoadCainiaoTemplates());
@@ -197,7 +198,7 @@ TEST_F(CainiaoTemplatesTest, StandardTemplatesAreTakenFromThePlatformAndKeptForT
     ASSERT_TRUE(server.start());
     ewbtest::GatewayScope gateway(server.baseUrl());
     if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
-        db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+        ExecOrFail(db, QStringLiteral("insert into t_Sys (ID) values (1)"));
         db.CommitTrans();
     }
     TSys sys;

@@ -28,6 +28,7 @@
 #include "ewb/screens/FormEwbBillPrint.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
+#include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -161,7 +162,7 @@ protected:
                 ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(f)) << f.toStdString();
             frame.SaveBlocksConfig();
         }
-        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
         db.CommitTrans();
     }
     void TearDown() override
@@ -930,11 +931,13 @@ TEST_F(DirectActionsTest, StarterLabelsOfKyAndUnitopReadTheirCaptionsOnceAfterTh
     // As step 793 of an older program stored them.
     const QString kyItem = QStringLiteral("[Name=主单号][LeftMM=50][TopMM=92][WidthMM=44][HeightMM=6]"
                                           "[FontName=宋体][FontSize=10][HorAlign=1]");
-    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BlocksConfig = replace(BlocksConfig, '%1', "
-                                     "'%1[Prefix=主单号：]') where TemplateID = 990103")
-                          .arg(kyItem));
-    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BlocksConfig = replace(BlocksConfig, "
-                                     "'[Prefix=运费：]', '') where TemplateID = 990105"));
+    ExecOrFail(db,
+        QStringLiteral("update t_Bill_Template set BlocksConfig = replace(BlocksConfig, '%1', "
+                       "'%1[Prefix=主单号：]') where TemplateID = 990103")
+            .arg(kyItem));
+    ExecOrFail(db,
+        QStringLiteral("update t_Bill_Template set BlocksConfig = replace(BlocksConfig, "
+                       "'[Prefix=运费：]', '') where TemplateID = 990105"));
     db.CommitTrans();
     ASSERT_EQ(TDatabaseUpdate::MendStarterLabels(), 2);
     db.CommitTrans();
@@ -1782,7 +1785,7 @@ TEST_F(DirectActionsTest, ARecordedNumberPrintsFromThePendingWindowAsItsStraight
         const QStringList straight = textsFrom(straightJobs);
         ASSERT_EQ(straight.size(), 3);
         const QStringList labels = StoredLabels();
-        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
         db.CommitTrans();
 
         // Only the numbers whose labels were never drawn wait (a Ky master of children printed).
@@ -1827,7 +1830,7 @@ TEST_F(DirectActionsTest, ARecordedNumberPrintsFromThePendingWindowAsItsStraight
             packages << label.section(QLatin1Char(' '), 3, 3);
         packages.sort();
         EXPECT_EQ(packages.join(QLatin1Char(',')), QStringLiteral("1/3,2/3,3/3"));
-        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
         db.CommitTrans();
         if (HasFailure())
             break;
@@ -1903,7 +1906,7 @@ TEST_F(DirectActionsTest, ANumberThatCannotPrintIsOfferedOnlyAGiveBackTheCourier
             EXPECT_EQ(box.Flags & 0x0F, MsgFlags::OK);
         }
         EXPECT_EQ(Track(old.TrackID)->CopiesCount, EwbState::Obtained);
-        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
         db.CommitTrans();
     }
     TPrintOldEwbAction::PauseMs() = 1;

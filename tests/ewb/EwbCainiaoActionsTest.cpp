@@ -25,6 +25,7 @@
 #include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
 #include "shell/DlgMsgBoxWithUrl.h"
+#include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -618,7 +619,7 @@ TEST_F(EwbCainiaoActionsTest, CourierAccountsAreEditedOnTheirPageAndWrittenOnlyO
     ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
     sys.Setting()->Ewb->YundaCustomerPassword = QStringLiteral("pw-7781");
     if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
-        db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+        ExecOrFail(db, QStringLiteral("insert into t_Sys (ID) values (1)"));
         db.CommitTrans();
     }
 
@@ -826,7 +827,7 @@ TEST_F(EwbCainiaoActionsTest, AReprintSendsTheStoredLabelWithoutLogosAndAsksNoGa
     EXPECT_EQ(cmds, QStringList({QStringLiteral("setPrinterConfig"), QStringLiteral("print")}));
 
     // Printed before the answer was stored: nothing to send, and the box says why.
-    db.DoExecNonQuery(
+    ExecOrFail(db,
         QStringLiteral("update t_Express_Track set EwbResponseJson=null where TrackID=%1").arg(out.TrackID));
     db.CommitTrans();
     const int shown = ui.Messages.size();
@@ -1240,9 +1241,10 @@ TEST_F(EwbPossiblyPrintedTest, AlreadyPrintedIsRecordedAndTheWindowStaysAway)
     modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
         buttonShown = d->btnCheckedPrinted->isVisible();
         // The other workstation gives the first number back while the window is open.
-        other.DoExecNonQuery(QStringLiteral("update t_Express_Track set CopiesCount=%1 where TrackID=%2")
-                                 .arg(EwbState::Cancelled)
-                                 .arg(given));
+        ExecOrFail(other,
+            QStringLiteral("update t_Express_Track set CopiesCount=%1 where TrackID=%2")
+                .arg(EwbState::Cancelled)
+                .arg(given));
         other.CommitTrans();
         ClickRow(d->frmTrack->lvMain, QStringLiteral("YT6100000001"));
         d->btnCheckedPrinted->click();

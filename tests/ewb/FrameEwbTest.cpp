@@ -11,6 +11,7 @@
 #include "ewb/model/EwbDirectActions.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/EwbSetup.h"
+#include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -250,9 +251,10 @@ TEST_F(FrameEwbTest, AnOwnLabelIsSavedAsACopyAndACainiaoTemplateIsNot)
     ScriptedUi ui;
     TFrameEwb frame;
     frame.SetTemplateID(kKy);
-    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BlocksConfig='[Kind=Text][Name=主单号]"
-                                     "[LeftMM=4][TopMM=4][WidthMM=40][HeightMM=8]' where TemplateID=%1")
-                          .arg(kKy));
+    ExecOrFail(db,
+        QStringLiteral("update t_Bill_Template set BlocksConfig='[Kind=Text][Name=主单号]"
+                       "[LeftMM=4][TopMM=4][WidthMM=40][HeightMM=8]' where TemplateID=%1")
+            .arg(kKy));
     db.CommitTrans();
     QAction* saveAs = frame.findChild<QAction*>(QStringLiteral("popSaveAsTemplate"));
     ASSERT_NE(saveAs, nullptr);
@@ -301,7 +303,7 @@ TEST_F(FrameEwbTest, TheCurrentTemplateShowsItsNewNameAfterTheStandardTemplatesU
     ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
     ASSERT_TRUE(sys.LoadFromDB());
     sys.Setting()->Cainiao->AccessToken = QStringLiteral("MAINTOKEN-7f3a9c21");
-    db.DoExecNonQuery(QStringLiteral("delete from t_Cainiao_Template where TemplateID>0"));
+    ExecOrFail(db, QStringLiteral("delete from t_Cainiao_Template where TemplateID>0"));
     db.CommitTrans();
     ASSERT_TRUE(cainiao.Try_LoadCainiaoTemplates());
 

@@ -35,16 +35,16 @@ public:
 
     bool Load_ByTemplateID_IncludeBlobFields(int ATemplateID);
     bool DB_Reload_IncludeBlobFields() { return Load_ByTemplateID_IncludeBlobFields(TemplateID); }
-    bool DB_Insert();
-    bool DB_Update_All();
-    bool DB_Update_BlockConfigs();
-    bool DB_Update_LastInnerValues();
-    bool DB_Update_Offset();
-    bool DB_Update_Orientation();
-    bool DB_Update_PaperWidthMM_PaperHeightMM();
-    bool DB_Update_PaperSize0();
-    bool DB_Update_PaperSize1();
-    bool DB_Update_PrintedDateTimeAndCount();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Update_All();
+    [[nodiscard]] bool DB_Update_BlockConfigs();
+    [[nodiscard]] bool DB_Update_LastInnerValues();
+    [[nodiscard]] bool DB_Update_Offset();
+    [[nodiscard]] bool DB_Update_Orientation();
+    [[nodiscard]] bool DB_Update_PaperWidthMM_PaperHeightMM();
+    [[nodiscard]] bool DB_Update_PaperSize0();
+    [[nodiscard]] bool DB_Update_PaperSize1();
+    [[nodiscard]] bool DB_Update_PrintedDateTimeAndCount();
 
     bool CheckIsValidFactHeight(double AHeight) const;
     static QString GetNearExpressNo(const QString& ANo, int AInterval);

@@ -84,7 +84,7 @@ public:
     void MergeLines(const QStringList& ALines);
     // Inserts, in one transaction, the templates not yet stored; true when
     // anything was inserted.
-    bool SaveNewTemplatesToDB(const class TCainiaoTemplateList& AStored) const;
+    [[nodiscard]] bool SaveNewTemplatesToDB(const class TCainiaoTemplateList& AStored) const;
 
 private:
     std::vector<TCainiaoResTemplate> FItems;
@@ -110,8 +110,8 @@ public:
     }
     // 1 for a 100 x 180 two-part label, 2 for a three-part one, else 0.
     int GetTemplateVersion() const;
-    bool DB_Update_Offset() const;
-    bool DB_Update_LastPrintedDateTime_PrintCount() const;
+    [[nodiscard]] bool DB_Update_Offset() const;
+    [[nodiscard]] bool DB_Update_LastPrintedDateTime_PrintCount() const;
 };
 
 class TCainiaoTemplateList : public TObject {

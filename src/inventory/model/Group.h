@@ -54,9 +54,9 @@ public:
     // t_Group, t_Jxc_Friend and t_Jxc_Goods, computed in the insert's
     // transaction and retried when another workstation took it); the key
     // goes into GroupID. False (GroupID 0) when nothing was stored.
-    bool DB_Insert();
-    bool DB_Update();
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Update();
+    [[nodiscard]] bool DB_Delete();
     bool DB_LoadByID(int AGroupID);
     bool DB_Reload() { return DB_LoadByID(GroupID); }
 };
@@ -180,7 +180,7 @@ public:
 
     // A first-level group of that kind and name; its key, 0 on failure.
     // GroupList() is not changed (callers reload it when they need it).
-    static int DB_InsertGroup(TGroupKind AKind, const QString& AGroupName);
+    [[nodiscard]] static int DB_InsertGroup(TGroupKind AKind, const QString& AGroupName);
     // The guarded delete: refused while sub-groups exist, asked with the
     // count of the group's records; on Yes the row is deleted and the group
     // leaves GroupList(). A row the database did not delete is reported

@@ -30,7 +30,7 @@ public:
     QString ChangeIDString() const;
     // All fields with a new key computed inside the insert (retried when
     // another workstation took it), written back; true when above 0.
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
     bool LoadFromDB_ByChangeID(int AChangeID);
 };
 

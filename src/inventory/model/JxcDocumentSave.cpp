@@ -657,7 +657,7 @@ bool SaveOrder(
         log.NewObjectName = AOrder.FriendName;
         log.NewText = K.LogText(AOrder);
         if (log.IsChanged())
-            log.SaveToDB(QStringLiteral("Jxc"));
+            (void)log.SaveToDB(QStringLiteral("Jxc"));
     }
     if (!seq.Finish()) {
         AError = seq.Error();

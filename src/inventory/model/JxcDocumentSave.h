@@ -30,18 +30,19 @@ class TJxcPurchaseDetailList;
 class TJxcSalesThreeStates {
 public:
     TJxcSalesThreeStates() = delete;
-    static bool DB_Recompute(int ASalesID, QString& AError);
+    [[nodiscard]] static bool DB_Recompute(int ASalesID, QString& AError);
     // The same from the order row and its lines as they are stored now
     // (read under the order's lock in this transaction and brought up to
     // what it wrote since), without reading them again.
-    static bool DB_Recompute(const TJxcSales& AStored, const TJxcSalesDetailList& ALines, QString& AError);
+    [[nodiscard]] static bool DB_Recompute(
+        const TJxcSales& AStored, const TJxcSalesDetailList& ALines, QString& AError);
 };
 
 // The same for a purchase order: payment, stock-in and invoice.
 class TJxcPurchaseThreeStates {
 public:
     TJxcPurchaseThreeStates() = delete;
-    static bool DB_Recompute(int APurchaseID, QString& AError);
+    [[nodiscard]] static bool DB_Recompute(int APurchaseID, QString& AError);
 };
 
 class TJxcSalesSave {

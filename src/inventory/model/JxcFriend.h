@@ -50,13 +50,13 @@ public:
 
     // All fields with a new key (1 + the largest FriendID of t_Jxc_Friend,
     // at least 1), computed in the insert; false (key 0) when not stored.
-    bool DB_Insert();
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Delete();
     bool DB_Reload();
     bool LoadFromDB_ByFriendID(int AFriendID);
-    bool DB_Update_UpdateDateTime();
-    bool DB_UpdateGroupID();
-    bool DB_UpdatePhoneNumbers();
+    [[nodiscard]] bool DB_Update_UpdateDateTime();
+    [[nodiscard]] bool DB_UpdateGroupID();
+    [[nodiscard]] bool DB_UpdatePhoneNumbers();
 };
 
 class TJxcFriendList {
@@ -156,7 +156,7 @@ public:
     // 1 + the largest FriendID of every table that holds one, at least 1;
     // 0 when a query failed.
     static int GetNextFriendID();
-    static bool DB_Delete_ByFriendID(int AFriendID);
+    [[nodiscard]] static bool DB_Delete_ByFriendID(int AFriendID);
     // Inserts ARecord (AAdding; its key is taken inside the insert and
     // cleared again on failure) or updates the stored row, as one
     // transaction; AError: the reason it was rolled back.

@@ -50,10 +50,10 @@ public:
     QString RealQtyToString(double ARealQty) const;
 
     // New key = 1 + the largest GoodsID of t_Jxc_Goods alone (goods imports).
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
     // With the key the caller set (the dialog: TJxcGoodsDB::GetNextGoodsID).
-    bool DB_Insert_AssignedGoodsID();
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Insert_AssignedGoodsID();
+    [[nodiscard]] bool DB_Delete();
     bool DB_Reload();
     bool LoadFromDB_ByGoodsID(int AGoodsID);
 };

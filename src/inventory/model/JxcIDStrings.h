@@ -83,7 +83,7 @@ public:
     // also returned.
     static QString Calc_InvoiceIDString(TDataSet& ADataSet);
     // FriendID and FriendRef of every invoice of the order; false for a key <= 0.
-    static bool DB_UpdateFriendID_ByPurchaseID(
+    [[nodiscard]] static bool DB_UpdateFriendID_ByPurchaseID(
         int ANewFriendID, const QString& ANewFriendRef, int AWherePurchaseID);
 };
 
@@ -97,13 +97,13 @@ public:
     static QString MakeChangeIDString(const TDataSet& ADataSet);
     // One payment row (kind 2, BusinessDateTime 0) inside the caller's
     // transaction; the supplier's reference text from the friend cache.
-    static bool DB_InsertRecord_ForPurchasePayment(int APurchaseID, int AFriendID, const QString& ARemark,
-        double AOutMoney, const QString& AAccountName);
+    [[nodiscard]] static bool DB_InsertRecord_ForPurchasePayment(int APurchaseID, int AFriendID,
+        const QString& ARemark, double AOutMoney, const QString& AAccountName);
     // FriendID and FriendRef of every row of the order; false without
     // writing for a key <= 0.
-    static bool DB_UpdateFriendID_BySalesID(
+    [[nodiscard]] static bool DB_UpdateFriendID_BySalesID(
         int ANewFriendID, const QString& ANewFriendRef, int AWhereSalesID);
-    static bool DB_UpdateFriendID_ByPurchaseID(
+    [[nodiscard]] static bool DB_UpdateFriendID_ByPurchaseID(
         int ANewFriendID, const QString& ANewFriendRef, int AWherePurchaseID);
 };
 
@@ -133,11 +133,12 @@ public:
     static QString MakeFriendIDString_NoFriendKind(int AFriendID);
     static QString MakeFriendReferenceString(int AFriendID, const QString& AFriendName);
     static QString MakeFriendReferenceString(const TDataSet& ADataSet);
-    static bool DB_Update_NewGroupID(int AFriendID, int ANewGroupID);
-    static bool DB_UpdateChangedDateTime2(int AFriendID);
+    [[nodiscard]] static bool DB_Update_NewGroupID(int AFriendID, int ANewGroupID);
+    [[nodiscard]] static bool DB_UpdateChangedDateTime2(int AFriendID);
     // Inserts a friend of the kind from an address (company as name, name as
     // contact; no stamps): the new key, 0 on failure (JxcFriendAddress.cpp).
-    static int DB_InsertFriend_AddressRecord(int AFriendKind, const TAddressRecord& AAddressRecord);
+    [[nodiscard]] static int DB_InsertFriend_AddressRecord(
+        int AFriendKind, const TAddressRecord& AAddressRecord);
     // The guarded delete: refused with the per-table counts while other
     // records need the friend; asked otherwise; on Yes logged, deleted
     // and removed from the cache.
@@ -164,10 +165,10 @@ public:
     // (JxcPurchase.cpp) PaidMoney as given / reloaded plus ASingleMoney
     // (false for key 0 or no row); the state alone, no date (false for a
     // key <= 0).
-    static bool DB_UpdatePaidMoney_Total(int APurchaseID, double ATotalPaidMoney);
-    static bool DB_UpdatePaidMoney_AddMoney(int APurchaseID, double ASingleMoney);
-    static bool DB_UpdatePaymentState(int APurchaseID, TNumberState ANumberState);
-    static bool DB_UpdateStockInState(int APurchaseID, TNumberState ANumberState);
+    [[nodiscard]] static bool DB_UpdatePaidMoney_Total(int APurchaseID, double ATotalPaidMoney);
+    [[nodiscard]] static bool DB_UpdatePaidMoney_AddMoney(int APurchaseID, double ASingleMoney);
+    [[nodiscard]] static bool DB_UpdatePaymentState(int APurchaseID, TNumberState ANumberState);
+    [[nodiscard]] static bool DB_UpdateStockInState(int APurchaseID, TNumberState ANumberState);
 };
 
 // "SC-yyyymmdd-NNNNNN" (its own format).
@@ -228,8 +229,8 @@ public:
     // goods order: cached goods by CompareGoods, goods not in the cache
     // after them in their old order.
     static void Sort_GoodsDetail(TDataSet& ADataSet);
-    static bool DB_Delete(int AGoodsID);
-    static bool DB_Update_NewGroupID(int AGoodsID, int ANewGroupID);
+    [[nodiscard]] static bool DB_Delete(int AGoodsID);
+    [[nodiscard]] static bool DB_Update_NewGroupID(int AGoodsID, int ANewGroupID);
     // The same, each as one transaction: committed, or rolled back with the
     // reason in AError. A delete that finds no stored row fails.
     static bool Store_Delete(int AGoodsID, QString* AError = nullptr);

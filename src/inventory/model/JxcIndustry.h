@@ -63,10 +63,10 @@ public:
     bool Load_ByName(const QString& ALargeName);
     // All fields with a new key (the largest + 1, at least 1); the object
     // keeps LargeID 0 as before.
-    bool DB_Insert();
-    bool DB_Update();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Update();
     // Update when LargeID is set, else insert.
-    bool SaveToDB();
+    [[nodiscard]] bool SaveToDB();
 };
 
 class TLargeTextDB {
@@ -84,5 +84,5 @@ public:
     static QString GetLargeText_JxcSales_SalesKind();
     static QString GetLargeText_JxcSales_SalesMan();
     // Updates the named row or inserts one.
-    static bool SaveToDB(const QString& ALargeName, const QString& ALargeText);
+    [[nodiscard]] static bool SaveToDB(const QString& ALargeName, const QString& ALargeText);
 };

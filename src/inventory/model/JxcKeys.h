@@ -144,7 +144,10 @@ public:
     // The absolute stock balance of one goods (the caller reloaded the
     // goods and computed it; never an increment).
     static bool Update_StockQty(int AGoodsID, double ANewQty);
-    static bool DB_Update_Balance(int AGoodsID, double ANewQty) { return Update_StockQty(AGoodsID, ANewQty); }
+    [[nodiscard]] static bool DB_Update_Balance(int AGoodsID, double ANewQty)
+    {
+        return Update_StockQty(AGoodsID, ANewQty);
+    }
 };
 
 class TJxcSalesInvoiceDB {
@@ -153,7 +156,7 @@ public:
     static int GetNextInvoiceID() { return TJxcKeySources::GetNextID(TJxcKeySources::SalesInvoiceID); }
     // (JxcSales.cpp) FriendID and FriendRef of every invoice of the order;
     // false for a key <= 0.
-    static bool DB_UpdateFriendID_BySalesID(
+    [[nodiscard]] static bool DB_UpdateFriendID_BySalesID(
         int ANewFriendID, const QString& ANewFriendRef, int AWhereSalesID);
     // The invoiced money of an order summed exactly; AOk false on failure.
     static double GetInvoiceMoney_BySalesID(int ASalesID, bool& AOk);
@@ -193,8 +196,8 @@ public:
         int* ALastChangeID = nullptr);
     static bool InsertRecord_ForPurchaseDetailStockIn(
         int AStockInID, const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty);
-    static bool DB_Insert_ForProduction_PartOut(
+    [[nodiscard]] static bool DB_Insert_ForProduction_PartOut(
         TAnyDB& ADB, const TJxcProductionDetail& ADetail, double AOldGoodsBalance);
-    static bool DB_Insert_ForProduction_ProductIn(
+    [[nodiscard]] static bool DB_Insert_ForProduction_ProductIn(
         TAnyDB& ADB, const TJxcProduction& AProduction, double AOldGoodsBalance);
 };

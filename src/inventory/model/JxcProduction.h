@@ -26,8 +26,8 @@ public:
 
     // The columns of the order itself; the costs and material totals
     // (written by the production screens through SQL) keep their values.
-    bool DB_Update_All();
-    bool DB_Update_All(TAnyDB& ADB);
+    [[nodiscard]] bool DB_Update_All();
+    [[nodiscard]] bool DB_Update_All(TAnyDB& ADB);
     bool Load_ByProductionID(int AProductionID);
     bool Load_ByProductionID(TAnyDB& ADB, int AProductionID);
     QString GetGoodsNameAndSpecs() const;
@@ -48,7 +48,7 @@ public:
     static QString GetProductionIDString(int AProductionID);
     static int GetProductionQty(int AProductionID);
     static int GetProductionState(int AProductionID);
-    static bool DB_Update_State(int AProductionID, TJxcProductionState AState);
+    [[nodiscard]] static bool DB_Update_State(int AProductionID, TJxcProductionState AState);
 };
 
 class TJxcProductionDataSet {
@@ -78,7 +78,7 @@ class TJxcProductionDetail : public TEntity_Jxc_ProductionDetail {
     PP_GADGET_META
 public:
     // New DetailID over the lines and the ledger's ProductionDetailID.
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
     double GetUnStockOutQty() const;
 };
 
@@ -110,9 +110,9 @@ public:
     {
         return !AllMaterialIsStockOuted(AProductionID);
     }
-    static bool DB_Update_StockOutQty(int ADetailID, double AStockOutQty);
-    static bool DB_Update_StockOutQty(TAnyDB& ADB, int ADetailID, double AStockOutQty);
-    static bool DB_Update_ByProdcutionQty(int AProductionID, int AProductionQty);
+    [[nodiscard]] static bool DB_Update_StockOutQty(int ADetailID, double AStockOutQty);
+    [[nodiscard]] static bool DB_Update_StockOutQty(TAnyDB& ADB, int ADetailID, double AStockOutQty);
+    [[nodiscard]] static bool DB_Update_ByProdcutionQty(int AProductionID, int AProductionQty);
 };
 
 class TJxcProductionDetailDataSet {

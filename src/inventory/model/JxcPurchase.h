@@ -31,9 +31,9 @@ public:
     double StockInQty2_WithThisQty(const TJxcThisQtyList* AThisInQtyList) const;
 
     // With the DetailID the caller set.
-    bool DB_Insert() const;
+    [[nodiscard]] bool DB_Insert() const;
     bool Load_ByDetailID(int ADetailID);
-    bool DB_Update_StockInQty() const;
+    [[nodiscard]] bool DB_Update_StockInQty() const;
 };
 
 class TJxcPurchaseDetailList {
@@ -99,9 +99,9 @@ public:
     // False when not connected or no row (no check of the key's sign).
     bool LoadFromDB_ByPurchaseID(int APurchaseID);
     // With the PurchaseID the caller set.
-    bool DB_Insert() const;
+    [[nodiscard]] bool DB_Insert() const;
     // StockInQty and StockInState together.
-    bool DB_Update_StockInQtyAndState() const;
+    [[nodiscard]] bool DB_Update_StockInQtyAndState() const;
 };
 
 class TJxcPurchaseInvoice : public TEntity_Jxc_PurchaseInvoice {
@@ -110,7 +110,7 @@ class TJxcPurchaseInvoice : public TEntity_Jxc_PurchaseInvoice {
 public:
     QString InvoiceIDString() const;
     // With a new InvoiceID computed inside the insert, written back.
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
 };
 
 class TJxcPurchaseDetailDB {
@@ -125,7 +125,7 @@ public:
 class TJxcPurchaseDetailProcedure {
 public:
     TJxcPurchaseDetailProcedure() = delete;
-    static bool DB_DeleteRecords_ByPurchaseID(int APurchaseID);
+    [[nodiscard]] static bool DB_DeleteRecords_ByPurchaseID(int APurchaseID);
 };
 
 class TJxcPurchaseDetailDataSet {

@@ -24,8 +24,8 @@ public:
     bool DB_Reload() { return LoadFromDB_ByQuotationID(QuotationID); }
     // A new key (TJxcQuotationDB::GetNextQuotationID's rule) taken inside
     // the insert and written back.
-    bool DB_Insert();
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Delete();
     // Name, address, company and phones from the row; the post code of the
     // customer in the cache (left as it was when not cached).
     void GetAddressRecord(TAddressRecord& ARecord) const;
@@ -54,7 +54,7 @@ class TJxcQuotationDetail : public TEntity_Jxc_QuotationDetail {
     PP_GADGET_META
 public:
     // With the DetailID the caller set.
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
     bool Load_ByDetailID(int ADetailID);
 };
 
@@ -62,7 +62,7 @@ class TJxcReturnDetail : public TEntity_Jxc_ReturnDetail {
     Q_GADGET
     PP_GADGET_META
 public:
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
     bool Load_ByDetailID(int ADetailID);
 };
 

@@ -37,9 +37,9 @@ public:
     double StockOutQty2_WithThisQty(const TJxcThisQtyList* AThisQtyList) const;
 
     // With the DetailID the caller set.
-    bool DB_Insert() const;
+    [[nodiscard]] bool DB_Insert() const;
     bool Load_ByDetailID(int ADetailID);
-    bool DB_Update_StockOutQty() const;
+    [[nodiscard]] bool DB_Update_StockOutQty() const;
 };
 
 class TJxcSalesDetailList {
@@ -131,12 +131,12 @@ public:
     bool DB_Reload() { return LoadFromDB_BySalesID(SalesID); }
     bool DB_LoadDetails() { return FDetailList->LoadFromDB_BySalesID(SalesID); }
     // All fields with a new key computed inside the insert, written back.
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
     // The order row only (the lines: TJxcSalesDetailProcedure).
-    bool DB_Delete();
-    bool DB_Update_CollectedMoney() const;
-    bool DB_Update_TotalOutQty() const;
-    bool DB_Update_StockState() const;
+    [[nodiscard]] bool DB_Delete();
+    [[nodiscard]] bool DB_Update_CollectedMoney() const;
+    [[nodiscard]] bool DB_Update_TotalOutQty() const;
+    [[nodiscard]] bool DB_Update_StockState() const;
 
 private:
     std::unique_ptr<TJxcSalesDetailList> FDetailList;
@@ -148,7 +148,7 @@ class TJxcSalesInvoice : public TEntity_Jxc_SalesInvoice {
 public:
     QString InvoiceIDString() const;
     // With a new InvoiceID computed inside the insert, written back.
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
 };
 
 class TJxcSalesDetailDB {
@@ -165,8 +165,8 @@ public:
     static QString GetGoodsNameAndSpec1(const QString& AGoodsName, const QString& AGoodsSpec1);
     static QString GetGoodsNameAndSpec1(const TDataSet& ADataSet);
     // Reloads the line, adds AQty to its StockOutQty and writes it.
-    static bool DB_UpdateOutQty_ForOut(int ASalesDetailID, double AQty);
-    static bool DB_DeleteRecords_BySalesID(int ASalesID);
+    [[nodiscard]] static bool DB_UpdateOutQty_ForOut(int ASalesDetailID, double AQty);
+    [[nodiscard]] static bool DB_DeleteRecords_BySalesID(int ASalesID);
     // The stock-out state of the stored lines (nsZero when they cannot be read).
     static TNumberState DB_GetSalesStockState(int ASalesID);
 };

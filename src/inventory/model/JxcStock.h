@@ -50,8 +50,8 @@ class TJxcStockOut : public TEntity_Jxc_StockOut {
     PP_GADGET_META
 public:
     // New OutID over t_Jxc_Stock_Out alone, taken inside the insert.
-    bool DB_Insert();
-    bool DB_Insert(TAnyDB& ADB);
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Insert(TAnyDB& ADB);
     bool LoadFromDB_ByOutID(int AOutID);
     QString OutIDString() const;
 };
@@ -60,8 +60,8 @@ class TJxcStockIn : public TEntity_Jxc_StockIn {
     Q_GADGET
     PP_GADGET_META
 public:
-    bool DB_Insert();
-    bool DB_Insert(TAnyDB& ADB);
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Insert(TAnyDB& ADB);
     bool LoadFromDB_ByInID(int AInID);
     QString InIDString() const;
 };
@@ -74,10 +74,10 @@ public:
     void SetStockChangeActionT(TStockChangeAction AValue) { StockChangeAction = int(AValue); }
 
     // New ChangeID = 1 + the largest of the ledger, written back.
-    bool DB_Insert();
-    bool DB_Insert(TAnyDB& ADB);
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Insert(TAnyDB& ADB);
     // Tries AKeyHint first; when another workstation holds it, a new key.
-    bool DB_Insert(TAnyDB& ADB, int AKeyHint);
+    [[nodiscard]] bool DB_Insert(TAnyDB& ADB, int AKeyHint);
     bool Load_ByID(int AChangeID);
 };
 

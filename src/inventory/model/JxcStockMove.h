@@ -57,7 +57,7 @@ public:
     // transaction of ADB, committed when they succeed, rolled back otherwise;
     // a run that lost against another workstation is repeated. AError: the
     // failure text, empty on success.
-    static bool Run(TAnyDB& ADB, const TSteps& ASteps, QString* AError = nullptr);
+    [[nodiscard]] static bool Run(TAnyDB& ADB, const TSteps& ASteps, QString* AError = nullptr);
     // An update conflict, deadlock, lock conflict or lock time-out.
     static bool IsConflictMessage(const QString& AMessage);
 };

@@ -727,7 +727,14 @@ void TFrameGroupTreeMenu::SaveTreeOrder()
         return;
     sys->States()->ReadFromSys();
     sys->States()->Group->MergePartOrders(GetGroupOrdersText());
-    sys->States()->SaveToDB();
+    if (sys->States()->SaveToDB())
+        return;
+    // The tree must not show an order the table does not hold.
+    const QString reason = AnyDB().LastExceptionMessage;
+    sys->States()->ReadFromSys();
+    TProcedure::MsgBox(
+        this, QStringLiteral("保存分组顺序失败，请重试！\n\n%1").arg(reason), QStringLiteral("移动分组"), 16);
+    BuildTree();
 }
 
 // --- TGroupMoveMenuHelper ---

@@ -118,7 +118,7 @@ public:
     void Sub_Reopen_SortRecord_LocateOld();
     void Sub_CopyGoodsName();
     void Sub_CopyGoodsNameAndPrice();
-    bool DB_ChangeGroupID_AfterDrag(int ANewGroupID) override;
+    [[nodiscard]] bool DB_ChangeGroupID_AfterDrag(int ANewGroupID) override;
     // The search bar's OK.
     void btnSearchOKClick();
 

@@ -132,8 +132,9 @@ bool TDeveloperTests::TransGoodsQtyProbe(TTestOutput& AOut)
     TAnyDB& db = AnyDB();
     dt_d::TGoodsProbe goods;
     bool seen = false;
-    // The steps end with false on purpose: the runner rolls the raises back.
-    TAnyDBTransaction::Run(db, [&] {
+    // The steps end with false on purpose: the runner rolls the raises back,
+    // so the run never reports a success; the lines printed are the result.
+    (void)TAnyDBTransaction::Run(db, [&] {
         if (!dt_d::ReadFirstGoods(db, goods))
             return false;
         seen = true;

@@ -2,6 +2,7 @@
 
 #include "app/MakerWebService.h"
 #include "app/Sys.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "utils/system/xIdHttp.h"
 
 namespace forbiddenkeywords_detail {
@@ -122,7 +123,11 @@ QString TForbiddenKeywords::Load()
     return TSysDB::DB_GetForbiddenKeywords();
 }
 
-bool TForbiddenKeywords::Store(const QString& AText)
+bool TForbiddenKeywords::Store(const QString& AText, QString* AError)
 {
-    return TSysDB::DB_UpdateForbiddenKeywords(AText);
+    if (TSysDB::DB_UpdateForbiddenKeywords(AText))
+        return true;
+    if (AError)
+        *AError = AnyDB().LastExceptionMessage;
+    return false;
 }

@@ -48,7 +48,8 @@ public:
     // last downloaded (trimmed, case ignored), so the next opening
     // downloads the current list; otherwise the user's own list.
     static QString TextToStore(const QString& AMemoText, const QString& ALastDownload);
-    // The stored list, and storing it (one write); false on a failure.
+    // The stored list, and storing it (one write); false on a failure, with
+    // the database's reason in AError.
     static QString Load();
-    static bool Store(const QString& AText);
+    [[nodiscard]] static bool Store(const QString& AText, QString* AError = nullptr);
 };

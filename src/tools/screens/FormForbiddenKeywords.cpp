@@ -157,16 +157,28 @@ void TFormForbiddenKeywords::FirstActivate()
         TryDownloadKeywords(false);
 }
 
-void TFormForbiddenKeywords::StoreOnClose()
+bool TFormForbiddenKeywords::StoreOnClose()
 {
     if (m_stored)
-        return;
+        return true;
+    QString error;
+    if (!TForbiddenKeywords::Store(
+            TForbiddenKeywords::TextToStore(Memo1->toPlainText(), FKeywordsOfLastDownload), &error)) {
+        const QString text
+            = QStringLiteral("保存违禁词失败！\r\n\r\n%1\r\n\r\n不保存，直接关闭窗口吗？").arg(error);
+        if (TProcedure::MsgBox(
+                this, text, QStringLiteral("保存失败"), MsgFlags::YesNo | MsgFlags::IconWarning)
+            != MsgFlags::ResultYes)
+            return false;
+    }
     m_stored = true;
-    TForbiddenKeywords::Store(TForbiddenKeywords::TextToStore(Memo1->toPlainText(), FKeywordsOfLastDownload));
+    return true;
 }
 
 void TFormForbiddenKeywords::done(int AResult)
 {
-    StoreOnClose();
+    // The list typed stays on screen until it is stored or let go.
+    if (!StoreOnClose())
+        return;
     TBaseFormSizable_WithTopToolBar::done(AResult);
 }

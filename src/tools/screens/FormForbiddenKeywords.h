@@ -28,8 +28,9 @@ public:
     void ClearResult();
     // What the first activation does: an empty list is downloaded silently.
     void FirstActivate();
-    // Stores the list as closing does.
-    void StoreOnClose();
+    // Stores the list as closing does; a refusal is told, and false keeps
+    // the window open unless the user lets the list go unsaved.
+    bool StoreOnClose();
 
     void done(int AResult) override;
 

@@ -9,6 +9,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ExecOrFail.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/IniFile.h"
@@ -496,10 +497,10 @@ TEST_F(BillTemplateDbTest, TemplatesAreCachedWithoutTheirBlocksAndUpdatedColumnB
 TEST_F(BillTemplateDbTest, CompaniesLoadInIdOrder)
 {
     ASSERT_TRUE(db.DoDeleteAllRecords(QStringLiteral("t_Bill_Company")));
-    db.DoExecNonQuery(
-        QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (10021, '中通快递')"));
-    db.DoExecNonQuery(
-        QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (10004, '圆通速递')"));
+    ExecOrFail(
+        db, QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (10021, '中通快递')"));
+    ExecOrFail(
+        db, QStringLiteral("insert into t_Bill_Company (CompanyID, CompanyName) values (10004, '圆通速递')"));
     TBillCompanyList companies;
     ASSERT_TRUE(companies.LoadFromDB_All());
     ASSERT_EQ(companies.Count(), 2);

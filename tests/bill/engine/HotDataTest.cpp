@@ -3,6 +3,7 @@
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/widgets/DBGridEh.h"
+#include "support/ExecOrFail.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
@@ -23,12 +24,12 @@ protected:
         db.SetConnectionParams_Local_UTF8(tempDb.path());
         ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
         previousDb = SetAnyDB(&db);
-        db.DoDeleteAllRecords(QStringLiteral("t_Hot_Data"));
+        ExecOrFail(db, QStringLiteral("delete from t_Hot_Data"));
         const char* rows[][3] = {{"1001", "货物内容", "衣服"}, {"1001", "货物内容", "文件"},
             {"1002", "Ewb-GoodsName", "鞋子"}, {"1002", "Ewb-Remark", "易碎"}};
         int id = 1;
         for (const auto& r : rows)
-            db.DoExecNonQuery(
+            ExecOrFail(db,
                 QStringLiteral("insert into t_Hot_Data (HotID, BillID, InnerName, InnerValue, "
                                "PrintedCount) values (%1, %2, '%3', '%4', 3)")
                     .arg(id++)

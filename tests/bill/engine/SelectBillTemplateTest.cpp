@@ -6,6 +6,7 @@
 #include "app/Software.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
@@ -88,7 +89,7 @@ protected:
         names.LoadBillNamesFromRes();
         previousNames = std::exchange(BillNamesSlot(), &names);
         previousCache = std::exchange(BillTemplateListSlot(), &cache);
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID > 0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Bill_Template where TemplateID > 0"));
         // Stored out of company order on purpose.
         Insert(1001, 10021, QStringLiteral("中通快递单（一联）"), 3);
         Insert(1001, 10004, QStringLiteral("圆通快递单"), 0);

@@ -6,6 +6,7 @@
 #include "app/Software.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
@@ -173,7 +174,7 @@ TEST(TemplateDownloadRules, UnpackingRefusesEscapingNamesWrongPasswordsAndOversi
 TEST_F(TemplateDownloadTest, CatalogueArchiveIsCheckedUnpackedImportedAndTheCachesReload)
 {
     OpenDb();
-    db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID > 0"));
+    ExecOrFail(db, QStringLiteral("delete from t_Bill_Template where TemplateID > 0"));
     const QByteArray fdb("downloaded database file");
     const QByteArray zip = MakeZip(
         scratch.path(), QStringLiteral("templates_down.fdb"), fdb, TBillTemplateDownload::ArchivePassword());

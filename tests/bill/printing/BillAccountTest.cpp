@@ -13,6 +13,7 @@
 #include "bill/screens/BillPanel.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
+#include "support/ExecOrFail.h"
 #include "support/OwnProgramFolder.h"
 #include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
@@ -53,8 +54,8 @@ protected:
     void SetUp() override
     {
         BillPrintingFixture::SetUp();
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Account where AccountID>0"));
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Track where TrackID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Bill_Account where AccountID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Bill_Track where TrackID>0"));
         db.CommitTrans();
         accounts = std::make_unique<TBillAccountList>();
         slot = std::make_unique<ScopedSlot<TBillAccountList>>(BillAccountListSlot(), accounts.get());

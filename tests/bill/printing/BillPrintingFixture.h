@@ -5,6 +5,7 @@
 
 #include "bill/BillDbTest.h"
 #include "bill/printing/BillPrinter.h"
+#include "support/ExecOrFail.h"
 #include "support/PdfPrintTarget.h"
 #include "support/ScriptedUi.h"
 #include "utils/widgets/xPrinter.h"
@@ -40,7 +41,7 @@ protected:
             return;
         previousPrinters = TxPrinter::SetPrinterProvider(&printers);
         previousTarget = TBillPrinter::SetPrintTarget(&pdf);
-        db.DoExecNonQuery(QStringLiteral("delete from t_Hot_Data where HotID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Hot_Data where HotID>0"));
         db.CommitTrans();
         ASSERT_TRUE(ui.Messages.isEmpty()) << ui.Messages[0].Text.toStdString();
     }

@@ -38,6 +38,7 @@
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "data/SimpleMaker.h"
 #include "data/xSheetFile.h"
+#include "support/ExecOrFail.h"
 #include "support/ModalDriver.h"
 #include "ui/DmBusinessModules.h"
 #include "utils/system/ImageList.h"
@@ -66,7 +67,7 @@ protected:
         BillDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
         db.CommitTrans();
         for (auto [id, bill] :
             {std::pair {PaperTemplate, 1001}, {OtherTemplate, 1001}, {EwbTemplate, 1002}}) {
@@ -222,7 +223,7 @@ TEST_F(ExpressTrackTest, LoadsOfElectronicRowsKeepTheirOrderAndLeaveOthersOut)
         if (i % 10 == 0)
             Insert(PaperTemplate, QStringLiteral("YT%1").arg(i)); // paper rows between them
     }
-    db.DoExecNonQuery(QStringLiteral("update t_Express_Track set EwbNo=null where EwbNo='EWB0100'"));
+    ExecOrFail(db, QStringLiteral("update t_Express_Track set EwbNo=null where EwbNo='EWB0100'"));
     db.CommitTrans();
 
     TExpressTrackList list;
@@ -389,7 +390,7 @@ TEST_F(ExpressTrackTest, GuesserFollowsTheStepOrOffersNumbersAroundTheLast)
                 QStringLiteral("YT4600000004")}},
     };
     for (const Case& c : cases) {
-        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
         db.CommitTrans();
         for (const QString& n : c.Numbers)
             Insert(PaperTemplate, n);
@@ -468,7 +469,7 @@ TEST_F(RecentExpressTrackWindowTest, ShowsTodaysRecordsAndEditsTheGivenRecordsNu
     Insert(PaperTemplate, QStringLiteral("YT00000124"), QString(), QString(), now);
     const int second = Insert(PaperTemplate, QString(), QString(), QString(), now);
     const int third = Insert(PaperTemplate, QString(), QString(), QString(), now);
-    db.DoExecNonQuery(
+    ExecOrFail(db,
         QStringLiteral("update t_Express_Track set SenderName='张三', ReceiverPhoneMobileNo='139', "
                        "ReceiverDetailedAddress='上海市' where TrackID=%1")
             .arg(third));
@@ -553,9 +554,10 @@ protected:
         int ATemplateID, const QString& AExpressNo, const QString& AReceiver = QStringLiteral("收件人"))
     {
         const int id = Insert(ATemplateID, AExpressNo);
-        db.DoExecNonQuery(QStringLiteral("update t_Express_Track set ReceiverName='%1' where TrackID=%2")
-                              .arg(AReceiver)
-                              .arg(id));
+        ExecOrFail(db,
+            QStringLiteral("update t_Express_Track set ReceiverName='%1' where TrackID=%2")
+                .arg(AReceiver)
+                .arg(id));
         db.CommitTrans();
         return id;
     }
@@ -685,7 +687,7 @@ TEST_F(ExpressTrackScreenTest, CainiaoRecordRefusesANumberChange)
 
     // Its cancel entry: without the waybill side it says so; with a side that
     // has no action for the template the user is told.
-    db.DoExecNonQuery(QStringLiteral("update t_Express_Track set EwbNo='CN123' where TrackID=%1").arg(id));
+    ExecOrFail(db, QStringLiteral("update t_Express_Track set EwbNo='CN123' where TrackID=%1").arg(id));
     db.CommitTrans();
     frame.LoadAndDisplay_ByDateRange(0, dtv::Now() + 1);
     frame.ActionEwb_CancelEwb();
@@ -780,8 +782,7 @@ TEST_F(ExpressTrackScreenTest, ExportWritesTheCaptionsInOrderAndTheRecords)
 TEST_F(ExpressTrackScreenTest, MemoShowsTheRecordAndSelectionFillsIt)
 {
     InsertFor(PaperTemplate, QStringLiteral("YT7"), QStringLiteral("王五"));
-    db.DoExecNonQuery(
-        QStringLiteral("update t_Bill_Template set TemplateName='模板 77' where TemplateID=77"));
+    ExecOrFail(db, QStringLiteral("update t_Bill_Template set TemplateName='模板 77' where TemplateID=77"));
     db.CommitTrans();
     templates.LoadFromDB_All();
     TFormExpressTrack form;
@@ -849,7 +850,7 @@ TEST_F(ExpressTrackScreenTest, ReprintOfARecordWhoseTemplateWasDeletedOffersAnot
     EXPECT_EQ(shownOn, PaperTemplate);
 
     // No paper template left: the reason, and nothing opens.
-    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BillID=0 where TemplateID in (77,78)"));
+    ExecOrFail(db, QStringLiteral("update t_Bill_Template set BillID=0 where TemplateID in (77,78)"));
     db.CommitTrans();
     templates.LoadFromDB_All();
     const int before = int(ui.Messages.size());

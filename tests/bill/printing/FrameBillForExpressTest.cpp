@@ -26,6 +26,7 @@
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "bill/screens/FormHotData.h"
 #include "bill/screens/FrameBlockEditer.h"
+#include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/PaintedTexts.h"
@@ -261,7 +262,7 @@ TEST_F(FrameBillForExpressTest, GoodsContentsKeptInTheHistoryAreOfferedAtOnce)
 // writes no record and leaves the template as it was.
 TEST_F(FrameBillForExpressTest, RefusedDestinationAnsweredNoPrintsNothing)
 {
-    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set CompanyID=10021 where TemplateID=77"));
+    ExecOrFail(db, QStringLiteral("update t_Bill_Template set CompanyID=10021 where TemplateID=77"));
     db.CommitTrans();
     templates.LoadFromDB_All();
     TSys sys;
@@ -725,9 +726,9 @@ TEST_F(PrintJobTest, JobWithoutAWindowPrintsAndRecordsWhatTheFrameDoes)
 TEST_F(PrintJobTest, CopyWhoseRecordFailsIsRolledBackAndReportedTheOthersStay)
 {
     // The store refuses the record of the second copy.
-    db.DoExecNonQuery(QStringLiteral("create exception e_no_track 'no track'"));
+    ExecOrFail(db, QStringLiteral("create exception e_no_track 'no track'"));
     db.CommitTrans();
-    db.DoExecNonQuery(
+    ExecOrFail(db,
         QStringLiteral("create trigger t_no_track for t_Express_Track before insert as begin "
                        "if (new.InnerValuesText containing '件号=2/3') then exception e_no_track; "
                        "end"));

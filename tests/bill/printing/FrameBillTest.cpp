@@ -297,7 +297,7 @@ TEST_F(FrameBillTest, LeavingAChangedDesignAsksToSaveIt)
     for (const Case& c : {Case {MsgFlags::ResultYes, true, true}, Case {MsgFlags::ResultNo, false, true},
              Case {MsgFlags::ResultCancel, false, false}}) {
         SCOPED_TRACE(c.answer);
-        db.DoExecNonQuery(QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
         db.CommitTrans();
         AddTemplate(20, 100, 150, 0, 0, 1006);
         AddTemplate(21, 100, 150, 0, 0, 1006);
@@ -425,9 +425,10 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
 {
     for (auto [id, company] : {std::pair {11, 1}, std::pair {12, 1}, std::pair {13, 2}, std::pair {14, 2}}) {
         AddTemplate(id, 100, 180, 0, 0);
-        db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set CompanyID=%1 where TemplateID=%2")
-                              .arg(company)
-                              .arg(id));
+        ExecOrFail(db,
+            QStringLiteral("update t_Bill_Template set CompanyID=%1 where TemplateID=%2")
+                .arg(company)
+                .arg(id));
     }
     db.CommitTrans();
     templates.LoadFromDB_All();
@@ -480,7 +481,7 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
 TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
 {
     AddTemplate(9, 100, 180, 0, 0, 1006);
-    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set FactWidth=210 where TemplateID=9"));
+    ExecOrFail(db, QStringLiteral("update t_Bill_Template set FactWidth=210 where TemplateID=9"));
     db.CommitTrans();
     templates.LoadFromDB_All();
     TFrameBill frame;
@@ -673,7 +674,7 @@ TEST_F(FrameBillTest, MouseWheelScrollsByItsDelta)
 TEST_F(FrameBillTest, MarginsAndResetAreStoredWithTheTemplate)
 {
     AddTemplate(17, 100, 180, 1.5, 0.25);
-    db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set BlocksConfigDef='' where TemplateID=17"));
+    ExecOrFail(db, QStringLiteral("update t_Bill_Template set BlocksConfigDef='' where TemplateID=17"));
     db.CommitTrans();
     TFrameBill frame;
     frame.SetBillID(1001);
@@ -844,3 +845,4 @@ TEST_F(FrameBillTest, TypedTemplateAndBlockTextAreStored)
 }
 
 #include "FrameBillTest.moc"
+#include "support/ExecOrFail.h"

@@ -13,6 +13,7 @@
 #include "bill/printing/FrameBillForShippingLabel.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
+#include "support/ExecOrFail.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "utils/system/IniFile.h"
@@ -149,11 +150,12 @@ protected:
         // The starter rows as a new database has them; the user has moved
         // the waybill's print a little, as shops do for their printer.
         TDatabaseUpdate::CopyStarterData_Bill();
-        db.DoExecNonQuery(
+        ExecOrFail(db,
             QStringLiteral("update t_Bill_Template set Offset_Hor=2, Offset_Ver=-1.5 where TemplateID=%1")
                 .arg(kExpressTemplateID));
-        db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set Offset_Ver=3 where TemplateID=%1")
-                              .arg(kLabelTemplateID));
+        ExecOrFail(db,
+            QStringLiteral("update t_Bill_Template set Offset_Ver=3 where TemplateID=%1")
+                .arg(kLabelTemplateID));
         db.CommitTrans();
         ASSERT_TRUE(templates.LoadFromDB_All());
         ASSERT_NE(templates.Find_ByTemplateID(kExpressTemplateID), nullptr);

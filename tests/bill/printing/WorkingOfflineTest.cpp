@@ -14,6 +14,7 @@
 #include "bill/screens/DlgDownloadSingleFile.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "shell/FrameStatusBar.h"
+#include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
@@ -89,9 +90,10 @@ protected:
     void AddPublished(int AID, const QString& AJpgCrcCode)
     {
         AddTemplate(AID, 230, 127, 0, 0, 1001);
-        db.DoExecNonQuery(QStringLiteral("update t_Bill_Template set JpgCrcCode='%1' where TemplateID=%2")
-                              .arg(AJpgCrcCode)
-                              .arg(AID));
+        ExecOrFail(db,
+            QStringLiteral("update t_Bill_Template set JpgCrcCode='%1' where TemplateID=%2")
+                .arg(AJpgCrcCode)
+                .arg(AID));
         db.CommitTrans();
         templates.LoadFromDB_All();
     }

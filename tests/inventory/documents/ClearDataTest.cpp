@@ -4,6 +4,7 @@
 #include "DocumentsFixture.h"
 #include "inventory/stock_reports/model/JxcClearData.h"
 #include "inventory/stock_reports/screens/JxcDlgClearAllData.h"
+#include "support/ExecOrFail.h"
 #include "support/ModalDriver.h"
 
 #include <QLabel>
@@ -56,11 +57,12 @@ protected:
     void RefuseMoneyRecordDelete()
     {
         db.ClearSqlTextAndParams();
-        db.DoExecNonQuery(QStringLiteral("create exception e_NoClear 'refused'"));
+        ExecOrFail(db, QStringLiteral("create exception e_NoClear 'refused'"));
         db.CommitTrans();
         db.ClearSqlTextAndParams();
-        db.DoExecNonQuery(QStringLiteral("create trigger trg_NoClear for t_Jxc_Account_Change "
-                                         "before delete as begin exception e_NoClear; end"));
+        ExecOrFail(db,
+            QStringLiteral("create trigger trg_NoClear for t_Jxc_Account_Change "
+                           "before delete as begin exception e_NoClear; end"));
         db.CommitTrans();
     }
     const QList<int> all {1, 1, 1, 1, 1, 1};

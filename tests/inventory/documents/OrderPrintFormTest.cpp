@@ -3,6 +3,7 @@
 
 #include "DocumentsFixture.h"
 #include "app/Options.h"
+#include "data/firebird/FbFaultSwitch.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
@@ -11,6 +12,7 @@
 #include "inventory/stock_reports/screens/FrameOrderReport.h"
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
+#include "support/FailingSave.h"
 #include "support/ModalDriver.h"
 #include "support/PdfPrintTarget.h"
 #include "support/ScopedSlot.h"
@@ -32,10 +34,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace orderprintformtest_detail {
 
@@ -68,6 +72,7 @@ protected:
     }
     void TearDown() override
     {
+        fb::FaultSwitch::Disarm();
         TOrderReportPrinter::SetPrintTarget(previousTarget);
         TxPrinter::SetPrinterProvider(previousPrinters);
         DocumentsDb::TearDown();
@@ -487,4 +492,102 @@ TEST_F(PrintFormDb, TheSalesScreensReachTheFormThroughTheirHooks)
     TJxcOrderPrint::SetOpener(nullptr);
     EXPECT_FALSE(TJxcOrderPrint::Show(nullptr, rkReturn, 77));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("本功能尚未安装。"));
+}
+
+// The form's settings against a database that refuses one write, then one
+// commit, at a time: each refusal is told and the form shows the settings
+// stored, not the refused ones; saved again they are stored once. The
+// company's heading and logo go into the database with the form's settings
+// or not at all.
+TEST_F(PrintFormDb, ASettingTheDatabaseRefusesIsToldAndTheStoredOneShown)
+{
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    QStringList logos;
+    for (const QColor& c : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QImage img(20, 10, QImage::Format_RGB32);
+        img.fill(c);
+        logos << dir.filePath(QStringLiteral("logo%1.png").arg(logos.size() + 1));
+        ASSERT_TRUE(img.save(logos.last(), "PNG"));
+    }
+    const auto custom = [&form] {
+        for (QTreeWidgetItemIterator it(form.tvMenu); *it; ++it)
+            if ((*it)->text(0).startsWith(QStringLiteral("自定义(")))
+                return *it;
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    const failingsave::TSave saves[] = {
+        {"自定义纸张",
+            [&](int r) {
+                return failingsave::TWindow {
+                    nullptr, [&form, &custom, r] {
+                        WhenShown<TDlgFrxPaperCustomSize>([r](TDlgFrxPaperCustomSize* d) {
+                            typedkeys::Retype(d->edtWidth, QString::number(200 + r));
+                            typedkeys::Retype(d->edtHeight, QStringLiteral("150"));
+                            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+                        });
+                        form.RunNode(custom());
+                    }};
+            },
+            "select count(*) from t_Sys where ID=1 and FrxConfig containing 'PaperCustomWidth=20%1'"},
+        // The dialog stays open after a refusal; the user then cancels it.
+        {"公司信息",
+            [&](int r) {
+                auto leftOpen = std::make_shared<bool>(false);
+                return failingsave::TWindow {leftOpen,
+                    [this, &form, &logos, r, leftOpen] {
+                        WhenShown<TDlgFrxCompany>([this, &logos, r, leftOpen](TDlgFrxCompany* d) {
+                            typedkeys::Retype(
+                                d->frames[0]->edtCompanyName, QStringLiteral("张三商行%1").arg(r));
+                            ui.PathAnswers.enqueue(logos[r - 1]);
+                            for (QPushButton* b : d->frames[0]->findChildren<QPushButton*>())
+                                if (b->text() == QStringLiteral("选择图片"))
+                                    QTest::mouseClick(b, Qt::LeftButton);
+                            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+                            *leftOpen = d->isVisible();
+                            if (*leftOpen)
+                                QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+                        });
+                        form.RunNode(form.FindNode(QStringLiteral("公司信息及条款")));
+                    },
+                    [leftOpen] { return *leftOpen; }};
+            },
+            "select count(*) from t_Sys where ID=1 and CompanyName='张三商行%1' and "
+            "FrxConfig containing '张三商行%1' and octet_length(FrxLogo)>0"},
+    };
+    for (const failingsave::TSave& save : saves)
+        failingsave::Drive(save, {tempDb.path(), ui, connection});
+
+    // Refused once more: the tree names the stored size, the program the
+    // stored company.
+    fb::FaultSwitch::FailWrite(1);
+    WhenShown<TDlgFrxPaperCustomSize>([](TDlgFrxPaperCustomSize* d) {
+        typedkeys::Retype(d->edtWidth, QStringLiteral("333"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    form.RunNode(custom());
+    ASSERT_TRUE(fb::FaultSwitch::Fired());
+    ASSERT_NE(custom(), nullptr);
+    EXPECT_EQ(custom()->text(0), QStringLiteral("自定义(202*150)"));
+    fb::FaultSwitch::FailWrite(1);
+    bool leftOpen = false;
+    WhenShown<TDlgFrxCompany>([&leftOpen](TDlgFrxCompany* d) {
+        typedkeys::Retype(d->frames[0]->edtCompanyName, QStringLiteral("李四商行"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        leftOpen = d->isVisible() && d->frames[0]->edtCompanyName->text() == QStringLiteral("李四商行");
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+    form.RunNode(form.FindNode(QStringLiteral("公司信息及条款")));
+    ASSERT_TRUE(fb::FaultSwitch::Fired());
+    EXPECT_TRUE(leftOpen) << "the dialog closed and lost what was typed";
+    ASSERT_NE(Sys(), nullptr);
+    EXPECT_EQ(Sys()->CompanyName, QStringLiteral("张三商行2"));
+    // Opened again, the dialog shows the stored heading.
+    QString shown;
+    WhenShown<TDlgFrxCompany>([&shown](TDlgFrxCompany* d) {
+        shown = d->frames[0]->edtCompanyName->text();
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+    form.RunNode(form.FindNode(QStringLiteral("公司信息及条款")));
+    EXPECT_EQ(shown, QStringLiteral("张三商行2"));
 }

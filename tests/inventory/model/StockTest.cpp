@@ -13,6 +13,7 @@
 #include "inventory/model/JxcProduction.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcStockMove.h"
+#include "support/ExecOrFail.h"
 #include "support/ServerDatabase.h"
 
 #include <atomic>
@@ -292,7 +293,7 @@ TEST_F(StockDb, ASequenceThatLostIsRunAgainFromItsStart)
         [&](TJxcTransContext& ctx) {
             ++runs;
             ctx.DB.ClearSqlTextAndParams();
-            ctx.DB.DoExecNonQuery(
+            ExecOrFail(ctx.DB,
                 QStringLiteral("insert into t_Group (GroupID, GroupName) values (%1, 'x')").arg(runs));
             if (runs < 3)
                 return ctx.Fail(QStringLiteral("TJxcStockOut.DB_Insert"), QStringLiteral("deadlock"));

@@ -78,9 +78,9 @@ public:
     void SetPartyT(TAccountPartyType APartyT) { PartyID = int(APartyT); }
 
     // Inside the caller's transaction.
-    bool DB_Insert();
-    bool DB_Update();
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Update();
+    [[nodiscard]] bool DB_Delete();
     // Empty key, or the key in one of the text fields (case ignored).
     bool IsMatchByKey(const QString& AKey) const;
 };

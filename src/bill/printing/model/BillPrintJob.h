@@ -43,7 +43,7 @@ public:
     TSaveRecord SaveRecord;
     // The record as the program stores it: a failure is logged and, when
     // AReport, shown in a box; the print itself still counts.
-    static int SaveRecordToDB(const TExpressTrackBillValues& AValues, bool AReport = true);
+    [[nodiscard]] static int SaveRecordToDB(const TExpressTrackBillValues& AValues, bool AReport = true);
 
     // Prints one copy of the sheet on the page set-up: the printer, or a
     // test's device. False with the reason when the job was refused.

@@ -14,8 +14,8 @@ class TBillSheet;
 class TBillTrack : public TEntity_BillTrack {
 public:
     // Inside the caller's transaction; TrackID is the new key (0 on failure).
-    bool DB_Insert();
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Delete();
     bool DB_LoadByID(int ATrackID);
 
     QString GetInnerValue(const QString& AFieldName) const;

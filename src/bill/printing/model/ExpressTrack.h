@@ -80,16 +80,16 @@ public:
 
     // Cuts the text columns, inserts with a new key (kept in TrackID; 0 when
     // not stored). Refused without a query when a number column does not fit.
-    bool DB_Insert();
-    bool DB_Delete();
-    bool DB_Update_ExpressNo();
-    bool DB_Update_GoodsContent();
-    bool DB_Update_MyRemark();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Delete();
+    [[nodiscard]] bool DB_Update_ExpressNo();
+    [[nodiscard]] bool DB_Update_GoodsContent();
+    [[nodiscard]] bool DB_Update_MyRemark();
     // The copies printed of an electronic waybill's label (its state, EwbState).
-    bool DB_Update_CopiesCount();
+    [[nodiscard]] bool DB_Update_CopiesCount();
     // The label drawn for a number recorded earlier: its template and field values.
-    bool DB_Update_Label();
-    bool DB_Update_EwbContent();
+    [[nodiscard]] bool DB_Update_Label();
+    [[nodiscard]] bool DB_Update_EwbContent();
 
     // The label of an obtained number was handed out (to the printer or the
     // print component) and that print has not ended: a crash then may have

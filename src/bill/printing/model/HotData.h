@@ -15,17 +15,17 @@
 class TBillHotData : public TEntity_BillHotData {
 public:
     // Inserts every column; the new HotID is kept. True when it is above 0.
-    bool DB_Insert();
-    bool DB_Update_PrintedCount_PrintedDateTime();
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Update_PrintedCount_PrintedDateTime();
+    [[nodiscard]] bool DB_Delete();
 };
 
 class TBillHotContext : public TEntity_BillHotContext {
 public:
-    bool DB_Insert();
-    bool DB_Update_PrintedCount_PrintedDateTime();
-    bool DB_Update_ValuesText();
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Insert();
+    [[nodiscard]] bool DB_Update_PrintedCount_PrintedDateTime();
+    [[nodiscard]] bool DB_Update_ValuesText();
+    [[nodiscard]] bool DB_Delete();
 };
 
 class TBillHotDataList {

@@ -47,7 +47,7 @@ protected:
     bool LoadOrder();
     // Locks the order row, reads the order again and runs ReadUnderLock
     // before anything moves, all in the one transaction.
-    bool Run(TDateTime ABusinessDateTime, const QString& ARemarkForSelf);
+    [[nodiscard]] bool Run(TDateTime ABusinessDateTime, const QString& ARemarkForSelf);
     virtual bool ReadUnderLock(TJxcTransContext& ACtx) = 0;
 };
 

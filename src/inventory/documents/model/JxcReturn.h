@@ -22,9 +22,9 @@ public:
     bool LoadFromDB_ByReturnID(int AReturnID);
     bool DB_Reload() { return LoadFromDB_ByReturnID(ReturnID); }
     // A new key (the next-key rule below) taken inside the insert.
-    bool DB_Insert();
+    [[nodiscard]] bool DB_Insert();
     // The master row only.
-    bool DB_Delete();
+    [[nodiscard]] bool DB_Delete();
     // Name, address, company and phones; the post code of the cached customer.
     void GetAddressRecord(TAddressRecord& ARecord) const;
 };

@@ -76,7 +76,7 @@ public:
 
 protected:
     bool LoadOrder();
-    bool Run(TDateTime ABusinessDateTime, const QString& ARemarkForSelf, bool ASingle);
+    [[nodiscard]] bool Run(TDateTime ABusinessDateTime, const QString& ARemarkForSelf, bool ASingle);
     // Inside the transaction, the order row locked and FSales read again:
     // what the movement depends on, read or checked again.
     virtual bool ReadUnderLock(TJxcTransContext& ACtx) = 0;

@@ -502,13 +502,15 @@ bool TJxcDlgPurchaseBatch::CheckAndSave()
     const TJxcPurchaseBatchOutcome out = TJxcPurchaseBatchRun::Run(args);
     TProcedure::CloseWaitingPanel(frmPurchase);
     setEnabled(true);
-    FRan = true;
+    const bool stored = out.Ok || !out.Done.isEmpty();
+    FRan = FRan || stored;
     frmPurchase->Grid1->setFocus();
     // The message tells what this run stored, not the sum shown before it.
     TProcedure::MsgBox(this, out.MessageText(args.Kind),
         out.Ok ? QStringLiteral("批处理结束！") : QStringLiteral("批处理失败！"), out.Ok ? 64 : 16);
-    // Closed with OK either way: the calling list refreshes.
-    return true;
+    // Closed with OK once something was stored: the calling list refreshes.
+    // A run that stored nothing leaves the ticks for another try.
+    return stored;
 }
 
 // --- openers ---

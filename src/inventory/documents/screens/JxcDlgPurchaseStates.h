@@ -87,7 +87,8 @@ private:
     bool FSaved = false;
 };
 
-// One batch run over the open orders of a track.
+// One batch run over the open orders of a track; closes with OK once a run
+// stored something, and stays open with its ticks after one that did not.
 class TJxcDlgPurchaseBatch : public TBaseDlgOKCancel {
     Q_OBJECT
 public:

@@ -260,6 +260,13 @@ bool TJxcDlgSalesState_Batch::CheckAndSave()
     } else {
         lblProcessing->setText(QStringLiteral("批处理失败！"));
         TProcedure::MsgBox(this, out.MessageText(FKind), TJxcSalesBatchRun::CaptionText(FKind), 16);
+        if (out.Done.isEmpty()) {
+            // Nothing stored: the ticks stay for another try.
+            for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                w->setEnabled(true);
+            lblProcessing->hide();
+            return false;
+        }
     }
     return true;
 }

@@ -5,7 +5,8 @@
 // company's orders or the rows matching a search. OK runs the ticked rows
 // the list shows through TJxcSalesBatchRun (collection and stock-out commit
 // per order, invoicing is all or nothing) with a pause between orders, and
-// closes with OK after any confirmed run so the calling list refreshes.
+// closes with OK after a run that stored something so the calling list
+// refreshes; a run that stored nothing leaves it open with its ticks.
 
 #include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "inventory/documents/screens/JxcBatchDialogOpener.h"

@@ -81,7 +81,7 @@ public:
     bool Sub_PrintExpress1_Normal();
     bool Sub_PrintExpress2_Ewb();
     int Sub_AddOrder();
-    bool DB_ChangeGroupID_AfterDrag(int ANewGroupID) override;
+    [[nodiscard]] bool DB_ChangeGroupID_AfterDrag(int ANewGroupID) override;
     void btnSearchOKClick();
 
 private:

@@ -488,28 +488,72 @@ bool TFrxConfig::LoadFromDB()
     return true;
 }
 
-bool TFrxConfig::SaveToDB(QString* AError)
+namespace frxconfig {
+
+// The steps of one settings save: the text, then (when given) the heading
+// and the logos; false with the step and the database's reason.
+bool StoreSettings(TAnyDB& ADB, const QString& AText, const TFrxCompanyRecord* AHeading,
+    const std::array<QByteArray, 5>* ALogos, TAnyDBTransaction::TFailure& AFailure)
 {
-    const QString text = ToText();
+    const auto refused = [&](const QString& AStep) {
+        AFailure.Step = AStep;
+        AFailure.Reason = ADB.LastExceptionMessage.isEmpty() ? QStringLiteral("找不到系统设置记录。")
+                                                             : ADB.LastExceptionMessage;
+        return false;
+    };
+    ADB.ClearSqlTextAndParams();
+    ADB.AddSqlText(QStringLiteral("update t_Sys set FrxConfig=:FrxConfig where ID=1"));
+    ADB.AddWhereParam(QStringLiteral("FrxConfig"), AText);
+    if (!ADB.DoExecNonQuery(QString()))
+        return refused(QStringLiteral("TFrxConfig.SaveToDB"));
+    if (AHeading) {
+        ADB.ClearSqlTextAndParams();
+        ADB.AddSqlText(
+            QStringLiteral("update t_Sys set CompanyName=:N, CompanyAddr=:A, CompanyTel=:T where ID=1"));
+        ADB.AddWhereParam(QStringLiteral("N"), AHeading->CompanyName);
+        ADB.AddWhereParam(QStringLiteral("A"), AHeading->CompanyAddr);
+        ADB.AddWhereParam(QStringLiteral("T"), AHeading->CompanyTel);
+        if (!ADB.DoExecNonQuery(QString()))
+            return refused(QStringLiteral("TFrxConfig.SaveToDB_Company"));
+    }
+    for (int i = 0; ALogos && i < 5; ++i) {
+        ADB.ClearSqlTextAndParams();
+        ADB.AddSqlText(QStringLiteral("update t_Sys set %1=:FrxLogo where ID=1")
+                           .arg(TFrxLogoProcedure::MakeLogoFieldName(i)));
+        ADB.AddWhereParam(QStringLiteral("FrxLogo"), (*ALogos)[size_t(i)]);
+        if (!ADB.DoExecNonQuery(QString()))
+            return refused(QStringLiteral("TFrxLogoProcedure.SaveLogoToDB"));
+    }
+    return true;
+}
+
+bool RunSettingsSave(const QString& AText, const TFrxCompanyRecord* AHeading,
+    const std::array<QByteArray, 5>* ALogos, QString* AError)
+{
     TAnyDB& db = AnyDB();
     TAnyDBTransaction::TFailure failure;
     const bool ok = TAnyDBTransaction::Run(
         db,
-        [&db, &text](TAnyDBTransaction::TFailure& AFailure) {
-            db.ClearSqlTextAndParams();
-            db.AddSqlText(QStringLiteral("update t_Sys set FrxConfig=:FrxConfig where ID=1"));
-            db.AddWhereParam(QStringLiteral("FrxConfig"), text);
-            if (db.DoExecNonQuery(QString()))
-                return true;
-            AFailure.Step = QStringLiteral("TFrxConfig.SaveToDB");
-            AFailure.Reason = db.LastExceptionMessage.isEmpty() ? QStringLiteral("找不到系统设置记录。")
-                                                                : db.LastExceptionMessage;
-            return false;
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            return StoreSettings(db, AText, AHeading, ALogos, AFailure);
         },
         &failure);
     if (!ok && AError)
         *AError = failure.Reason;
     return ok;
+}
+
+} // namespace frxconfig
+
+bool TFrxConfig::SaveToDB(QString* AError)
+{
+    return fc::RunSettingsSave(ToText(), nullptr, nullptr, AError);
+}
+
+bool TFrxConfig::SaveToDB_WithCompany(
+    const TFrxCompanyRecord& AHeading, const std::array<QByteArray, 5>& ALogos, QString* AError)
+{
+    return fc::RunSettingsSave(ToText(), &AHeading, &ALogos, AError);
 }
 
 // ---- logos ----
@@ -534,32 +578,6 @@ bool TFrxLogoProcedure::LoadLogoFromDB(int ACompanyID, QByteArray& ABytes)
             }
         });
     return found;
-}
-
-bool TFrxLogoProcedure::SaveLogosToDB(const std::array<QByteArray, 5>& ALogos, QString* AError)
-{
-    TAnyDB& db = AnyDB();
-    TAnyDBTransaction::TFailure failure;
-    const bool ok = TAnyDBTransaction::Run(
-        db,
-        [&](TAnyDBTransaction::TFailure& AFailure) {
-            for (int i = 0; i < 5; ++i) {
-                db.ClearSqlTextAndParams();
-                db.AddSqlText(
-                    QStringLiteral("update t_Sys set %1=:FrxLogo where ID=1").arg(MakeLogoFieldName(i)));
-                db.AddWhereParam(QStringLiteral("FrxLogo"), ALogos[size_t(i)]);
-                if (!db.DoExecNonQuery(QString())) {
-                    AFailure.Step = QStringLiteral("TFrxLogoProcedure.SaveLogoToDB");
-                    AFailure.Reason = db.LastExceptionMessage;
-                    return false;
-                }
-            }
-            return true;
-        },
-        &failure);
-    if (!ok && AError)
-        *AError = failure.Reason;
-    return ok;
 }
 
 // ---- words ----

@@ -188,7 +188,13 @@ public:
     void FromText(const QString& AText);
     bool LoadFromDB();
     // One transaction; false (with the reason) when the text was not stored.
-    bool SaveToDB(QString* AError = nullptr);
+    [[nodiscard]] bool SaveToDB(QString* AError = nullptr);
+    // The settings with what the company dialog changed, in the same
+    // transaction: the heading the rest of the program uses (t_Sys's
+    // company columns) and the five logos (an empty one clears its column).
+    // All stored, or none (false, with the reason).
+    [[nodiscard]] bool SaveToDB_WithCompany(const TFrxCompanyRecord& AHeading,
+        const std::array<QByteArray, 5>& ALogos, QString* AError = nullptr);
 };
 
 class TFrxCompanyProcedure {
@@ -205,8 +211,6 @@ public:
     TFrxLogoProcedure() = delete;
     static QString MakeLogoFieldName(int ACompanyID);
     static bool LoadLogoFromDB(int ACompanyID, QByteArray& ABytes);
-    // The five logos in one transaction (an empty one clears its column).
-    static bool SaveLogosToDB(const std::array<QByteArray, 5>& ALogos, QString* AError = nullptr);
 };
 
 class TFrxChsUtils {

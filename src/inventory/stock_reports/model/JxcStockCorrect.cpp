@@ -111,7 +111,9 @@ bool TJxcStockCorrect::Save(
     if (JxcGoodsList())
         JxcGoodsList()->ReloadOne(ARequest.GoodsID);
     if (AError)
-        *AError = ok ? QString() : (stale ? d_correct::StaleText : error);
+        *AError = ok ? QString()
+            : stale  ? d_correct::StaleText
+                     : QStringLiteral("保存库存修正失败！\r\n\r\n%1").arg(error);
     if (ok && AChangeID)
         *AChangeID = changeID;
     return ok;
@@ -121,7 +123,8 @@ bool TJxcStockCorrect::SaveRemark(TAnyDB& ADB, int AChangeID, const QString& ARe
 {
     if (AChangeID <= 0)
         return false;
-    return TJxcTransaction::Run(
+    QString error;
+    const bool ok = TJxcTransaction::Run(
         ADB,
         [&](TJxcTransContext& ACtx) {
             ACtx.DB.ClearSqlTextAndParams();
@@ -131,7 +134,10 @@ bool TJxcStockCorrect::SaveRemark(TAnyDB& ADB, int AChangeID, const QString& ARe
                 return ACtx.Fail(QStringLiteral("TJxcStockChange.DB_Update"));
             return true;
         },
-        AError);
+        &error);
+    if (!ok && AError)
+        *AError = QStringLiteral("保存备注失败！\r\n\r\n%1").arg(error);
+    return ok;
 }
 
 bool TJxcStockCorrect::LoadView(int AChangeID, TJxcStockChangeView& AView)

@@ -592,25 +592,30 @@ bool TDlgFrxCompany::CheckAndSave()
     std::array<QByteArray, 5> logos;
     for (int i = 0; i < 5; ++i)
         logos[size_t(i)] = frames[i]->Logo;
+    if (!m_template)
+        return true;
+    const int companyID = m_template->CompanyID;
+    const auto records = m_template->CompanyRecords;
+    m_template->CompanyID = tabs->currentIndex();
+    for (int i = 0; i < 5; ++i)
+        m_template->CompanyRecords[size_t(i)] = frames[i]->CompanyRecord();
     QString error;
-    if (!TFrxLogoProcedure::SaveLogosToDB(logos, &error)) {
-        Ui().MessageBoxFor(this, QStringLiteral("公司Logo保存失败！\n%1").arg(error), QStringLiteral("提示"),
-            MsgFlags::IconStop);
-        return false;
-    }
-    if (m_template) {
-        m_template->CompanyID = tabs->currentIndex();
-        for (int i = 0; i < 5; ++i)
-            m_template->CompanyRecords[size_t(i)] = frames[i]->CompanyRecord();
-    }
-    return true;
+    if (!m_store || m_store(logos, error))
+        return true;
+    m_template->CompanyID = companyID;
+    m_template->CompanyRecords = records;
+    Ui().MessageBoxFor(this, QStringLiteral("公司信息保存失败！\n%1").arg(error), QStringLiteral("提示"),
+        MsgFlags::IconStop);
+    return false;
 }
 
-bool TDlgFrxCompany_UI::Show(QWidget* AOwner, TFrxConfig_Template& ATemplate)
+bool TDlgFrxCompany_UI::Show(
+    QWidget* AOwner, TFrxConfig_Template& ATemplate, const TDlgFrxCompany::TStore& AStore)
 {
     TDlgFrxCompany dlg(AOwner);
     dlg.Fill(ATemplate);
     dlg.m_template = &ATemplate;
+    dlg.m_store = AStore;
     return dlg.exec() == TFormHelper::mrOk;
 }
 

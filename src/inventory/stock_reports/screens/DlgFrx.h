@@ -2,13 +2,16 @@
 // The small setting dialogs of the order print form: printer, page margins,
 // row heights, grid columns, company heading with logos and footer terms,
 // custom paper and shown fields. Each edits one template in memory and says
-// whether the user confirmed; the form then saves and builds again. Only the
-// company dialog writes to the database (the logos), on OK.
+// whether the user confirmed; the form then saves and builds again. The
+// company dialog stores on OK, through the form, with its logos and heading.
 
 #include "inventory/stock_reports/model/FrxConfig.h"
 #include "ui/BaseDlgOKCancel.h"
 
 #include <QByteArray>
+
+#include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -127,16 +130,23 @@ public:
     TFrameFrxCompany* frames[5] = {};
     void Fill(const TFrxConfig_Template& ATemplate);
 
+    // Stores the template as the dialog changed it, with the five logos;
+    // false with the database's reason.
+    using TStore = std::function<bool(const std::array<QByteArray, 5>& ALogos, QString& AError)>;
+
 protected:
+    // A refused store is told; the dialog stays open with what was typed
+    // and the template keeps what it held.
     bool CheckAndSave() override;
 
 public:
     TFrxConfig_Template* m_template = nullptr;
+    TStore m_store;
 };
 
 class TDlgFrxCompany_UI {
 public:
-    static bool Show(QWidget* AOwner, TFrxConfig_Template& ATemplate);
+    static bool Show(QWidget* AOwner, TFrxConfig_Template& ATemplate, const TDlgFrxCompany::TStore& AStore);
 };
 
 class TDlgFrxPaperCustomSize : public TBaseDlgOKCancel {

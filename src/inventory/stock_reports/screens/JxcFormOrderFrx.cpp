@@ -1,7 +1,5 @@
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 
-#include "data/AnyDBTransaction.h"
-#include "data/AnyDB_Firedac_Firebird.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
@@ -189,9 +187,10 @@ QTreeWidgetItem* TJxcFormOrderFrx::FindNode(const QString& AText) const
 
 void TJxcFormOrderFrx::RunNode(QTreeWidgetItem* ANode)
 {
-    const auto it = m_actions.constFind(ANode);
-    if (it != m_actions.constEnd() && *it)
-        (*it)();
+    // A copy runs: an action that builds the tree again drops the stored one.
+    const std::function<void()> action = m_actions.value(ANode);
+    if (action)
+        action();
 }
 
 void TJxcFormOrderFrx::BuildMenuTree()
@@ -220,28 +219,25 @@ void TJxcFormOrderFrx::BuildMenuTree()
                 SaveAndRebuild();
         };
     };
-    auto company = onConfirm([this](TFrxConfig_Template& t) {
-        if (!TDlgFrxCompany_UI::Show(this, t))
-            return false;
-        // The heading also becomes the database's company settings.
-        const TFrxCompanyRecord& r = t.ActiveCompanyRecord();
-        TAnyDB& db = AnyDB();
-        TAnyDBTransaction::Run(db, [&db, &r] {
-            db.ClearSqlTextAndParams();
-            db.AddSqlText(
-                QStringLiteral("update t_Sys set CompanyName=:N, CompanyAddr=:A, CompanyTel=:T where ID=1"));
-            db.AddWhereParam(QStringLiteral("N"), r.CompanyName);
-            db.AddWhereParam(QStringLiteral("A"), r.CompanyAddr);
-            db.AddWhereParam(QStringLiteral("T"), r.CompanyTel);
-            return db.DoExecNonQuery(QString());
-        });
+    // The dialog stores the form's settings with its heading and logos, so
+    // it stays open on a refusal; the heading then becomes the program's.
+    auto company = [this] {
+        TFrxConfig_Template* t = frmReport->GetActiveTemplateConfig();
+        if (!t
+            || !TDlgFrxCompany_UI::Show(
+                this, *t, [this, t](const std::array<QByteArray, 5>& ALogos, QString& AError) {
+                    return FConfigRef->SaveToDB_WithCompany(t->ActiveCompanyRecord(), ALogos, &AError);
+                }))
+            return;
+        const TFrxCompanyRecord& r = t->ActiveCompanyRecord();
         if (Sys()) {
             Sys()->CompanyName = r.CompanyName;
             Sys()->CompanyAddr = r.CompanyAddr;
             Sys()->CompanyTel = r.CompanyTel;
         }
-        return true;
-    });
+        BuildMenuTree();
+        Sub_ShowReport();
+    };
     QTreeWidgetItem* n = top(T->TemplateName);
     child(n, QStringLiteral("公司信息及条款"), company);
     if (T->FTitleBands.size() > 1 || T->FFriendBands.size() > 1) {
@@ -333,9 +329,12 @@ void TJxcFormOrderFrx::BuildMenuTree()
 void TJxcFormOrderFrx::SaveAndRebuild()
 {
     QString error;
-    if (!FConfigRef->SaveToDB(&error))
+    if (!FConfigRef->SaveToDB(&error)) {
+        // The form goes on with what is stored, not with the refused change.
+        FConfigRef->LoadFromDB();
         Ui().MessageBoxFor(this, QStringLiteral("报表设置保存失败！\n%1").arg(error), QStringLiteral("提示"),
             MsgFlags::IconStop);
+    }
     BuildMenuTree();
     Sub_ShowReport();
 }

@@ -53,7 +53,8 @@ public:
     void Sub_Print_ByPriceMode(TPriceMode AMode);
     void Sub_SaveJpg_ByPriceMode(TPriceMode AMode);
     void Sub_CopyJpg_ByPriceMode(TPriceMode AMode);
-    // Saves the settings, rebuilds the tree and the report; a failed save is said.
+    // Saves the settings, rebuilds the tree and the report; a failed save is
+    // said, and the form goes back to the settings stored.
     void SaveAndRebuild();
     // The tree node of a caption (first match), for tests and scripts.
     QTreeWidgetItem* FindNode(const QString& AText) const;

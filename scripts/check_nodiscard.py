@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Write-result check: every function declared under src/ whose name says it
+writes to the database carries [[nodiscard]], so a caller that ignores a
+refused write is a compiler warning (and CI refuses warnings).
+
+Writes by name: DB_Insert*, DB_Update*, DB_Delete*, DoInsert*, DoUpdate*,
+DoDelete*, DoExecNonQuery*, *ToDB* (SaveToDB and its kin), and the
+transaction runners: Run and StoreField of a class whose name ends in
+"Transaction" or "Trans". A declaration is any that names the function
+unqualified (in a class, or a free function); an out-of-class definition
+(T::Name) takes the attribute from its declaration. A write declared to
+return nothing is a fault too: its caller cannot learn that it failed.
+
+  check_nodiscard.py --src src
+  check_nodiscard.py --fixture DIR   checks the small tree DIR/src: with its
+      lines marked "// mended" dropped it must fail with exactly the faults
+      of DIR/expected.txt; with the lines marked "// fault" dropped it must
+      pass
+"""
+import argparse
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+WRITE_NAME = re.compile(
+    r"^(?:DB_(?:Insert|Update|Delete)\w*|Do(?:Insert|Update|Delete|ExecNonQuery)\w*|\w*ToDB\w*)$")
+RUNNER_NAME = ("Run", "StoreField")
+RUNNER_CLASS = re.compile(r"(?:Transaction|Trans)$")
+CALL = re.compile(r"\b([A-Za-z_]\w*)\s*\(")
+SPECIFIERS = {"static", "virtual", "inline", "constexpr", "friend", "explicit", "extern", "Q_INVOKABLE"}
+NOT_TYPES = {"return", "else", "new", "delete", "throw", "case", "goto", "co_return", "sizeof", "decltype",
+             "operator", "if", "while", "for", "switch", "typedef", "using"}
+SCOPE = re.compile(r"\b(class|struct|namespace)\s+(?:\[\[[^\]]*\]\]\s*)?([A-Za-z_]\w*)?[^;{}()]*$")
+
+
+def strip(text):
+    """The text with comments, strings and character literals blanked, line
+    breaks kept, so positions keep their line numbers."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(" " * (j - i))
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r"[^\n]", " ", text[i:j]))
+            i = j
+        elif c == 'R' and text.startswith('R"', i):
+            m = re.match(r'R"([^(]*)\(', text[i:])
+            end = text.find(")" + m.group(1) + '"', i) if m else -1
+            j = n if end < 0 else end + len(m.group(1)) + 2
+            out.append(re.sub(r"[^\n]", " ", text[i:j]))
+            i = j
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            j = min(j + 1, n)
+            out.append(c + " " * (j - i - 2) + c if j - i >= 2 else text[i:j])
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def scopes(code):
+    """For each position where a brace opens or closes, the class or struct
+    the text after it is in: a list of (position, class name or None)."""
+    marks = []
+    stack = []
+    last = 0
+    for i, c in enumerate(code):
+        if c == "{":
+            head = code[last:i]
+            m = SCOPE.search(head)
+            stack.append(m.group(2) if m and m.group(1) != "namespace" else None)
+        elif c == "}":
+            if stack:
+                stack.pop()
+        else:
+            if c == ";":
+                last = i + 1
+            continue
+        last = i + 1
+        named = [s for s in stack if s]
+        marks.append((i, named[-1] if named else None))
+    return marks
+
+
+def class_at(marks, pos):
+    name = None
+    for at, cls in marks:
+        if at >= pos:
+            break
+        name = cls
+    return name
+
+
+def declaration_head(code, pos):
+    """The text of the statement before the name at pos, or None when the
+    name is not declared there (a call, a qualified definition, a use)."""
+    start = max(code.rfind(";", 0, pos), code.rfind("{", 0, pos), code.rfind("}", 0, pos)) + 1
+    head = code[start:pos]
+    if re.search(r"(::|\.|->)\s*$", head):
+        return None
+    head = re.sub(r"^\s*(public|protected|private)\s*(slots\s*)?:", " ", head)
+    return head if type_words(head) else None
+
+
+def type_words(head):
+    """The words of a declaration's head without its attributes,
+    specifiers, template parameters and arguments; empty when the head is
+    not one (a call's, an expression's)."""
+    text = re.sub(r"\[\[[^\]]*\]\]", " ", head)
+    while True:
+        shorter = re.sub(r"<[^<>;{}()]*>", " ", text)
+        if shorter == text:
+            break
+        text = shorter
+    text = re.sub(r"^\s*template\s+", " ", text)
+    if not re.fullmatch(r"[\w:\s\*&]+", text):
+        return []
+    words = [w for w in re.findall(r"[\w:]+", text) if w not in SPECIFIERS]
+    if not words or any(w in NOT_TYPES for w in words):
+        return []
+    return words
+
+
+def faults_in(path, rel):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        code = strip(f.read())
+    marks = scopes(code)
+    faults = []
+    for m in CALL.finditer(code):
+        name = m.group(1)
+        runner = name in RUNNER_NAME
+        if not runner and not WRITE_NAME.match(name):
+            continue
+        head = declaration_head(code, m.start(1))
+        if head is None:
+            continue
+        if runner:
+            cls = class_at(marks, m.start(1))
+            if not cls or not RUNNER_CLASS.search(cls):
+                continue
+        line = code.count("\n", 0, m.start(1)) + 1
+        if type_words(head) == ["void"]:
+            faults.append("%s:%d: %s writes but returns nothing: its caller cannot learn that it failed"
+                          % (rel, line, name))
+        elif "[[nodiscard]]" not in head.replace(" ", ""):
+            faults.append("%s:%d: %s writes but is declared without [[nodiscard]]" % (rel, line, name))
+    return faults
+
+
+def check(src):
+    faults = []
+    for root, _, files in os.walk(src):
+        for fn in sorted(files):
+            if not fn.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(root, fn)
+            rel = "src/" + os.path.relpath(path, src).replace(os.sep, "/")
+            faults += faults_in(path, rel)
+    return sorted(faults)
+
+
+def fixture_test(folder):
+    with open(os.path.join(folder, "expected.txt"), encoding="utf-8") as f:
+        expected = sorted(line.rstrip("\n") for line in f if line.strip())
+    results = {}
+    for kind, drop in (("faulty", "// mended"), ("mended", "// fault")):
+        with tempfile.TemporaryDirectory() as tmp:
+            tree = os.path.join(tmp, "src")
+            shutil.copytree(os.path.join(folder, "src"), tree)
+            for root, _, files in os.walk(tree):
+                for fn in files:
+                    path = os.path.join(root, fn)
+                    with open(path, encoding="utf-8") as f:
+                        lines = [l if not l.rstrip().endswith(drop) else "\n" for l in f]
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.writelines(lines)
+            results[kind] = check(tree)
+    ok = True
+    for kind, want in (("faulty", expected), ("mended", [])):
+        if results[kind] != want:
+            ok = False
+            print("fixture %s: expected" % kind, *want, sep="\n  ")
+            print("got", *results[kind], sep="\n  ")
+        else:
+            print("fixture %s: the faults as expected" % kind)
+    return ok
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--src")
+    ap.add_argument("--fixture")
+    a = ap.parse_args()
+    if a.fixture:
+        return 0 if fixture_test(a.fixture) else 1
+    if not a.src:
+        ap.error("--src or --fixture is needed")
+    faults = check(a.src)
+    for f in faults:
+        print(f)
+    if not faults:
+        print("nodiscard: every write's result must be read")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
