@@ -586,6 +586,11 @@ QStringList TDatabaseUpdate::StepNames()
     return names;
 }
 
+QString TDatabaseUpdate::StepTableSql()
+{
+    return databaseupdate_detail::StepTableSql;
+}
+
 bool TDatabaseUpdate::IsCurrent()
 {
     namespace d = databaseupdate_detail;

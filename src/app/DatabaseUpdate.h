@@ -49,6 +49,9 @@ public:
     static bool RunStep(const QString& AStepName);
     // The names of the steps in their order.
     static QStringList StepNames();
+    // The statement that makes the step table (a new database may get it
+    // with a first row before its first upgrade).
+    static QString StepTableSql();
 
     // The key and order-key indexes of the inventory tables are all there:
     // one dropped makes step 790 run again.
