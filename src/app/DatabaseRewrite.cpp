@@ -152,11 +152,15 @@ QHash<QString, QString> IndexTables(fb::Connection& AConnection)
     return tables;
 }
 
+// The old file is read as it is: cleaning its old record versions up
+// would only slow down reading a file that is about to be replaced.
 fb::ConnectParams LocalParams(const QString& AFilePath)
 {
     TFirebirdConnectionParams params;
     params.FromLocal_UTF8(AFilePath);
-    return params.ToConnectParams();
+    fb::ConnectParams connect = params.ToConnectParams();
+    connect.NoGarbageCollect = true;
+    return connect;
 }
 
 const QString MarkSql = QStringLiteral("update or insert into T_UPGRADE_STEP (STEPNAME, DONEDATETIME) "
@@ -237,6 +241,44 @@ QString StaysText()
     return QStringLiteral("在重写之前，旧版本留下的快递账号密钥仍在数据库文件里，也在此后的每个退出备份里。");
 }
 
+// The program's database when it is a local file the embedded engine
+// opens; "" for none or one behind a server.
+QString LocalFile()
+{
+    const TAnyDBConnection* connection = AnyDB().Connection();
+    if (!connection)
+        return QString();
+    const TFirebirdConnectionParams params = connection->ConnectionParams();
+    if (!params.ServerIP.isEmpty() || params.AliasName.isEmpty())
+        return QString();
+    return QFileInfo(params.AliasName).absoluteFilePath();
+}
+
+// The file carries the mark (false too when it has no step table yet).
+bool Marked(TAnyDBConnection& AConnection)
+{
+    try {
+        return IsRow(AConnection,
+            QStringLiteral("select 1 from T_UPGRADE_STEP where STEPNAME = '%1'")
+                .arg(TDatabaseRewrite::DoneRow()));
+    } catch (const fb::Error&) {
+        return false;
+    }
+}
+
+// The disk holding the file has the room a rewrite needs (or it cannot
+// tell); ANeeded and ARoom get the bytes.
+bool HasRoom(const QString& AFilePath, qint64* ANeeded = nullptr, qint64* ARoom = nullptr)
+{
+    const qint64 needed = RoomNeeded(QFileInfo(AFilePath).size());
+    const qint64 room = TxFile::AvailableBytes(QFileInfo(AFilePath).absolutePath());
+    if (ANeeded)
+        *ANeeded = needed;
+    if (ARoom)
+        *ARoom = room;
+    return room < 0 || room >= needed;
+}
+
 // Writes the file anew beside it and puts the new one in its place; on the
 // calling thread, which AOnProgress hears on. False with the reason when
 // the old file was kept.
@@ -288,6 +330,7 @@ bool Rewrite(const QString& AFilePath, QString& AError, const TOnProgress& AOnPr
         };
         fb::ServiceParams engine;
         engine.VerboseInterval = RowsPerLine;
+        engine.NoGarbageCollect = true;
         progress->Begin(TDatabaseRewriteProgress::TPhase::BackingUp);
         report();
         fb::Service::Backup(engine, target, backup,
@@ -556,17 +599,66 @@ bool TDatabaseRewrite::MarkNewDatabase(TAnyDBConnection& AConnection, QString& A
     return true;
 }
 
-bool TDatabaseRewrite::RunAtStart(const TShow& AShow)
+TDatabaseRewrite::TAtStart::TAtStart(TShow AShow)
+    : m_show(std::move(AShow))
 {
     namespace d = databaserewrite_detail;
+    TAnyDBConnection* connection = AnyDB().Connection();
+    const QString path = d::LocalFile();
+    if (path.isEmpty() || d::Marked(*connection) || !d::HasRoom(path))
+        return;
+    // The masking comes first: the window explains it already.
+    m_view.Why = d::WhyText(QFileInfo(path).size());
+    m_view.Step = QStringLiteral("准备：查找旧打印记录里的快递账号密钥…");
+    Show();
+    TDatabaseUpdate::MaskingProgress() = [this](qint64 ADone, qint64 ATotal) {
+        if (ATotal < 0) {
+            // Read: the window is kept painted every so many requests.
+            if (ADone % 500 == 0) {
+                m_view.Step
+                    = QStringLiteral("准备：查找旧打印记录里的快递账号密钥（已查看 %1 条）").arg(ADone);
+                Show();
+            }
+            return;
+        }
+        const int percent = ATotal > 0 ? int(ADone * 100 / ATotal) : 100;
+        if (ADone > 0 && ADone < ATotal && percent == m_view.Percent)
+            return;
+        m_view.Step = ADone < ATotal
+            ? QStringLiteral("准备：隐去旧打印记录里的快递账号密钥（%1 / %2 条）").arg(ADone).arg(ATotal)
+            : QStringLiteral("准备：已隐去旧打印记录里的快递账号密钥（%1 条），正在保存…").arg(ATotal);
+        m_view.Percent = percent;
+        Show();
+    };
+}
+
+TDatabaseRewrite::TAtStart::~TAtStart()
+{
+    TDatabaseUpdate::MaskingProgress() = {};
+    if (m_shown) {
+        m_view.Ended = true;
+        Show();
+    }
+}
+
+void TDatabaseRewrite::TAtStart::Show()
+{
+    m_shown = !m_view.Ended;
+    if (m_show)
+        m_show(m_view);
+    // The window thread may be busy (the masking) until the next report.
+    if (QCoreApplication::instance() && !m_view.Ended)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TDatabaseRewrite::TAtStart::Run()
+{
+    namespace d = databaserewrite_detail;
+    TDatabaseUpdate::MaskingProgress() = {};
     TAnyDB_Firedac_Firebird& db = AnyDB();
-    TAnyDBConnection* connection = db.Connection();
-    if (!connection)
+    const QString path = d::LocalFile();
+    if (path.isEmpty())
         return true;
-    const TFirebirdConnectionParams params = connection->ConnectionParams();
-    if (!params.ServerIP.isEmpty() || params.AliasName.isEmpty())
-        return true;
-    const QString path = QFileInfo(params.AliasName).absoluteFilePath();
     // What a cut rewrite left beside the file.
     for (const QString& left : {d::NewFilePath(path), d::BackupFilePath(path)}) {
         const QFileInfo info(left);
@@ -577,13 +669,13 @@ bool TDatabaseRewrite::RunAtStart(const TShow& AShow)
         else
             d::Log(QStringLiteral("无法删除上次未完成的整理留下的文件：%1").arg(left));
     }
-    if (!d::Needed(*connection))
+    if (!d::Needed(*db.Connection()))
         return true;
 
     const qint64 size = QFileInfo(path).size();
-    const qint64 needed = d::RoomNeeded(size);
-    const qint64 room = TxFile::AvailableBytes(QFileInfo(path).absolutePath());
-    if (room >= 0 && room < needed) {
+    qint64 needed = 0;
+    qint64 room = 0;
+    if (!d::HasRoom(path, &needed, &room)) {
         d::Log(
             QStringLiteral("磁盘空间不足（需要约%1 MB，只有%2 MB），没有重写数据库文件，下次启动时再试：%3")
                 .arg(d::Megabytes(needed), d::Megabytes(room), path));
@@ -596,24 +688,21 @@ bool TDatabaseRewrite::RunAtStart(const TShow& AShow)
         return true;
     }
 
-    TDatabaseRewriteView view;
-    view.Why = d::WhyText(size);
-    view.Step = QStringLiteral("正在清点现有数据…");
-    const auto show = [&] {
-        if (AShow)
-            AShow(view);
-    };
-    show();
+    m_view.Why = d::WhyText(size);
+    m_view.Step = QStringLiteral("正在清点现有数据…");
+    m_view.Percent = 0;
+    Show();
     db.CloseConnection();
     fb::PrepareEnvironment();
     QString error;
-    const bool done = d::RewriteBeside(path, error, [&](const QString& AStep, int APercent) {
-        view.Step = AStep;
-        view.Percent = APercent;
-        show();
+    const bool done = d::RewriteBeside(path, error, [this](const QString& AStep, int APercent) {
+        m_view.Step = AStep;
+        m_view.Percent = APercent;
+        if (m_show)
+            m_show(m_view);
     });
-    view.Ended = true;
-    show();
+    m_view.Ended = true;
+    Show();
     if (done)
         d::Log(QStringLiteral("已重写数据库文件，旧记录的内容不再留在文件中：%1").arg(path));
     else

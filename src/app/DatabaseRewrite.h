@@ -44,15 +44,34 @@ public:
     static QString DoneRow() { return QStringLiteral("MaskedSecretsRewritten"); }
 
     using TShow = std::function<void(const TDatabaseRewriteView&)>;
-    // At start-up, on the program's database object while it is open: when
-    // it is a local file that went through the masking and was not written
-    // anew since, the connection is closed, the file rewritten (AShow hears
-    // every change of what the window shows, from before the work begins
-    // until it has ended) and the connection opened again. Unfinished work
-    // of an earlier rewrite is removed first. A rewrite refused for lack of
-    // room or failed is said to the user and the old file kept. False only
-    // when the connection cannot be opened again (said to the user).
-    static bool RunAtStart(const TShow& AShow = {});
+
+    // At start-up, on the program's database object while it is open, made
+    // before the schema upgrade and run after it. When the database is a
+    // local file not written anew since the masking (or about to be masked)
+    // and the disk has room, the window (AShow hears every change of what
+    // it shows) comes at once and follows the masking. Run() then closes the
+    // connection, rewrites the file and opens the connection again, the
+    // window going on; unfinished work of an earlier rewrite is removed
+    // first. A rewrite refused for lack of room or failed is said to the
+    // user and the old file kept. The window ends at the latest with the
+    // object.
+    class TAtStart {
+    public:
+        explicit TAtStart(TShow AShow);
+        ~TAtStart();
+        TAtStart(const TAtStart&) = delete;
+        TAtStart& operator=(const TAtStart&) = delete;
+        // False only when the connection cannot be opened again (said to
+        // the user).
+        bool Run();
+
+    private:
+        void Show();
+
+        TShow m_show;
+        TDatabaseRewriteView m_view;
+        bool m_shown = false;
+    };
 
     // A database the program has just made holds nothing of an older one:
     // it gets the mark at once (AConnection is open on it). False with the

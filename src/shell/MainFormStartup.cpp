@@ -246,17 +246,10 @@ bool TMainFormStartup::Sub_PrepareDatabase()
     if (const TApp* app = App(); app && HasLocalDatabase(app->FAppDeployment))
         TDatabaseBackupProcedure::RecoverInterruptedBackup();
     TStartupUtils::TryAppendRecord_Sys_1();
-    if (TDatabaseUpdate::AlterDatabaseStructure_All()) {
-        // The connection sees the new structure only when opened afresh.
-        AnyDB().CloseConnection();
-        // A database that opened a moment ago and now refuses: say why and
-        // stop, rather than run on without a connection.
-        if (!AnyDB().OpenConnection(false) && !AnyDB().OpenConnection(true))
-            return false;
-    }
-    // Masked secrets leave their old bytes in the file until it is written anew.
+    // Masked secrets leave their old bytes in the file until it is written
+    // anew: one window shows the masking and the rewrite.
     std::unique_ptr<mainformstartup_detail::TRewriteWindow> window;
-    return TDatabaseRewrite::RunAtStart([&window](const TDatabaseRewriteView& AView) {
+    TDatabaseRewrite::TAtStart rewrite([&window](const TDatabaseRewriteView& AView) {
         if (AView.Ended) {
             window.reset();
             return;
@@ -268,6 +261,15 @@ bool TMainFormStartup::Sub_PrepareDatabase()
         }
         window->Show(AView);
     });
+    if (TDatabaseUpdate::AlterDatabaseStructure_All()) {
+        // The connection sees the new structure only when opened afresh.
+        AnyDB().CloseConnection();
+        // A database that opened a moment ago and now refuses: say why and
+        // stop, rather than run on without a connection.
+        if (!AnyDB().OpenConnection(false) && !AnyDB().OpenConnection(true))
+            return false;
+    }
+    return rewrite.Run();
 }
 
 QString TMainFormStartup::MakeTitle()

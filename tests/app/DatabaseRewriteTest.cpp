@@ -417,9 +417,10 @@ TEST_F(DatabaseRewriteTest, CourierRecordsDeletedBeforeTheUpgradeLeaveNoSecretBe
     }
 }
 
-// The window comes up before the work begins and says what is done, why
-// and how long it may take; its bar moves from step to step with the work
-// and the window is gone when the work is done.
+// The window comes up before the masking of the older requests begins and
+// says what is done, why and how long it may take; it follows the masking,
+// then the rewrite from before the backup's first line, its bar moving from
+// step to step with the work, and it is gone when the work is done.
 TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
 {
     namespace d = databaserewritetest;
@@ -428,19 +429,41 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
     ScopedAnyDB scope(path);
     ASSERT_TRUE(scope.opened());
     QMap<QString, d::TWindowShown> seen;
+    // Before the masking's first statement and once it has written its row.
+    TDatabaseUpdate::CutPointHook() = [&seen](const QString& AStep) {
+        if (AStep != QStringLiteral("EwbRequestFormsMasked"))
+            return;
+        const d::TWindowShown shown = d::RewriteWindowNow();
+        if (!seen.contains(QStringLiteral("masking")))
+            seen.insert(QStringLiteral("masking"), shown);
+        seen.insert(QStringLiteral("masked"), shown);
+    };
     TDatabaseRewrite::CutPointHook()
         = [&seen](const QString& APoint) { seen.insert(APoint, d::RewriteWindowFromWork()); };
     const bool prepared = TMainFormStartup::Sub_PrepareDatabase();
+    TDatabaseUpdate::CutPointHook() = {};
     TDatabaseRewrite::CutPointHook() = {};
     ASSERT_TRUE(prepared);
 
-    const d::TWindowShown begun = seen.value(QStringLiteral("begun"));
-    // What is done and why, before the backup's first line.
-    for (const char* said : {"正在把数据库文件重新写一遍", "快递公司的账号密钥", "删除或改动之前的旧内容",
-             "每一个备份", "预计不到1分钟", "数据不会丢失"})
-        EXPECT_TRUE(begun.Texts.contains(QString::fromUtf8(said)))
-            << said << " in " << begun.Texts.toStdString();
-    EXPECT_EQ(begun.Percent, 0) << begun.Texts.toStdString();
+    // What is done and why, before the masking and before the backup's first line.
+    const struct {
+        const char* Point;
+        const char* Step;
+        int Percent;
+    } explained[] = {
+        {"masking", "准备：查找旧打印记录里的快递账号密钥", 0},
+        {"masked", "准备：已隐去旧打印记录里的快递账号密钥（5条），正在保存", 100},
+        {"begun", "正在清点现有数据", 0},
+    };
+    for (const auto& e : explained) {
+        SCOPED_TRACE(e.Point);
+        const d::TWindowShown shown = seen.value(QString::fromLatin1(e.Point));
+        for (const char* said : {"正在把数据库文件重新写一遍", "快递公司的账号密钥", "删除或改动之前的旧内容",
+                 "每一个备份", "预计不到1分钟", "数据不会丢失", e.Step})
+            EXPECT_TRUE(shown.Texts.contains(QString::fromUtf8(said)))
+                << said << " in " << shown.Texts.toStdString();
+        EXPECT_EQ(shown.Percent, e.Percent) << shown.Texts.toStdString();
+    }
 
     // Each step says which it is; the bar has gone on when a step is done.
     const struct {
@@ -454,7 +477,7 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
         {"restored", "第2步，共3步", true},
         {"marked", "第3步，共3步：核对新文件", true},
     };
-    int before = begun.Percent;
+    int before = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.Point);
         const d::TWindowShown shown = seen.value(QString::fromLatin1(step.Point));

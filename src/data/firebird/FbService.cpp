@@ -160,6 +160,10 @@ void Service::Backup(const ServiceParams& AParams, const QString& ADatabase, con
     d::PutTag(spb.get(), svc.status(), isc_action_svc_backup);
     d::PutString(spb.get(), svc.status(), isc_spb_dbname, ADatabase);
     d::PutString(spb.get(), svc.status(), isc_spb_bkp_file, ABackupFile);
+    if (AParams.NoGarbageCollect) {
+        spb->insertInt(svc.status().fresh(), isc_spb_options, isc_spb_bkp_no_garbage_collect);
+        svc.status().check();
+    }
     svc.PutVerbose(spb.get(), AParams);
     svc.Run(spb.get(), AOnLine);
 }

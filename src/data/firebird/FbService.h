@@ -19,6 +19,9 @@ struct ServiceParams {
     // Above 0: a line after every so many rows of a table ("10000 records
     // written"), else the engine's own spacing.
     int VerboseInterval = 0;
+    // Backup: old record versions are left as they are in the database,
+    // not cleaned up on the way (for a file about to be replaced).
+    bool NoGarbageCollect = false;
 };
 
 class Service {
