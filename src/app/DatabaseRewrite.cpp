@@ -152,8 +152,9 @@ QHash<QString, QString> IndexTables(fb::Connection& AConnection)
     return tables;
 }
 
-// The old file is read as it is: cleaning its old record versions up
-// would only slow down reading a file that is about to be replaced.
+// Files are read as they are: cleaning the old one's record versions up
+// would only slow down reading a file about to be replaced (the new one
+// has none).
 fb::ConnectParams LocalParams(const QString& AFilePath)
 {
     TFirebirdConnectionParams params;
@@ -454,12 +455,12 @@ void TDatabaseRewriteProgress::Begin(TPhase APhase)
     namespace d = databaserewrite_detail;
     m_phase = APhase;
     m_indexing = false;
-    m_phaseStart = 0;
+    // Where the phase begins.
+    m_done = 0;
     if (APhase != TPhase::BackingUp)
-        m_phaseStart += d::BackupCost * m_tableWeights;
+        m_done += d::BackupCost * m_tableWeights;
     if (APhase == TPhase::Checking)
-        m_phaseStart += d::RestoreCost * m_tableWeights + d::IndexCost * m_indexWeights;
-    m_done = m_phaseStart;
+        m_done += d::RestoreCost * m_tableWeights + d::IndexCost * m_indexWeights;
     m_pieceWeight = 0;
     m_pieceName.clear();
     m_pieceRows = 0;

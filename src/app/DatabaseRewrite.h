@@ -19,7 +19,6 @@
 // carries its mark, a row in T_UPGRADE_STEP.
 
 #include <QHash>
-#include <QList>
 #include <QString>
 
 #include <functional>
@@ -30,7 +29,7 @@ class TAnyDBConnection;
 struct TDatabaseRewriteView {
     QString Why; // what is done, why, and how long it may take
     QString Step; // the step under way
-    int Percent = 0; // of the whole rewrite
+    int Percent = 0; // of the masking before it, then of the whole rewrite
     bool Ended = false; // the window goes
 };
 
@@ -119,7 +118,6 @@ private:
     QHash<QString, QString> m_indexTables;
     qint64 m_tableWeights = 0;
     qint64 m_indexWeights = 0;
-    qint64 m_checkWeights = 0;
     qint64 m_total = 1;
     TPhase m_phase = TPhase::BackingUp;
     bool m_ended = false;
@@ -131,6 +129,4 @@ private:
     QString m_pieceName;
     qint64 m_pieceRows = 0;
     qint64 m_pieceRowsDone = 0;
-    // Where the phase under way began.
-    qint64 m_phaseStart = 0;
 };
