@@ -28,8 +28,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMap>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -196,6 +198,15 @@ TWindowShown RewriteWindowNow()
         return shown;
     }
     return {};
+}
+
+// The bar of the rewrite's window while it is on screen.
+QProgressBar* RewriteWindowBar()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QStringLiteral("正在重写数据库文件"))
+            return w->findChild<QProgressBar*>();
+    return nullptr;
 }
 
 // The same, asked from the thread that does the rewrite: read on the
@@ -425,17 +436,36 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
 {
     namespace d = databaserewritetest;
     const QString path = OlderDatabase(m_dir.filePath(QStringLiteral("shop")));
+    {
+        // Enough print records for the engine to report their rows on the way.
+        ScopedAnyDB more(path);
+        ASSERT_TRUE(more.opened());
+        more.connection().ExecSql(QStringLiteral("insert into t_Express_Track (TrackID, OpenPlatform) "
+                                                 "select first 3495 100 + row_number() over (), 'cainiao' "
+                                                 "from RDB$TYPES a cross join RDB$TYPES b"),
+            TAnyDBBindValues());
+    }
     d::TStartScope start(path, m_dir.path());
     ScopedAnyDB scope(path);
     ASSERT_TRUE(scope.opened());
     QMap<QString, d::TWindowShown> seen;
+    // Every value the window's bar takes, with what the window says then.
+    QList<std::pair<int, QString>> bar;
     // Before the masking's first statement and once it has written its row.
-    TDatabaseUpdate::CutPointHook() = [&seen](const QString& AStep) {
+    TDatabaseUpdate::CutPointHook() = [&seen, &bar](const QString& AStep) {
         if (AStep != QStringLiteral("EwbRequestFormsMasked"))
             return;
         const d::TWindowShown shown = d::RewriteWindowNow();
-        if (!seen.contains(QStringLiteral("masking")))
+        if (!seen.contains(QStringLiteral("masking"))) {
             seen.insert(QStringLiteral("masking"), shown);
+            if (QProgressBar* b = d::RewriteWindowBar())
+                QObject::connect(b, &QProgressBar::valueChanged, b, [&bar, b](int AValue) {
+                    QString said;
+                    for (const QLabel* l : b->window()->findChildren<QLabel*>())
+                        said += l->text();
+                    bar.append({AValue, said});
+                });
+        }
         seen.insert(QStringLiteral("masked"), shown);
     };
     TDatabaseRewrite::CutPointHook()
@@ -482,15 +512,52 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
         SCOPED_TRACE(step.Point);
         const d::TWindowShown shown = seen.value(QString::fromLatin1(step.Point));
         EXPECT_TRUE(shown.Texts.contains(QString::fromUtf8(step.Step))) << shown.Texts.toStdString();
-        if (step.Done)
+        if (step.Done) {
             EXPECT_GT(shown.Percent, before) << shown.Texts.toStdString();
-        else
+        } else {
             EXPECT_GE(shown.Percent, before) << shown.Texts.toStdString();
+        }
         EXPECT_LT(shown.Percent, 100) << shown.Texts.toStdString();
         before = shown.Percent;
     }
     EXPECT_EQ(d::RewriteWindowNow().Texts, QString());
     EXPECT_TRUE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
+
+    // Through the backup and the restore the bar moves on with the rows the
+    // engine reports, never back, and it shows the end before it goes.
+    const QString rows = QStringLiteral("（表 T_EXPRESS_TRACK，%1 / 3500 行）");
+    const struct {
+        const char* Step;
+        const char* Rows;
+    } moves[] = {
+        {"第1步，共3步：把现有数据读出到临时备份文件", "1000"},
+        {"第1步，共3步：把现有数据读出到临时备份文件", "2000"},
+        {"第1步，共3步：把现有数据读出到临时备份文件", "3000"},
+        {"第1步，共3步：把现有数据读出到临时备份文件", "3500"},
+        {"第2步，共3步：把数据写入新文件", "1000"},
+        {"第2步，共3步：把数据写入新文件", "2000"},
+        {"第2步，共3步：把数据写入新文件", "3000"},
+        {"第2步，共3步：把数据写入新文件", "3500"},
+    };
+    const auto at = [&bar](const QString& AText) {
+        for (qsizetype i = 0; i < bar.size(); ++i)
+            if (bar[i].second.contains(AText))
+                return i;
+        return qsizetype(-1);
+    };
+    qsizetype from = at(QStringLiteral("正在清点现有数据"));
+    ASSERT_GE(from, 0) << "the bar never went back to 0 for the rewrite";
+    for (const auto& m : moves) {
+        const QString said = QString::fromUtf8(m.Step) + rows.arg(QString::fromLatin1(m.Rows));
+        const qsizetype i = at(said);
+        ASSERT_GT(i, from) << said.toStdString();
+        EXPECT_GT(bar[i].first, bar[from].first) << said.toStdString();
+        from = i;
+    }
+    for (qsizetype i = at(QStringLiteral("正在清点现有数据")) + 1; i < bar.size(); ++i)
+        EXPECT_GE(bar[i].first, bar[i - 1].first) << bar[i].second.toStdString();
+    EXPECT_EQ(bar.last().first, 100);
+    EXPECT_TRUE(bar.last().second.contains(QStringLiteral("已完成"))) << bar.last().second.toStdString();
 }
 
 // The bar over both phases, from the lines the engine reported for a file
@@ -580,8 +647,9 @@ TEST(DatabaseRewriteProgressTest, TheBarFollowsTheEnginesLinesThroughBothPhases)
             break;
         }
         EXPECT_EQ(progress.Percent(), r.Percent);
-        if (r.Step)
+        if (r.Step) {
             EXPECT_EQ(progress.Step().toStdString(), r.Step);
+        }
     }
 }
 
@@ -591,7 +659,8 @@ TEST(DatabaseRewriteProgressTest, TheBarFollowsTheEnginesLinesThroughBothPhases)
 TEST_F(DatabaseRewriteTest, ARewriteRefusedForLackOfRoomIsSaidAndDoneAtTheNextStart)
 {
     namespace d = databaserewritetest;
-    const QString path = OlderDatabase(m_dir.filePath(QStringLiteral("shop")));
+    QStringList masked;
+    const QString path = OlderDatabase(m_dir.filePath(QStringLiteral("shop")), &masked);
     d::TStartScope start(path, m_dir.path());
     const quint64 inode = d::InodeOf(path);
     const qint64 room = 50LL * 1024 * 1024;
@@ -603,6 +672,7 @@ TEST_F(DatabaseRewriteTest, ARewriteRefusedForLackOfRoomIsSaidAndDoneAtTheNextSt
         TxFile::SetFreeSpaceSource({});
         ASSERT_TRUE(prepared);
         ASSERT_TRUE(scope.db().IsConnected());
+        EXPECT_EQ(d::Contents(scope.connection()), masked);
         EXPECT_FALSE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
     }
     ASSERT_EQ(m_ui.Messages.size(), 1);
@@ -624,6 +694,7 @@ TEST_F(DatabaseRewriteTest, ARewriteRefusedForLackOfRoomIsSaidAndDoneAtTheNextSt
     ScopedAnyDB scope(path);
     ASSERT_TRUE(scope.opened());
     ASSERT_TRUE(TMainFormStartup::Sub_PrepareDatabase());
+    EXPECT_EQ(d::Contents(scope.connection()), masked);
     EXPECT_TRUE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
     scope.db().CloseConnection();
     EXPECT_EQ(d::SecretsIn(path).join(u','), QString());
