@@ -1,5 +1,6 @@
 #include "app/DatabaseCreation.h"
 
+#include "app/DatabaseRewrite.h"
 #include "app/ResSQL.h"
 #include "data/AnyDBConnection.h"
 #include "data/FirebirdConnectionParams.h"
@@ -62,6 +63,14 @@ bool FillDatabase(const QString& AfdbFilePath, QString& AError)
             connection.Close();
             return false;
         }
+    }
+    // Nothing of an older program's was ever in this file: it is never
+    // written anew for that.
+    QString error;
+    if (!TDatabaseRewrite::MarkNewDatabase(connection, error)) {
+        AError = ErrorText(error);
+        connection.Close();
+        return false;
     }
     connection.Close();
     return true;

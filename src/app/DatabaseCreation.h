@@ -3,8 +3,9 @@
 // master roles start in an empty folder with no database file): the file
 // is created for the embedded engine with UTF8 as its default character
 // set, given the structure a new database starts from, the settings row,
-// the first employee and the starter rows. The schema upgrade then brings
-// it to the current structure, as it does for every older database.
+// the first employee and the starter rows, and the mark that it never
+// needs the file rewrite of DatabaseRewrite.h. The schema upgrade then
+// brings it to the current structure, as it does for every older database.
 
 #include <QString>
 

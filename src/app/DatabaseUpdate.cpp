@@ -588,6 +588,11 @@ QStringList TDatabaseUpdate::StepNames()
     return names;
 }
 
+QString TDatabaseUpdate::StepTableSql()
+{
+    return databaseupdate_detail::StepTableSql;
+}
+
 bool TDatabaseUpdate::IsCurrent()
 {
     namespace d = databaseupdate_detail;
@@ -792,18 +797,25 @@ int TDatabaseUpdate::MaskStoredCourierRequests()
     if (!connection)
         return 0;
     QList<std::pair<qint64, QString>> masked;
+    const TMaskingProgress& progress = MaskingProgress();
     // Only the direct couriers' requests carry keys (platforms "vr\yunda" ...).
     connection->OpenSql(
         QStringLiteral("select TrackID, EwbRequestJson from t_Express_Track "
                        "where OpenPlatform starting with 'vr\\' and EwbRequestJson is not null"),
-        TAnyDBBindValues(), [&masked](fb::Statement& st) {
+        TAnyDBBindValues(), [&masked, &progress](fb::Statement& st) {
+            qint64 read = 0;
             while (st.fetch()) {
                 const QString text = st.value(1).toString();
                 const QString kept = TCourierRequestMask::Masked(text);
                 if (kept != text)
                     masked.append({st.value(0).toLongLong(), kept});
+                if (progress)
+                    progress(++read, -1);
             }
         });
+    qint64 written = 0;
+    if (progress)
+        progress(written, masked.size());
     for (const auto& [trackID, text] : masked) {
         TAnyDBBindValues values;
         TAnyDBBindValue v;
@@ -815,8 +827,16 @@ int TDatabaseUpdate::MaskStoredCourierRequests()
         connection->ExecSql(
             QStringLiteral("update t_Express_Track set EwbRequestJson = :Request where TrackID = :TrackID"),
             values);
+        if (progress)
+            progress(++written, masked.size());
     }
     return int(masked.size());
+}
+
+TDatabaseUpdate::TMaskingProgress& TDatabaseUpdate::MaskingProgress()
+{
+    static TMaskingProgress progress;
+    return progress;
 }
 
 int TDatabaseUpdate::MoveHotContextsToAccounts()

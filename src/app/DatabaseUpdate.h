@@ -49,6 +49,9 @@ public:
     static bool RunStep(const QString& AStepName);
     // The names of the steps in their order.
     static QStringList StepNames();
+    // The statement that makes the step table (a new database may get it
+    // with a first row before its first upgrade).
+    static QString StepTableSql();
 
     // The key and order-key indexes of the inventory tables are all there:
     // one dropped makes step 790 run again.
@@ -76,6 +79,12 @@ public:
     // get their secrets masked (TCourierRequestMask). The number of records
     // changed; throws fb::Error when the database refuses.
     static int MaskStoredCourierRequests();
+    // While set (by the start's window), the masking says how far it is:
+    // after each request read (ADone of them, ATotal -1), then how many of
+    // the ATotal to mask it has written back (once when it has read them
+    // all, then after each one).
+    using TMaskingProgress = std::function<void(qint64 ADone, qint64 ATotal)>;
+    static TMaskingProgress& MaskingProgress();
     // The remembered payer and payee contexts of the bank bill (bill kind
     // 2002) become rows of t_Bill_Account; the number of rows added.
     static int MoveHotContextsToAccounts();

@@ -21,14 +21,21 @@
 #include "utils/system/TextFileLog.h"
 #include "utils/system/xFile.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibrary>
+#include <QProgressBar>
 #include <QStorageInfo>
+#include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace mainformstartup_detail {
@@ -50,6 +57,48 @@ QString VolumeOf(const QString& AFolder)
     const QStorageInfo info(AFolder);
     return info.isValid() ? info.rootPath() : QString();
 }
+
+// The start's window while the database file is written anew: what is
+// done and why, the step under way and a bar for the whole work. It cannot
+// be closed: the work is not to be cut.
+class TRewriteWindow final : public QDialog {
+public:
+    TRewriteWindow()
+        : m_why(new QLabel(this))
+        , m_step(new QLabel(this))
+        , m_bar(new QProgressBar(this))
+    {
+        setWindowTitle(QStringLiteral("正在重写数据库文件"));
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(this);
+        m_why->setWordWrap(true);
+        m_why->setMinimumWidth(34 * fontMetrics().horizontalAdvance(QChar(0x4E2D)));
+        m_step->setWordWrap(true);
+        m_bar->setRange(0, 100);
+        layout->addWidget(m_why);
+        layout->addSpacing(fontMetrics().height());
+        layout->addWidget(m_step);
+        layout->addWidget(m_bar);
+    }
+    void Show(const TDatabaseRewriteView& AView)
+    {
+        m_why->setText(AView.Why);
+        m_step->setText(AView.Step);
+        m_bar->setValue(AView.Percent);
+        if (!isVisible())
+            show();
+    }
+
+protected:
+    void reject() override { }
+    void closeEvent(QCloseEvent* AEvent) override { AEvent->ignore(); }
+
+private:
+    QLabel* m_why;
+    QLabel* m_step;
+    QProgressBar* m_bar;
+};
 
 } // namespace mainformstartup_detail
 
@@ -206,6 +255,21 @@ bool TMainFormStartup::Sub_PrepareDatabase()
             QStringLiteral("错误"), 16);
         return false;
     }
+    // Masked secrets leave their old bytes in the file until it is written
+    // anew: one window shows the masking and the rewrite.
+    std::unique_ptr<mainformstartup_detail::TRewriteWindow> window;
+    TDatabaseRewrite::TAtStart rewrite([&window](const TDatabaseRewriteView& AView) {
+        if (AView.Ended) {
+            window.reset();
+            return;
+        }
+        if (!window) {
+            if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+                return;
+            window = std::make_unique<mainformstartup_detail::TRewriteWindow>();
+        }
+        window->Show(AView);
+    });
     if (TDatabaseUpdate::AlterDatabaseStructure_All()) {
         // The connection sees the new structure only when opened afresh.
         AnyDB().CloseConnection();
@@ -214,8 +278,7 @@ bool TMainFormStartup::Sub_PrepareDatabase()
         if (!AnyDB().OpenConnection(false) && !AnyDB().OpenConnection(true))
             return false;
     }
-    // Masked secrets leave their old bytes in the file until it is written anew.
-    return TDatabaseRewrite::RunAtStart();
+    return rewrite.Run();
 }
 
 QString TMainFormStartup::MakeTitle()

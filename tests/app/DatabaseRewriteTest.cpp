@@ -1,6 +1,7 @@
 // The database file written anew after the courier secrets of older print
 // records were masked: what the start leaves in data.fdb and in the next
-// exit backup, read as raw bytes, and a kill at each step of the rewrite.
+// exit backup, read as raw bytes, what its window shows, what the user is
+// told when it cannot be done, and a kill at each step of the rewrite.
 
 #include "app/DatabaseRewrite.h"
 #include "app/App.h"
@@ -15,18 +16,27 @@
 #include "data/firebird/FbStatement.h"
 #include "shell/MainFormMaintenance.h"
 #include "shell/MainFormStartup.h"
+#include "support/PaintedTexts.h"
 #include "support/ScopedAnyDB.h"
 #include "support/ScriptedUi.h"
+#include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMap>
 #include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
+#include <QWidget>
 
 #include <cstdio>
 #include <memory>
@@ -145,6 +155,72 @@ bool HasRow(TAnyDBConnection& AConnection, const QString& AStep)
                 .isEmpty();
 }
 
+// The markers found in each exit backup a close of the program makes, by
+// the backup's file name; "(n backups)" when there are not the two (drive
+// D: and the USB stick).
+QStringList ExitBackupSecrets(const QStringList& AFolders)
+{
+    TMainFormMaintenance::RunExitBackups();
+    QStringList backups;
+    for (const QString& folder : AFolders) {
+        QDirIterator it(folder, {QStringLiteral("*.bak")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            backups << it.next();
+    }
+    if (backups.size() != 2)
+        return {QStringLiteral("(%1 backups)").arg(backups.size())};
+    QStringList found;
+    for (const QString& backup : backups)
+        for (const QString& name : SecretsIn(backup))
+            found << QFileInfo(backup).fileName() + QStringLiteral(": ") + name;
+    return found;
+}
+
+// What the rewrite's window shows at one moment: all the texts it draws
+// run together ("" when it is not on screen) and the percent on its bar.
+struct TWindowShown {
+    QString Texts;
+    int Percent = -1;
+};
+
+TWindowShown RewriteWindowNow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowTitle() != QStringLiteral("正在重写数据库文件"))
+            continue;
+        TWindowShown shown;
+        for (const paintedtexts::TPaintedText& t : paintedtexts::TextsOf(w))
+            shown.Texts += t.Text;
+        shown.Texts.remove(QRegularExpression(QStringLiteral("\\s")));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+)%")).match(shown.Texts);
+        if (m.hasMatch())
+            shown.Percent = m.captured(1).toInt();
+        return shown;
+    }
+    return {};
+}
+
+// The bar of the rewrite's window while it is on screen.
+QProgressBar* RewriteWindowBar()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QStringLiteral("正在重写数据库文件"))
+            return w->findChild<QProgressBar*>();
+    return nullptr;
+}
+
+// The same, asked from the thread that does the rewrite: read on the
+// window's thread while the work waits.
+TWindowShown RewriteWindowFromWork()
+{
+    if (QThread::currentThread() == qApp->thread())
+        return RewriteWindowNow();
+    TWindowShown shown;
+    QMetaObject::invokeMethod(
+        qApp, [&shown] { shown = RewriteWindowNow(); }, Qt::BlockingQueuedConnection);
+    return shown;
+}
+
 quint64 InodeOf(const QString& APath)
 {
     struct stat st { };
@@ -213,10 +289,18 @@ protected:
     static void TearDownTestSuite() { s_dir.reset(); }
     void SetUp() override { ASSERT_TRUE(s_ready); }
 
+    // How the older database's courier records ended.
+    enum class TOlder {
+        Kept, // kept as they were sent
+        Deleted, // deleted before the upgrade
+        DeletedThenMarked, // deleted, and a start with the first rule marked it
+    };
+
     // A database as an older program left it, before the masking: its
-    // print records keep the requests as sent. Its contents after the
-    // masking in AMasked.
-    QString OlderDatabase(const QString& AFolder, QStringList* AMasked = nullptr)
+    // print records keep the requests as sent (or held them before they
+    // were deleted). Its contents after the masking in AMasked.
+    QString OlderDatabase(
+        const QString& AFolder, QStringList* AMasked = nullptr, TOlder AOlder = TOlder::Kept)
     {
         namespace d = databaserewritetest;
         QDir().mkpath(AFolder);
@@ -239,14 +323,25 @@ protected:
                           .arg(++id),
                 values);
         }
-        c.ExecSql(QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME = 'EwbRequestFormsMasked'"),
+        c.ExecSql(
+            QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME in ('EwbRequestFormsMasked', '%1')")
+                .arg(TDatabaseRewrite::DoneRow()),
             TAnyDBBindValues());
+        if (AOlder != TOlder::Kept)
+            c.ExecSql(QStringLiteral("delete from t_Express_Track"), TAnyDBBindValues());
+        if (AOlder == TOlder::DeletedThenMarked)
+            c.ExecSql(QStringLiteral("insert into T_UPGRADE_STEP (STEPNAME, DONEDATETIME) "
+                                     "select 'EwbRequestFormsMasked', current_timestamp from RDB$DATABASE "
+                                     "union all select 'MaskedRequestsRewritten', current_timestamp "
+                                     "from RDB$DATABASE"),
+                TAnyDBBindValues());
         if (AMasked) {
             // What the shop's data is after the masking, the rewrite aside.
             const QString copy = AFolder + QStringLiteral("/masked.fdb");
             EXPECT_TRUE(QFile::copy(path, copy));
             ScopedAnyDB masked(copy);
-            EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+            // A database an earlier start marked went through the masking then.
+            EXPECT_EQ(TDatabaseUpdate::AlterDatabaseStructure_All(), AOlder != TOlder::DeletedThenMarked);
             masked.db().ReOpenDatabase();
             *AMasked = d::Contents(masked.connection());
             masked.db().CloseConnection();
@@ -293,21 +388,322 @@ TEST_F(DatabaseRewriteTest, AfterTheMaskingNoSecretIsLeftInTheFileOrTheNextExitB
     scope.db().CloseConnection();
     EXPECT_EQ(d::SecretsIn(path).join(u','), QString());
 
-    TMainFormMaintenance::RunExitBackups();
-    QStringList backups;
-    for (const QString& folder : {m_dir.filePath(QStringLiteral("d")), start.UsbFolder()}) {
-        QDirIterator it(folder, {QStringLiteral("*.bak")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            backups << it.next();
-    }
-    ASSERT_EQ(backups.size(), 2) << backups.join(u',').toStdString();
-    for (const QString& backup : backups)
-        EXPECT_EQ(d::SecretsIn(backup).join(u','), QString()) << backup.toStdString();
+    EXPECT_EQ(
+        d::ExitBackupSecrets({m_dir.filePath(QStringLiteral("d")), start.UsbFolder()}).join(u','), QString());
 }
 
-// A database that never kept a direct courier's request has no old secret
-// to write over: the start marks it and leaves the file as it is.
-TEST_F(DatabaseRewriteTest, ADatabaseWithoutCourierRequestsIsOnlyMarked)
+// Courier records deleted before the upgrade leave their requests' bytes
+// in the file though the masking finds nothing to mask, also when a start
+// with the first rule only marked such a database: the first start with
+// this one writes the file anew, and neither data.fdb nor the next exit
+// backup holds a secret.
+TEST_F(DatabaseRewriteTest, CourierRecordsDeletedBeforeTheUpgradeLeaveNoSecretBehind)
+{
+    namespace d = databaserewritetest;
+    const struct {
+        const char* Name;
+        TOlder Older;
+    } cases[] = {
+        {"deleted", TOlder::Deleted},
+        {"deleted-then-marked", TOlder::DeletedThenMarked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString folder = m_dir.filePath(QString::fromLatin1(c.Name));
+        QStringList masked;
+        const QString path = OlderDatabase(folder, &masked, c.Older);
+        ASSERT_FALSE(d::SecretsIn(path).isEmpty()) << "the deleted requests' bytes were to be in the file";
+        d::TStartScope start(path, folder);
+        ScopedAnyDB scope(path);
+        ASSERT_TRUE(scope.opened());
+        ASSERT_TRUE(TMainFormStartup::Sub_PrepareDatabase());
+        ASSERT_TRUE(scope.db().IsConnected());
+        EXPECT_EQ(d::Contents(scope.connection()), masked);
+        EXPECT_TRUE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
+        scope.db().CloseConnection();
+        EXPECT_EQ(d::SecretsIn(path).join(u','), QString());
+        EXPECT_EQ(
+            d::ExitBackupSecrets({folder + QStringLiteral("/d"), start.UsbFolder()}).join(u','), QString());
+        EXPECT_TRUE(m_ui.Messages.isEmpty()) << m_ui.Messages.value(0).Text.toStdString();
+    }
+}
+
+// The window comes up before the masking of the older requests begins and
+// says what is done, why and how long it may take; it follows the masking,
+// then the rewrite from before the backup's first line, its bar moving from
+// step to step with the work, and it is gone when the work is done.
+TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
+{
+    namespace d = databaserewritetest;
+    const QString path = OlderDatabase(m_dir.filePath(QStringLiteral("shop")));
+    {
+        // Enough print records for the engine to report their rows on the way.
+        ScopedAnyDB more(path);
+        ASSERT_TRUE(more.opened());
+        more.connection().ExecSql(QStringLiteral("insert into t_Express_Track (TrackID, OpenPlatform) "
+                                                 "select first 3495 100 + row_number() over (), 'cainiao' "
+                                                 "from RDB$TYPES a cross join RDB$TYPES b"),
+            TAnyDBBindValues());
+    }
+    d::TStartScope start(path, m_dir.path());
+    ScopedAnyDB scope(path);
+    ASSERT_TRUE(scope.opened());
+    QMap<QString, d::TWindowShown> seen;
+    // Every value the window's bar takes, with what the window says then.
+    QList<std::pair<int, QString>> bar;
+    // Before the masking's first statement and once it has written its row.
+    TDatabaseUpdate::CutPointHook() = [&seen, &bar](const QString& AStep) {
+        if (AStep != QStringLiteral("EwbRequestFormsMasked"))
+            return;
+        const d::TWindowShown shown = d::RewriteWindowNow();
+        if (!seen.contains(QStringLiteral("masking"))) {
+            seen.insert(QStringLiteral("masking"), shown);
+            if (QProgressBar* b = d::RewriteWindowBar())
+                QObject::connect(b, &QProgressBar::valueChanged, b, [&bar, b](int AValue) {
+                    QString said;
+                    for (const QLabel* l : b->window()->findChildren<QLabel*>())
+                        said += l->text();
+                    bar.append({AValue, said});
+                });
+        }
+        seen.insert(QStringLiteral("masked"), shown);
+    };
+    TDatabaseRewrite::CutPointHook()
+        = [&seen](const QString& APoint) { seen.insert(APoint, d::RewriteWindowFromWork()); };
+    const bool prepared = TMainFormStartup::Sub_PrepareDatabase();
+    TDatabaseUpdate::CutPointHook() = {};
+    TDatabaseRewrite::CutPointHook() = {};
+    ASSERT_TRUE(prepared);
+
+    // What is done and why, before the masking and before the backup's first line.
+    const struct {
+        const char* Point;
+        const char* Step;
+        int Percent;
+    } explained[] = {
+        {"masking", "准备：查找旧打印记录里的快递账号密钥", 0},
+        {"masked", "准备：已隐去旧打印记录里的快递账号密钥（5条），正在保存", 100},
+        {"begun", "正在清点现有数据", 0},
+    };
+    for (const auto& e : explained) {
+        SCOPED_TRACE(e.Point);
+        const d::TWindowShown shown = seen.value(QString::fromLatin1(e.Point));
+        for (const char* said : {"正在把数据库文件重新写一遍", "快递公司的账号密钥", "删除或改动之前的旧内容",
+                 "每一个备份", "预计不到1分钟", "数据不会丢失", e.Step})
+            EXPECT_TRUE(shown.Texts.contains(QString::fromUtf8(said)))
+                << said << " in " << shown.Texts.toStdString();
+        EXPECT_EQ(shown.Percent, e.Percent) << shown.Texts.toStdString();
+    }
+
+    // Each step says which it is; the bar has gone on when a step is done.
+    const struct {
+        const char* Point;
+        const char* Step;
+        bool Done;
+    } steps[] = {
+        {"backing-up", "第1步，共3步：把现有数据读出到临时备份文件（表", false},
+        {"backed-up", "第1步，共3步", true},
+        {"restoring", "第2步，共3步：把数据写入新文件（表", false},
+        {"restored", "第2步，共3步", true},
+        {"marked", "第3步，共3步：核对新文件", true},
+    };
+    int before = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Point);
+        const d::TWindowShown shown = seen.value(QString::fromLatin1(step.Point));
+        EXPECT_TRUE(shown.Texts.contains(QString::fromUtf8(step.Step))) << shown.Texts.toStdString();
+        if (step.Done) {
+            EXPECT_GT(shown.Percent, before) << shown.Texts.toStdString();
+        } else {
+            EXPECT_GE(shown.Percent, before) << shown.Texts.toStdString();
+        }
+        EXPECT_LT(shown.Percent, 100) << shown.Texts.toStdString();
+        before = shown.Percent;
+    }
+    EXPECT_EQ(d::RewriteWindowNow().Texts, QString());
+    EXPECT_TRUE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
+
+    // Through the backup and the restore the bar moves on with the rows the
+    // engine reports, never back, and it shows the end before it goes.
+    const QString rows = QStringLiteral("（表 T_EXPRESS_TRACK，%1 / 3500 行）");
+    const struct {
+        const char* Step;
+        const char* Rows;
+    } moves[] = {
+        {"第1步，共3步：把现有数据读出到临时备份文件", "1000"},
+        {"第1步，共3步：把现有数据读出到临时备份文件", "2000"},
+        {"第1步，共3步：把现有数据读出到临时备份文件", "3000"},
+        {"第1步，共3步：把现有数据读出到临时备份文件", "3500"},
+        {"第2步，共3步：把数据写入新文件", "1000"},
+        {"第2步，共3步：把数据写入新文件", "2000"},
+        {"第2步，共3步：把数据写入新文件", "3000"},
+        {"第2步，共3步：把数据写入新文件", "3500"},
+    };
+    const auto at = [&bar](const QString& AText) {
+        for (qsizetype i = 0; i < bar.size(); ++i)
+            if (bar[i].second.contains(AText))
+                return i;
+        return qsizetype(-1);
+    };
+    qsizetype from = at(QStringLiteral("正在清点现有数据"));
+    ASSERT_GE(from, 0) << "the bar never went back to 0 for the rewrite";
+    for (const auto& m : moves) {
+        const QString said = QString::fromUtf8(m.Step) + rows.arg(QString::fromLatin1(m.Rows));
+        const qsizetype i = at(said);
+        ASSERT_GT(i, from) << said.toStdString();
+        EXPECT_GT(bar[i].first, bar[from].first) << said.toStdString();
+        from = i;
+    }
+    for (qsizetype i = at(QStringLiteral("正在清点现有数据")) + 1; i < bar.size(); ++i)
+        EXPECT_GE(bar[i].first, bar[i - 1].first) << bar[i].second.toStdString();
+    EXPECT_EQ(bar.last().first, 100);
+    EXPECT_TRUE(bar.last().second.contains(QStringLiteral("已完成"))) << bar.last().second.toStdString();
+}
+
+// The bar over both phases, from the lines the engine reported for a file
+// of three tables (3500 print records, one settings row, no goods) with
+// three indexes: at the first table line of each phase, at every thousand
+// rows and index, and after each table the new file is checked for.
+TEST(DatabaseRewriteProgressTest, TheBarFollowsTheEnginesLinesThroughBothPhases)
+{
+    using TPhase = TDatabaseRewriteProgress::TPhase;
+    TDatabaseRewriteProgress progress({{QStringLiteral("T_EXPRESS_TRACK"), 3500},
+                                          {QStringLiteral("T_SYS"), 1}, {QStringLiteral("T_JXC_GOODS"), 0}},
+        {{QStringLiteral("PK_T_EXPRESS_TRACK"), QStringLiteral("T_EXPRESS_TRACK")},
+            {QStringLiteral("T_EXPRESS_TRACK_EWBNO"), QStringLiteral("T_EXPRESS_TRACK")},
+            {QStringLiteral("PK_T_SYS"), QStringLiteral("T_SYS")}});
+    enum TKind { Begins, Line, Checked, Ends };
+    const struct {
+        TKind Kind;
+        const char* Text; // the line, or the phase or table
+        int Percent;
+        const char* Step; // nullptr: not looked at
+    } run[] = {
+        {Begins, "backup", 0, "第1步，共3步：把现有数据读出到临时备份文件"},
+        {Line, "gbak:readied database /tmp/s.fdb for backup", 0, nullptr},
+        {Line, "gbak:database /tmp/s.fdb has a page size of 8192 bytes.", 0, nullptr},
+        {Line, "gbak:    writing table T_EXPRESS_TRACK", 0, nullptr},
+        {Line, "gbak:    writing data for table T_JXC_GOODS", 0,
+            "第1步，共3步：把现有数据读出到临时备份文件（表 T_JXC_GOODS，0 / 0 行）"},
+        {Line, "gbak:0 records written", 0, nullptr},
+        {Line, "gbak:    writing index PK_T_SYS", 0, nullptr},
+        {Line, "gbak:    writing data for table T_SYS", 0, nullptr},
+        {Line, "gbak:1 records written", 0,
+            "第1步，共3步：把现有数据读出到临时备份文件（表 T_SYS，1 / 1 行）"},
+        {Line, "gbak:    writing index PK_T_EXPRESS_TRACK", 0, nullptr},
+        {Line, "gbak:    writing data for table T_EXPRESS_TRACK", 0, nullptr},
+        {Line, "gbak:1000 records written", 12,
+            "第1步，共3步：把现有数据读出到临时备份文件（表 T_EXPRESS_TRACK，1000 / 3500 行）"},
+        {Line, "gbak:2000 records written", 24, nullptr},
+        {Line, "gbak:3000 records written", 37, nullptr},
+        {Line, "gbak:3500 records written", 43, nullptr},
+        {Line, "gbak:writing constraint PK_T_EXPRESS_TRACK", 43, nullptr},
+        {Line, "gbak:closing file, committing, and finishing. 10732544 bytes written", 43, nullptr},
+        {Begins, "restore", 43, "第2步，共3步：把数据写入新文件"},
+        {Line, "gbak:opened file /tmp/s.fbk ", 43, nullptr},
+        {Line, "gbak:restoring table T_EXPRESS_TRACK ", 43, nullptr},
+        {Line, "gbak:    restoring index PK_T_SYS ", 43, nullptr},
+        {Line, "gbak:restoring data for table T_SYS ", 43,
+            "第2步，共3步：把数据写入新文件（表 T_SYS，0 / 1 行）"},
+        {Line, "gbak:   1 records restored ", 43, nullptr},
+        {Line, "gbak:    restoring index T_EXPRESS_TRACK_EWBNO ", 43, nullptr},
+        {Line, "gbak:restoring data for table T_EXPRESS_TRACK ", 43, nullptr},
+        {Line, "gbak:   1000 records restored ", 55,
+            "第2步，共3步：把数据写入新文件（表 T_EXPRESS_TRACK，1000 / 3500 行）"},
+        {Line, "gbak:   2000 records restored ", 68, nullptr},
+        {Line, "gbak:   3000 records restored ", 80, nullptr},
+        {Line, "gbak:   3500 records restored ", 86, nullptr},
+        {Line, "gbak:   3500 records restored ", 86, nullptr},
+        {Line, "gbak:creating indexes ", 86, "第2步，共3步：为新文件建立索引"},
+        {Line, "gbak:    activating and creating deferred index PK_T_SYS ", 86,
+            "第2步，共3步：为新文件建立索引（PK_T_SYS）"},
+        {Line, "gbak:    activating and creating deferred index PK_T_EXPRESS_TRACK ", 86, nullptr},
+        {Line, "gbak:    activating and creating deferred index T_EXPRESS_TRACK_EWBNO ", 89, nullptr},
+        {Line, "gbak:finishing, closing, and going home ", 89, nullptr},
+        {Begins, "check", 91, "第3步，共3步：核对新文件，再用它换下原文件"},
+        {Checked, "T_EXPRESS_TRACK", 99,
+            "第3步，共3步：核对新文件，再用它换下原文件（已核对表 T_EXPRESS_TRACK）"},
+        {Checked, "T_JXC_GOODS", 99, nullptr},
+        {Checked, "T_SYS", 99, nullptr},
+        {Ends, "", 100, "已完成"},
+    };
+    for (const auto& r : run) {
+        const QString text = QString::fromUtf8(r.Text);
+        SCOPED_TRACE(r.Text);
+        switch (r.Kind) {
+        case Begins:
+            progress.Begin(text == QLatin1String("backup") ? TPhase::BackingUp
+                    : text == QLatin1String("restore")     ? TPhase::Restoring
+                                                           : TPhase::Checking);
+            break;
+        case Line:
+            progress.Line(text);
+            break;
+        case Checked:
+            progress.TableChecked(text);
+            break;
+        case Ends:
+            progress.End();
+            break;
+        }
+        EXPECT_EQ(progress.Percent(), r.Percent);
+        if (r.Step) {
+            EXPECT_EQ(progress.Step().toStdString(), r.Step);
+        }
+    }
+}
+
+// A disk without room for the rewrite: the user is told that nothing was
+// rewritten and what that means, the file stays as it was, and the next
+// start with room writes it anew.
+TEST_F(DatabaseRewriteTest, ARewriteRefusedForLackOfRoomIsSaidAndDoneAtTheNextStart)
+{
+    namespace d = databaserewritetest;
+    QStringList masked;
+    const QString path = OlderDatabase(m_dir.filePath(QStringLiteral("shop")), &masked);
+    d::TStartScope start(path, m_dir.path());
+    const quint64 inode = d::InodeOf(path);
+    const qint64 room = 50LL * 1024 * 1024;
+    TxFile::SetFreeSpaceSource([room](const QString&) { return room; });
+    {
+        ScopedAnyDB scope(path);
+        ASSERT_TRUE(scope.opened());
+        const bool prepared = TMainFormStartup::Sub_PrepareDatabase();
+        TxFile::SetFreeSpaceSource({});
+        ASSERT_TRUE(prepared);
+        ASSERT_TRUE(scope.db().IsConnected());
+        EXPECT_EQ(d::Contents(scope.connection()), masked);
+        EXPECT_FALSE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
+    }
+    ASSERT_EQ(m_ui.Messages.size(), 1);
+    const ShownMessage& said = m_ui.Messages.front();
+    EXPECT_EQ(said.Caption, QStringLiteral("数据库文件没有重写"));
+    EXPECT_EQ(said.Flags, MsgFlags::IconWarning);
+    // Twice the file and 100 MB, in whole megabytes.
+    const qint64 mb = 1024 * 1024;
+    const qint64 needed = (2 * QFileInfo(path).size() + 100 * mb + mb - 1) / mb;
+    for (const QString& part : {QStringLiteral("磁盘空间不足，这次没有重写数据库文件。"),
+             QStringLiteral("约 %1 MB 空闲空间，现在只有 50 MB").arg(needed),
+             QStringLiteral("旧版本留下的快递账号密钥仍在数据库文件里，也在此后的每个退出备份里。"),
+             QStringLiteral("下次启动软件时会再试")})
+        EXPECT_TRUE(said.Text.contains(part)) << part.toStdString() << " in " << said.Text.toStdString();
+    EXPECT_EQ(d::InodeOf(path), inode);
+    EXPECT_FALSE(d::SecretsIn(path).isEmpty());
+
+    m_ui.Messages.clear();
+    ScopedAnyDB scope(path);
+    ASSERT_TRUE(scope.opened());
+    ASSERT_TRUE(TMainFormStartup::Sub_PrepareDatabase());
+    EXPECT_EQ(d::Contents(scope.connection()), masked);
+    EXPECT_TRUE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
+    scope.db().CloseConnection();
+    EXPECT_EQ(d::SecretsIn(path).join(u','), QString());
+    EXPECT_TRUE(m_ui.Messages.isEmpty()) << m_ui.Messages.value(0).Text.toStdString();
+}
+
+// A database the program made itself never held an older program's
+// secret: its starts leave the file as it is.
+TEST_F(DatabaseRewriteTest, ADatabaseTheProgramMadeIsNeverRewritten)
 {
     namespace d = databaserewritetest;
     const QString path = m_dir.filePath(QStringLiteral("data.fdb"));

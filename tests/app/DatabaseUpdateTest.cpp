@@ -695,6 +695,8 @@ TEST_F(DatabaseUpdateTest, NoStepRunsWithoutTheStepTable)
     ASSERT_TRUE(scope.opened());
     TAnyDBConnection& db = scope.connection();
     d::AddOrders(db);
+    // A new database now comes with the table: as one made before it.
+    db.ExecSql(QStringLiteral("drop table T_UPGRADE_STEP"), TAnyDBBindValues());
     // Inside the CREATE TABLE, before its commit, both times (the first cut
     // point comes before the statement).
     int reached = 0;
@@ -1513,7 +1515,8 @@ void RunCutsInChildren(
 // steps write then equal those of the same database upgraded without a
 // kill, the database is current, and a sales order with the later columns
 // saves. The database is a new one at its first start (the structure it is
-// made with predates the later steps) holding 300 orders, so every step's
+// made with predates the later steps, and its step table is dropped as in
+// one made before the table was kept) holding 300 orders, so every step's
 // data changes are counted. Every cut
 // point of every step is tried, inside each CREATE TABLE with a key (before
 // its commit, and between the engine's writes of that commit) too; the
@@ -1532,6 +1535,9 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
         d::ScopedAnyDB scope(older);
         ASSERT_TRUE(scope.opened());
         d::AddOrders(scope.connection());
+        // A new database now comes with the step table: as one made before
+        // it, so that the table's own creation is cut too.
+        scope.connection().ExecSql(QStringLiteral("drop table T_UPGRADE_STEP"), TAnyDBBindValues());
     }
     // Without forced writes a commit still writes its pages to the file, only
     // without waiting for the disk: a kill (not a power cut) leaves the same

@@ -42,6 +42,10 @@ XpbPtr MakeDpb(Status& st, const fb::ConnectParams& p, const fb::CreateOptions* 
         dpb->insertInt(st.fresh(), isc_dpb_no_db_triggers, 1);
         st.check();
     }
+    if (p.NoGarbageCollect) {
+        dpb->insertInt(st.fresh(), isc_dpb_no_garbage_collect, 1);
+        st.check();
+    }
     if (p.ForcedWritesOff && !create) {
         dpb->insertInt(st.fresh(), isc_dpb_force_write, 0);
         st.check();

@@ -34,6 +34,9 @@ struct ConnectParams {
     // Turns the database's forced writes off at this attach (owner or
     // SYSDBA only; it stays off): for throw-away test copies.
     bool ForcedWritesOff = false;
+    // Old record versions are left where they are, not cleaned up while
+    // reading: for a file about to be copied and replaced.
+    bool NoGarbageCollect = false;
 };
 
 struct CreateOptions {

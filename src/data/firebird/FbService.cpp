@@ -90,6 +90,17 @@ public:
 
     Status& status() { return m_st; }
 
+    // The engine reports each step, and the rows as they go.
+    void PutVerbose(Firebird::IXpbBuilder* ASpb, const fb::ServiceParams& AParams)
+    {
+        if (AParams.VerboseInterval > 0) {
+            ASpb->insertInt(m_st.fresh(), isc_spb_verbint, AParams.VerboseInterval);
+            m_st.check();
+        } else {
+            PutTag(ASpb, m_st, isc_spb_verbose);
+        }
+    }
+
 private:
     // Hands on the lines of one answer; false once the action has ended
     // (an empty line while the engine has nothing more to come).
@@ -149,7 +160,11 @@ void Service::Backup(const ServiceParams& AParams, const QString& ADatabase, con
     d::PutTag(spb.get(), svc.status(), isc_action_svc_backup);
     d::PutString(spb.get(), svc.status(), isc_spb_dbname, ADatabase);
     d::PutString(spb.get(), svc.status(), isc_spb_bkp_file, ABackupFile);
-    d::PutTag(spb.get(), svc.status(), isc_spb_verbose);
+    if (AParams.NoGarbageCollect) {
+        spb->insertInt(svc.status().fresh(), isc_spb_options, isc_spb_bkp_no_garbage_collect);
+        svc.status().check();
+    }
+    svc.PutVerbose(spb.get(), AParams);
     svc.Run(spb.get(), AOnLine);
 }
 
@@ -164,7 +179,7 @@ void Service::Restore(const ServiceParams& AParams, const QString& ABackupFile, 
     d::PutString(spb.get(), svc.status(), isc_spb_dbname, ADatabase);
     spb->insertInt(svc.status().fresh(), isc_spb_options, isc_spb_res_create);
     svc.status().check();
-    d::PutTag(spb.get(), svc.status(), isc_spb_verbose);
+    svc.PutVerbose(spb.get(), AParams);
     svc.Run(spb.get(), AOnLine);
 }
 

@@ -16,14 +16,20 @@ struct ServiceParams {
     QString Server; // "" for the embedded engine, else "host/port"
     QString UserName = QStringLiteral("SYSDBA");
     QString Password; // the embedded engine ignores it
+    // Above 0: a line after every so many rows of a table ("10000 records
+    // written"), else the engine's own spacing.
+    int VerboseInterval = 0;
+    // Backup: old record versions are left as they are in the database,
+    // not cleaned up on the way (for a file about to be replaced).
+    bool NoGarbageCollect = false;
 };
 
 class Service {
 public:
     Service() = delete;
 
-    // Each line the engine reports while it works ("gbak:writing data for
-    // table ...").
+    // Each line the engine reports while it works ("gbak:    writing data
+    // for table ...", "gbak:1000 records written").
     using LineHandler = std::function<void(const QString& ALine)>;
 
     // Paths are the engine's: local paths for the embedded engine, the
