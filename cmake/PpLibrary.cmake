@@ -60,15 +60,19 @@ function(pp_add_library name)
   target_link_libraries(${name} PUBLIC ${deps})
 endfunction()
 
-# pp_add_test(<name> DIR <folder under tests> DEPS <targets...> [SHARDS <n>])
+# pp_add_test(<name> DIR <folder under tests> DEPS <targets...> [SHARDS <n>]
+#             [ALONE <label>=<filter>...])
 # One test executable per subsystem folder; CTest runs it as one test so the
 # process starts once. A long one runs as SHARDS tests (name/1 .. name/n),
 # each a GoogleTest shard of the same executable, so CTest runs its parts in
-# parallel: every test runs in exactly one of them. Tests run headless. The
-# mirror folders of nested libraries (tests/data/widgets) form their own
-# executables.
+# parallel: every test runs in exactly one of them. The tests a GoogleTest
+# filter of ALONE names run as a CTest test of their own (name/<label>) and
+# in no shard: one that needs minutes on a busy machine would hold its shard
+# near the timeout. Such an entry fails when its filter matches no test.
+# Tests run headless. The mirror folders of nested libraries
+# (tests/data/widgets) form their own executables.
 function(pp_add_test name)
-  cmake_parse_arguments(A "" "DIR;SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;SHARDS" "DEPS;ALONE" ${ARGN})
   pp_folder_sources("${PROJECT_SOURCE_DIR}/tests" ${A_DIR} "" srcs)
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
@@ -79,15 +83,33 @@ function(pp_add_test name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${A_DEPS} pp_test_support pp_test_main GTest::gtest GTest::gmock)
   set(env "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LANG=C.UTF-8")
+  set(alone)
+  foreach(entry IN LISTS A_ALONE)
+    if(NOT entry MATCHES "^([^=]+)=(.+)$")
+      message(FATAL_ERROR "pp_add_test(${name} ALONE ${entry}): <label>=<filter> expected")
+    endif()
+    set(label ${CMAKE_MATCH_1})
+    set(filter ${CMAKE_MATCH_2})
+    add_test(NAME ${name}/${label} COMMAND ${name} --gtest_brief=1 --gtest_filter=${filter})
+    # The longest tests start first on a fresh clone (no timings yet).
+    set_tests_properties(${name}/${label} PROPERTIES ENVIRONMENT "${env}" COST 100 TIMEOUT 1200
+      FAIL_REGULAR_EXPRESSION "\\[=+\\] 0 tests from")
+    list(APPEND alone ${filter})
+  endforeach()
+  set(rest)
+  if(alone)
+    list(JOIN alone ":" rest)
+    set(rest "--gtest_filter=-${rest}")
+  endif()
   if(NOT A_SHARDS OR A_SHARDS LESS 2)
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${rest})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200)
     return()
   endif()
   math(EXPR last "${A_SHARDS} - 1")
   foreach(i RANGE ${last})
     math(EXPR n "${i} + 1")
-    add_test(NAME ${name}/${n} COMMAND ${name} --gtest_brief=1)
+    add_test(NAME ${name}/${n} COMMAND ${name} --gtest_brief=1 ${rest})
     # Without timings from an earlier run (a fresh clone) CTest starts the
     # tests of higher cost first: the longest executables have most shards.
     set_tests_properties(${name}/${n} PROPERTIES

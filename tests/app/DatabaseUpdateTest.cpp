@@ -1459,6 +1459,9 @@ QByteArray ReadUntil(QProcess& AChild, const char* AMark)
 void RunCutsInChildren(
     QList<TCutRun>& ARuns, const QString& AScratch, const std::function<bool(const TCutRun&)>& AVerify)
 {
+    // Each slot writes its own runs: the list is detached here, once, so no
+    // slot's write detaches a list shared with a copy.
+    ARuns.detach();
     const int width = std::max(1, std::min<int>(QThread::idealThreadCount(), int(ARuns.size())));
     std::atomic<qsizetype> next {0};
     std::atomic<bool> stop {false};
@@ -1522,8 +1525,14 @@ void RunCutsInChildren(
 // its commit, and between the engine's writes of that commit) too; the
 // child starts from a copy kept where the cut's step began, so it runs only
 // that step up to the cut, and the cuts run side by side up to the
-// machine's cores.
-TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
+// machine's cores. The cuts are shared among parts, each a test of its own
+// (and a CTest entry of its own), so that no part needs most of a run's
+// time on a busy machine; every cut is in one part.
+constexpr int CutParts = 6; // test_app/upgrade-cuts-1 to -6 in tests/CMakeLists.txt
+
+class DatabaseUpdateCuts : public DatabaseUpdateTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(DatabaseUpdateCuts, AKillAtAnyCutPointIsCompletedByOneRestart)
 {
     namespace d = databaseupdatetest_detail;
     QTemporaryDir scratch(d::ScratchFolder(m_dir.path()) + QStringLiteral("/pp-upgrade-cuts-XXXXXX"));
@@ -1598,6 +1607,13 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
                 ++tableCuts;
             }
     EXPECT_GT(tableCuts, 0);
+    QList<d::TCutRun> part;
+    tableCuts = 0;
+    for (qsizetype i = GetParam(); i < runs.size(); i += CutParts) {
+        part << runs[i];
+        tableCuts += runs[i].TableCommit > 0 ? 1 : 0;
+    }
+    runs = std::move(part);
     const QString expectedStructure = d::StructureLine(expected);
     const QString expectedRowsLine = d::RowsLine(expectedRows);
     const QString restarted = QStringLiteral("RESTART failed=0 current=1 saved=1");
@@ -1634,3 +1650,5 @@ TEST_F(DatabaseUpdateTest, AKillAtAnyCutPointIsCompletedByOneRestart)
     RecordProperty("cuts_inside_table_commits", tableCuts);
     RecordProperty("statements_tried_again", retried);
 }
+
+INSTANTIATE_TEST_SUITE_P(Part, DatabaseUpdateCuts, ::testing::Range(0, CutParts));

@@ -80,16 +80,18 @@ RunResult RunProgram(
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(AProgram, {});
     RunResult r;
+    // Guards against a hung program, not a speed check: a first start makes
+    // and upgrades its database, minutes on a busy machine.
+    constexpr int Bound = 600000;
     if (ASignal == 0) {
-        // A guard against a hung program, not a speed check.
-        r.Finished = process.waitForStarted(30000) && process.waitForFinished(120000);
+        r.Finished = process.waitForStarted(30000) && process.waitForFinished(Bound);
     } else if (process.waitForStarted(30000)) {
-        QDeadlineTimer shown(120000);
+        QDeadlineTimer shown(Bound);
         while (!QFile::exists(shownMark) && !shown.hasExpired() && process.state() == QProcess::Running)
             process.waitForFinished(50);
         if (QFile::exists(shownMark) && process.state() == QProcess::Running) {
             ::kill(static_cast<pid_t>(process.processId()), ASignal);
-            r.Finished = process.waitForFinished(120000);
+            r.Finished = process.waitForFinished(Bound);
         }
     }
     if (!r.Finished) {

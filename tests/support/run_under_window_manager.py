@@ -11,10 +11,15 @@ manages the screen), runs the program there (QT_QPA_PLATFORM=xcb,
 PP_TEST_WINDOW_MANAGER=openbox) and stops both by their process ids.
 
 Exit status: the program's own; 77 (CTest's skip code here) with a message
-when Xvfb or openbox is not installed.
+when Xvfb or openbox is not installed. On CI (CI=true, set by .ci/run), where
+scripts/install-deps.sh installs both, a missing one fails instead, and so
+does a test that skips itself: a skip there would hide the tests. A
+GoogleTest program that ran no test (its filter matched none) fails on any
+machine.
 """
 
 import os
+import re
 import select
 import shutil
 import signal
@@ -95,12 +100,52 @@ def start_openbox(env, folder):
     return openbox
 
 
+def on_ci():
+    return os.environ.get("CI") == "true"
+
+
+# GoogleTest's last lines, also with --gtest_brief: "[==========] 3 tests from
+# 2 test suites ran. (1200 ms total)", "[  SKIPPED ] 1 test, listed below:".
+RAN = re.compile(rb"^\[=+\] (\d+) tests? from \d+ test suites? ran\.")
+SKIPPED = re.compile(rb"^\[  SKIPPED \] (\d+) tests?\b")
+
+
+def run_tests(argv, env):
+    """Runs a GoogleTest program, passing its output on; its status, or 1
+    when it ran no test (or, on CI, skipped one)."""
+    ran = skipped = None
+    with subprocess.Popen(argv, env=env, stdout=subprocess.PIPE) as program:
+        for line in program.stdout:
+            sys.stdout.buffer.write(line)
+            sys.stdout.buffer.flush()
+            m = RAN.match(line)
+            if m:
+                ran = int(m.group(1))
+            m = SKIPPED.match(line)
+            if m and skipped is None:
+                skipped = int(m.group(1))
+        status = program.wait()
+    if status != 0:
+        return status
+    if not ran:
+        print("failed: no test ran; the filter matches no test of %s" % os.path.basename(argv[0]))
+        return 1
+    if skipped and on_ci():
+        print("failed: %d tests skipped on CI (CI=true), where they must run" % skipped)
+        return 1
+    return 0
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     missing = [tool for tool in ("Xvfb", "openbox") if shutil.which(tool) is None]
     if missing:
+        if on_ci():
+            print("failed: %s not installed on CI (CI=true); scripts/install-deps.sh installs "
+                  "them, and a skip would hide the window-manager tests" % " and ".join(missing))
+            return 1
         print("skipped: %s not installed; the window-manager tests need Xvfb and openbox "
               "(scripts/install-deps.sh installs them)" % " and ".join(missing))
         return SKIP
@@ -117,7 +162,7 @@ def main(argv):
             env["QT_QPA_PLATFORM"] = "xcb"
             env["PP_TEST_WINDOW_MANAGER"] = "openbox"
             print("window manager: openbox on display %s" % display, flush=True)
-            return subprocess.call(argv[1:], env=env)
+            return run_tests(argv[1:], env)
         finally:
             stop(openbox)
             stop(xvfb)

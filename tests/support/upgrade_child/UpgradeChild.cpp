@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString database = qEnvironmentVariable("PP_UPGRADE_CHILD_DB");
     if (database.isEmpty()) {
-        std::fputs("started by DatabaseUpdateTest.AKillAtAnyCutPointIsCompletedByOneRestart\n", stderr);
+        std::fputs("started by DatabaseUpdateCuts.AKillAtAnyCutPointIsCompletedByOneRestart\n", stderr);
         return 2;
     }
     const int cut = qEnvironmentVariableIntValue("PP_UPGRADE_CHILD_CUT");
