@@ -88,7 +88,8 @@ TEST(LeavingCommands, ClearingTheBooksAsksFirstThenEmptiesThemAndStartsTheProgra
     {
         QFile program(shop.FolderPath(QStringLiteral("ParcelPrinter")));
         ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-        program.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$PP_RESTART_AFTER_PID\" > '%1.part'\nmv '%1.part' '%1'\n")
+        program.write(QStringLiteral(
+            "#!/bin/sh\nprintf '%s' \"$PP_RESTART_AFTER_PID\" > '%1.part'\nmv '%1.part' '%1'\n")
                           .arg(mark)
                           .toUtf8());
         program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -130,8 +130,9 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
         TxWin::SetKeyStateSource({});
         QMetaObject::invokeMethod(menu, "aboutToShow", Qt::DirectConnection);
         for (const TWalkCommand& item : withCtrl)
-            if (std::none_of(items.begin(), items.end(),
-                    [&](const TWalkCommand& AOther) { return AOther.Label == item.Label.section(QStringLiteral(" › "), 1); }))
+            if (std::none_of(items.begin(), items.end(), [&](const TWalkCommand& AOther) {
+                    return AOther.Label == item.Label.section(QStringLiteral(" › "), 1);
+                }))
                 items << item;
         for (const TWalkCommand& item : std::as_const(items))
             walker.Visit(path + QStringLiteral(" › ") + item.Label, 1, item.Trigger);
@@ -147,7 +148,8 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
                 return;
             }
             if (tabs->TabControl1->currentIndex() != index)
-                QTest::mouseClick(tabs->TabControl1, Qt::LeftButton, {}, tabs->TabControl1->tabRect(index).center());
+                QTest::mouseClick(
+                    tabs->TabControl1, Qt::LeftButton, {}, tabs->TabControl1->tabRect(index).center());
         };
         if (part.Opener) {
             ASSERT_TRUE(DmBusinessModules()->TryExecuteAction(QLatin1String(part.Opener))) << part.Opener;
@@ -162,26 +164,29 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     }
     case TWalkPart::Links: {
         // What the inventory home's links open that is not a module tab.
-        const QStringList tabsOpened = {QStringLiteral("Action_Friend_Customer"),
-            QStringLiteral("Action_Friend_Supplier"), QStringLiteral("Action_Sales"), QStringLiteral("Action_Purchase"),
-            QStringLiteral("Action_Return"), QStringLiteral("Action_Production"), QStringLiteral("Action_SlipPrinter_Express"),
-            QStringLiteral("Action_SlipPrinter_Ewb")};
+        const QStringList tabsOpened
+            = {QStringLiteral("Action_Friend_Customer"), QStringLiteral("Action_Friend_Supplier"),
+                QStringLiteral("Action_Sales"), QStringLiteral("Action_Purchase"),
+                QStringLiteral("Action_Return"), QStringLiteral("Action_Production"),
+                QStringLiteral("Action_SlipPrinter_Express"), QStringLiteral("Action_SlipPrinter_Ewb")};
         const QStringList groups = {QStringLiteral("Action_SlipPrinter_"), QStringLiteral("Action_Stat_")};
         const QString group = QLatin1String(part.LinkPrefix);
         for (QAction* action : DmBusinessModules()->Actions()) {
             const QString name = action->objectName();
-            const bool inGroup = group.isEmpty()
-                ? std::none_of(groups.begin(), groups.end(), [&](const QString& g) { return name.startsWith(g); })
-                : name.startsWith(group);
+            const bool inGroup = group.isEmpty() ? std::none_of(groups.begin(), groups.end(),
+                                     [&](const QString& g) { return name.startsWith(g); })
+                                                 : name.startsWith(group);
             if (!inGroup || !DmBusinessModules()->HasExecuteHandler(action) || tabsOpened.contains(name)) {
                 continue;
             }
-            walker.Visit(QStringLiteral("链接 ") + name, 1, [name] { DmBusinessModules()->TryExecuteAction(name); });
+            walker.Visit(
+                QStringLiteral("链接 ") + name, 1, [name] { DmBusinessModules()->TryExecuteAction(name); });
         }
         break;
     }
     case TWalkPart::StatusBar:
-        walker.VisitStaying(QStringLiteral("状态栏"), [&] { return static_cast<QWidget*>(form->frmStatusBar); });
+        walker.VisitStaying(
+            QStringLiteral("状态栏"), [&] { return static_cast<QWidget*>(form->frmStatusBar); });
         break;
     }
     if (qEnvironmentVariableIsSet("PP_WALK_LOG"))
@@ -209,7 +214,8 @@ TEST(WalkEveryWindowParts, CoverEveryMenuAndModuleTabOfTheMainWindow)
         if (!item->menu() || !item->isVisible())
             continue;
         const QString name = item->menu()->objectName();
-        EXPECT_TRUE(walked(TWalkPart::MainMenu, [&](const TWalkPart& APart) { return name == QLatin1String(APart.Menu); }))
+        EXPECT_TRUE(walked(
+            TWalkPart::MainMenu, [&](const TWalkPart& APart) { return name == QLatin1String(APart.Menu); }))
             << "menu not walked: " << item->text().toStdString();
     }
     TFrameTabs* tabs = form->frmTabs;

@@ -49,7 +49,10 @@ class TWalkPrinters final : public IPrinterProvider {
 public:
     QStringList PrinterNames() override { return {QStringLiteral("店里的打印机")}; }
     bool IsPortrait(const QString&) override { return true; }
-    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override { return true; }
+    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
+    {
+        return true;
+    }
 };
 
 struct TPrintInto {
@@ -223,17 +226,19 @@ QString TWalkShop::SeededDatabase()
 void TWalkShop::Seed()
 {
     QString error;
-    const auto friendOf = [&](int AKind, const QString& AName, const QString& AContact, const QString& AAddress) {
-        TJxcFriend f;
-        f.FriendKind = AKind;
-        f.FriendName = AName;
-        f.ContactName = AContact;
-        f.Address = AAddress;
-        f.PhoneNumbers = QStringLiteral("13812345678");
-        EXPECT_TRUE(TJxcFriendDB::Store(f, true, &error)) << error.toStdString();
-    };
+    const auto friendOf
+        = [&](int AKind, const QString& AName, const QString& AContact, const QString& AAddress) {
+              TJxcFriend f;
+              f.FriendKind = AKind;
+              f.FriendName = AName;
+              f.ContactName = AContact;
+              f.Address = AAddress;
+              f.PhoneNumbers = QStringLiteral("13812345678");
+              EXPECT_TRUE(TJxcFriendDB::Store(f, true, &error)) << error.toStdString();
+          };
     friendOf(fkJxcCustomer, Customer, QStringLiteral("李四"), QStringLiteral("深圳市南山区科技路5号"));
-    friendOf(fkJxcCustomer, QStringLiteral("东门小铺"), QStringLiteral("王五"), QStringLiteral("广州市越秀区东风路8号"));
+    friendOf(fkJxcCustomer, QStringLiteral("东门小铺"), QStringLiteral("王五"),
+        QStringLiteral("广州市越秀区东风路8号"));
     friendOf(fkJxcSupplier, Supplier, QStringLiteral("赵六"), QStringLiteral("义乌市福田路1号"));
 
     const auto goodsOf = [&](const QString& AName, double APrice, double ACost) {
@@ -277,7 +282,8 @@ void TWalkShop::Seed()
         TJxcSales sales;
         sales.FriendID = f->FriendID;
         sales.FriendName = f->FriendName;
-        for (const auto& [goods, qty, price] : {std::tuple {screwdriver, 3.0, 12.5}, std::tuple {hammer, 1.0, 30.0}}) {
+        for (const auto& [goods, qty, price] :
+            {std::tuple {screwdriver, 3.0, 12.5}, std::tuple {hammer, 1.0, 30.0}}) {
             TJxcSalesDetail* d = sales.DetailList().Add();
             d->GoodsID = goods.first;
             d->GoodsName = goods.second;
@@ -288,14 +294,15 @@ void TWalkShop::Seed()
         TJxcSalesMoneyInput paid;
         paid.Money = 20;
         paid.Remark = QStringLiteral("先付一部分");
-        EXPECT_GT(TJxcSalesMoneyRecords::SaveNew(TJxcSalesMoneyTrack::Collection, sales.SalesID, paid, &error), 0)
+        EXPECT_GT(
+            TJxcSalesMoneyRecords::SaveNew(TJxcSalesMoneyTrack::Collection, sales.SalesID, paid, &error), 0)
             << error.toStdString();
     }
 
-    const TAddressRecord sender
-        = Address(QStringLiteral("张三"), QStringLiteral("13900001111"), QStringLiteral("杭州市西湖区文三路1号"));
-    const TAddressRecord receiver
-        = Address(QStringLiteral("李四"), QStringLiteral("13812345678"), QStringLiteral("深圳市南山区科技路5号"));
+    const TAddressRecord sender = Address(
+        QStringLiteral("张三"), QStringLiteral("13900001111"), QStringLiteral("杭州市西湖区文三路1号"));
+    const TAddressRecord receiver = Address(
+        QStringLiteral("李四"), QStringLiteral("13812345678"), QStringLiteral("深圳市南山区科技路5号"));
     EXPECT_TRUE(ExpressAddressList()->SaveAddressRecord(sender, true));
     EXPECT_TRUE(ExpressAddressList()->SaveAddressRecord(receiver, false));
 

@@ -25,8 +25,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QTreeView>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWindow>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__) || defined(PP_ADDRESS_SANITIZER)
@@ -200,11 +200,12 @@ QString TWindowWalker::WhyNotMeant(const QString& AText)
         QStringLiteral("string right truncation"), QStringLiteral("arithmetic exception"),
         QStringLiteral("numeric overflow"), QStringLiteral("violation of"), QStringLiteral("lock conflict"),
         QStringLiteral("deadlock"), QStringLiteral("Column unknown"), QStringLiteral("Table unknown"),
-        QStringLiteral("Token unknown"), QStringLiteral("conversion error"), QStringLiteral("validation error"),
-        QStringLiteral("unsuccessful metadata update"), QStringLiteral("attempt to store duplicate"),
-        QStringLiteral("no permission for"), QStringLiteral("Firebird"), QStringLiteral("exception"),
-        QStringLiteral("std::"), QStringLiteral("bad_alloc"), QStringLiteral("QVariant"),
-        QStringLiteral("nil，"), QStringLiteral("=nil"), QStringLiteral("Access violation")};
+        QStringLiteral("Token unknown"), QStringLiteral("conversion error"),
+        QStringLiteral("validation error"), QStringLiteral("unsuccessful metadata update"),
+        QStringLiteral("attempt to store duplicate"), QStringLiteral("no permission for"),
+        QStringLiteral("Firebird"), QStringLiteral("exception"), QStringLiteral("std::"),
+        QStringLiteral("bad_alloc"), QStringLiteral("QVariant"), QStringLiteral("nil，"),
+        QStringLiteral("=nil"), QStringLiteral("Access violation")};
     for (const QString& word : inner)
         if (text.contains(word, Qt::CaseInsensitive))
             return QStringLiteral("显示了内部的文字「%1」").arg(text.left(160));
@@ -216,7 +217,8 @@ QString TWindowWalker::WhyNotMeant(const QString& AText)
 
 void TWindowWalker::Fault(const QString& APath, const QString& AWhat)
 {
-    const QString line = (APath.isEmpty() ? QStringLiteral("（主窗口）") : APath) + QStringLiteral("：") + AWhat;
+    const QString line
+        = (APath.isEmpty() ? QStringLiteral("（主窗口）") : APath) + QStringLiteral("：") + AWhat;
     if (!Faults.contains(line))
         Faults << line;
     Log(QStringLiteral("FAULT ") + line);
@@ -314,7 +316,8 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
         QPointer<QAbstractItemView> guarded(view);
         QList<TWalkCommand> listsOnly;
         QList<TWalkCommand>& target = qobject_cast<QTreeView*>(view) ? trees : listsOnly;
-        target.append({QStringLiteral("list:") + name, QStringLiteral("「%1」的右键菜单").arg(name), [guarded] {
+        target.append(
+            {QStringLiteral("list:") + name, QStringLiteral("「%1」的右键菜单").arg(name), [guarded] {
                  if (!guarded || !guarded->isVisible() || !guarded->model())
                      return;
                  QAbstractItemModel* model = guarded->model();
@@ -367,8 +370,9 @@ bool TWindowWalker::eventFilter(QObject* AObject, QEvent* AEvent)
         return false;
     }
     const bool takes = frame && !frame->IsMenu && (!frame->Window || !frame->Window->isVisible());
-    Log(QStringLiteral("shown %1 「%2」 %3").arg(QLatin1String(w->metaObject()->className()), w->windowTitle(),
-        takes ? frame->Path : QStringLiteral("(beside)")));
+    Log(QStringLiteral("shown %1 「%2」 %3")
+            .arg(QLatin1String(w->metaObject()->className()), w->windowTitle(),
+                takes ? frame->Path : QStringLiteral("(beside)")));
     if (!takes) {
         PostStray(w, QThread::currentThread()->loopLevel());
         return false;
@@ -472,7 +476,8 @@ void TWindowWalker::Run(TFrame& AFrame, const std::function<void()>& ATrigger)
     m_current = previous;
 }
 
-bool TWindowWalker::EndClose(QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked)
+bool TWindowWalker::EndClose(
+    QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked)
 {
     Settle();
     if (!AWindow || !AWindow->isVisible())

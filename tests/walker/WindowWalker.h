@@ -100,7 +100,8 @@ private:
     void Settle(const TFrame* AFrame = nullptr);
     void PostWalk(quint64 ASerial, QPointer<QWidget> AWindow, int AIndex);
     // Runs the window's commands not run yet; false when one closed it.
-    bool RunCommands(QPointer<QWidget>& AWindow, const QString& APath, int ALevel, QSet<QString>& ADone, bool& ARan);
+    bool RunCommands(
+        QPointer<QWidget>& AWindow, const QString& APath, int ALevel, QSet<QString>& ADone, bool& ARan);
     bool FirstWalk(QWidget* AWindow);
     void PostStray(QPointer<QWidget> AWindow, int AShowLevel, int ATries = 0);
     void TakeMenu(TFrame& AFrame, QMenu* AMenu);

@@ -66,8 +66,9 @@ TEST(WindowWalker, NamesEachFaultWithThePathToIt)
         {"a save that shows the engine's words",
             [](TSmallDialog& d) {
                 d.AddButton(QStringLiteral("保存"), [](TSmallDialog*) {
-                    Ui().MessageBox(QStringLiteral("保存销售单失败！\r\n\r\nTAnyDB.CommitTrans时出错：string right "
-                                                   "truncation - expected length 30, actual 40"),
+                    Ui().MessageBox(
+                        QStringLiteral("保存销售单失败！\r\n\r\nTAnyDB.CommitTrans时出错：string right "
+                                       "truncation - expected length 30, actual 40"),
                         QString(), MsgFlags::IconStop);
                 });
             },
@@ -120,7 +121,8 @@ TEST(WindowWalker, ReachesEveryButtonTwoLevelsDeepAndClosesEachWindowBothWays)
             detail.AddButton(QStringLiteral("附件"), [&](TSmallDialog* ADetail) {
                 clicked << QStringLiteral("附件");
                 TSmallDialog file(QStringLiteral("附件"), ADetail);
-                file.AddButton(QStringLiteral("删除附件"), [&](TSmallDialog*) { clicked << QStringLiteral("删除附件"); });
+                file.AddButton(QStringLiteral("删除附件"),
+                    [&](TSmallDialog*) { clicked << QStringLiteral("删除附件"); });
                 file.exec();
             });
             detail.exec();
@@ -131,8 +133,8 @@ TEST(WindowWalker, ReachesEveryButtonTwoLevelsDeepAndClosesEachWindowBothWays)
     // OK, then the detail and its button; the third level's button is not
     // run. The detail and the attachment are opened twice: Esc, close button.
     EXPECT_EQ(clicked,
-        QStringList({QStringLiteral("确定"), QStringLiteral("明细"), QStringLiteral("附件"), QStringLiteral("附件"),
-            QStringLiteral("明细")}));
+        QStringList({QStringLiteral("确定"), QStringLiteral("明细"), QStringLiteral("附件"),
+            QStringLiteral("附件"), QStringLiteral("明细")}));
     // Once for OK, again for the rest and Esc, once more for the close button.
     EXPECT_EQ(openings, 3);
     EXPECT_TRUE(walker.Opened.contains(QStringLiteral("单据 › 明细 › 附件 「附件」")))
