@@ -132,6 +132,7 @@ TDmMainMenu::TDmMainMenu(QObject* AOwner)
     menuJxcMoveReceiverToCustomer = AddItem(menuJxcImportData, "menuJxcMoveReceiverToCustomer",
         QStringLiteral("将快递收件人 导入为 客户资料"), &TDmMainMenu::menuJxcMoveReceiverToCustomerClick);
     menuJxcImport = AddSubMenu(menuJxc, "menuJxcImport", QStringLiteral("数据升迁合并"));
+    menuJxcImport->menuAction()->setVisible(false);
     menuImport_Qc = AddItem(menuJxcImport, "menuImport_Qc",
         QStringLiteral("导入Qc进销存数据（收件人地址、客户、供应商、商品）"),
         &TDmMainMenu::menuImport_QcClick);
@@ -305,8 +306,10 @@ void TDmMainMenu::UpdateItemVisibility()
     // Innermost menus first, so a parent sees its submenus' state.
     for (auto it = FMenus.crbegin(); it != FMenus.crend(); ++it) {
         QMenu* menu = *it;
-        // Shown only from menuJxcClick, with Ctrl held.
-        const bool visible = menu != menuJxcImport && dmmainmenu_detail::HasVisibleItem(menu);
+        // Shown only from menuJxcClick, with Ctrl held: a submenu opened
+        // beside it in the open menu leaves it shown.
+        const bool shown = menu != menuJxcImport || menu->menuAction()->isVisible();
+        const bool visible = shown && dmmainmenu_detail::HasVisibleItem(menu);
         menu->menuAction()->setVisible(visible);
     }
 }

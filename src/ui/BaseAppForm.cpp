@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QShowEvent>
 
@@ -69,6 +70,15 @@ void TBaseAppForm::closeEvent(QCloseEvent* AEvent)
     QWidget::closeEvent(AEvent);
     if (AEvent->isAccepted())
         FormClose();
+}
+
+void TBaseAppForm::keyPressEvent(QKeyEvent* AEvent)
+{
+    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(AEvent);
 }
 
 void TBaseAppForm::showEvent(QShowEvent* AEvent)

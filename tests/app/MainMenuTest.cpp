@@ -167,6 +167,9 @@ TEST_F(MainMenuFixture, DataMigrationShowsOnlyWithCtrl)
     EXPECT_TRUE(dm.menuJxcImport->menuAction()->isVisible());
     EXPECT_TRUE(dm.menuImport_Qc->isVisible());
     EXPECT_FALSE(dm.menuImport_Sales->isVisible());
+    // Pointing at the submenu beside it in the open menu leaves it shown.
+    emit dm.menuJxcImportData->aboutToShow();
+    EXPECT_TRUE(dm.menuJxcImport->menuAction()->isVisible());
 
     ctrl = false;
     emit dm.menuJxc->aboutToShow();

@@ -1,7 +1,8 @@
 #pragma once
 // A UiServices fake: records every message, hint, dialog request and desktop
-// call, and answers from queues the test fills (default: OK / Yes, cancelled
-// dialogs, successful desktop calls). Installs itself for its lifetime.
+// call, and answers from queues the test fills (default: OK / Yes, or No /
+// Cancel when told to decline; cancelled dialogs, successful desktop calls).
+// Installs itself for its lifetime.
 
 #include "utils/system/UiServices.h"
 
@@ -10,6 +11,8 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -56,16 +59,22 @@ public:
     QStringList InputOffered; // per InputBox: the text it opened with
     QQueue<int> FilterAnswers; // filter entry chosen in the next save dialogs (none queued = -1)
     bool ShellAnswer = true; // what every desktop call reports
+    // Questions answered No (Cancel with three buttons, or OK/Cancel) unless queued.
+    bool Decline = false;
+    // Called with the text of every message and hint as it is shown.
+    std::function<void(const QString& AText)> OnShown;
     QMap<int, QString> SpecialFolders; // SpecialFolderPath answers; others ""
 
     int MessageBox(const QString& text, const QString& caption, int flags) override
     {
         Messages.append({text, caption, flags});
+        Shown(text);
         return NextAnswer(flags);
     }
     int MessageBoxFor(QWidget* owner, const QString& text, const QString& caption, int flags) override
     {
         Messages.append({text, caption, flags, owner, true});
+        Shown(text);
         return NextAnswer(flags);
     }
     void ShowHint(const QString& text, int, int) override
@@ -73,12 +82,14 @@ public:
         Hints << text;
         HintControls << nullptr;
         HintSizes << QSize();
+        Shown(text);
     }
     void ShowHintOver(QWidget* control, const QString& text, int, int, int width, int height) override
     {
         Hints << text;
         HintControls << control;
         HintSizes << QSize(width, height);
+        Shown(text);
     }
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
         const QString& fileName = QString()) override
@@ -141,8 +152,15 @@ private:
         if (!MessageAnswers.isEmpty())
             return MessageAnswers.dequeue();
         const int buttons = flags & 0x0F;
+        if (Decline && buttons != MsgFlags::OK)
+            return buttons == MsgFlags::YesNo ? MsgFlags::ResultNo : MsgFlags::ResultCancel;
         return buttons == MsgFlags::YesNo || buttons == MsgFlags::YesNoCancel ? MsgFlags::ResultYes
                                                                               : MsgFlags::ResultOK;
+    }
+    void Shown(const QString& AText)
+    {
+        if (OnShown)
+            OnShown(AText);
     }
     QString NextPath() { return PathAnswers.isEmpty() ? QString() : PathAnswers.dequeue(); }
     IUiServices* m_previous;

@@ -53,9 +53,14 @@ public:
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override
     {
-        if (AWatched != FEdit || FEdit->isReadOnly())
+        // Only input is looked at: the edit's own destructor still sends
+        // events (its focus leaving) once it is no longer a line edit.
+        const QEvent::Type type = AEvent->type();
+        if (AWatched != FEdit
+            || (type != QEvent::KeyPress && type != QEvent::InputMethod && type != QEvent::MouseButtonRelease)
+            || FEdit->isReadOnly())
             return false;
-        switch (AEvent->type()) {
+        switch (type) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(AEvent);
             if (key->matches(QKeySequence::Paste))

@@ -163,16 +163,18 @@ bool TJxcDlgFriendTalk_UI::Show_ForModify(QWidget* AOwner, int ATalkID)
 
 bool TJxcDlgBrowseFriendTalks_UI::Show(QWidget* AOwner, TDataSet& ADataSet)
 {
-    TBaseChildForm form(AOwner);
-    form.setObjectName(QStringLiteral("JxcDlgBrowseFriendTalks"));
-    form.setWindowTitle(QStringLiteral("浏览记录"));
-    form.SetFormAsSizeable(800, 560);
-    auto* memo = new QPlainTextEdit(&form);
+    // A module window frees itself when it closes: made on the heap, never
+    // on the stack.
+    auto* form = new TBaseChildForm(AOwner);
+    form->setObjectName(QStringLiteral("JxcDlgBrowseFriendTalks"));
+    form->setWindowTitle(QStringLiteral("浏览记录"));
+    form->SetFormAsSizeable(800, 560);
+    auto* memo = new QPlainTextEdit(form);
     memo->setObjectName(QStringLiteral("Memo1"));
     memo->setReadOnly(true);
     memo->setPlainText(TJxcFriendTalkText::BrowseText(ADataSet));
     TControlHelper::SetAlign(memo, alClient);
-    form.exec();
+    form->exec();
     return false;
 }
 

@@ -1,0 +1,319 @@
+#include "WalkShop.h"
+
+#include "address/AddressRecord.h"
+#include "address/ExpressAddress.h"
+#include "app/Software.h"
+#include "bill/printing/BillPrinter.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "bill/printing/model/ExpressTrackRecords.h"
+#include "inventory/documents/model/JxcFriendTalk.h"
+#include "inventory/documents/model/JxcSalesStateRecords.h"
+#include "inventory/model/JxcDocumentSave.h"
+#include "inventory/model/JxcFriend.h"
+#include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcGoodsSave.h"
+#include "inventory/model/JxcPurchase.h"
+#include "inventory/model/JxcSales.h"
+#include "inventory/stock_reports/screens/OrderReportPrinter.h"
+#include "program/ProgramSetup.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormStartup.h"
+#include "support/PdfPrintTarget.h"
+#include "ui/LayoutUtils.h"
+#include "ui/ShellRegistry.h"
+#include "utils/system/ApplicationHelper.h"
+#include "utils/system/QtTranslations.h"
+#include "utils/system/Registry.h"
+#include "utils/system/TextFileLog.h"
+#include "utils/system/UiServices.h"
+#include "utils/system/xFile.h"
+#include "utils/system/xPath.h"
+#include "utils/text/DateTimeValue.h"
+#include "utils/widgets/PasteGuard.h"
+#include "utils/widgets/PrinterPropertyDialog.h"
+#include "utils/widgets/xPrinter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace walkshop_detail {
+
+// One printer; every job, whatever prints it, becomes a PDF file.
+class TWalkPrinters final : public IPrinterProvider {
+public:
+    QStringList PrinterNames() override { return {QStringLiteral("店里的打印机")}; }
+    bool IsPortrait(const QString&) override { return true; }
+    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
+    {
+        return true;
+    }
+};
+
+struct TPrintInto {
+    QTemporaryDir Dir;
+    TWalkPrinters Printers;
+    PdfPrintTarget<IBillPrintTarget> Bills {Dir.path()};
+    PdfPrintTarget<IOrderReportPrintTarget> Reports {Dir.path()};
+};
+
+// What main() does before the main window, once per process; then what
+// the test machine must not do: pages of the maker's web service in the
+// embedded browser (its own test covers it), paper out of a real printer,
+// the system's print dialog.
+void InstallProgramOnce()
+{
+    static const bool installed = [] {
+        TPasteGuard::Install();
+        TQtTranslations::InstallChinese();
+        TProgramSetup::Install();
+        SetUiApplicationTitle(TCopyright().ApplicationTitle);
+        TWebBrowserHelper::SetBrowserCreator({});
+        static TPrintInto print;
+        TxPrinter::SetPrinterProvider(&print.Printers);
+        TBillPrinter::SetPrintTarget(&print.Bills);
+        TOrderReportPrinter::SetPrintTarget(&print.Reports);
+        TPrinterPropertyDialogMan::SetRunner([](QPrinter&, QWidget*) {});
+        return true;
+    }();
+    (void)installed;
+}
+
+// A folder in memory when the machine has one with room: the program's
+// database writes every commit through to the disk, and a walk commits
+// often; a busy disk would hold it up.
+QString ScratchTemplate()
+{
+    const QStorageInfo shm(QStringLiteral("/dev/shm"));
+    constexpr qint64 Room = 512LL * 1024 * 1024;
+    if (shm.isValid() && shm.isReady() && !shm.isReadOnly() && shm.bytesAvailable() > Room
+        && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        return QStringLiteral("/dev/shm/walk-XXXXXX");
+    return QDir::tempPath() + QStringLiteral("/walk-XXXXXX");
+}
+
+constexpr qint64 Plenty = 10LL * 1024 * 1024 * 1024;
+
+TAddressRecord Address(const QString& AName, const QString& APhone, const QString& AAddress)
+{
+    TAddressRecord r;
+    r.SetName(AName);
+    r.SetPhoneMobileNo(APhone);
+    r.SetDetailedAddress(AAddress);
+    return r;
+}
+
+} // namespace walkshop_detail
+
+using namespace walkshop_detail;
+
+const QString TWalkShop::Customer = QStringLiteral("华强五金");
+const QString TWalkShop::Supplier = QStringLiteral("宏达供应");
+const QString TWalkShop::Goods = QStringLiteral("螺丝刀");
+
+TWalkShop::TWalkShop()
+    : m_dir(ScratchTemplate())
+{
+    InstallProgramOnce();
+    // Made once, in a start of its own, before this program folder is set.
+    const QString seeded = SeededDatabase();
+    Prepare();
+    EXPECT_TRUE(QFile::copy(seeded, FolderPath(QStringLiteral("data.fdb"))));
+}
+
+TWalkShop::TWalkShop(bool)
+    : m_dir(ScratchTemplate())
+{
+    Prepare();
+}
+
+void TWalkShop::Prepare()
+{
+    EXPECT_TRUE(m_dir.isValid());
+    // The user's own places (desktop, settings, data) in the folder too: a
+    // shortcut made on the desktop lands there.
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        m_environment.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        const QString place = FolderPath(QLatin1String(name).toString().toLower());
+        QDir().mkpath(place);
+        qputenv(name, place.toUtf8());
+    }
+    EXPECT_TRUE(m_maker.start());
+    TApplicationHelper::SetExeName(FolderPath(QStringLiteral("ParcelPrinter")));
+    TRegistry::SetStoreFolder(FolderPath(QStringLiteral("registry")));
+    TxFile::SetFreeSpaceSource([](const QString&) { return Plenty; });
+    // The exit backup goes to drive D:, here a folder of the test.
+    TxPath::SetDriveMountPoint(QLatin1Char('D'), FolderPath(QStringLiteral("d")));
+    // The maker's service at a loopback address that knows no page.
+    QFile config(FolderPath(QStringLiteral("ManualConfig.ini")));
+    EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+    const QString root = m_maker.baseUrl() + QLatin1Char('/');
+    config.write(QStringLiteral("[Maker]\r\nCompanyWebsite=%1\r\nClientRootUrl=%1\r\nFilesRootUrl=%1\r\n")
+                     .arg(root)
+                     .toUtf8());
+}
+
+TWalkShop::~TWalkShop()
+{
+    Stop();
+    for (const TVariable& v : std::as_const(m_environment)) {
+        if (v.Set)
+            qputenv(v.Name, v.Value);
+        else
+            qunsetenv(v.Name);
+    }
+    TMainFormStartup::ResetHooks();
+    TxFile::SetFreeSpaceSource({});
+    TRegistry::SetStoreFolder(QString());
+    TApplicationHelper::SetExeName(QString());
+    TxPath::ResetDriveMountPoints();
+}
+
+QString TWalkShop::FolderPath(const QString& AName) const
+{
+    return m_dir.filePath(AName);
+}
+
+TMainForm* TWalkShop::Start()
+{
+    m_form = std::make_unique<TMainForm>();
+    if (m_form->IsRefused()) {
+        ADD_FAILURE() << "the program refused to start: " << Ui.LastMessage().toStdString();
+        m_form.reset();
+        return nullptr;
+    }
+    m_form->show();
+    while (m_form->IsFirstActive())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return m_form.get();
+}
+
+void TWalkShop::Stop()
+{
+    if (!m_form)
+        return;
+    m_form->close();
+    m_form.reset();
+}
+
+QString TWalkShop::SeededDatabase()
+{
+    static QTemporaryDir keep(ScratchTemplate());
+    static const QString path = [] {
+        const QString p = keep.filePath(QStringLiteral("shop.fdb"));
+        {
+            TWalkShop first(true);
+            // An empty folder: the first start makes the database.
+            first.m_form = std::make_unique<TMainForm>();
+            if (first.m_form->IsRefused()) {
+                ADD_FAILURE() << "the first start was refused: " << first.Ui.LastMessage().toStdString();
+                return QString();
+            }
+            Seed();
+            first.Stop();
+            EXPECT_TRUE(QFile::copy(first.FolderPath(QStringLiteral("data.fdb")), p));
+        }
+        return p;
+    }();
+    return path;
+}
+
+void TWalkShop::Seed()
+{
+    QString error;
+    const auto friendOf
+        = [&](int AKind, const QString& AName, const QString& AContact, const QString& AAddress) {
+              TJxcFriend f;
+              f.FriendKind = AKind;
+              f.FriendName = AName;
+              f.ContactName = AContact;
+              f.Address = AAddress;
+              f.PhoneNumbers = QStringLiteral("13812345678");
+              EXPECT_TRUE(TJxcFriendDB::Store(f, true, &error)) << error.toStdString();
+          };
+    friendOf(fkJxcCustomer, Customer, QStringLiteral("李四"), QStringLiteral("深圳市南山区科技路5号"));
+    friendOf(fkJxcCustomer, QStringLiteral("东门小铺"), QStringLiteral("王五"),
+        QStringLiteral("广州市越秀区东风路8号"));
+    friendOf(fkJxcSupplier, Supplier, QStringLiteral("赵六"), QStringLiteral("义乌市福田路1号"));
+
+    const auto goodsOf = [&](const QString& AName, double APrice, double ACost) {
+        TJxcGoods g;
+        g.GoodsName = AName;
+        g.GoodsUnit = QStringLiteral("把");
+        g.SalesPrice = APrice;
+        g.CostPrice = ACost;
+        EXPECT_TRUE(TJxcGoodsSave::Save_ForAdd(g, psNone, QString(), error)) << error.toStdString();
+        return std::pair {g.GoodsID, AName};
+    };
+    const auto screwdriver = goodsOf(Goods, 12.5, 8);
+    const auto hammer = goodsOf(QStringLiteral("羊角锤"), 30, 21);
+
+    // Every customer and supplier (those a new database starts with too)
+    // has records of each kind, whichever of them a list shows first.
+    TJxcFriendList* friends = JxcFriendList();
+    ASSERT_NE(friends, nullptr);
+    friends->LoadFromDB_All();
+    for (int i = 0; i < friends->Count(); ++i) {
+        const TJxcFriend* f = friends->Items(i);
+        TJxcFriendTalk talk;
+        talk.FriendID = f->FriendID;
+        talk.Topic = QStringLiteral("询价");
+        talk.Content = QStringLiteral("问螺丝刀的批发价，\r\n下周再联系。");
+        talk.CreationDateTime = dtv::Now();
+        EXPECT_GT(TJxcFriendTalkStore::Save(talk, error), 0) << error.toStdString();
+        if (f->IsSupplier()) {
+            TJxcPurchase purchase;
+            purchase.FriendID = f->FriendID;
+            purchase.FriendName = f->FriendName;
+            TJxcPurchaseDetailList lines;
+            TJxcPurchaseDetail* line = lines.Add();
+            line->GoodsID = screwdriver.first;
+            line->GoodsName = screwdriver.second;
+            line->Qty = 20;
+            line->Price = 8;
+            EXPECT_TRUE(TJxcPurchaseSave::Save(purchase, lines, error)) << error.toStdString();
+            continue;
+        }
+        TJxcSales sales;
+        sales.FriendID = f->FriendID;
+        sales.FriendName = f->FriendName;
+        for (const auto& [goods, qty, price] :
+            {std::tuple {screwdriver, 3.0, 12.5}, std::tuple {hammer, 1.0, 30.0}}) {
+            TJxcSalesDetail* d = sales.DetailList().Add();
+            d->GoodsID = goods.first;
+            d->GoodsName = goods.second;
+            d->Qty = qty;
+            d->Price = price;
+        }
+        EXPECT_TRUE(TJxcSalesSave::Save(sales, error)) << error.toStdString();
+        TJxcSalesMoneyInput paid;
+        paid.Money = 20;
+        paid.Remark = QStringLiteral("先付一部分");
+        EXPECT_GT(
+            TJxcSalesMoneyRecords::SaveNew(TJxcSalesMoneyTrack::Collection, sales.SalesID, paid, &error), 0)
+            << error.toStdString();
+    }
+
+    const TAddressRecord sender = Address(
+        QStringLiteral("张三"), QStringLiteral("13900001111"), QStringLiteral("杭州市西湖区文三路1号"));
+    const TAddressRecord receiver = Address(
+        QStringLiteral("李四"), QStringLiteral("13812345678"), QStringLiteral("深圳市南山区科技路5号"));
+    EXPECT_TRUE(ExpressAddressList()->SaveAddressRecord(sender, true));
+    EXPECT_TRUE(ExpressAddressList()->SaveAddressRecord(receiver, false));
+
+    for (const QString& goods : {QStringLiteral("书籍"), QStringLiteral("衣服")}) {
+        TExpressTrackBillValues v;
+        v.TemplateID = TExpressTrackRecords::StandInTemplateID();
+        v.Sender = sender;
+        v.Receiver = receiver;
+        v.GoodsContent = goods;
+        v.GoodsQty = QStringLiteral("1");
+        v.InnerValuesText = QStringLiteral("收件人姓名=李四\r\n###@###\r\n货物内容=") + goods;
+        EXPECT_GT(TExpressTrack::SaveFromBill(v), 0);
+    }
+}

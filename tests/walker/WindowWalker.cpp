@@ -1,0 +1,695 @@
+#include "WindowWalker.h"
+
+#include "support/ScriptedUi.h"
+#include "utils/system/UiServices.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__) || defined(PP_ADDRESS_SANITIZER)
+#include <sanitizer/common_interface_defs.h>
+#define PP_SANITIZE_DEATH 1
+#endif
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace windowwalker_detail {
+
+QString Clean(const QString& AText)
+{
+    QString t = AText;
+    t.remove(QLatin1Char('&'));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.simplified();
+}
+
+// Buttons that are parts of another control: a tab bar's arrows, a spin
+// box's or a combo box's, a calendar's.
+bool IsPartOfControl(const QWidget* AWidget, const QWidget* AHost)
+{
+    if (AWidget->objectName() == QLatin1String("qt_toolbar_ext_button")
+        || QLatin1String(AWidget->metaObject()->className()) == QLatin1String("QTableCornerButton"))
+        return true;
+    for (const QWidget* p = AWidget->parentWidget(); p && p != AHost; p = p->parentWidget()) {
+        if (qobject_cast<const QTabBar*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QComboBox*>(p) || qobject_cast<const QCalendarWidget*>(p)
+            || qobject_cast<const QLineEdit*>(p))
+            return true;
+    }
+    return false;
+}
+
+// The name a list goes by: its own, else its parent's.
+QString ListName(const QWidget* AView)
+{
+    for (const QWidget* w = AView; w; w = w->parentWidget())
+        if (!w->objectName().isEmpty())
+            return w->objectName();
+    return QStringLiteral("列表");
+}
+
+// Whether a control is a list's cell editor (or a part of one).
+bool InCellEditor(const QWidget* AWidget)
+{
+    for (const QWidget* w = AWidget; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* view = qobject_cast<const QAbstractItemView*>(w->parentWidget()))
+            return w == view->viewport() && AWidget != w;
+    return false;
+}
+
+bool IsQuestion(int AFlags)
+{
+    const int buttons = AFlags & 0x0F;
+    return buttons == MsgFlags::OKCancel || buttons == MsgFlags::YesNo || buttons == MsgFlags::YesNoCancel;
+}
+
+// The command running, for a crash's last words.
+char g_running[4096] = {};
+
+void Running(const QString& APath)
+{
+    const QByteArray bytes = APath.toUtf8();
+    const size_t n = std::min(size_t(bytes.size()), sizeof g_running - 1);
+    std::memcpy(g_running, bytes.constData(), n);
+    g_running[n] = 0;
+}
+
+void SayRunning()
+{
+    const char head[] = "\nwalk: the process died while running: ";
+    (void)!::write(2, head, sizeof head - 1);
+    (void)!::write(2, g_running, std::strlen(g_running));
+    (void)!::write(2, "\n", 1);
+}
+
+struct sigaction g_before[NSIG];
+
+void SayWhere(int ASignal)
+{
+    SayRunning();
+    // The handler there was before (the sanitizer's) reports it: a fault
+    // comes again when this returns, an abort is raised again.
+    ::sigaction(ASignal, &g_before[ASignal], nullptr);
+    if (ASignal == SIGABRT)
+        std::raise(ASignal);
+}
+
+void Log(const QString& AText)
+{
+    static const bool on = qEnvironmentVariableIsSet("PP_WALK_LOG");
+    if (on)
+        std::fprintf(stderr, "walk: %s\n", qPrintable(AText));
+}
+
+} // namespace windowwalker_detail
+
+using namespace windowwalker_detail;
+
+struct TWindowWalker::TFrame {
+    QString Path;
+    int Level = 1;
+    quint64 Serial = 0;
+    // The walk of each window the command opens (0 the first; then each one
+    // shown after the one before closed, as a download's progress and then
+    // its result); runs inside the window's event loop.
+    std::function<void(QWidget*, int)> OnWindow;
+    QPointer<QWidget> Window; // the last one taken
+    int Windows = 0;
+    int Pending = 0; // walks posted and not run yet
+    bool Triggering = false; // the command has not returned yet
+    int ShowLevel = 0; // the event loops running when the last window showed
+    bool IsMenu = false;
+    QList<TWalkCommand> MenuItems;
+};
+
+TWindowWalker::TWindowWalker(ScriptedUi& AUi, QObject* AParent)
+    : QObject(AParent)
+    , m_ui(AUi)
+{
+    m_ui.Decline = true;
+    m_ui.OnShown = [this](const QString& AText) {
+        Log(QStringLiteral("said 「%1」").arg(AText.left(100)));
+        const QString why = WhyNotMeant(AText);
+        if (!why.isEmpty())
+            Fault(m_current, why);
+    };
+    // The windows open already (the main window) are where the walk starts.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            m_present << w;
+    qApp->installEventFilter(this);
+}
+
+TWindowWalker::~TWindowWalker()
+{
+    qApp->removeEventFilter(this);
+    m_ui.OnShown = nullptr;
+}
+
+void TWindowWalker::NoteCrashes()
+{
+    static bool noted = false;
+    if (std::exchange(noted, true))
+        return;
+    struct sigaction action = {};
+    action.sa_handler = SayWhere;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        ::sigaction(signal, &action, &g_before[signal]);
+#ifdef PP_SANITIZE_DEATH
+    // A sanitizer's report ends the process without a signal.
+    __sanitizer_set_death_callback(SayRunning);
+#endif
+}
+
+QString TWindowWalker::WhyNotMeant(const QString& AText)
+{
+    const QString text = AText.trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("空白的提示");
+    // What the database engine, its client layer or the runtime says: the
+    // user can do nothing with it, and it says the program met a fault.
+    static const QStringList inner = {QStringLiteral("TAnyDB"), QStringLiteral("isc_"),
+        QStringLiteral("Dynamic SQL Error"), QStringLiteral("SQL error code"), QStringLiteral("SQLSTATE"),
+        QStringLiteral("string right truncation"), QStringLiteral("arithmetic exception"),
+        QStringLiteral("numeric overflow"), QStringLiteral("violation of"), QStringLiteral("lock conflict"),
+        QStringLiteral("deadlock"), QStringLiteral("Column unknown"), QStringLiteral("Table unknown"),
+        QStringLiteral("Token unknown"), QStringLiteral("conversion error"),
+        QStringLiteral("validation error"), QStringLiteral("unsuccessful metadata update"),
+        QStringLiteral("attempt to store duplicate"), QStringLiteral("no permission for"),
+        QStringLiteral("Firebird"), QStringLiteral("exception"), QStringLiteral("std::"),
+        QStringLiteral("bad_alloc"), QStringLiteral("QVariant"), QStringLiteral("nil，"),
+        QStringLiteral("=nil"), QStringLiteral("Access violation")};
+    for (const QString& word : inner)
+        if (text.contains(word, Qt::CaseInsensitive))
+            return QStringLiteral("显示了内部的文字「%1」").arg(text.left(160));
+    static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    if (!chinese.match(text).hasMatch())
+        return QStringLiteral("提示里没有一个汉字「%1」").arg(text.left(160));
+    return QString();
+}
+
+void TWindowWalker::Fault(const QString& APath, const QString& AWhat)
+{
+    const QString line
+        = (APath.isEmpty() ? QStringLiteral("（主窗口）") : APath) + QStringLiteral("：") + AWhat;
+    if (!Faults.contains(line))
+        Faults << line;
+    Log(QStringLiteral("FAULT ") + line);
+}
+
+QList<TWalkCommand> TWindowWalker::ItemsOf(QMenu* AMenu, const QString& AKeyPrefix)
+{
+    QList<TWalkCommand> out;
+    if (!AMenu)
+        return out;
+    for (QAction* a : AMenu->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+            continue;
+        const QString label = Clean(a->text()).isEmpty() ? a->objectName() : Clean(a->text());
+        if (QMenu* sub = a->menu()) {
+            // A submenu fills itself when it is about to show.
+            QMetaObject::invokeMethod(sub, "aboutToShow", Qt::DirectConnection);
+            out << ItemsOf(sub, AKeyPrefix + label + QStringLiteral(" › "));
+            continue;
+        }
+        QPointer<QAction> guarded(a);
+        TWalkCommand c;
+        c.Key = QStringLiteral("item:") + AKeyPrefix + label;
+        c.Label = AKeyPrefix + label;
+        c.Trigger = [guarded] {
+            if (guarded && guarded->isEnabled())
+                guarded->trigger();
+        };
+        out << c;
+    }
+    return out;
+}
+
+QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
+{
+    QList<TWalkCommand> out;
+    if (!AHost)
+        return out;
+    QWidget* window = AHost->window();
+    QHash<QString, int> seen;
+    const auto add = [&](TWalkCommand ACommand) {
+        const int n = seen[ACommand.Key]++;
+        if (n > 0)
+            ACommand.Key += QStringLiteral("#%1").arg(n);
+        out << ACommand;
+    };
+    // Page tabs come after the buttons and lists: the commands of the page
+    // in front are run before another page is brought to the front. Trees
+    // come last: clicking a node (a group, a date) chooses what the lists
+    // beside it show.
+    QList<TWalkCommand> pageTabs;
+    QList<TWalkCommand> trees;
+    const QList<QWidget*> widgets = AHost->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled() || IsPartOfControl(w, AHost))
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+                continue;
+            QString label = Clean(b->text());
+            if (label.isEmpty())
+                label = Clean(b->toolTip());
+            if (label.isEmpty())
+                label = b->objectName();
+            if (label.isEmpty())
+                label = QLatin1String(b->metaObject()->className());
+            QPointer<QAbstractButton> guarded(b);
+            add({QStringLiteral("button:") + b->objectName() + QLatin1Char('|') + label, label, [guarded] {
+                     if (guarded && guarded->isVisible() && guarded->isEnabled())
+                         QTest::mouseClick(guarded, Qt::LeftButton, {}, guarded->rect().center());
+                 }});
+            continue;
+        }
+        if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+            // Each page of a page control, as the user clicks its tab: the
+            // buttons of a page are met once it is in front.
+            QTabBar* bar = pages->tabBar();
+            for (int i = 0; i < pages->count(); ++i) {
+                if (!pages->isTabVisible(i) || !pages->isTabEnabled(i))
+                    continue;
+                const QString label = QStringLiteral("「%1」页").arg(Clean(pages->tabText(i)));
+                QPointer<QTabBar> guarded(bar);
+                pageTabs.append({QStringLiteral("page:") + ListName(pages) + QLatin1Char('|') + label, label,
+                    [guarded, i] {
+                        if (guarded && guarded->isVisible() && i < guarded->count())
+                            QTest::mouseClick(guarded, Qt::LeftButton, {}, guarded->tabRect(i).center());
+                    }});
+            }
+            continue;
+        }
+        auto* view = qobject_cast<QAbstractItemView*>(w);
+        if (!view || qobject_cast<QHeaderView*>(view) || !view->model() || view->model()->rowCount() == 0)
+            continue;
+        const QString name = ListName(view);
+        QPointer<QAbstractItemView> guarded(view);
+        QList<TWalkCommand> listsOnly;
+        QList<TWalkCommand>& target = qobject_cast<QTreeView*>(view) ? trees : listsOnly;
+        target.append(
+            {QStringLiteral("list:") + name, QStringLiteral("「%1」的右键菜单").arg(name), [guarded] {
+                 if (!guarded || !guarded->isVisible() || !guarded->model())
+                     return;
+                 QAbstractItemModel* model = guarded->model();
+                 QModelIndex cell;
+                 for (int c = 0; c < model->columnCount() && !cell.isValid(); ++c) {
+                     const QModelIndex i = model->index(0, c);
+                     if (!guarded->visualRect(i).isEmpty())
+                         cell = i;
+                 }
+                 if (!cell.isValid())
+                     return;
+                 const QPoint at = guarded->visualRect(cell).center();
+                 QWidget* port = guarded->viewport();
+                 QTest::mouseClick(port, Qt::LeftButton, {}, at);
+                 if (!guarded)
+                     return;
+                 QTest::mouseClick(port, Qt::RightButton, {}, at);
+                 // Lists that answer the context-menu event rather than the button.
+                 if (guarded && !QApplication::activePopupWidget()) {
+                     QContextMenuEvent event(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+                     QApplication::sendEvent(port, &event);
+                 }
+             }});
+        for (TWalkCommand& list : listsOnly)
+            add(std::move(list));
+    }
+    for (TWalkCommand& page : pageTabs)
+        add(std::move(page));
+    for (TWalkCommand& page : trees)
+        add(std::move(page));
+    return out;
+}
+
+bool TWindowWalker::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AEvent->type() != QEvent::Show || !AObject->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(AObject);
+    if (!w->isWindow() || w->windowType() == Qt::ToolTip || m_walking.contains(w) || m_present.contains(w))
+        return false;
+    auto* menu = qobject_cast<QMenu*>(w);
+    // A combo box's list, a completer's, a calendar drop-down: parts of a control.
+    if (!menu && w->windowType() == Qt::Popup)
+        return false;
+    TFrame* frame = m_frames.isEmpty() ? nullptr : m_frames.last();
+    if (menu) {
+        // A submenu opened by the pointer, or one no command popped, is left alone.
+        if (frame && frame->Windows == 0)
+            TakeMenu(*frame, menu);
+        return false;
+    }
+    const bool takes = frame && !frame->IsMenu && (!frame->Window || !frame->Window->isVisible());
+    Log(QStringLiteral("shown %1 「%2」 %3")
+            .arg(QLatin1String(w->metaObject()->className()), w->windowTitle(),
+                takes ? frame->Path : QStringLiteral("(beside)")));
+    if (!takes) {
+        PostStray(w, QThread::currentThread()->loopLevel());
+        return false;
+    }
+    frame->Window = w;
+    frame->ShowLevel = QThread::currentThread()->loopLevel();
+    ++frame->Pending;
+    PostWalk(frame->Serial, w, frame->Windows++);
+    return false;
+}
+
+void TWindowWalker::PostWalk(quint64 ASerial, QPointer<QWidget> AWindow, int AIndex)
+{
+    QTimer::singleShot(0, this, [this, ASerial, AWindow, AIndex] {
+        TFrame* f = nullptr;
+        for (TFrame* each : std::as_const(m_frames))
+            if (each->Serial == ASerial)
+                f = each;
+        if (!f)
+            return;
+        // A window shown by exec() is walked from inside its own loop: a
+        // command that processes events while the window shows (a list
+        // loading) must not run the walk before that loop begins.
+        if (f->Triggering && QThread::currentThread()->loopLevel() <= f->ShowLevel && AWindow
+            && AWindow->isVisible() && AWindow->testAttribute(Qt::WA_ShowModal)) {
+            PostWalk(ASerial, AWindow, AIndex);
+            return;
+        }
+        const QString previous = std::exchange(m_current, f->Path);
+        if (AWindow && AWindow->isVisible())
+            f->OnWindow(AWindow, AIndex);
+        m_current = previous;
+        --f->Pending;
+    });
+}
+
+void TWindowWalker::TakeMenu(TFrame& AFrame, QMenu* AMenu)
+{
+    AFrame.IsMenu = true;
+    AFrame.MenuItems = ItemsOf(AMenu, QString());
+    QPointer<QMenu> guarded(AMenu);
+    QTimer::singleShot(0, this, [guarded] {
+        if (guarded)
+            guarded->close();
+    });
+}
+
+void TWindowWalker::PostStray(QPointer<QWidget> AWindow, int AShowLevel, int ATries)
+{
+    QTimer::singleShot(0, this, [this, AWindow, AShowLevel, ATries] {
+        if (!AWindow)
+            return;
+        if (AWindow->testAttribute(Qt::WA_ShowModal) && QThread::currentThread()->loopLevel() <= AShowLevel
+            && ATries < 10000) {
+            PostStray(AWindow, AShowLevel, ATries + 1);
+            return;
+        }
+        StrayWindow(AWindow);
+    });
+}
+
+void TWindowWalker::StrayWindow(QWidget* AWindow)
+{
+    if (!AWindow->isVisible())
+        return;
+    QString text = AWindow->windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(AWindow)) {
+        text = box->text();
+        const QString why = WhyNotMeant(text);
+        if (!why.isEmpty())
+            Fault(m_current, why);
+    }
+    const QString path = m_current + QStringLiteral(" › （又开的窗口「%1」）").arg(Clean(text).left(40));
+    Opened << path;
+    Log(QStringLiteral("stray ") + path);
+    m_walking << AWindow;
+    CloseByEscape(AWindow, path);
+    m_walking.removeAll(nullptr);
+    m_walking.removeAll(AWindow);
+}
+
+void TWindowWalker::Settle(const TFrame* AFrame)
+{
+    for (int round = 0; round < 3 || (AFrame && AFrame->Pending > 0); ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void TWindowWalker::Run(TFrame& AFrame, const std::function<void()>& ATrigger)
+{
+    static quint64 serials = 0;
+    AFrame.Serial = ++serials;
+    m_frames << &AFrame;
+    const QString previous = std::exchange(m_current, AFrame.Path);
+    AFrame.Triggering = true;
+    ATrigger();
+    AFrame.Triggering = false;
+    Settle(&AFrame);
+    m_frames.removeOne(&AFrame);
+    m_current = previous;
+}
+
+bool TWindowWalker::EndClose(
+    QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked)
+{
+    Settle();
+    if (!AWindow || !AWindow->isVisible())
+        return true;
+    bool asked = false;
+    for (qsizetype i = AAsked; i < m_ui.Messages.size(); ++i)
+        asked = asked || IsQuestion(m_ui.Messages[i].Flags);
+    // A window that asks before it closes and is told No stays open by design.
+    if (!asked)
+        Fault(APath, AHow + QStringLiteral("后窗口「%1」仍开着").arg(AWindow->windowTitle()));
+    else
+        Log(QStringLiteral("kept open after a question: ") + APath);
+    AWindow->hide();
+    Settle();
+    return asked;
+}
+
+bool TWindowWalker::CloseByEscape(QWidget* AWindow, const QString& APath)
+{
+    QPointer<QWidget> guarded(AWindow);
+    const qsizetype asked = m_ui.Messages.size();
+    QWidget* target = AWindow->focusWidget() ? AWindow->focusWidget() : AWindow;
+    Log(QStringLiteral("Esc ") + APath);
+    const bool inCell = InCellEditor(target);
+    QTest::keyClick(target, Qt::Key_Escape);
+    // In a list's cell editor (a window that opens with the cursor in a
+    // cell) the first Esc ends the editing, as in every list; the second
+    // closes the window.
+    if (inCell && guarded && guarded->isVisible()) {
+        Settle();
+        if (guarded && guarded->isVisible())
+            QTest::keyClick(guarded->focusWidget() ? guarded->focusWidget() : guarded.data(), Qt::Key_Escape);
+    }
+    return EndClose(guarded, APath, QStringLiteral("按 Esc "), asked);
+}
+
+bool TWindowWalker::CloseByTitleBar(QWidget* AWindow, const QString& APath)
+{
+    QPointer<QWidget> guarded(AWindow);
+    const qsizetype asked = m_ui.Messages.size();
+    Log(QStringLiteral("close ") + APath);
+    // As the window manager's close button: the platform's close event.
+    if (QWindow* handle = AWindow->windowHandle())
+        handle->close();
+    else
+        AWindow->close();
+    return EndClose(guarded, APath, QStringLiteral("点标题栏的关闭按钮"), asked);
+}
+
+bool TWindowWalker::RunCommands(
+    QPointer<QWidget>& AWindow, const QString& APath, int ALevel, QSet<QString>& ADone, bool& ARan)
+{
+    for (int n = 0; n < 300; ++n) {
+        const QList<TWalkCommand> commands = CommandsOf(AWindow);
+        const TWalkCommand* next = nullptr;
+        for (const TWalkCommand& c : commands)
+            if (!next && !ADone.contains(c.Key))
+                next = &c;
+        if (!next)
+            return true;
+        ADone.insert(next->Key);
+        ARan = true;
+        Visit(APath + QStringLiteral(" › ") + next->Label, ALevel + 1, next->Trigger);
+        if (!AWindow || !AWindow->isVisible())
+            return false;
+    }
+    Fault(APath, QStringLiteral("窗口的命令没有尽头"));
+    return true;
+}
+
+QString TWindowWalker::Identity(const QWidget* AWindow)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    QString title = AWindow->windowTitle();
+    title.replace(digits, QStringLiteral("#"));
+    return QLatin1String(AWindow->metaObject()->className()) + QLatin1Char('|') + title;
+}
+
+bool TWindowWalker::FirstWalk(QWidget* AWindow)
+{
+    // A window met before on another path (the same dialog for adding and
+    // for copying) has its commands run once; after that it is only closed.
+    const QString identity = Identity(AWindow);
+    if (Memory->Walked.contains(identity))
+        return false;
+    Memory->Walked.insert(identity);
+    return true;
+}
+
+void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<void()>& ATrigger)
+{
+    const QString label = APath.section(QStringLiteral(" › "), -1);
+    if (NotRun) {
+        const QString why = NotRun(label);
+        if (!why.isEmpty()) {
+            NotRunSeen << APath + QStringLiteral("：") + why;
+            return;
+        }
+    }
+    Log(APath);
+    Running(APath);
+    // What is left to do with the command's window, and with each window
+    // it opens after that one closed, by the window's class and title. The
+    // command runs again until both closes of each window were tried.
+    enum Phase { Commands, Escape, TitleBar, Finished };
+    Phase first = Commands;
+    bool firstWalks = false;
+    QSet<QString> done;
+    QHash<QString, Phase> next;
+    const auto advance = [&](Phase& APhase, QPointer<QWidget>& w, const QString& APathOf, bool AWalk,
+                             QSet<QString>& ADone, bool& AProgress) {
+        if (APhase == Commands) {
+            if (AWalk && ALevel <= Depth && !RunCommands(w, APathOf, ALevel, ADone, AProgress))
+                return; // closed by one of them: opened again for the rest
+            APhase = Escape;
+        }
+        AProgress = true;
+        const QString identity = Identity(w);
+        switch (APhase) {
+        case Escape:
+            CloseByEscape(w, APathOf);
+            // The close button is tried once for each kind of window.
+            APhase = Memory->ClosedBothWays.contains(identity) ? Finished : TitleBar;
+            break;
+        case TitleBar:
+            CloseByTitleBar(w, APathOf);
+            Memory->ClosedBothWays.insert(identity);
+            APhase = Finished;
+            break;
+        default:
+            // Both closes tried: on towards the windows that follow it.
+            AProgress = false;
+            CloseByEscape(w, APathOf);
+            break;
+        }
+    };
+    for (int opening = 0;; ++opening) {
+        if (opening > 30) {
+            Fault(APath, QStringLiteral("窗口的命令一直把它关掉，打开了%1次").arg(opening));
+            break;
+        }
+        TFrame frame;
+        frame.Path = APath;
+        frame.Level = ALevel;
+        bool progress = false;
+        frame.OnWindow = [&](QWidget* AWindow, int AIndex) {
+            QPointer<QWidget> w(AWindow);
+            m_walking << w;
+            const auto forget = qScopeGuard([&] {
+                m_walking.removeAll(w);
+                m_walking.removeAll(nullptr);
+            });
+            if (AIndex == 0) {
+                if (opening == 0) {
+                    Opened << APath + QStringLiteral(" 「%1」").arg(w->windowTitle());
+                    firstWalks = FirstWalk(w);
+                }
+                advance(first, w, APath, firstWalks, done, progress);
+                return;
+            }
+            const QString identity = Identity(w);
+            const QString path = APath + QStringLiteral(" › （接着打开的「%1」）").arg(w->windowTitle());
+            const bool met = next.contains(identity);
+            Phase& phase = next[identity];
+            if (!met) {
+                Opened << path;
+                QSet<QString> once;
+                bool ignored = false;
+                if (FirstWalk(w) && ALevel <= Depth && !RunCommands(w, path, ALevel, once, ignored)) {
+                    phase = Escape;
+                    progress = true;
+                    return;
+                }
+                phase = Escape;
+            }
+            QSet<QString> none;
+            advance(phase, w, path, false, none, progress);
+        };
+        Run(frame, ATrigger);
+        if (frame.IsMenu) {
+            for (const TWalkCommand& item : std::as_const(frame.MenuItems))
+                Visit(APath + QStringLiteral(" › ") + item.Label, ALevel, item.Trigger);
+            break;
+        }
+        bool left = first != Finished;
+        for (const Phase p : std::as_const(next))
+            left = left || p != Finished;
+        // No window, all tried, or an opening that changed nothing.
+        if (frame.Windows == 0 || !left || !progress)
+            break;
+    }
+}
+
+void TWindowWalker::VisitStaying(
+    const QString& APath, const std::function<QWidget*()>& AHost, const std::function<void()>& ABack)
+{
+    QSet<QString> done;
+    for (int n = 0; n < 400; ++n) {
+        if (ABack)
+            ABack();
+        Settle();
+        QWidget* host = AHost();
+        if (!host)
+            break;
+        const QList<TWalkCommand> commands = CommandsOf(host);
+        const TWalkCommand* next = nullptr;
+        for (const TWalkCommand& c : commands)
+            if (!next && !done.contains(c.Key))
+                next = &c;
+        if (!next)
+            break;
+        done.insert(next->Key);
+        Visit(APath + QStringLiteral(" › ") + next->Label, 1, next->Trigger);
+    }
+}

@@ -1,0 +1,122 @@
+#pragma once
+// Tries every command a window offers, the way a curious user would: each
+// button, each item of the menus its buttons and lists pop up, and in each
+// window a command opens the same again, down to a given depth. Every
+// window opened is closed once by Esc and, opened again, once by the close
+// button of its title bar (the close event the window manager sends).
+//
+// Nothing here waits for a clock. A window is met through its show event
+// and walked from inside its own event loop (a modal window's exec()), so
+// a command that blocks in a dialog is walked where it blocks. Whether a
+// window closed is read once the key or close event was handled: still
+// visible then, it did not close.
+//
+// What the walk finds (a window that stays open, an engine error shown to
+// the user, a box without a word of Chinese) is collected with the path of
+// commands that led there, so one run names every fault.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+class ScriptedUi;
+
+// One command of a window: what the user sees and how it is given.
+struct TWalkCommand {
+    QString Key; // the same for the same command each time the window opens
+    QString Label; // as the user reads it
+    std::function<void()> Trigger;
+};
+
+// What the walks of one process met: a window whose commands ran, or that
+// was closed both ways, on one path is, met again on another, only opened
+// and closed by Esc. Windows are known by class and title (numbers aside).
+struct TWalkMemory {
+    QSet<QString> Walked;
+    QSet<QString> ClosedBothWays;
+};
+
+class TWindowWalker : public QObject {
+public:
+    explicit TWindowWalker(ScriptedUi& AUi, QObject* AParent = nullptr);
+    ~TWindowWalker() override;
+    TWindowWalker(const TWindowWalker&) = delete;
+    TWindowWalker& operator=(const TWindowWalker&) = delete;
+
+    // Windows down to this level have their commands run; a window opened
+    // from one at this level is only closed (twice).
+    int Depth = 2;
+    // Shared by the walks of a process; each walker has its own otherwise.
+    TWalkMemory* Memory = &m_memory;
+    // Why a command is not run, by its label; "" runs it.
+    std::function<QString(const QString& ALabel)> NotRun;
+
+    // Runs a command and walks what it opens: a window at level ALevel, or
+    // a menu whose items are commands of the same level.
+    void Visit(const QString& APath, int ALevel, const std::function<void()>& ATrigger);
+    // Runs every command of a part of a window that stays open (a module
+    // page, the status bar): each opens windows of level 1. AHost gives the
+    // part afresh (a command may rebuild it), ABack brings it back to the
+    // front after each command.
+    void VisitStaying(const QString& APath, const std::function<QWidget*()>& AHost,
+        const std::function<void()>& ABack = {});
+
+    // The commands of a window or of a part of one, in their order on screen.
+    static QList<TWalkCommand> CommandsOf(QWidget* AHost);
+    // The leaf items of a menu (its submenus' items too), each as a command.
+    static QList<TWalkCommand> ItemsOf(QMenu* AMenu, const QString& AKeyPrefix);
+
+    // "path: what is wrong", one line each.
+    QStringList Faults;
+    // Commands not run, with the reason.
+    QStringList NotRunSeen;
+    // Every window opened, by its path (for the log and the checks of a test).
+    QStringList Opened;
+
+    // From now on a crash of the process names the command that ran.
+    static void NoteCrashes();
+
+    // Whether a text shown to the user is not one the program means to
+    // show: an engine's or the runtime's words, or no Chinese at all.
+    static QString WhyNotMeant(const QString& AText);
+    // How a window is known again: its class and its title, numbers aside
+    // (an order's number, a list's count).
+    static QString Identity(const QWidget* AWindow);
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    struct TFrame;
+    void Run(TFrame& AFrame, const std::function<void()>& ATrigger);
+    void Settle(const TFrame* AFrame = nullptr);
+    void PostWalk(quint64 ASerial, QPointer<QWidget> AWindow, int AIndex);
+    // Runs the window's commands not run yet; false when one closed it.
+    bool RunCommands(
+        QPointer<QWidget>& AWindow, const QString& APath, int ALevel, QSet<QString>& ADone, bool& ARan);
+    bool FirstWalk(QWidget* AWindow);
+    void PostStray(QPointer<QWidget> AWindow, int AShowLevel, int ATries = 0);
+    void TakeMenu(TFrame& AFrame, QMenu* AMenu);
+    void StrayWindow(QWidget* AWindow);
+    // false: the window is still open afterwards (a fault, and it is hidden)
+    bool CloseByEscape(QWidget* AWindow, const QString& APath);
+    bool CloseByTitleBar(QWidget* AWindow, const QString& APath);
+    bool EndClose(QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked);
+    void CheckShown(const QString& APath, qsizetype AMessagesBefore, qsizetype AHintsBefore);
+    void Fault(const QString& APath, const QString& AWhat);
+
+    ScriptedUi& m_ui;
+    QList<TFrame*> m_frames;
+    TWalkMemory m_memory;
+    QList<QPointer<QWidget>> m_present; // open before the walk began
+    QList<QPointer<QWidget>> m_walking; // windows whose walk runs now
+    QString m_current; // the path of the command running now
+};

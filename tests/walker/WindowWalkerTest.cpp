@@ -1,0 +1,174 @@
+// The walker itself, on small windows made here: what it must find and
+// what it must reach, so a walk that passes means the program passed.
+
+#include "WindowWalker.h"
+
+#include "support/ScriptedUi.h"
+#include "utils/system/UiServices.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace windowwalkertest_detail {
+
+// A dialog with named buttons, each running its action.
+class TSmallDialog : public QDialog {
+public:
+    explicit TSmallDialog(const QString& ATitle, QWidget* AParent = nullptr)
+        : QDialog(AParent)
+    {
+        setWindowTitle(ATitle);
+        new QVBoxLayout(this);
+    }
+    void AddButton(const QString& ACaption, std::function<void(TSmallDialog*)> AAction)
+    {
+        auto* b = new QPushButton(ACaption, this);
+        b->setAutoDefault(false);
+        layout()->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, AAction] { AAction(this); });
+    }
+    bool IgnoreEscape = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override
+    {
+        if (IgnoreEscape && AEvent->key() == Qt::Key_Escape)
+            return;
+        QDialog::keyPressEvent(AEvent);
+    }
+};
+
+} // namespace windowwalkertest_detail
+
+using windowwalkertest_detail::TSmallDialog;
+
+// Each fault of a window is named with the commands that led to it; a
+// sound window is walked to its end without one.
+TEST(WindowWalker, NamesEachFaultWithThePathToIt)
+{
+    const struct {
+        const char* Why;
+        std::function<void(TSmallDialog&)> Make;
+        QString Fault; // "" for none
+    } cases[] = {
+        {"a sound dialog", [](TSmallDialog& d) { d.AddButton(QStringLiteral("刷新"), [](TSmallDialog*) {}); },
+            QString()},
+        {"Esc does nothing", [](TSmallDialog& d) { d.IgnoreEscape = true; },
+            QStringLiteral("单据：按 Esc 后窗口「单据」仍开着")},
+        {"a save that shows the engine's words",
+            [](TSmallDialog& d) {
+                d.AddButton(QStringLiteral("保存"), [](TSmallDialog*) {
+                    Ui().MessageBox(
+                        QStringLiteral("保存销售单失败！\r\n\r\nTAnyDB.CommitTrans时出错：string right "
+                                       "truncation - expected length 30, actual 40"),
+                        QString(), MsgFlags::IconStop);
+                });
+            },
+            QStringLiteral("单据 › 保存：显示了内部的文字")},
+        {"a box without Chinese",
+            [](TSmallDialog& d) {
+                d.AddButton(QStringLiteral("检查"), [](TSmallDialog*) {
+                    Ui().MessageBox(QStringLiteral("Access denied"), QString(), MsgFlags::IconStop);
+                });
+            },
+            QStringLiteral("单据 › 检查：提示里没有一个汉字「Access denied」")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        ScriptedUi ui;
+        TWindowWalker walker(ui);
+        walker.Visit(QStringLiteral("单据"), 1, [&] {
+            TSmallDialog d(QStringLiteral("单据"));
+            c.Make(d);
+            d.exec();
+        });
+        if (c.Fault.isEmpty()) {
+            EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(walker.Faults.size(), 1) << walker.Faults.join(u'\n').toStdString();
+            EXPECT_TRUE(walker.Faults[0].startsWith(c.Fault)) << walker.Faults[0].toStdString();
+        }
+    }
+}
+
+// Every command of a window is run, also those after one that closes it
+// (the window is opened again); a window it opens has its commands run,
+// one level further only closed, each window by Esc and by its close button.
+TEST(WindowWalker, ReachesEveryButtonTwoLevelsDeepAndClosesEachWindowBothWays)
+{
+    ScriptedUi ui;
+    TWindowWalker walker(ui);
+    QStringList clicked;
+    int openings = 0;
+    walker.Visit(QStringLiteral("单据"), 1, [&] {
+        ++openings;
+        TSmallDialog d(QStringLiteral("单据"));
+        d.AddButton(QStringLiteral("确定"), [&](TSmallDialog* AOwner) {
+            clicked << QStringLiteral("确定");
+            AOwner->accept();
+        });
+        d.AddButton(QStringLiteral("明细"), [&](TSmallDialog* AOwner) {
+            clicked << QStringLiteral("明细");
+            TSmallDialog detail(QStringLiteral("明细"), AOwner);
+            detail.AddButton(QStringLiteral("附件"), [&](TSmallDialog* ADetail) {
+                clicked << QStringLiteral("附件");
+                TSmallDialog file(QStringLiteral("附件"), ADetail);
+                file.AddButton(QStringLiteral("删除附件"),
+                    [&](TSmallDialog*) { clicked << QStringLiteral("删除附件"); });
+                file.exec();
+            });
+            detail.exec();
+        });
+        d.exec();
+    });
+    EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+    // OK, then the detail and its button; the third level's button is not
+    // run. The detail and the attachment are opened twice: Esc, close button.
+    EXPECT_EQ(clicked,
+        QStringList({QStringLiteral("确定"), QStringLiteral("明细"), QStringLiteral("附件"),
+            QStringLiteral("附件"), QStringLiteral("明细")}));
+    // Once for OK, again for the rest and Esc, once more for the close button.
+    EXPECT_EQ(openings, 3);
+    EXPECT_TRUE(walker.Opened.contains(QStringLiteral("单据 › 明细 › 附件 「附件」")))
+        << walker.Opened.join(u'\n').toStdString();
+
+    // The same window met again on another path (its number aside) is
+    // opened once and closed by Esc: its commands and close button were tried.
+    clicked.clear();
+    int again = 0;
+    walker.Visit(QStringLiteral("另一单据"), 1, [&] {
+        ++again;
+        TSmallDialog detail(QStringLiteral("明细"));
+        detail.AddButton(QStringLiteral("附件"), [&](TSmallDialog*) { clicked << QStringLiteral("附件"); });
+        detail.exec();
+    });
+    EXPECT_EQ(again, 1);
+    EXPECT_TRUE(clicked.isEmpty()) << clicked.join(u',').toStdString();
+    EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+}
+
+// A window that opens with the cursor in a list's cell: the first Esc ends
+// the editing, the second closes the window, as a user closes it.
+TEST(WindowWalker, ClosesAWindowThatOpensInACellEditor)
+{
+    ScriptedUi ui;
+    TWindowWalker walker(ui);
+    walker.Depth = 0; // only closed: no click takes the cursor out of the cell
+    walker.Visit(QStringLiteral("补号"), 1, [&] {
+        TSmallDialog d(QStringLiteral("补号"));
+        auto* grid = new QTableWidget(1, 1, &d);
+        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("SF100")));
+        d.layout()->addWidget(grid);
+        QTimer::singleShot(0, grid, [grid] { grid->editItem(grid->item(0, 0)); });
+        d.exec();
+    });
+    EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+}
