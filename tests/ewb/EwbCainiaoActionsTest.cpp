@@ -1227,6 +1227,32 @@ TEST_F(EwbPossiblyPrintedTest, AlreadyPrintedIsRecordedAndTheWindowStaysAway)
     EXPECT_EQ(Prints(), 1);
 }
 
+// A request the gateway answered with HTTP 500 may still have been given a
+// number: the window before the next print names it as of unknown result,
+// and says so without claiming the program was cut off.
+TEST_F(EwbPossiblyPrintedTest, AServerErrorIsNamedAsSuchInThePendingWindow)
+{
+    server.on("POST", kGateway, FakeHttpResponse::text(500, QStringLiteral("Internal Server Error")));
+    TFrameEwb frame;
+    frame.SetTemplateID(kTemplateID);
+    frame.SetContentRecord(content);
+    frame.popPrint1->trigger();
+    EXPECT_EQ(GatewayPosts(), 1);
+    EXPECT_EQ(Prints(), 0);
+
+    QString notice;
+    modaldriver::WhenShown<TDlgPendingEwb>([&notice](TDlgPendingEwb* d) {
+        notice = d->lblText->text();
+        d->btnCancel->click();
+    });
+    frame.popPrint1->trigger();
+    EXPECT_TRUE(notice.startsWith(QStringLiteral(
+        "已申请，结果未知（没有收到快递公司的有效回复，或者回复没有保存；快递公司可能已经分配了单号）：")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("中断"))) << notice.toStdString();
+    EXPECT_EQ(GatewayPosts(), 1);
+}
+
 // The pending window at its own size shows each number whole, inside the list.
 TEST_F(EwbPossiblyPrintedTest, ThePendingWindowShowsTheWholeNumber)
 {
@@ -1424,6 +1450,10 @@ TEST_F(EwbPossiblyPrintedTest, EveryReprintAsksFirst)
             done = m.Text;
     EXPECT_TRUE(
         done.contains(QStringLiteral("第1行 李四：已取得单号，单号%1，可能已打印（打印时程序中断）").arg(no)))
+        << done.toStdString();
+    // No keeps that number and asks first: no new number is promised.
+    EXPECT_TRUE(done.contains(
+        QStringLiteral("【否】全部打印：可能已打印的行打印前先询问，用原来的单号，不申请新单号\n")))
         << done.toStdString();
 
     // The batch answered No: the row takes the number, nothing is printed.
