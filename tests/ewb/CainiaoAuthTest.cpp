@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QUrlQuery>
@@ -133,6 +134,15 @@ TEST_F(CainiaoAuthTest, TheExchangeSignsTheCodeStoresEveryTokenAndShowsThemMaske
     const QString log = gateway->Log();
     EXPECT_TRUE(log.contains(QStringLiteral("CainiaoGetAccessToken.Response"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("SECRETVALUE"))) << log.toStdString();
+    // The exchange's own entry: a separator, its head, then the platform's answer.
+    const QStringList lines = log.split(QStringLiteral("\r\n"));
+    const qsizetype head = lines.indexOf(QRegularExpression(
+        QStringLiteral(".* Unit_CainiaoHttp_GetAccessToken\\.pas TGetAccessToken_UI\\.ResponseText$")));
+    ASSERT_GT(head, 0) << log.toStdString();
+    EXPECT_TRUE(lines[head - 1].startsWith(QStringLiteral("-----"))) << log.toStdString();
+    ASSERT_LT(head + 1, lines.size());
+    EXPECT_TRUE(lines[head + 1].contains(QStringLiteral(R"("apiId":"TMS_WAYBILL_DISCARD")")))
+        << log.toStdString();
 }
 
 // A build without the platform's application key says where to set it

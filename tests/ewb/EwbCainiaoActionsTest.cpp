@@ -28,6 +28,7 @@
 #include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
+#include "support/PaintedTexts.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/ServerClick.h"
@@ -60,6 +61,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ewbcainiaoactionstest {
 
@@ -1285,6 +1288,110 @@ TEST_F(EwbPossiblyPrintedTest, AlreadyPrintedIsRecordedAndTheWindowStaysAway)
     EXPECT_EQ(Prints(), 1);
 }
 
+// A request the gateway answered with HTTP 500 may still have been given a
+// number: the window before the next print names it as of unknown result,
+// and says so without claiming the program was cut off.
+TEST_F(EwbPossiblyPrintedTest, AServerErrorIsNamedAsSuchInThePendingWindow)
+{
+    server.on("POST", kGateway, FakeHttpResponse::text(500, QStringLiteral("Internal Server Error")));
+    TFrameEwb frame;
+    frame.SetTemplateID(kTemplateID);
+    frame.SetContentRecord(content);
+    frame.popPrint1->trigger();
+    EXPECT_EQ(GatewayPosts(), 1);
+    EXPECT_EQ(Prints(), 0);
+
+    QString notice;
+    modaldriver::WhenShown<TDlgPendingEwb>([&notice](TDlgPendingEwb* d) {
+        notice = d->lblText->text();
+        d->btnCancel->click();
+    });
+    frame.popPrint1->trigger();
+    EXPECT_TRUE(notice.startsWith(QStringLiteral(
+        "已申请，结果未知（没有收到快递公司的有效回复，或者回复没有保存；快递公司可能已经分配了单号）：")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("中断"))) << notice.toStdString();
+    EXPECT_EQ(GatewayPosts(), 1);
+}
+
+// The pending window at its own size shows each number whole, inside the list.
+TEST_F(EwbPossiblyPrintedTest, ThePendingWindowShowsTheWholeNumber)
+{
+    const QString no = QStringLiteral("YT6400000000000001");
+    PossiblyPrinted(*this, no);
+    bool whole = false;
+    QString seen;
+    modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
+        QTreeWidget* lv = d->frmTrack->lvMain;
+        const int right = lv->viewport()->width();
+        for (const paintedtexts::TPaintedText& t : paintedtexts::TextsOf(lv->viewport())) {
+            if (t.Text.contains(QStringLiteral("YT64")))
+                seen += t.Text + QLatin1Char(' ');
+            whole = whole || (t.Text == no && t.At.x() + lv->fontMetrics().horizontalAdvance(no) <= right);
+        }
+        d->btnCancel->click();
+    });
+    TDlgPendingEwb_UI::Show(nullptr, kTemplateID);
+    EXPECT_TRUE(whole) << seen.toStdString();
+}
+
+// "已经打印（核对过）" on the receiver's own number in the pending window a
+// print opened, then "继续打印": a second number for that parcel is bought
+// only after a question whose default is No. No leaves the window open and
+// buys nothing; Yes buys and prints one.
+TEST_F(EwbPossiblyPrintedTest, GoingOnAfterRecordingTheReceiversNumberAsks)
+{
+    struct Case {
+        int answer;
+        int bought;
+    };
+    const Case cases[] {{MsgFlags::ResultNo, 0}, {MsgFlags::ResultYes, 1}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString no = QStringLiteral("YT630000000%1").arg(++n);
+        SCOPED_TRACE(no.toStdString());
+        const int id = PossiblyPrinted(*this, no);
+        const int posts = GatewayPosts();
+        const int prints = Prints();
+        const qsizetype shown = ui.Messages.size();
+        server.on("POST", kGateway,
+            FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT639999999%1").arg(n))));
+        bool openAfterAnswer = false;
+        modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
+            ClickRow(d->frmTrack->lvMain, no);
+            d->btnCheckedPrinted->click();
+            ui.MessageAnswers.enqueue(c.answer);
+            d->btnOK->click();
+            openAfterAnswer = d->isVisible();
+            if (openAfterAnswer)
+                d->btnCancel->click();
+        });
+        modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->close(); });
+        TFrameEwb frame;
+        frame.SetTemplateID(kTemplateID);
+        frame.SetContentRecord(content);
+        frame.popPrint1->trigger();
+        ui.MessageAnswers.clear();
+
+        EXPECT_EQ(Stored(id).CopiesCount, EwbState::Printed);
+        EXPECT_EQ(openAfterAnswer, c.answer == MsgFlags::ResultNo);
+        EXPECT_EQ(GatewayPosts(), posts + c.bought);
+        EXPECT_EQ(Prints(), prints + c.bought);
+        const auto asked
+            = std::find_if(ui.Messages.cbegin() + shown, ui.Messages.cend(), [](const ShownMessage& m) {
+                  return m.Text.endsWith(
+                      QStringLiteral("这个收件人的电子面单已经打印，还要再申请一个新单号吗？"));
+              });
+        ASSERT_NE(asked, ui.Messages.cend());
+        EXPECT_TRUE(asked->Text.startsWith(
+            QStringLiteral("电子面单%1已经记为已打印（核对过），收件人：李四。").arg(no)))
+            << asked->Text.toStdString();
+        // Yes and No, the second (No) the default.
+        EXPECT_EQ(asked->Flags & 0xF0F, MsgFlags::YesNo | 0x100);
+    }
+    EXPECT_TRUE(Questions().isEmpty());
+}
+
 // Every way that prints a possibly printed number again asks first, and
 // Cancel leaves it as it was with nothing sent to the component or the
 // gateway: "继续打印" in the pending window before a print of the same
@@ -1404,6 +1511,10 @@ TEST_F(EwbPossiblyPrintedTest, EveryReprintAsksFirst)
             done = m.Text;
     EXPECT_TRUE(
         done.contains(QStringLiteral("第1行 李四：已取得单号，单号%1，可能已打印（打印时程序中断）").arg(no)))
+        << done.toStdString();
+    // No keeps that number and asks first: no new number is promised.
+    EXPECT_TRUE(done.contains(
+        QStringLiteral("【否】全部打印：可能已打印的行打印前先询问，用原来的单号，不申请新单号\n")))
         << done.toStdString();
 
     // The batch answered No: the row takes the number, nothing is printed.

@@ -89,8 +89,11 @@ void TFormHotData::Reload(int AKeepHotID)
     db.ClearSqlTextAndParams();
     db.AddWhereParam(QStringLiteral("BillID"), FBillID);
     db.AddWhereParam(QStringLiteral("InnerName"), FInnerName);
-    FDataSet = db.DoSelect_DataSet(QStringLiteral("select * from t_Hot_Data where BillID=:BillID and "
-                                                  "InnerName=:InnerName order by HotID"));
+    // A value added by hand, never printed, has no last print time to show.
+    FDataSet = db.DoSelect_DataSet(
+        QStringLiteral("select HotID, BillID, InnerName, InnerValue, PrintedCount, "
+                       "case when PrintedCount>0 then PrintedDateTime end as PrintedDateTime "
+                       "from t_Hot_Data where BillID=:BillID and InnerName=:InnerName order by HotID"));
     // The grid shows the fields the rules make visible, under their titles.
     TDataSetTranslator translator;
     translator.SetDataSet(FDataSet.get());

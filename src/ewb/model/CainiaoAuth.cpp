@@ -317,10 +317,12 @@ bool TGetAccessToken_UI::GetAccessTokens(QWidget* AOwner, const QString& AAccess
         TProcedure::MsgBox(AOwner, reply, QStringLiteral("Http网络异常"), 16);
         return false;
     }
+    // Line by line: a text starting with dashes is taken whole as a separator.
     // The log's masking hides the token values of the reply.
-    zBasicTextFileLog::WriteLog_Auto(QStringList {QString(27, QLatin1Char('-')),
-        QStringLiteral("Unit_CainiaoHttp_GetAccessToken.pas TGetAccessToken_UI.ResponseText"), reply}
-                                         .join(QStringLiteral("\r\n")));
+    zBasicTextFileLog::WriteLog_Auto(QString(27, QLatin1Char('-')));
+    zBasicTextFileLog::WriteLog_Auto(
+        QStringLiteral("Unit_CainiaoHttp_GetAccessToken.pas TGetAccessToken_UI.ResponseText"));
+    zBasicTextFileLog::WriteLog_Auto(reply);
     const TGetAccessTokenResult r = TGetAccessTokenResult::FromReply(reply);
     if (!r.Ok) {
         TProcedure::MsgBox(AOwner, r.ErrorText, r.ErrorCaption, 16);

@@ -223,6 +223,19 @@ int TEwbUtils::TrackID_ByEwbNo(int ATemplateID, const QString& AEwbNo)
     return 0;
 }
 
+bool TEwbUtils::IsForReceiver(const TExpressTrack& ATrack, const TAddressRecord& AReceiver)
+{
+    // The receiver as a record stores it.
+    TExpressTrack probe;
+    probe.SetReceiverAddressRecord(AReceiver);
+    const auto same = [](const QString& AStored, const QString& AProbe, int ALength) {
+        return AStored.trimmed() == AProbe.left(ALength).trimmed();
+    };
+    return same(ATrack.ReceiverName, probe.ReceiverName, TExpressTrack::NameLength)
+        && same(ATrack.ReceiverDetailedAddress, probe.ReceiverDetailedAddress, TExpressTrack::AddressLength)
+        && same(ATrack.ReceiverPhoneMobileNo, probe.ReceiverPhoneMobileNo, TExpressTrack::PhoneLength);
+}
+
 TEwbMasterAction_OutputRecord TEwbUtils::ObtainedForReceiver(
     int ATemplateID, const TAddressRecord& AReceiver, const QList<int>& AExcept)
 {
@@ -232,21 +245,13 @@ TEwbMasterAction_OutputRecord TEwbUtils::ObtainedForReceiver(
     TExpressTrackList obtained;
     if (!obtained.LoadRecords_Ewb_Obtained(ATemplateID))
         return output;
-    // The receiver as a record stores it.
-    TExpressTrack probe;
-    probe.SetReceiverAddressRecord(AReceiver);
-    const auto same = [](const QString& AStored, const QString& AProbe, int ALength) {
-        return AStored.trimmed() == AProbe.left(ALength).trimmed();
-    };
     for (int i = 0; i < obtained.Count(); ++i) {
         const TExpressTrack& t = *obtained.Items(i);
         if (!t.ChildEwbNo.isEmpty() || AExcept.contains(t.TrackID))
             continue;
         if (!ReuseRefusal(t).isEmpty())
             continue;
-        if (same(t.ReceiverName, probe.ReceiverName, TExpressTrack::NameLength)
-            && same(t.ReceiverDetailedAddress, probe.ReceiverDetailedAddress, TExpressTrack::AddressLength)
-            && same(t.ReceiverPhoneMobileNo, probe.ReceiverPhoneMobileNo, TExpressTrack::PhoneLength)) {
+        if (IsForReceiver(t, AReceiver)) {
             output.VROrderNo = t.VROrderNo;
             output.EwbNo = t.EwbNo;
             output.TrackID = t.TrackID;

@@ -209,6 +209,9 @@ public:
     static bool InsertTrack(TExpressTrack& ATrack);
     // The newest record of the number (a child number's own row first); 0 when none.
     static int TrackID_ByEwbNo(int ATemplateID, const QString& AEwbNo);
+    // True when the record is for this receiver (name, address, phone as a
+    // record stores them).
+    static bool IsForReceiver(const TExpressTrack& ATrack, const TAddressRecord& AReceiver);
     // The oldest master number of the template obtained but never printed
     // for this receiver (name, address, phone), that can be printed again
     // without asking (a direct courier's needs its label's field values);

@@ -434,7 +434,8 @@ QString TEwbPendingNotice::Text(const TExpressTrackList& AObtained, const QList<
         }
     }
     if (!AUnknown.isEmpty()) {
-        lines << QStringLiteral("已申请，结果未知（申请时程序中断，没有收到或没有保存快递公司的回复）：");
+        lines << QStringLiteral(
+            "已申请，结果未知（没有收到快递公司的有效回复，或者回复没有保存；快递公司可能已经分配了单号）：");
         for (const TEwbAskedRow& r : AUnknown) {
             std::unique_ptr<TEwbMasterAction> action = TEwbMasterActionFactory::CreateNewAction(r.TemplateID);
             const auto* direct = dynamic_cast<const TEwbDirectMasterAction*>(action.get());

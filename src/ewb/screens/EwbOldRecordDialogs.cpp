@@ -18,6 +18,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -277,6 +278,10 @@ TDlgPendingEwb::TDlgPendingEwb(QWidget* AOwner)
     frmTrack = new TFrameExpressTrackListView(client);
     frmTrack->FAllowRightMenu = false;
     frmTrack->SetColumnsVisible_ForPrintOldEwb();
+    // The numbers are what this window is about: first, never beyond the right edge.
+    QHeaderView* header = frmTrack->lvMain->header();
+    header->moveSection(header->visualIndex(TFrameExpressTrackListView::colExpressNo),
+        header->visualIndex(TFrameExpressTrackListView::colSender));
     col->addWidget(frmTrack, 1);
     btnOK->setText(QStringLiteral("继续打印"));
     btnCancel->setText(QStringLiteral("取消打印"));
@@ -356,16 +361,32 @@ void TDlgPendingEwb::RecordSelectedAsPrinted()
     if (!t->IsPossiblyPrinted())
         error = QStringLiteral("电子面单%1没有交给过打印机，不会已经打印。请打印或回收这个单号。")
                     .arg(t->RealEwbNo());
-    else
-        TEwbPossiblyPrinted::RecordCheckedPrinted(t->TrackID, error);
+    else if (TEwbPossiblyPrinted::RecordCheckedPrinted(t->TrackID, error) && FReceiver
+        && TEwbUtils::IsForReceiver(*t, *FReceiver))
+        FPrintedForReceiver << t->RealEwbNo();
     if (!error.isEmpty())
         TProcedure::MsgBox(this, error, QStringLiteral("已经打印（核对过）"), 48);
     Reload();
 }
 
-bool TDlgPendingEwb_UI::Show(QWidget* AOwner, int ATemplateID)
+bool TDlgPendingEwb::CheckAndSave()
+{
+    if (FPrintedForReceiver.isEmpty())
+        return true;
+    // Going on would buy a second number and put a second label on the parcel.
+    const QString text = QStringLiteral("电子面单%1已经记为已打印（核对过），收件人：%2。\n\n")
+                             .arg(FPrintedForReceiver.join(QStringLiteral("，")), FReceiver->Name())
+        + QStringLiteral("这个收件人的电子面单已经打印，还要再申请一个新单号吗？");
+    return TProcedure::MsgBox(
+               this, text, QStringLiteral("已经打印"), MsgFlags::YesNo | MsgFlags::IconWarning | 0x100)
+        == MsgFlags::ResultYes;
+}
+
+bool TDlgPendingEwb_UI::Show(QWidget* AOwner, int ATemplateID, const TAddressRecord* AReceiver)
 {
     TDlgPendingEwb dlg(AOwner);
+    if (AReceiver)
+        dlg.FReceiver = *AReceiver;
     if (!dlg.Init_(ATemplateID))
         return true;
     return dlg.exec() == TFormHelper::mrOk;

@@ -10,6 +10,8 @@
 #include "ui/BaseDlgOKCancel.h"
 #include "ui/BaseFormSizable.h"
 
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -96,11 +98,14 @@ public:
 // crash): shown before the next print with that template, to print or give
 // back, or (one possibly printed) to record as printed once the user checked;
 // OK goes on with the print (which reuses a number left for the same
-// receiver).
+// receiver; once the receiver's own number was recorded as printed here, a
+// new number is bought only after a question).
 class TDlgPendingEwb : public TBaseDlgOKCancel {
     Q_OBJECT
 public:
     explicit TDlgPendingEwb(QWidget* AOwner = nullptr);
+    // The receiver of the print that opens the window; none for a batch.
+    std::optional<TAddressRecord> FReceiver;
     QLabel* lblText = nullptr;
     TFrameExpressTrackListView* frmTrack = nullptr;
     QToolButton* btnPrintPending = nullptr;
@@ -116,17 +121,21 @@ public:
     // The shop has asked the courier about the requests of unknown result.
     void SetAsideAsked();
 
+protected:
+    bool CheckAndSave() override;
+
 private:
     void Reload();
     int FTemplateID = 0;
     QList<TEwbAskedRow> FUnknown;
+    QStringList FPrintedForReceiver; // numbers of FReceiver recorded as printed here
 };
 
 class TDlgPendingEwb_UI {
 public:
     TDlgPendingEwb_UI() = delete;
     // True when there is nothing pending or the user goes on printing.
-    static bool Show(QWidget* AOwner, int ATemplateID);
+    static bool Show(QWidget* AOwner, int ATemplateID, const TAddressRecord* AReceiver = nullptr);
 };
 
 class TDlgCopyChildEwbNo : public TBaseDlgOKCancel {

@@ -642,7 +642,7 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
         return false;
 
     // Numbers this template left unprinted are named before another is taken.
-    if (!TDlgPendingEwb_UI::Show(this, FTemplateID))
+    if (!TDlgPendingEwb_UI::Show(this, FTemplateID, &input.Content.ReceiverAddress))
         return false;
     int copies = ATransQtyToCopies ? qMax(1, input.Content.GetGoodsQtyAsInteger(1)) : 1;
     TMutiplePackageMode mode = AMode;

@@ -7,6 +7,7 @@
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "ui/BaseBasicForm.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QAction>
@@ -156,8 +157,19 @@ TJxcDlgSelectGoodsDropDown::~TJxcDlgSelectGoodsDropDown() = default;
 
 void TJxcDlgSelectGoodsDropDown::ShowBelowControl(QWidget* AControl)
 {
-    if (AControl)
-        move(AControl->mapToGlobal(QPoint(0, AControl->height())));
+    if (AControl) {
+        QPoint at = AControl->mapToGlobal(QPoint(0, AControl->height()));
+        // Within the screen's work area: above the control when there is no room below.
+        if (const QRect area = TScreenWorkArea::Get(AControl); !area.isEmpty()) {
+            const QSize size = frameGeometry().size();
+            if (at.y() + size.height() > area.bottom() + 1) {
+                const int above = AControl->mapToGlobal(QPoint(0, 0)).y() - size.height();
+                at.setY(above >= area.top() ? above : qMax(area.top(), area.bottom() + 1 - size.height()));
+            }
+            at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - size.width())));
+        }
+        move(at);
+    }
     if (!frmGoods->QueryGoods()->Active())
         frmGoods->LoadRecords_All();
     show();

@@ -42,7 +42,8 @@ public:
     QToolButton* btnDelete = nullptr; // "删除"
     TJxcFrameGoodsGrid_WithHistoryPrice* frmGoods = nullptr;
 
-    // Top-left corner at the control's bottom-left corner; loads all goods
+    // Top-left corner at the control's bottom-left corner, or above the
+    // control when the screen's work area has no room below; loads all goods
     // the first time; shown without being modal.
     void ShowBelowControl(QWidget* AControl);
     // The current goods to the callback (when there is one and a callback).

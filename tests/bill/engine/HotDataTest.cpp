@@ -55,6 +55,8 @@ using namespace hotdatatest_detail;
 
 TEST_F(HotDataTest, ListShowsOneFieldAndAddsAndChangesItsValues)
 {
+    db.DoExecNonQuery(
+        QStringLiteral("update t_Hot_Data set PrintedDateTime='2026-12-01 10:20:00' where HotID=1"));
     TFormHotData form;
     form.Init_(1001, QStringLiteral("货物内容"), QStringLiteral("货物内容"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("数据维护 - 货物内容"));
@@ -82,6 +84,13 @@ TEST_F(HotDataTest, ListShowsOneFieldAndAddsAndChangesItsValues)
     EXPECT_EQ(
         form.Values(), QStringList({QStringLiteral("衣服"), QStringLiteral("文件"), QStringLiteral("书籍")}));
     EXPECT_EQ(Rows(QStringLiteral("HotID=5 and PrintedCount=0 and BillID=1001")), 1);
+    // Never printed: no last print time shown; a printed one shows its own.
+    const int printed
+        = form.Grid1->SectionOfColumn(form.Grid1->FieldColumn(QStringLiteral("PrintedDateTime")));
+    EXPECT_EQ(form.Grid1->model()->index(2, printed).data().toString(), QString());
+    EXPECT_TRUE(
+        form.Grid1->model()->index(0, printed).data().toString().startsWith(QStringLiteral("2026-12-01")))
+        << form.Grid1->model()->index(0, printed).data().toString().toStdString();
 
     form.Grid1->setCurrentIndex(form.Grid1->model()->index(1, 0));
     ui.InputAnswers.enqueue(QStringLiteral("合同文件"));

@@ -505,6 +505,9 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatSheetFileFollowsEachRowAndAReRunAsksFi
         << ui.Messages[0].Text.toStdString();
     EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("第2行 乙二：已打印")));
     EXPECT_FALSE(ui.Messages[0].Text.contains(QStringLiteral("丙三")));
+    // Paper: No prints those rows once more, nothing else.
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("【否】全部打印：已打印的快递单会再打印一份\n")))
+        << ui.Messages[0].Text.toStdString();
     EXPECT_EQ(PrintedNames(),
         (QStringList {QStringLiteral("丙三"), QStringLiteral("丁四"), QStringLiteral("戊五")}));
     for (int r = 0; r < 5; ++r)

@@ -381,6 +381,34 @@ TEST_F(DocumentDialogsDb, TheGoodsDropDownHidesWhenTheUserClicksIntoTheModalSale
     EXPECT_TRUE(hidden) << "the goods drop-down stayed over the sales dialog";
 }
 
+// On a 1366 x 768 screen (work area above a 40 px task bar) the goods
+// drop-down of the sales dialog, opened where it is at its own place, lies
+// within the work area: above the button when there is no room below it.
+TEST_F(DocumentDialogsDb, TheGoodsDropDownOpensWithinTheWorkArea)
+{
+    const QRect area(0, 0, 1366, 728);
+    TScreenWorkArea::SetOverride(area);
+    TJxcDlgSales d;
+    ASSERT_TRUE(d.Init_ForModify(5, 0));
+    QRect picker, button;
+    modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* ADialog) {
+        ASSERT_TRUE(windowplace::WaitPlaced(ADialog));
+        QToolButton* b = ADialog->frmDetail->btnSelectGoods2;
+        button = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QTest::mouseClick(b, Qt::LeftButton);
+        auto* p = ADialog->findChild<TJxcDlgSelectGoodsDropDown*>();
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->isVisible());
+        picker = p->frameGeometry();
+        QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+    });
+    d.exec();
+    EXPECT_TRUE(area.contains(picker)) << picker.x() << "," << picker.y() << " " << picker.width() << "x"
+                                       << picker.height() << " below the button at " << button.bottom();
+    EXPECT_EQ(picker.left(), button.left());
+    EXPECT_TRUE(picker.bottom() < button.top() || picker.top() > button.bottom()) << "over the button";
+}
+
 // A place an older version kept in its own keys reaches the dialog through
 // the options upgrade.
 TEST_F(DocumentDialogsDb, APlaceFromTheOptionsUpgradeIsWhereTheDialogOpens)

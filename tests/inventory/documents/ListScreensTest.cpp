@@ -270,9 +270,10 @@ TEST_F(ListScreensDb, FriendListAndPickerSpeakTheirKind)
     EXPECT_EQ(picker.windowTitle(), "选择/查找客户   [共2条记录]");
 }
 
-// Typed as a user types: topic, content over two lines (Enter in the memo
-// is a new line), the day and the hour in the pickers; Enter in the topic
-// saves, Esc keeps the stored talk.
+// Typed as a user types: the topic where the dialog opens with the caret,
+// content over two lines (Enter in the memo is a new line), the day and the
+// hour in the pickers; Enter in the topic saves, to the second as the picker
+// shows it; Esc keeps the stored talk.
 TEST_F(ListScreensDb, TypedTalkIsStoredAsTypedEnterSavesAndEscKeepsIt)
 {
     using namespace typedkeys;
@@ -280,7 +281,8 @@ TEST_F(ListScreensDb, TypedTalkIsStoredAsTypedEnterSavesAndEscKeepsIt)
     bool openAfterMemoEnter = false;
     QString typedDay, typedTime;
     modaldriver::WhenShown<TJxcDlgFriendTalk>([&](TJxcDlgFriendTalk* d) {
-        Type(d->EditTopic, "询价 扳手");
+        ASSERT_NE(d->focusWidget(), nullptr);
+        Keys(d->focusWidget(), "询价 扳手");
         Type(d->EditContent, "问了价格");
         Enter(d->EditContent);
         Type(d->EditContent, "下周再联系");
@@ -304,6 +306,7 @@ TEST_F(ListScreensDb, TypedTalkIsStoredAsTypedEnterSavesAndEscKeepsIt)
     EXPECT_TRUE(typedTime.startsWith("09:")) << typedTime.toStdString();
     EXPECT_EQ(Text("select cast(cast(CreationDateTime as date) as varchar(10))" + row), typedDay);
     EXPECT_EQ(Scalar("select extract(hour from CreationDateTime)" + row), 9);
+    EXPECT_EQ(Scalar("select count(*)" + row + " and extract(millisecond from CreationDateTime)=0"), 1);
 
     modaldriver::WhenShown<TJxcDlgFriendTalk>([&](TJxcDlgFriendTalk* d) {
         Retype(d->EditTopic, "不要的主题");

@@ -65,6 +65,7 @@ QList<TExpressBatchDone> TExpressBatchDoneCheck::Find(
         d.ReceiverName = s("ReceiverName").trimmed();
         d.Number = ewbNo.isEmpty() ? s("ExpressNo").trimmed() : ewbNo;
         d.Printed = printed;
+        d.Electronic = !ewbNo.isEmpty();
         TExpressTrack track;
         track.CopiesCount = copies;
         track.EwbContent = s("EwbContent");
@@ -104,8 +105,25 @@ QString TExpressBatchDoneCheck::QuestionText(const QList<TExpressBatchDone>& ADo
     }
     if (ADone.size() > shown)
         lines << QStringLiteral("……（共%1行）").arg(ADone.size());
+    // No prints every row: say what that does to each kind listed.
+    bool printedPaper = false, printedEwb = false, obtained = false, possibly = false;
+    for (const TExpressBatchDone& d : ADone) {
+        printedPaper = printedPaper || (d.Printed && !d.Electronic);
+        printedEwb = printedEwb || (d.Printed && d.Electronic);
+        obtained = obtained || (!d.Printed && !d.PossiblyPrinted);
+        possibly = possibly || (!d.Printed && d.PossiblyPrinted);
+    }
+    QStringList no;
+    if (printedPaper)
+        no << QStringLiteral("已打印的快递单会再打印一份");
+    if (printedEwb)
+        no << QStringLiteral("已打印的电子面单会再申请新单号，再打印一张");
+    if (obtained)
+        no << QStringLiteral("已取得单号还没有打印的行用这个单号打印（不能再用的才申请新单号）");
+    if (possibly)
+        no << QStringLiteral("可能已打印的行打印前先询问，用原来的单号，不申请新单号");
     lines << QString() << QStringLiteral("【是】跳过已打印的行（标记为已打印），其余继续打印")
-          << QStringLiteral("【否】全部重新打印（会再打印一次，电子面单会再申请新单号）")
+          << QStringLiteral("【否】全部打印：") + no.join(QStringLiteral("；"))
           << QStringLiteral("【取消】不打印");
     return lines.join(QLatin1Char('\n'));
 }

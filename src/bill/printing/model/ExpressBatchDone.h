@@ -17,6 +17,7 @@ struct TExpressBatchDone {
     QString Number; // the waybill number of the record ("" for a paper print without one)
     bool Printed = false; // else an electronic number obtained, not printed
     bool PossiblyPrinted = false; // obtained, handed to the printer when the program was cut off
+    bool Electronic = false; // an electronic waybill's number
 };
 
 class TExpressBatchDoneCheck {

@@ -82,6 +82,8 @@ TJxcDlgFriendTalk::TJxcDlgFriendTalk(QWidget* AOwner)
     form->addRow(QStringLiteral("交流时间："), when);
     TControlHelper::SetAlign(body, alClient);
     setFocusProxy(EditTopic);
+    // The topic is typed first.
+    EditTopic->setFocus();
 }
 
 void TJxcDlgFriendTalk::ShowFriend()
@@ -135,7 +137,8 @@ bool TJxcDlgFriendTalk::CheckAndSave()
     talk.Topic = EditTopic->text();
     // Stored with Windows line breaks, as the browser shows them.
     talk.Content = EditContent->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    const double time = dtv::ToQTime(0).msecsTo(dtpTime->time()) / dtv::MSecsPerDay;
+    // To the second, as the picker shows it: the clock's milliseconds stay out.
+    const double time = double(dtv::ToQTime(0).secsTo(dtpTime->time())) / dtv::SecsPerDay;
     talk.CreationDateTime = TJxcFriendTalkText::JoinMoment(dtv::FromQDate(dtpDate->date()), time);
     QString error;
     if (TJxcFriendTalkStore::Save(talk, error) <= 0) {
