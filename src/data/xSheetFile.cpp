@@ -151,10 +151,19 @@ bool RoomFor(const TxSheet& ASheet, int ARow, int AColumn, const TxSheetLimits& 
     const qint64 rows = std::max(ASheet.rowCount, ARow + 1);
     const qint64 columns = std::max(ASheet.columnCount, AColumn + 1);
     if (rows * columns > ALimits.MaxCells) {
-        AError = TxSheetFile::TooLargeMessage(ASheet.name, rows, columns, ALimits.MaxCells);
+        AError = TxSheetFile::TooLargeSoFarMessage(ASheet.name, rows, columns, ALimits.MaxCells);
         return false;
     }
     return true;
+}
+
+// A read stopped at the cap: what it held so far is given back at once.
+bool Refused(TxSheet& ASheet)
+{
+    const QString name = ASheet.name;
+    ASheet = TxSheet();
+    ASheet.name = name;
+    return false;
 }
 
 // Stores the cell unless the table would then span more than the cap;
@@ -311,10 +320,6 @@ bool ReadSheetXml(QuaZipFile& AEntry, const std::vector<TxSheet::TTextRef>& ASha
     int rowIndex = -1;
     bool inRow = false;
     int nextCol = 0;
-    // Past the cell limit only the size is read on, so the message gives
-    // the sheet's real size.
-    bool counting = false;
-    int usedColumns = 0;
     while (!xml.atEnd()) {
         if (NextToken(xml) != QXmlStreamReader::StartElement)
             continue;
@@ -324,31 +329,14 @@ bool ReadSheetXml(QuaZipFile& AEntry, const std::vector<TxSheet::TTextRef>& ASha
         }
         if (AProgress && xml.name() == QLatin1String("row") && ++rowsSeen % 4096 == 0)
             AProgress();
-        if (xml.name() == QLatin1String("dimension") && !counting) {
+        if (xml.name() == QLatin1String("dimension")) {
             qint64 rows = 0, columns = 0;
             if (ReadDimension(xml.attributes().value(QLatin1String("ref")), rows, columns)
                 && rows * std::min<qint64>(columns, ALimits.MaxColumns) > ALimits.MaxCells) {
                 AError = TxSheetFile::TooLargeMessage(ASheet.name, rows, columns, ALimits.MaxCells);
                 return false;
             }
-        } else if (counting) {
-            if (xml.name() == QLatin1String("row")) {
-                bool ok = false;
-                const int n = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-                rowIndex = (ok && n > rowIndex + 1 && n <= kMaxRows) ? n - 1 : rowIndex + 1;
-                nextCol = 0;
-            } else if (xml.name() == QLatin1String("c") && rowIndex < kMaxRows) {
-                int col = ColumnOfRef(xml.attributes().value(QLatin1String("r")));
-                if (col < 0)
-                    col = nextCol;
-                nextCol = col + 1;
-                if (col < kMaxColumns && col < ALimits.MaxColumns)
-                    usedColumns = std::max(usedColumns, col + 1);
-                xml.skipCurrentElement();
-            }
-            continue;
-        }
-        if (xml.name() == QLatin1String("row")) {
+        } else if (xml.name() == QLatin1String("row")) {
             const QStringView r = xml.attributes().value(QLatin1String("r"));
             bool ok = false;
             const int n = r.toInt(&ok);
@@ -395,12 +383,9 @@ bool ReadSheetXml(QuaZipFile& AEntry, const std::vector<TxSheet::TTextRef>& ASha
                 bool ok = false;
                 const int index = value.toInt(&ok);
                 if (ok && index >= 0 && size_t(index) < AShared.size() && AShared[size_t(index)].Length > 0) {
-                    if (!RoomFor(ASheet, rowIndex, col, ALimits, AError)) {
-                        counting = true;
-                        usedColumns = std::max(ASheet.columnCount, col + 1);
-                    } else {
-                        ASheet.SetTextCell(rowIndex, col, AShared[size_t(index)]);
-                    }
+                    if (!RoomFor(ASheet, rowIndex, col, ALimits, AError))
+                        return Refused(ASheet);
+                    ASheet.SetTextCell(rowIndex, col, AShared[size_t(index)]);
                 }
             } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
                 cell = TxSheetCell::OfText(value);
@@ -418,16 +403,9 @@ bool ReadSheetXml(QuaZipFile& AEntry, const std::vector<TxSheet::TTextRef>& ASha
                 else
                     cell = TxSheetCell::OfNumber(number);
             }
-            if (!counting && !cell.IsEmpty() && !PutCell(ASheet, rowIndex, col, cell, AError, ALimits)) {
-                counting = true;
-                usedColumns = std::max(ASheet.columnCount, col + 1);
-            }
+            if (!PutCell(ASheet, rowIndex, col, cell, AError, ALimits))
+                return Refused(ASheet);
         }
-    }
-    if (counting) {
-        AError = TxSheetFile::TooLargeMessage(
-            ASheet.name, qint64(std::min(rowIndex, kMaxRows - 1)) + 1, usedColumns, ALimits.MaxCells);
-        return false;
     }
     if (StoppedAtDtd(xml)) {
         AError = DtdMessage(ASheet.name);
@@ -1296,6 +1274,17 @@ void TxSheet::SetCell(int ARow, int AColumn, const TxSheetCell& ACell)
 }
 
 // ---------------------------------------------------------------- TxSheetFile
+
+QString TxSheetFile::TooLargeSoFarMessage(
+    const QString& ASheetName, qint64 ARows, qint64 AColumns, qint64 AMaxCells)
+{
+    return QStringLiteral("表格太大：工作表“%1”读到第%2行、第%3列时已超过软件一次能读取的%4个单元格，"
+                          "没有再读下去。请删除表格中多余的行和列，或者分成几个文件后再导入。")
+        .arg(ASheetName)
+        .arg(ARows)
+        .arg(AColumns)
+        .arg(AMaxCells);
+}
 
 QString TxSheetFile::TooLargeMessage(
     const QString& ASheetName, qint64 ARows, qint64 AColumns, qint64 AMaxCells)

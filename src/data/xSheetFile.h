@@ -119,6 +119,9 @@ public:
     static constexpr qint64 MaxEntryBytes = TxSheetLimits().MaxEntryBytes;
     static QString TooLargeMessage(
         const QString& ASheetName, qint64 ARows, qint64 AColumns, qint64 AMaxCells = MaxCells);
+    // A sheet without a stated size, stopped where it passed the cap.
+    static QString TooLargeSoFarMessage(
+        const QString& ASheetName, qint64 ARows, qint64 AColumns, qint64 AMaxCells = MaxCells);
     // By the file's first bytes (zip package, compound document), then by a
     // ".csv"/".txt" ending for plain text.
     static Format DetectFormat(const QString& AFilePath);

@@ -496,36 +496,36 @@ TEST(ExcelFiles, WideSheetIsRefusedAsTooLarge)
 }
 
 // A sheet of a million rows is refused from its own dimension before it is
-// read, and one without a dimension as soon as it passes the cell limit;
-// the message names the sheet's real size either way.
-TEST(ExcelFiles, ALongSheetIsRefusedWithItsRealSize)
+// read, with its size; one without a dimension as soon as it passes the
+// cell limit, saying where: what follows is not read (it is broken here,
+// and reading on would refuse it for that instead).
+TEST(ExcelFiles, ALongSheetIsRefusedWhereItPassesTheCap)
 {
     const struct {
         const char* how;
         QByteArray xml;
-        const char* size;
+        QString error;
     } cases[] = {
         {"dimension",
             "<worksheet><dimension ref=\"A1:F1000000\"/><sheetData>"
             "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>",
-            "用到了1000000行、6列"},
+            TxSheetFile::TooLargeMessage(QStringLiteral("Wide"), 1000000, 6)},
         {"streamed",
             "<worksheet><sheetData><row r=\"1\"><c r=\"F1\"><v>1</v></c></row>"
             "<row r=\"1000000\"><c r=\"A1000000\"><v>1</v></c></row>"
-            "<row r=\"1040000\"><c r=\"B1040000\"><v>1</v></c></row></sheetData></worksheet>",
-            "用到了1040000行、6列"},
+            "<row r=\"1040000\"><c r=\"B1040000\"><v>1</v></c></row><row r=\"1040001\"><c <<<",
+            TxSheetFile::TooLargeSoFarMessage(QStringLiteral("Wide"), 1000000, 6)},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
         QList<TxSheet> sheets;
         QString error;
         EXPECT_FALSE(TxSheetFile::ReadXlsx(MakeOneSheetBook(dir.path(), c.xml), sheets, error)) << c.how;
-        EXPECT_EQ(error,
-            TxSheetFile::TooLargeMessage(QStringLiteral("Wide"), 0, 0)
-                .replace(QStringLiteral("用到了0行、0列"), QString::fromUtf8(c.size)))
-            << c.how << ": " << error.toStdString();
+        EXPECT_EQ(error, c.error) << c.how << ": " << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("5000000个单元格"))) << c.how;
     }
+    EXPECT_TRUE(cases[1].error.contains(QStringLiteral("读到第1000000行、第6列时已超过")))
+        << cases[1].error.toStdString();
 }
 
 // Far-out cells within the limit are kept sparse; date-formatted numbers
