@@ -754,8 +754,10 @@ bool TFrameExpressTrackListView::WriteExportFile(const QString& AFilePath, TDlgE
         if (ADlg)
             ADlg->DisplayProgress_CurrentAndCount(ACurrent, ACount);
     });
-    if (!maker->SaveToFile(AFilePath))
+    if (!maker->SaveToFile(AFilePath)) {
+        TSimpleMaker::ShowNotWritten(AFilePath, maker->LastError());
         return false;
+    }
     if (ADlg)
         ADlg->DisplayProgress_End();
     return true;
