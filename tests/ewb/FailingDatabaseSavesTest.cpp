@@ -60,8 +60,8 @@ protected:
     QString AccountsShown()
     {
         const TSettingField_Ewb& e = *sys.Setting()->Ewb;
-        return QStringList {e.YundaCustomerNo, e.YundaCustomerPassword, e.KyClientID,
-            QString::number(e.KyCheckAreaStatus)}
+        return QStringList {
+            e.YundaCustomerNo, e.YundaCustomerPassword, e.KyClientID, QString::number(e.KyCheckAreaStatus)}
             .join(QLatin1Char('|'));
     }
     void ArrangeTemplates()
@@ -113,14 +113,17 @@ using namespace ewbfailingsavestest_detail;
 
 TEST_F(EwbFailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnceOnTheRetry)
 {
-    const QStringList templateTables {QStringLiteral("t_Bill_Template"), QStringLiteral("t_Cainiao_Template")};
+    const QStringList templateTables {
+        QStringLiteral("t_Bill_Template"), QStringLiteral("t_Cainiao_Template")};
     const std::vector<TCase> cases {
-        {"直连电子面单账号", {QStringLiteral("select SettingText from t_Sys")}, [this] { return AccountsShown(); },
-            QStringLiteral("电子面单账号没有保存"), [this] { ArrangeSys(); },
+        {"直连电子面单账号", {QStringLiteral("select SettingText from t_Sys")},
+            [this] { return AccountsShown(); }, QStringLiteral("电子面单账号没有保存"),
+            [this] { ArrangeSys(); },
             [](const TAtSave& AAtSave) {
                 modaldriver::WhenShown<TFormEwbSetting>([&](TFormEwbSetting* d) {
                     typedkeys::Retype(d->Edit(QStringLiteral("YundaCustomerNo")), QStringLiteral("YD-1001"));
-                    typedkeys::Retype(d->Edit(QStringLiteral("YundaCustomerPassword")), QStringLiteral("pw-1"));
+                    typedkeys::Retype(
+                        d->Edit(QStringLiteral("YundaCustomerPassword")), QStringLiteral("pw-1"));
                     d->cbxKyCheckAreaStatus->click();
                     AAtSave([d] { d->btnOK->click(); });
                 });

@@ -132,7 +132,7 @@ private:
     {
         SCOPED_TRACE((AWrite > 0 ? QStringLiteral("statement %1 refused").arg(AWrite)
                                  : QStringLiteral("commit %1 refused").arg(ACommit))
-                .toStdString());
+                         .toStdString());
         // Answers queued for a press that never asked stay out of this one.
         FUi.MessageAnswers.clear();
         FUi.InputAnswers.clear();
@@ -177,7 +177,8 @@ private:
             APress();
         });
         EXPECT_TRUE(pressed) << "the screen offered no save";
-        EXPECT_EQ(AllRows(ACase).toStdString(), AStored.toStdString()) << "the retry did not store exactly once";
+        EXPECT_EQ(AllRows(ACase).toStdString(), AStored.toStdString())
+            << "the retry did not store exactly once";
         if (!storedBefore) {
             EXPECT_EQ(ACase.Shown().toStdString(), AShownStored.toStdString());
         }

@@ -15,8 +15,8 @@
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/ExpressTrackDialogs.h"
 #include "bill/printing/FormPrintExpress.h"
-#include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameBill.h"
+#include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/BillAccount.h"
 #include "bill/printing/model/ExpressTrack.h"
@@ -120,7 +120,9 @@ protected:
         QStringList lines;
         for (int i = 0; i < AList.ExpressTrackList().Count(); ++i) {
             const TExpressTrack* t = AList.ExpressTrackList().Items(i);
-            lines << QStringLiteral("%1 %2 %3 %4").arg(t->TrackID).arg(t->ExpressNo, t->GoodsContent, t->MyRemark);
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg(t->TrackID)
+                         .arg(t->ExpressNo, t->GoodsContent, t->MyRemark);
         }
         return lines.join(QLatin1Char('\n'));
     }
@@ -140,7 +142,8 @@ protected:
         designer.SetTemplateID(Starter);
         designer.Sub_AddText();
         EXPECT_TRUE(designer.SaveBlocksConfig());
-        ExecOrFail(db, QStringLiteral("update t_Bill_Template set BlocksConfigDef='' where TemplateID=%1").arg(Starter));
+        ExecOrFail(db,
+            QStringLiteral("update t_Bill_Template set BlocksConfigDef='' where TemplateID=%1").arg(Starter));
         db.CommitTrans();
         names.Find_ByBillID(1006)->BestTemplateIDs = QStringLiteral("%1,%2").arg(Starter).arg(Own);
         templates.LoadFromDB_All();
@@ -169,7 +172,8 @@ protected:
         db.CommitTrans();
         TBillHotDataList list;
         for (const char16_t* value : {u"衣服", u"书本"})
-            EXPECT_TRUE(list.Try_AddNewData_SaveToDB(1001, QStringLiteral("货物内容"), QString::fromUtf16(value)));
+            EXPECT_TRUE(
+                list.Try_AddNewData_SaveToDB(1001, QStringLiteral("货物内容"), QString::fromUtf16(value)));
         db.CommitTrans();
     }
     void ArrangeAccounts()
@@ -288,7 +292,8 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
         {"模板复位", templateTable, templatesShown, QStringLiteral("没有恢复到初始状态"), arrangeTemplates,
             [this](const TAtSave& AAtSave) {
                 InDesigner(1006, Starter, [&](TFrameBill& AFrame) {
-                    AAtSave([&AFrame] { AFrame.Item(QStringLiteral("popLeftDesign_ResetTemplate"))->trigger(); });
+                    AAtSave(
+                        [&AFrame] { AFrame.Item(QStringLiteral("popLeftDesign_ResetTemplate"))->trigger(); });
                 });
             }},
         {"新建自定义模板", templateTable, templatesShown, QStringLiteral("保存失败"), arrangeTemplates,
@@ -326,7 +331,8 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     AFrame.Item(QStringLiteral("popDeleteTemplates"))->trigger();
                 });
             }},
-        {"打印：文字偏移和进纸方向", templateTable, templatesShown, QStringLiteral("保存失败"), arrangeTemplates,
+        {"打印：文字偏移和进纸方向", templateTable, templatesShown, QStringLiteral("保存失败"),
+            arrangeTemplates,
             [](const TAtSave& AAtSave) {
                 modaldriver::WhenShown<TDlgSelectSlipPrinter>([&](TDlgSelectSlipPrinter* d) {
                     Retype(d->EditHorOffset, QStringLiteral("-1.5"));
@@ -388,8 +394,8 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                 list.RefreshRows();
                 AAtSave([&list] { list.popDeleteAllAddress->trigger(); });
             }},
-        {"大头笔始发地", {QStringLiteral("select SettingText from t_Sys")}, [this] { return MarkOriginShown(); },
-            QStringLiteral("保存失败"), [this] { ArrangeSys(); },
+        {"大头笔始发地", {QStringLiteral("select SettingText from t_Sys")},
+            [this] { return MarkOriginShown(); }, QStringLiteral("保存失败"), [this] { ArrangeSys(); },
             [](const TAtSave& AAtSave) {
                 modaldriver::WhenShown<TDlgMarkSenderAddress>([&](TDlgMarkSenderAddress* d) {
                     Retype(d->cboProvince->lineEdit(), QStringLiteral("浙江省"));
@@ -547,7 +553,8 @@ TEST_F(FailingDatabaseSavesTest, APrintRefusedBeforeItsCopyPrintsNothingAndOneRe
             hot << QStringLiteral("%1 %2")
                        .arg(AFrame.HotDataList().Items(i)->InnerValue)
                        .arg(AFrame.HotDataList().Items(i)->PrintedCount);
-        return (TemplatesShown() + QLatin1Char('\n') + BookShown() + QLatin1Char('\n') + hot.join(QLatin1Char(',')))
+        return (TemplatesShown() + QLatin1Char('\n') + BookShown() + QLatin1Char('\n')
+            + hot.join(QLatin1Char(',')))
             .toStdString();
     };
     struct TShown {
@@ -555,40 +562,41 @@ TEST_F(FailingDatabaseSavesTest, APrintRefusedBeforeItsCopyPrintsNothingAndOneRe
     };
     // One print from the express tab, the switch armed by AArm before the
     // print button is pressed; pressed once more, unarmed, when AAgain says so.
-    const auto print = [&](const std::function<void()>& AArm, const std::function<bool(TShown&)>& AAgain = {}) {
-        TShown shown;
-        TFormPrintExpress form;
-        TFrameBillForExpress* f = form.frmExpress;
-        f->SetTemplateID(Waybill);
-        TAddressRecord sender;
-        sender.SetName(QStringLiteral("店主"));
-        sender.SetDetailedAddress(QStringLiteral("杭州市西湖区4号"));
-        TAddressRecord receiver;
-        receiver.SetName(QStringLiteral("王小明"));
-        receiver.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技园1号"));
-        f->SetSenderAddressRecord(sender);
-        f->SetReceiverAddressRecord(receiver);
-        f->SetFieldValue(QStringLiteral("货物内容"), QStringLiteral("玩具"));
-        const auto press = [&] {
-            modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
-                d->btnOK->click();
-                // Refused, the dialog stays; the user gives up this print.
-                if (d->isVisible())
-                    d->btnCancel->click();
-            });
-            form.btnPrint->click();
-        };
-        shown.Before = shownBy(*f);
-        AArm();
-        press();
-        fb::FaultSwitch::Disarm();
-        shown.After = shownBy(*f);
-        if (AAgain && AAgain(shown)) {
-            press();
-            shown.After = shownBy(*f);
-        }
-        return shown;
-    };
+    const auto print
+        = [&](const std::function<void()>& AArm, const std::function<bool(TShown&)>& AAgain = {}) {
+              TShown shown;
+              TFormPrintExpress form;
+              TFrameBillForExpress* f = form.frmExpress;
+              f->SetTemplateID(Waybill);
+              TAddressRecord sender;
+              sender.SetName(QStringLiteral("店主"));
+              sender.SetDetailedAddress(QStringLiteral("杭州市西湖区4号"));
+              TAddressRecord receiver;
+              receiver.SetName(QStringLiteral("王小明"));
+              receiver.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技园1号"));
+              f->SetSenderAddressRecord(sender);
+              f->SetReceiverAddressRecord(receiver);
+              f->SetFieldValue(QStringLiteral("货物内容"), QStringLiteral("玩具"));
+              const auto press = [&] {
+                  modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+                      d->btnOK->click();
+                      // Refused, the dialog stays; the user gives up this print.
+                      if (d->isVisible())
+                          d->btnCancel->click();
+                  });
+                  form.btnPrint->click();
+              };
+              shown.Before = shownBy(*f);
+              AArm();
+              press();
+              fb::FaultSwitch::Disarm();
+              shown.After = shownBy(*f);
+              if (AAgain && AAgain(shown)) {
+                  press();
+                  shown.After = shownBy(*f);
+              }
+              return shown;
+          };
 
     arrange();
     const TShown clean = print([] { fb::FaultSwitch::FailWrite(1 << 30); });
@@ -644,4 +652,41 @@ TEST_F(FailingDatabaseSavesTest, APrintRefusedBeforeItsCopyPrintsNothingAndOneRe
     EXPECT_GT(refusedBefore, 0);
     EXPECT_GT(refusedAfter, 0);
     dtv::SetNowOverride(std::nullopt);
+}
+
+// What was typed for a template is kept for it when the template is left.
+// A refused save of it is hinted (a box would hold the user back), and the
+// template and its row keep what they held; left again, it is kept.
+TEST_F(FailingDatabaseSavesTest, ValuesRefusedWhenATemplateIsLeftAreHintedAndNotTakenAsKept)
+{
+    ArrangeTemplates();
+    AddTemplate(14, 230, 127, 0, 0, 1001, QStringLiteral("第二面单"));
+    templates.LoadFromDB_All();
+    const QString lastValues
+        = QStringLiteral("select LastInnerValues from t_Bill_Template where TemplateID=%1").arg(Waybill);
+    TFormPrintExpress form;
+    TFrameBillForExpress* f = form.frmExpress;
+    f->SetTemplateID(Waybill);
+    f->SetFieldValue(QStringLiteral("货物内容"), QStringLiteral("玩具"));
+    db.CommitTrans();
+    const QString stored = failingscreen::Rows(db, lastValues);
+    const QString cached = templates.Find_ByTemplateID(Waybill)->LastInnerValues;
+    ui.Hints.clear();
+    fb::FaultSwitch::FailWrite(1);
+    f->SetTemplateID(14);
+    EXPECT_TRUE(fb::FaultSwitch::Fired());
+    fb::FaultSwitch::Disarm();
+    ASSERT_EQ(ui.Hints.size(), 1);
+    EXPECT_TRUE(ui.Hints[0].contains(QStringLiteral("本次填写的内容没有保存"))) << ui.Hints[0].toStdString();
+    EXPECT_TRUE(ui.Hints[0].contains(fb::FaultSwitch::Message())) << ui.Hints[0].toStdString();
+    db.CommitTrans();
+    EXPECT_EQ(failingscreen::Rows(db, lastValues), stored);
+    EXPECT_EQ(templates.Find_ByTemplateID(Waybill)->LastInnerValues, cached);
+
+    f->SetTemplateID(Waybill);
+    f->SetFieldValue(QStringLiteral("货物内容"), QStringLiteral("玩具"));
+    f->SetTemplateID(14);
+    db.CommitTrans();
+    EXPECT_TRUE(failingscreen::Rows(db, lastValues).contains(QStringLiteral("玩具")));
+    EXPECT_TRUE(templates.Find_ByTemplateID(Waybill)->LastInnerValues.contains(QStringLiteral("玩具")));
 }
