@@ -145,8 +145,10 @@ static void BM_AddressImport(benchmark::State& state)
         bool floorFirst = true;
         for (auto _ : state) {
             const auto bookOnly = [&] {
-                db.DoExecNonQuery(QStringLiteral("delete from t_Express_Address where AddressID > %1")
-                                      .arg(benchsmoke::Rows(d::BookEntries)));
+                if (!db.DoExecNonQuery(QStringLiteral("delete from t_Express_Address where AddressID > %1")
+                                           .arg(benchsmoke::Rows(d::BookEntries)))
+                    && db.LastExecutionFailed())
+                    throw std::runtime_error("the book was not emptied");
                 // The count reads every version, so the next insert meets no garbage.
                 if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address"))
                     != benchsmoke::Rows(d::BookEntries))

@@ -137,10 +137,10 @@ struct Batch {
         t.TemplateName = QStringLiteral("测试快递");
         t.PaperWidthMM = 230;
         t.PaperHeightMM = 127;
-        t.DB_Insert();
+        const bool inserted = t.DB_Insert();
         Db.CommitTrans();
         Templates.LoadFromDB_All();
-        Ok = true;
+        Ok = inserted;
     }
     ~Batch()
     {

@@ -101,7 +101,9 @@ void RunBesideFloor(
         for (auto _ : state) {
             const auto emptyGoods = [&] {
                 // The program refuses a delete without a condition.
-                db.DoExecNonQuery(QStringLiteral("delete from t_Jxc_Goods where GoodsID is not null"));
+                if (!db.DoExecNonQuery(QStringLiteral("delete from t_Jxc_Goods where GoodsID is not null"))
+                    && db.LastExecutionFailed())
+                    throw std::runtime_error("the goods table was not emptied");
                 // The count reads every version, so the next insert meets no garbage.
                 if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Jxc_Goods")) != 0)
                     throw std::runtime_error("the goods table did not empty");

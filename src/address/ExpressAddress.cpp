@@ -5,6 +5,7 @@
 #include "app/AppSingletons.h"
 #include "app/Procedure.h"
 #include "data/AnyDBKeys.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/ColumnFit.h"
 #include "data/DataSet.h"
@@ -350,6 +351,29 @@ bool TExpressAddressList::SaveAddressRecord(
     return true;
 }
 
+TExpressAddressList::TCacheMark TExpressAddressList::MarkCache(
+    const TAddressRecord& ARecord, bool AIsSender) const
+{
+    TCacheMark mark;
+    mark.Record = ARecord;
+    mark.IsSender = AIsSender;
+    if (const TExpressAddress* found = FindByRecord(ARecord, AIsSender))
+        mark.Before = *found;
+    return mark;
+}
+
+void TExpressAddressList::RestoreCache(const TCacheMark& AMark)
+{
+    if (AMark.Before) {
+        if (TExpressAddress* e = Find_ByAddressID(AMark.Before->AddressID))
+            *e = *AMark.Before;
+        return;
+    }
+    // The entry the save appended is not in the table.
+    if (TExpressAddress* added = FindByRecord(AMark.Record, AMark.IsSender))
+        Delete_ByObject(added);
+}
+
 TExpressAddress* TExpressAddressList::FindByRecord(const TAddressRecord& ARecord, bool AIsSender) const
 {
     for (const auto& e : FItems) {
@@ -372,11 +396,28 @@ TExpressAddress* TExpressAddressList::Find_ByAddressID(int AAddressID) const
     return nullptr;
 }
 
-bool TExpressAddressList::DB_Delete_Remove(TExpressAddress* AEntry)
+bool TExpressAddressList::DB_Delete_Remove(const std::vector<TExpressAddress*>& AEntries, QString& AError)
 {
-    if (!AEntry || !AEntry->DB_Delete())
+    AError.clear();
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool deleted = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            for (TExpressAddress* e : AEntries)
+                if (!e->DB_Delete()) {
+                    AFailure.Reason = db.LastExceptionMessage;
+                    return false;
+                }
+            return true;
+        },
+        &failure);
+    if (!deleted) {
+        AError = failure.Reason;
         return false;
-    Delete_ByObject(AEntry);
+    }
+    for (TExpressAddress* e : AEntries)
+        Delete_ByObject(e);
     return true;
 }
 

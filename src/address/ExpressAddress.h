@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TStrings;
@@ -84,6 +85,17 @@ public:
     // insert is neither kept nor cached). ARemark (the leftover of a paste)
     // is added to the entry's remark when it does not hold it yet.
     bool SaveAddressRecord(const TAddressRecord& ARecord, bool AIsSender, const QString& ARemark = QString());
+    // What SaveAddressRecord changes in the cache for one record, taken
+    // before the transaction that saves it: RestoreCache puts it back when
+    // that transaction was rolled back, so the cache holds what is stored
+    // (a retry then stores the entry again).
+    struct TCacheMark {
+        TAddressRecord Record;
+        bool IsSender = false;
+        std::optional<TExpressAddress> Before; // none: the book had no such entry
+    };
+    TCacheMark MarkCache(const TAddressRecord& ARecord, bool AIsSender) const;
+    void RestoreCache(const TCacheMark& AMark);
 
     TExpressAddress* FindByRecord(const TAddressRecord& ARecord, bool AIsSender) const;
     TExpressAddress* FindSenderByRecord(const TAddressRecord& ARecord) const
@@ -101,9 +113,10 @@ public:
     }
     TExpressAddress* Find_ByAddressID(int AAddressID) const;
 
-    // Deletes the row; the entry leaves the list only when the delete ran
-    // (a failed delete keeps it). True when deleted.
-    [[nodiscard]] bool DB_Delete_Remove(TExpressAddress* AEntry);
+    // Deletes the entries' rows in one transaction; the entries leave the
+    // list only when all were deleted (a failed delete keeps them all, and
+    // AError says why). True when deleted.
+    [[nodiscard]] bool DB_Delete_Remove(const std::vector<TExpressAddress*>& AEntries, QString& AError);
     // Removes (and frees) the entry; the table is not touched.
     void Delete_ByObject(TExpressAddress* AEntry);
 

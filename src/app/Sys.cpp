@@ -465,6 +465,17 @@ bool TSettingField::SaveToDB()
     return sys_detail::SaveFields(FOwner, this, nullptr);
 }
 
+bool TSettingField::StorePart(TIniPart& APart, const std::function<void()>& AChange)
+{
+    TMemIniFile before;
+    APart.AccessIni(before, rwWrite);
+    AChange();
+    if (SaveToDB())
+        return true;
+    APart.AccessIni(before, rwRead);
+    return false;
+}
+
 // --- TStatesField ---
 
 void TStatesField_Group::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -176,6 +177,10 @@ public:
     // with what the row holds now, in one transaction). False when the
     // database refused; the reason is in AnyDB().LastExceptionMessage.
     [[nodiscard]] bool SaveToDB();
+    // AChange edits APart (one of these settings' parts), then SaveToDB;
+    // when the database refuses, the part is put back as it was, so what
+    // the program uses is what is stored.
+    [[nodiscard]] bool StorePart(TIniPart& APart, const std::function<void()>& AChange);
 
 private:
     TSys* FOwner;

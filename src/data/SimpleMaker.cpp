@@ -152,6 +152,12 @@ bool TSimpleMaker::SaveToFile(const QString&)
     return false;
 }
 
+void TSimpleMaker::ShowNotWritten(const QString& AFilePath, const QString& AReason)
+{
+    Ui().MessageBox(QStringLiteral("导出失败：无法写入文件！\r\n\r\n%1\r\n\r\n%2").arg(AFilePath, AReason),
+        QStringLiteral("无法导出"), MsgFlags::IconStop);
+}
+
 bool TSimpleMaker::CheckFile_ExistedAndReadonly(const QString& AFilePath, bool AShowErrorBox)
 {
     const QFileInfo fi(AFilePath);
@@ -233,7 +239,8 @@ bool TSimpleMaker_csv::SaveToFile(const QString& AFilePath)
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    return TAtomicFile::WriteBytes(AFilePath, bytes);
+    m_lastError.clear();
+    return TAtomicFile::WriteBytes(AFilePath, bytes, false, &m_lastError);
 }
 
 // ---------------------------------------------------------------- xls

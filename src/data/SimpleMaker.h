@@ -54,13 +54,21 @@ public:
     virtual void AddFooterLine(const QString& AText, int AColCount);
     virtual void AddLineBreak();
     virtual bool CreateOutFileObjects();
+    // False when the file could not be written; LastError then says why.
+    // The target is never left half written.
     virtual bool SaveToFile(const QString& AFilePath);
+    QString LastError() const { return m_lastError; }
+    // The "无法导出" box of a file that could not be written, and why.
+    static void ShowNotWritten(const QString& AFilePath, const QString& AReason);
 
     // False when the target can be written (missing, or replaceable). True
     // when it exists and cannot be replaced (write-protected, or its folder
     // is); with AShowErrorBox the "无法导出" box says so. The file is not
     // deleted here: SaveToFile replaces it only after a complete write.
     static bool CheckFile_ExistedAndReadonly(const QString& AFilePath, bool AShowErrorBox);
+
+protected:
+    QString m_lastError;
 };
 
 class TSimpleMaker_csv final : public TSimpleMaker {
@@ -119,7 +127,6 @@ public:
     // 1-based position of the next cell.
     int NextRow() const { return m_nextRow; }
     int NextCol() const { return m_nextCol; }
-    QString LastError() const { return m_lastError; }
 
 private:
     void Put(simplemaker_detail::XlsCell ACell);
@@ -127,7 +134,6 @@ private:
     QList<QPair<int, int>> m_widths; // 0-based column, width
     int m_nextRow = 1;
     int m_nextCol = 1;
-    QString m_lastError;
 };
 
 class TxSimpleMaker {

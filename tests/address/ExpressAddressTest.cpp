@@ -217,10 +217,12 @@ TEST_F(ExpressAddressDb, DeleteKeepsTheEntryWhenTheRowCouldNotBeDeleted)
     TExpressAddress* e = book.Items(0);
     TAnyDB_Firedac_Firebird unbound;
     SetAnyDB(&unbound);
-    EXPECT_FALSE(book.DB_Delete_Remove(e));
+    QString error;
+    EXPECT_FALSE(book.DB_Delete_Remove({e}, error));
+    EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(book.Count(), 1);
     SetAnyDB(&db);
-    EXPECT_TRUE(book.DB_Delete_Remove(e));
+    EXPECT_TRUE(book.DB_Delete_Remove({e}, error));
     EXPECT_EQ(book.Count(), 0);
     EXPECT_EQ(RowCount(), 0);
 }

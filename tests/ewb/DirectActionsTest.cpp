@@ -17,6 +17,7 @@
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "bill/screens/BillPanel.h"
 #include "data/DataSet.h"
+#include "data/firebird/FbFaultSwitch.h"
 #include "ewb/model/EwbAsked.h"
 #include "ewb/model/EwbDirectActions.h"
 #include "ewb/model/EwbOldRecords.h"
@@ -57,6 +58,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -333,6 +335,144 @@ TEST_F(DirectActionsTest, LabelThatFailsToPrintIsPrintedAgainWithTheSameNumber)
     EXPECT_EQ(Track(kept.TrackID)->CopiesCount, 1);
     EXPECT_EQ(TrackCount(), 1);
     EXPECT_TRUE(JobText(pdf.jobs.size()).contains(QStringLiteral("杭州571")));
+}
+
+// The courier is asked for a number only once the row that remembers the
+// request is committed: whichever commit of a print is refused, no number is
+// ever issued that no row of ours remembers.
+TEST_F(DirectActionsTest, NoNumberIsAskedForWithoutItsAskedRowStored)
+{
+    auto clean = Master(EwbCompany::Yunda);
+    fb::FaultSwitch::FailCommit(1 << 30);
+    ASSERT_TRUE(clean->Virtual_Execute_Print());
+    const int commits = fb::FaultSwitch::CommitsSeen();
+    fb::FaultSwitch::Disarm();
+    int refusedBeforeAsking = 0;
+    for (int k = 1; k <= commits; ++k) {
+        SCOPED_TRACE(k);
+        ExecOrFail(db, QStringLiteral("delete from t_Ewb_Asked where AskedID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+        const int requests = server.requestCount();
+        auto action = Master(EwbCompany::Yunda);
+        fb::FaultSwitch::FailCommit(k);
+        action->Virtual_Execute_Print(); // refused or not: what was asked for is checked
+        fb::FaultSwitch::Disarm();
+        db.CommitTrans();
+        if (server.requestCount() == requests) {
+            ++refusedBeforeAsking;
+            continue;
+        }
+        EXPECT_GT(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked")), 0)
+            << "a number was asked for that no row remembers";
+    }
+    EXPECT_GT(refusedBeforeAsking, 0);
+}
+
+// A label prints through its template's print job, which stores the parties
+// and the template's count with the page, once each. A label that went to
+// the printer stays printed when what is kept after it (the count of printed
+// waybills) is refused: the user is told, and the counts stay as stored.
+TEST_F(DirectActionsTest, BookkeepingRefusedAfterALabelPrintedIsSaidAndTheLabelStaysPrinted)
+{
+    ExecOrFail(db, QStringLiteral("delete from t_Sys where ID>0"));
+    ExecOrFail(db, QStringLiteral("insert into t_Sys (ID) values (1)"));
+    db.CommitTrans();
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TExpressAddressList book;
+    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
+    const int ky = templateOf.value(EwbCompany::Ky);
+    const auto reset = [&] {
+        for (const char* sql :
+            {"delete from t_Ewb_Asked where AskedID>0", "delete from t_Express_Track where TrackID>0",
+                "delete from t_Express_Address where AddressID>0",
+                "update t_Bill_Template set TotalPrintedCount=0 where TemplateID>0",
+                "update t_Sys set StatesText='' where ID=1"})
+            ExecOrFail(db, QString::fromUtf8(sql));
+        db.CommitTrans();
+        templates.LoadFromDB_All();
+        book.Clear();
+        ASSERT_TRUE(sys.LoadFromDB());
+        sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+        pdf.jobs.clear();
+        ui.Messages.clear();
+    };
+    // What is kept of a print besides its record, stored and in memory.
+    const auto kept = [&] {
+        db.CommitTrans();
+        return QStringLiteral("book %1/%2 used %7 count %3/%4 printed %5/%6")
+            .arg(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")))
+            .arg(book.Count())
+            .arg(db.DoSelect_ScalarInt(
+                QStringLiteral("select TotalPrintedCount from t_Bill_Template where TemplateID=%1").arg(ky)))
+            .arg(templates.Find_ByTemplateID(ky)->TotalPrintedCount)
+            .arg(db.DoSelect_ScalarStr(QStringLiteral("select StatesText from t_Sys where ID=1"))
+                     .contains(QStringLiteral("PrintedCount=1")))
+            .arg(sys.States()->Ewb->PrintedCount)
+            .arg(db.DoSelect_ScalarInt(QStringLiteral("select sum(PrintedCount) from t_Express_Address")))
+            .toStdString();
+    };
+    const auto print = [this, ky] {
+        TFrameEwb frame;
+        frame.SetTemplateID(ky);
+        frame.SetContentRecord(Content(1));
+        frame.cboPayment->setCurrentIndex(frame.cboPayment->findText(QStringLiteral("收方付\\到付")));
+        frame.cboService->setCurrentIndex(0);
+        // A refused save keeps the printer dialog open: the user gives up.
+        const modaldriver::EveryShown answer([](QWidget* AWindow) {
+            if (auto* d = qobject_cast<TDlgSelectEwbPrinter*>(AWindow))
+                modaldriver::detail::RunInLoop<TDlgSelectEwbPrinter>(d, [](TDlgSelectEwbPrinter* AShown) {
+                    AShown->btnOK->click();
+                    if (AShown->isVisible())
+                        AShown->reject();
+                });
+            else if (auto* s = qobject_cast<TDlgEwbSuccess*>(AWindow))
+                modaldriver::detail::RunInLoop<TDlgEwbSuccess>(
+                    s, [](TDlgEwbSuccess* AShown) { AShown->btnOK->click(); });
+        });
+        return frame.Sub_PrintEwb(nullptr, false, mmMasterMaster);
+    };
+
+    reset();
+    fb::FaultSwitch::FailWrite(1 << 30);
+    ASSERT_TRUE(print()) << ui.LastMessage().toStdString();
+    const int writes = fb::FaultSwitch::WritesSeen();
+    const int commits = fb::FaultSwitch::CommitsSeen();
+    fb::FaultSwitch::Disarm();
+    // Each party and the template counted once, by the label's print job.
+    ASSERT_EQ(kept(), "book 2/2 used 2 count 1/1 printed 1/1");
+
+    int told = 0;
+    const auto attempt = [&](const std::function<void()>& AArm) {
+        reset();
+        AArm();
+        const bool printed = print();
+        fb::FaultSwitch::Disarm();
+        const auto it = std::find_if(
+            ui.Messages.cbegin(), ui.Messages.cend(), [](const ShownMessage& AMessage) {
+                return AMessage.Text.contains(QStringLiteral("电子面单已经打印，但地址簿和打印次数没有保存"));
+            });
+        if (it == ui.Messages.cend())
+            return;
+        ++told;
+        EXPECT_TRUE(it->Text.contains(fb::FaultSwitch::Message())) << it->Text.toStdString();
+        EXPECT_TRUE(printed);
+        EXPECT_EQ(pdf.jobs.size(), 1);
+        EXPECT_EQ(StoredLabels(), QStringList({QStringLiteral("KY10001 of KY10001 1/1 printed")}));
+        // What the print job stored with the page stays; the count of
+        // printed waybills is what is stored.
+        EXPECT_EQ(kept(), "book 2/2 used 2 count 1/1 printed 0/0");
+    };
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE(QStringLiteral("statement %1 refused").arg(n).toStdString());
+        attempt([n] { fb::FaultSwitch::FailWrite(n); });
+    }
+    for (int k = 1; k <= commits; ++k) {
+        SCOPED_TRACE(QStringLiteral("commit %1 refused").arg(k).toStdString());
+        attempt([k] { fb::FaultSwitch::FailCommit(k); });
+    }
+    EXPECT_GT(told, 0);
 }
 
 // No printer chosen for the template: nothing is asked, nothing printed.

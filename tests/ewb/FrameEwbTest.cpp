@@ -166,7 +166,8 @@ TEST_F(FrameEwbTest, EachTemplateKeepsItsChoicesAndTheNextSessionStartsWithoutRe
 
 TEST_F(FrameEwbTest, OffsetsAreKeptForOwnTemplatesToo)
 {
-    EXPECT_TRUE(TEwbTemplateValues::SaveTemplateOffset(kKy, 1.5, -2));
+    QString error;
+    EXPECT_TRUE(TEwbTemplateValues::SaveTemplateOffset(kKy, 1.5, -2, error)) << error.toStdString();
     double hor = 0, ver = 0;
     ASSERT_TRUE(TEwbTemplateValues::GetTemplateOffset_ByTempalteID(kKy, hor, ver));
     EXPECT_EQ(std::pair(hor, ver), std::pair(1.5, -2.0));
@@ -176,8 +177,8 @@ TEST_F(FrameEwbTest, OffsetsAreKeptForOwnTemplatesToo)
                     QStringLiteral("TemplateID"), kKy)
                   .toDouble(),
         1.5);
-    EXPECT_FALSE(TEwbTemplateValues::SaveTemplateOffset(0, 1, 1));
-    EXPECT_FALSE(TEwbTemplateValues::SaveTemplateOffset(7199999, 1, 1));
+    EXPECT_FALSE(TEwbTemplateValues::SaveTemplateOffset(0, 1, 1, error));
+    EXPECT_FALSE(TEwbTemplateValues::SaveTemplateOffset(7199999, 1, 1, error));
 }
 
 TEST_F(FrameEwbTest, MenusOfferTheFavouritesAndCountTheParcels)

@@ -533,8 +533,9 @@ void TDlgExpressAddressList::Action_DeleteRecord()
         != ResultYes)
         return;
     TExpressAddressList* book = ExpressAddressList();
-    if (!book || !book->DB_Delete_Remove(e)) {
-        TProcedure::MsgBox(this, QStringLiteral("删除失败！"), QString(), IconError);
+    QString error;
+    if (!book || !book->DB_Delete_Remove(std::vector<TExpressAddress*> {e}, error)) {
+        TProcedure::MsgBox(this, QStringLiteral("删除失败！\r\n\r\n") + error, QString(), IconError);
         return;
     }
     FFaceList->RemoveAt(row);
@@ -582,19 +583,7 @@ void TDlgExpressAddressList::DeleteChecked()
             QStringLiteral("删除确认"), IconWarningYesNo)
         != ResultYes)
         return;
-    TExpressAddressList* book = ExpressAddressList();
-    int deleted = 0;
-    for (int i = FFaceList->Count() - 1; i >= 0; --i) {
-        if (!FFaceList->Items(i).IsChecked)
-            continue;
-        if (book && book->DB_Delete_Remove(FFaceList->Items(i).FAddress)) {
-            FFaceList->RemoveAt(i);
-            ++deleted;
-        }
-    }
-    TProcedure::ShowHintText(lvMain, QStringLiteral("成功删除了 %1 条记录！").arg(deleted), IconInfo);
-    UpdateCaption();
-    DelayRepaint();
+    DeleteRows(true);
 }
 
 void TDlgExpressAddressList::DeleteAll()
@@ -604,15 +593,31 @@ void TDlgExpressAddressList::DeleteAll()
             this, QStringLiteral("真的要删除全部记录吗？"), QStringLiteral("删除确认"), IconWarningYesNo)
         != ResultYes)
         return;
+    DeleteRows(false);
+}
+
+void TDlgExpressAddressList::DeleteRows(bool ACheckedOnly)
+{
+    using namespace dlgexpressaddress_detail;
     TExpressAddressList* book = ExpressAddressList();
-    int deleted = 0;
-    for (int i = FFaceList->Count() - 1; i >= 0; --i) {
-        if (book && book->DB_Delete_Remove(FFaceList->Items(i).FAddress)) {
-            FFaceList->RemoveAt(i);
-            ++deleted;
+    if (!book)
+        return;
+    // All the rows shown (or ticked) go, or none.
+    std::vector<TExpressAddress*> entries;
+    QList<int> rows;
+    for (int i = FFaceList->Count() - 1; i >= 0; --i)
+        if (!ACheckedOnly || FFaceList->Items(i).IsChecked) {
+            entries.push_back(FFaceList->Items(i).FAddress);
+            rows << i;
         }
+    QString error;
+    if (!book->DB_Delete_Remove(entries, error)) {
+        TProcedure::MsgBox(this, QStringLiteral("删除失败！\r\n\r\n") + error, QString(), IconError);
+        return;
     }
-    TProcedure::ShowHintText(lvMain, QStringLiteral("成功删除了 %1 条记录！").arg(deleted), IconInfo);
+    for (int i : rows)
+        FFaceList->RemoveAt(i);
+    TProcedure::ShowHintText(lvMain, QStringLiteral("成功删除了 %1 条记录！").arg(rows.size()), IconInfo);
     UpdateCaption();
     DelayRepaint();
 }

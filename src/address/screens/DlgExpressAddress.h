@@ -121,6 +121,7 @@ protected:
 
 private:
     void UpdateCaption();
+    void DeleteRows(bool ACheckedOnly);
     bool FIsSender = false;
 };
 

@@ -87,10 +87,12 @@ bool TDlgMarkSenderAddress::CheckAndSave()
     TSettingField_SenderAddressForMark* s = dlgmarksenderaddress_detail::Settings();
     if (!s)
         return false;
-    s->SenderProvince = province;
-    s->SenderCity = city;
-    s->SenderDistrict = district;
-    if (!Sys()->SaveToDB_SettingsStates()) {
+    // A refused save leaves the address the marks are asked with as it was.
+    if (!Sys()->Setting()->StorePart(*s, [&] {
+            s->SenderProvince = province;
+            s->SenderCity = city;
+            s->SenderDistrict = district;
+        })) {
         TProcedure::MsgBox(
             this, QStringLiteral("保存失败！\r\n\r\n") + AnyDB().LastExceptionMessage, QString(), 16);
         return false;

@@ -38,6 +38,19 @@ TBillPageSetup TBillPageSetup::Make(const TBillTemplate& ATemplate, const TBill&
     return s;
 }
 
+bool TBillPageSetup::CheckPaper(const QString& ATemplateName, QString& AError) const
+{
+    // The template's own paper, without the widening of positive offsets.
+    const double width = PaperWidthMM - ExpandPaperWidthMM;
+    const double height = PaperHeightMM - ExpandPaperHeightMM;
+    if (width > 0 && height > 0)
+        return true;
+    AError = QStringLiteral("模板“%1”的纸张大小不正确（宽%2毫米，高%3毫米），不能打印。\r\n\r\n"
+                            "请先在“纸张大小”中设置纸张的宽度和高度。")
+                 .arg(ATemplateName, QString::number(width), QString::number(height));
+    return false;
+}
+
 void TBillPageSetup::ApplyToSheet(TBillSheet& ASheet) const
 {
     ASheet.MarginTopMM = MarginTopMM;

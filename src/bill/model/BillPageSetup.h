@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSizeF>
+#include <QString>
 
 class QPrinter;
 class TBill;
@@ -28,6 +29,11 @@ struct TBillPageSetup {
     static TBillPageSetup Make(const TBillTemplate& ATemplate, const TBill& ABill, double AOffsetHor,
         double AOffsetVer, bool APaperEnterIsHorizontal);
 
+    // True when the printer can take the page: both sides above 0 (a
+    // template stored by an older program may hold 0, and the printer
+    // would keep the page of its last job). Otherwise false, and AError
+    // says so, naming the template.
+    bool CheckPaper(const QString& ATemplateName, QString& AError) const;
     void ApplyToSheet(TBillSheet& ASheet) const;
     // Direction, one copy, the paper size in the direction's order.
     void ApplyToPrinter(QPrinter& APrinter) const;

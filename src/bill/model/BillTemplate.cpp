@@ -9,6 +9,7 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/TextCheckCode.h"
+#include "utils/text/xStringConvert.h"
 
 #include <QFile>
 #include <QMetaProperty>
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <tuple>
 
 namespace billtemplate_detail {
@@ -57,6 +60,44 @@ bool UpdateColumns(TBillTemplate& ATemplate, const QString& AColumns)
     db.ClearSqlTextAndParams();
     db.AddInParams_FromEntify(static_cast<TEntity_BillTemplate&>(ATemplate), AColumns);
     return db.DoUpdate(kTable, kKey, ATemplate.TemplateID);
+}
+
+// A number as typed, dot for decimals; no exponent, no infinity.
+bool ReadNumber(const QString& AText, double& AValue)
+{
+    const QString t = AText.trimmed();
+    if (t.isEmpty() || !TxStringConvert::IsValidFloatStr(t))
+        return false;
+    AValue = TxStringConvert::StrToFloatDef(t, 0);
+    return std::isfinite(AValue);
+}
+
+double OffsetLimit(double APaperSideMM)
+{
+    return APaperSideMM > 0 ? APaperSideMM : TBillTemplateDB::MaxPaperMM;
+}
+
+// AWrite changes a copy of the template and writes it, in one
+// transaction; the template takes the copy only when it was stored.
+bool Store(TBillTemplate& ATemplate, const std::function<bool(TBillTemplate&)>& AWrite, QString& AError)
+{
+    AError.clear();
+    TBillTemplate changed = ATemplate;
+    TAnyDBTransaction::TFailure failure;
+    if (!TAnyDBTransaction::Run(
+            AnyDB(),
+            [&](TAnyDBTransaction::TFailure& AFailure) {
+                if (AWrite(changed))
+                    return true;
+                AFailure.Reason = AnyDB().LastExceptionMessage;
+                return false;
+            },
+            &failure)) {
+        AError = failure.Reason;
+        return false;
+    }
+    ATemplate = changed;
+    return true;
 }
 
 bool EndsWithRemoved(QString& AName, const QString& AEnding)
@@ -431,11 +472,127 @@ TNewTemplateCheck TBillTemplateDB::CheckNewTemplate(const TNewBillTemplate& AVal
 {
     if (AValues.TemplateName.trimmed().isEmpty())
         return TNewTemplateCheck::EmptyName;
-    if (!(AValues.PaperWidthMM >= 20))
+    if (!IsPaperSide(AValues.PaperWidthMM))
         return TNewTemplateCheck::BadWidth;
-    if (!(AValues.PaperHeightMM >= 20))
+    if (!IsPaperSide(AValues.PaperHeightMM))
         return TNewTemplateCheck::BadHeight;
     return TNewTemplateCheck::Ok;
+}
+
+bool TBillTemplateDB::IsPaperSide(double AMM)
+{
+    return AMM >= MinPaperMM && AMM <= MaxPaperMM;
+}
+
+bool TBillTemplateDB::ReadPaperSide(const QString& AText, double& AMM)
+{
+    AMM = 0;
+    return btd::ReadNumber(AText, AMM) && IsPaperSide(AMM);
+}
+
+QString TBillTemplateDB::PaperSideMessage(bool AWidth, const QString& ATyped)
+{
+    const QString side = AWidth ? QStringLiteral("宽度") : QStringLiteral("高度");
+    const QString typed = ATyped.trimmed();
+    return QStringLiteral("纸张%1不正确！\r\n\r\n%2请输入%3到%4之间的毫米数。")
+        .arg(side,
+            typed.isEmpty() ? QStringLiteral("%1没有填写，").arg(side)
+                            : QStringLiteral("输入的是“%1”，").arg(typed),
+            QString::number(MinPaperMM), QString::number(MaxPaperMM));
+}
+
+bool TBillTemplateDB::ReadOffset(const QString& AText, double APaperSideMM, double& AMM)
+{
+    AMM = 0;
+    if (AText.trimmed().isEmpty())
+        return true;
+    return btd::ReadNumber(AText, AMM) && std::abs(AMM) <= btd::OffsetLimit(APaperSideMM);
+}
+
+QString TBillTemplateDB::OffsetMessage(bool ATop, const QString& ATyped, double APaperSideMM)
+{
+    const QString limit = QString::number(btd::OffsetLimit(APaperSideMM));
+    return QStringLiteral("%1不正确！\r\n\r\n输入的是“%2”，请输入-%3到%3之间的毫米数（%4）。")
+        .arg(ATop ? QStringLiteral("上边距") : QStringLiteral("左边距"), ATyped.trimmed(), limit,
+            ATop ? QStringLiteral("负数表示上移") : QStringLiteral("负数表示左移"));
+}
+
+bool TBillTemplateDB::StorePaperSize(
+    TBillTemplate& ATemplate, double AWidthMM, double AHeightMM, QString& AError)
+{
+    return btd::Store(
+        ATemplate,
+        [AWidthMM, AHeightMM](TBillTemplate& T) {
+            T.PaperWidthMM = AWidthMM;
+            T.PaperHeightMM = AHeightMM;
+            return T.DB_Update_PaperSize0();
+        },
+        AError);
+}
+
+bool TBillTemplateDB::StoreFactSize(
+    TBillTemplate& ATemplate, double AWidthMM, double AHeightMM, QString& AError)
+{
+    return btd::Store(
+        ATemplate,
+        [AWidthMM, AHeightMM](TBillTemplate& T) {
+            T.FactWidth = AWidthMM;
+            T.FactHeight = AHeightMM;
+            return T.DB_Update_PaperSize1();
+        },
+        AError);
+}
+
+bool TBillTemplateDB::StoreOffset(TBillTemplate& ATemplate, double AHorMM, double AVerMM, QString& AError)
+{
+    return StoreOffsetAndOrientation(ATemplate, AHorMM, AVerMM, std::nullopt, AError);
+}
+
+bool TBillTemplateDB::StoreOffsetAndOrientation(TBillTemplate& ATemplate, double AHorMM, double AVerMM,
+    std::optional<bool> AHorizontalFeed, QString& AError)
+{
+    return btd::Store(
+        ATemplate,
+        [&](TBillTemplate& T) {
+            T.SetLeftMargin(AHorMM);
+            T.SetTopMargin(AVerMM);
+            if (!T.DB_Update_Offset())
+                return false;
+            if (!AHorizontalFeed)
+                return true;
+            T.SetPaperEnterIsHorizontal(*AHorizontalFeed);
+            return T.DB_Update_Orientation();
+        },
+        AError);
+}
+
+bool TBillTemplateDB::StoreBlocks(TBillTemplate& ATemplate, const QString& ABlocksConfig,
+    double APaperWidthMM, double APaperHeightMM, QString& AError)
+{
+    return btd::Store(
+        ATemplate,
+        [&](TBillTemplate& T) {
+            if (APaperWidthMM != T.PaperWidthMM || APaperHeightMM != T.PaperHeightMM) {
+                T.PaperWidthMM = APaperWidthMM;
+                T.PaperHeightMM = APaperHeightMM;
+                if (!T.DB_Update_PaperWidthMM_PaperHeightMM())
+                    return false;
+            }
+            T.BlocksConfig = ABlocksConfig;
+            return T.DB_Update_BlockConfigs();
+        },
+        AError);
+}
+
+bool TBillTemplateDB::StoreLastInnerValues(TBillTemplate& ATemplate, const QString& AValues, QString& AError)
+{
+    return btd::Store(
+        ATemplate,
+        [&AValues](TBillTemplate& T) {
+            T.LastInnerValues = AValues;
+            return T.DB_Update_LastInnerValues();
+        },
+        AError);
 }
 
 QString TBillTemplateDB::CheckMessage(TNewTemplateCheck ACheck)
@@ -454,16 +611,22 @@ QString TBillTemplateDB::CheckMessage(TNewTemplateCheck ACheck)
     return QString();
 }
 
-int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues)
+int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues, QString* AError)
 {
+    if (AError)
+        AError->clear();
     if (CheckNewTemplate(AValues) != TNewTemplateCheck::Ok)
         return 0;
     auto t = std::make_unique<TBillTemplate>();
     TBillTemplate source;
     const bool copy = AValues.CopyOfTemplateID > 0;
     if (copy) {
-        if (!source.Load_ByTemplateID_IncludeBlobFields(AValues.CopyOfTemplateID))
+        if (!source.Load_ByTemplateID_IncludeBlobFields(AValues.CopyOfTemplateID)) {
+            if (AError)
+                *AError = AnyDB().LastExecutionFailed() ? AnyDB().LastExceptionMessage
+                                                        : QStringLiteral("要另存的模板已不存在。");
             return 0;
+        }
         static_cast<TEntity_BillTemplate&>(*t) = source;
         t->TotalPrintedCount = 0;
         t->LastPrintedDateTime = 0;
@@ -487,22 +650,27 @@ int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues)
     t->FactHeight = AValues.PaperHeightMM;
     t->PublishedDateTime = dtv::Now();
     TAnyDB& db = AnyDB();
-    try {
-        // The key is read in the transaction that inserts the row.
-        t->TemplateID = NextUserTemplateID();
-        const bool ok = t->DB_Insert()
-            && (!copy
-                || btd::UpdateColumns(*t,
-                    QStringLiteral("BlocksConfig,BlocksConfigDef,BlocksCrcCode,BlocksCrcCodeDef,"
-                                   "LastInnerValues,LastEwbContent")));
-        if (!ok) {
-            db.RollbackTrans();
-            return 0;
-        }
-        db.CommitTrans();
-    } catch (...) {
-        db.RollbackTrans();
-        throw;
+    TAnyDBTransaction::TFailure failure;
+    // The row and a copy's design are stored together; the key is read in
+    // the transaction that inserts the row.
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            t->TemplateID = NextUserTemplateID();
+            if (t->TemplateID > 0 && t->DB_Insert()
+                && (!copy
+                    || btd::UpdateColumns(*t,
+                        QStringLiteral("BlocksConfig,BlocksConfigDef,BlocksCrcCode,BlocksCrcCodeDef,"
+                                       "LastInnerValues,LastEwbContent"))))
+                return true;
+            AFailure.Reason = db.LastExceptionMessage;
+            return false;
+        },
+        &failure);
+    if (!ok) {
+        if (AError)
+            *AError = failure.Reason;
+        return 0;
     }
     // The paper picture goes with the copy; it is named by the template's ID.
     if (copy && QFile::exists(source.JpgFilePath())) {
@@ -527,32 +695,45 @@ bool TBillTemplateDB::IsUserTemplateID(int ATemplateID)
     return !(cloud && cloud(ATemplateID));
 }
 
-bool TBillTemplateDB::DeleteUserTemplate(int ATemplateID)
+bool TBillTemplateDB::DeleteUserTemplate(int ATemplateID, QString* AError)
 {
+    if (AError)
+        AError->clear();
     if (!IsUserTemplateID(ATemplateID))
         return false;
     TAnyDB& db = AnyDB();
-    const bool ok = TAnyDBTransaction::Run(db, [&db, ATemplateID] {
-        // Printed records name the template by its ID.
-        int records = 0;
-        for (const char* table : {"t_Express_Track", "t_Bill_Track"}) {
-            bool read = false;
-            records += db.DoSelect_ScalarInt(
-                QStringLiteral("select count(*) from %1 where TemplateID=:TemplateID")
-                    .arg(QLatin1String(table)),
-                btd::kKey, ATemplateID, read);
-            if (!read)
-                return false;
-        }
-        if (records > 0) {
-            db.ClearSqlTextAndParams();
-            db.AddInParam(QStringLiteral("BillID"), 0);
-            return db.DoUpdate(btd::kTable, btd::kKey, ATemplateID);
-        }
-        return db.DoDelete(btd::kTable, btd::kKey, ATemplateID);
-    });
-    if (!ok)
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        db,
+        [&db, ATemplateID](TAnyDBTransaction::TFailure& AFailure) {
+            // Printed records name the template by its ID.
+            int records = 0;
+            bool stored = true;
+            for (const char* table : {"t_Express_Track", "t_Bill_Track"}) {
+                bool read = false;
+                records += db.DoSelect_ScalarInt(
+                    QStringLiteral("select count(*) from %1 where TemplateID=:TemplateID")
+                        .arg(QLatin1String(table)),
+                    btd::kKey, ATemplateID, read);
+                stored = stored && read;
+            }
+            if (stored && records > 0) {
+                db.ClearSqlTextAndParams();
+                db.AddInParam(QStringLiteral("BillID"), 0);
+                stored = db.DoUpdate(btd::kTable, btd::kKey, ATemplateID);
+            } else if (stored) {
+                stored = db.DoDelete(btd::kTable, btd::kKey, ATemplateID);
+            }
+            if (!stored)
+                AFailure.Reason = db.LastExceptionMessage;
+            return stored;
+        },
+        &failure);
+    if (!ok) {
+        if (AError)
+            *AError = failure.Reason;
         return false;
+    }
     if (TBillTemplateList* list = BillTemplateList())
         if (TBillTemplate* t = list->Find_ByTemplateID(ATemplateID))
             t->BillID = 0;

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDataSet;
@@ -136,20 +137,54 @@ public:
     static int NextUserTemplateID();
     // A name and the common paper of the bill kind, for the dialog to start from.
     static TNewBillTemplate DefaultNewTemplate(int ABillID);
-    // Name not empty, paper at least 20 x 20 mm; the message for a refusal.
+    // Name not empty, paper from 20 to 2000 mm each way; the message for a refusal.
     static TNewTemplateCheck CheckNewTemplate(const TNewBillTemplate& AValues);
     static QString CheckMessage(TNewTemplateCheck ACheck);
+    // The paper sides every dialog accepts: a number in millimetres, from
+    // MinPaperMM to MaxPaperMM (a narrower one is no form; a wider one
+    // would make the design panel and the page unusable).
+    static constexpr double MinPaperMM = 20;
+    static constexpr double MaxPaperMM = 2000;
+    static bool IsPaperSide(double AMM);
+    // The typed text of a paper side as a number; false for an empty text,
+    // one that is no number, or a side IsPaperSide refuses.
+    static bool ReadPaperSide(const QString& AText, double& AMM);
+    // Why ATyped is no paper width (AWidth) or height, naming what was typed.
+    static QString PaperSideMessage(bool AWidth, const QString& ATyped);
+    // An offset moves the print at most by the paper's own side: further,
+    // nothing of it lands on the paper. An empty text is 0.
+    static bool ReadOffset(const QString& AText, double APaperSideMM, double& AMM);
+    // Why ATyped is no top (ATop) or left offset on a paper side of APaperSideMM.
+    static QString OffsetMessage(bool ATop, const QString& ATyped, double APaperSideMM);
+
+    // The stores of one template's settings, each in one transaction. The
+    // template (the cached one) takes the new values only when they are
+    // stored; otherwise it keeps what it had and AError says why.
+    // The paper as a plain paper of that size (no fine-tuned size).
+    static bool StorePaperSize(TBillTemplate& ATemplate, double AWidthMM, double AHeightMM, QString& AError);
+    // The fine-tuned size of a paper printed over a picture (0: as designed).
+    static bool StoreFactSize(TBillTemplate& ATemplate, double AWidthMM, double AHeightMM, QString& AError);
+    static bool StoreOffset(TBillTemplate& ATemplate, double AHorMM, double AVerMM, QString& AError);
+    // The offsets and, when given, the paper direction (true: horizontal feed).
+    static bool StoreOffsetAndOrientation(TBillTemplate& ATemplate, double AHorMM, double AVerMM,
+        std::optional<bool> AHorizontalFeed, QString& AError);
+    // The design, with the paper size the sheet shows.
+    static bool StoreBlocks(TBillTemplate& ATemplate, const QString& ABlocksConfig, double APaperWidthMM,
+        double APaperHeightMM, QString& AError);
+    static bool StoreLastInnerValues(TBillTemplate& ATemplate, const QString& AValues, QString& AError);
     // Inserts the template (margins 0, horizontal feed, published now) in one
-    // transaction and appends it to the cache; its ID, 0 when refused or failed.
-    static int InsertUserTemplate(const TNewBillTemplate& AValues);
+    // transaction and appends it to the cache; its ID, 0 when refused or
+    // failed (AError, when given, then says why).
+    static int InsertUserTemplate(const TNewBillTemplate& AValues, QString* AError = nullptr);
     // The shop's own templates (IDs from 55550001) may be deleted; the
     // starter and downloaded ones may not, nor the electronic-waybill side's
     // cloud templates, whose IDs lie above the own ones.
     static bool IsUserTemplateID(int ATemplateID);
     // Deletes an own template in one transaction and drops it from the cache.
     // One that print records name is kept out of every kind instead (bill
-    // kind 0), so the records still show its name. False when refused or failed.
-    static bool DeleteUserTemplate(int ATemplateID);
+    // kind 0), so the records still show its name. False when refused or
+    // failed (AError, when given, then says why).
+    static bool DeleteUserTemplate(int ATemplateID, QString* AError = nullptr);
     static bool Update_AllTemplates_LeftMargin(int ABillID, double AMargin);
     static bool Update_AllTemplates_TopMargin(int ABillID, double AMargin);
 };

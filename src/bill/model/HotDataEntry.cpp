@@ -80,4 +80,20 @@ TResult Modify(int AHotID, const QString& AChsName, const QString& ATyped, QStri
     return ok ? TResult::Stored : hde::Failed(db, AError);
 }
 
+bool Delete(const QList<int>& AHotIDs, QString& AError)
+{
+    AError.clear();
+    TAnyDB& db = AnyDB();
+    const bool ok = TAnyDBTransaction::Run(db, [&] {
+        for (int id : AHotIDs)
+            if (!db.DoDelete(hde::kTable, hde::kKey, id))
+                return false;
+        return true;
+    });
+    if (ok)
+        return true;
+    AError = QStringLiteral("删除失败！\r\n\r\n") + db.LastExceptionMessage;
+    return false;
+}
+
 } // namespace THotDataEntry

@@ -2,6 +2,7 @@
 // A remembered value typed into the hot-data window (t_Hot_Data): kept as
 // it will be offered again, trimmed, and never stored shorter than typed.
 
+#include <QList>
 #include <QString>
 
 namespace THotDataEntry {
@@ -22,5 +23,8 @@ TResult Add(int ABillID, const QString& AInnerName, const QString& AChsName, con
     int& AHotID, QString& AError);
 // The value of row AHotID.
 TResult Modify(int AHotID, const QString& AChsName, const QString& ATyped, QString& AError);
+// The rows AHotIDs, all in one transaction: false (none deleted) when the
+// database refused, with AError saying so.
+bool Delete(const QList<int>& AHotIDs, QString& AError);
 
 } // namespace THotDataEntry

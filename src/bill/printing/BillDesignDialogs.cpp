@@ -35,11 +35,17 @@
 
 namespace billdesigndialogs_detail {
 
-bool ReadNumber(const QString& AText, double& AValue)
+void SaveFailed(const QString& AReason)
 {
-    bool ok = false;
-    AValue = AText.trimmed().toDouble(&ok);
-    return ok;
+    Ui().MessageBox(QStringLiteral("保存失败！\r\n\r\n") + AReason, QString(), MsgFlags::IconStop);
+}
+
+void Refuse(QComboBox* ABox, const QString& AMessage)
+{
+    Ui().MessageBox(AMessage, QString(), MsgFlags::IconStop);
+    ABox->setFocus();
+    if (QLineEdit* edit = ABox->lineEdit())
+        edit->selectAll();
 }
 
 QWidget* Body(QDialog* ADialog)
@@ -82,24 +88,22 @@ void TDlgBillPaperSize_NoJpg::Init(TBillTemplate* ATemplate)
 
 bool TDlgBillPaperSize_NoJpg::CheckAndSave()
 {
-    double w = 0, h = 0;
-    for (QLineEdit* e : {EditFactWidth, EditFactHeight}) {
-        double v = 0;
-        if (!e->text().trimmed().isEmpty() && !bdd::ReadNumber(e->text(), v)) {
-            Ui().MessageBox(QStringLiteral("无效的数字，请重新输入"), QString(), MsgFlags::IconStop);
-            e->setFocus();
-            e->selectAll();
+    double sides[2] = {0, 0};
+    QLineEdit* edits[2] = {EditFactWidth, EditFactHeight};
+    for (int i = 0; i < 2; ++i) {
+        if (!TBillTemplateDB::ReadPaperSide(edits[i]->text(), sides[i])) {
+            Ui().MessageBox(
+                TBillTemplateDB::PaperSideMessage(i == 0, edits[i]->text()), QString(), MsgFlags::IconStop);
+            edits[i]->setFocus();
+            edits[i]->selectAll();
             return false;
         }
     }
-    bdd::ReadNumber(EditFactWidth->text(), w);
-    bdd::ReadNumber(EditFactHeight->text(), h);
-    FTemplate->PaperWidthMM = w;
-    FTemplate->PaperHeightMM = h;
-    TAnyDBTransaction::Run(AnyDB(), [this] {
-        FTemplate->DB_Update_PaperSize0();
-        return true;
-    });
+    QString error;
+    if (!TBillTemplateDB::StorePaperSize(*FTemplate, sides[0], sides[1], error)) {
+        bdd::SaveFailed(error);
+        return false;
+    }
     return true;
 }
 
@@ -179,16 +183,21 @@ bool TDlgBillMargins::CheckAndSave()
     if (!t)
         return false;
     double top = 0, left = 0;
-    if (!bdd::ReadNumber(cboTopMargin->currentText(), top))
-        top = 0;
-    if (!bdd::ReadNumber(cboLeftMargin->currentText(), left))
-        left = 0;
-    t->SetTopMargin(top);
-    t->SetLeftMargin(left);
-    TAnyDBTransaction::Run(AnyDB(), [t] {
-        t->DB_Update_Offset();
-        return true;
-    });
+    if (!TBillTemplateDB::ReadOffset(cboTopMargin->currentText(), t->RealPaperHeight(), top)) {
+        bdd::Refuse(cboTopMargin,
+            TBillTemplateDB::OffsetMessage(true, cboTopMargin->currentText(), t->RealPaperHeight()));
+        return false;
+    }
+    if (!TBillTemplateDB::ReadOffset(cboLeftMargin->currentText(), t->RealPaperWidth(), left)) {
+        bdd::Refuse(cboLeftMargin,
+            TBillTemplateDB::OffsetMessage(false, cboLeftMargin->currentText(), t->RealPaperWidth()));
+        return false;
+    }
+    QString error;
+    if (!TBillTemplateDB::StoreOffset(*t, left, top, error)) {
+        bdd::SaveFailed(error);
+        return false;
+    }
     return true;
 }
 
@@ -280,8 +289,8 @@ bool TDlgNewTemplate::CheckAndSave()
     v.BillID = FBillID;
     v.CompanyID = cboCompany->currentData().toInt();
     // Text that is not a number reads as 0, which the check refuses.
-    bdd::ReadNumber(EditPaperWidth->text(), v.PaperWidthMM);
-    bdd::ReadNumber(EditPaperHeight->text(), v.PaperHeightMM);
+    TBillTemplateDB::ReadPaperSide(EditPaperWidth->text(), v.PaperWidthMM);
+    TBillTemplateDB::ReadPaperSide(EditPaperHeight->text(), v.PaperHeightMM);
     const TNewTemplateCheck check = TBillTemplateDB::CheckNewTemplate(v);
     if (check != TNewTemplateCheck::Ok) {
         QLineEdit* edit = check == TNewTemplateCheck::EmptyName ? EditTemplateName
@@ -291,8 +300,14 @@ bool TDlgNewTemplate::CheckAndSave()
         Ui().MessageBox(TBillTemplateDB::CheckMessage(check), QString(), MsgFlags::IconStop);
         return false;
     }
-    FResultNewTemplateID = TBillTemplateDB::InsertUserTemplate(v);
-    return FResultNewTemplateID > 0;
+    QString error;
+    FResultNewTemplateID = TBillTemplateDB::InsertUserTemplate(v, &error);
+    if (FResultNewTemplateID <= 0) {
+        // What was typed stays, for another try.
+        bdd::SaveFailed(error);
+        return false;
+    }
+    return true;
 }
 
 int TDlgNewTemplate_UI::Show(QWidget* AOwner, int ABillID)

@@ -368,7 +368,14 @@ void TDlgInputExpressRemark::Init(TExpressTrack* ATrack)
 
 bool TDlgInputExpressRemark::CheckAndSave()
 {
-    return FTrack && TExpressTrackRecords::SaveMyRemark(*FTrack, memRemark->toPlainText());
+    if (!FTrack)
+        return false;
+    QString error;
+    if (TExpressTrackRecords::SaveMyRemark(*FTrack, memRemark->toPlainText(), error))
+        return true;
+    // What was typed stays, for another try.
+    TProcedure::MsgBox(this, error, QStringLiteral("提示"), 16);
+    return false;
 }
 
 bool TDlgInputExpressRemark_UI::Show_ByTrack(QWidget* AOwner, TExpressTrack* ATrack)

@@ -561,31 +561,38 @@ void TFrameBill::ReloadBlocksConfig()
         BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(t.BlocksConfig);
 }
 
-void TFrameBill::SaveBlocksConfig()
+bool TFrameBill::SaveBlocksConfig()
 {
     const QString text = BillPanel1->Sheet().BlocksConfig().trimmed();
+    if (text.isEmpty())
+        return true;
+    return StoreDesign(text);
+}
+
+bool TFrameBill::StoreDesign(const QString& ABlocksConfig)
+{
     TBillTemplate* t = CurrentTemplate();
-    if (text.isEmpty() || !t)
-        return;
+    if (!t)
+        return true;
     const double width = t->PaperWidthMM;
     const double height = t->PaperHeightMM;
-    if (!t->DB_Reload_IncludeBlobFields())
-        return;
-    if (t->BlocksConfig.trimmed() == text) {
-        BillPanel1->Sheet().MarkDesignSaved();
-        return;
-    }
-    TAnyDBTransaction::Run(AnyDB(), [&] {
-        if (width != t->PaperWidthMM || height != t->PaperHeightMM) {
-            t->PaperWidthMM = width;
-            t->PaperHeightMM = height;
-            t->DB_Update_PaperWidthMM_PaperHeightMM();
+    QString error;
+    if (t->DB_Reload_IncludeBlobFields()) {
+        if (t->BlocksConfig.trimmed() == ABlocksConfig) {
+            BillPanel1->Sheet().MarkDesignSaved();
+            return true;
         }
-        t->BlocksConfig = text;
-        t->DB_Update_BlockConfigs();
-        return true;
-    });
-    BillPanel1->Sheet().MarkDesignSaved();
+        if (TBillTemplateDB::StoreBlocks(*t, ABlocksConfig, width, height, error)) {
+            BillPanel1->Sheet().MarkDesignSaved();
+            return true;
+        }
+    } else {
+        error = AnyDB().LastExceptionMessage;
+    }
+    // The design stays on the sheet, still unsaved, for another try.
+    Ui().MessageBox(QStringLiteral("模板“%1”的设计没有保存！\r\n\r\n%2").arg(t->TemplateName, error),
+        QString(), MsgFlags::IconStop);
+    return false;
 }
 
 bool TFrameBill::Sub_QuerySaveDesign()
@@ -600,17 +607,9 @@ bool TFrameBill::Sub_QuerySaveDesign()
         : Ui().MessageBox(QStringLiteral("模板“%1”的设计已修改，是否保存？").arg(t->TemplateName),
             QStringLiteral("保存模板"), MsgFlags::IconQuestion | MsgFlags::YesNoCancel);
     if (answer == MsgFlags::ResultYes) {
-        SaveBlocksConfig();
-        // Every block deleted: an empty layout is what the user keeps.
-        if (BillPanel1->Sheet().IsDesignChanged() && t->DB_Reload_IncludeBlobFields()) {
-            TAnyDBTransaction::Run(AnyDB(), [t] {
-                t->BlocksConfig.clear();
-                t->DB_Update_BlockConfigs();
-                return true;
-            });
-            BillPanel1->Sheet().MarkDesignSaved();
-        }
-        return true;
+        // Every block deleted: an empty layout is what the user keeps. A
+        // design that could not be stored keeps the user where it is.
+        return StoreDesign(BillPanel1->Sheet().BlocksConfig().trimmed());
     }
     if (answer == MsgFlags::ResultNo) {
         TBillTemplate stored;
@@ -646,11 +645,13 @@ void TFrameBill::SaveLastFieldValues()
         = BillPanel1->Sheet().Fields.ValuesText_Keeping(t->LastInnerValues, m_batchRowFields);
     if (values == t->LastInnerValues)
         return;
-    TAnyDBTransaction::Run(AnyDB(), [t, &values] {
-        t->LastInnerValues = values;
-        t->DB_Update_LastInnerValues();
-        return true;
-    });
+    QString error;
+    if (TBillTemplateDB::StoreLastInnerValues(*t, values, error))
+        return;
+    // Saved when the window is left: a hint, not a box, which would leave it again.
+    TProcedure::ShowHintText(this,
+        QStringLiteral("本次填写的内容没有保存，下次打开模板时不会显示：%1").arg(error),
+        MsgFlags::IconWarning, 3000);
 }
 
 bool TFrameBill::Sub_SaveTemplate_BeforePrint()
@@ -705,6 +706,10 @@ bool TFrameBill::Sub_SetPrinterParams()
         return false;
     TBillPrinter::SetPrinterName(bill->LastPrinterName);
     const TBillPageSetup page = TBillPageSetup::Make(*t, *bill);
+    // No page of the last job for a template without paper; the print says why.
+    QString error;
+    if (!page.CheckPaper(t->TemplateName, error))
+        return false;
     page.ApplyToPrinter(TBillPrinter::Printer());
     page.ApplyToSheet(BillPanel1->Sheet());
     return true;
@@ -880,7 +885,8 @@ bool TFrameBill::Sub_SaveTemplate()
     DeactivateBlock();
     if (!CurrentTemplate())
         return false;
-    SaveBlocksConfig();
+    if (!SaveBlocksConfig())
+        return false;
     TProcedure::ShowHintText(this, QStringLiteral("模板已保存。"), MsgFlags::IconInformation, 1500);
     return true;
 }
@@ -932,13 +938,17 @@ bool TFrameBill::Sub_ResetTemplate()
         != MsgFlags::ResultYes)
         return false;
     TBillTemplate t;
+    QString error;
     if (!t.Load_ByTemplateID_IncludeBlobFields(BillPanel1->Sheet().TemplateID))
+        error
+            = AnyDB().LastExecutionFailed() ? AnyDB().LastExceptionMessage : QStringLiteral("模板已不存在。");
+    if (!error.isEmpty()
+        || !TBillTemplateDB::StoreBlocks(t, t.BlocksConfigDef, t.PaperWidthMM, t.PaperHeightMM, error)) {
+        Ui().MessageBox(
+            QStringLiteral("模板“%1”没有恢复到初始状态！\r\n\r\n%2").arg(cached->TemplateName, error),
+            QString(), MsgFlags::IconStop);
         return false;
-    TAnyDBTransaction::Run(AnyDB(), [&t] {
-        t.BlocksConfig = t.BlocksConfigDef;
-        t.DB_Update_BlockConfigs();
-        return true;
-    });
+    }
     BillPanel1->Sheet().SetBlocksConfig_WhenReset(t.BlocksConfigDef);
     BillPanel1->Sheet().MarkDesignSaved();
     BillPanel1->Sheet().RepaintAllBlocks_Force();

@@ -70,7 +70,9 @@ public:
     bool DisplayJpg(int ATemplateID);
     bool DisplayBlocks_WhenSwitch(int ATemplateID);
     void ReloadBlocksConfig();
-    void SaveBlocksConfig();
+    // The design on the sheet, when it holds blocks; a failure is told (the
+    // sheet keeps the design, unsaved) and gives false.
+    bool SaveBlocksConfig();
     // Before leaving a changed design (another template, closing): asks
     // whether to save it. Yes saves, No goes back to the stored design;
     // false for Cancel (stay). True at once when nothing changed.
@@ -177,6 +179,8 @@ private:
     void ShowPaperPicture(const TBillTemplate& ATemplate, const TBill& ABill);
     void PictureArrived(int ATemplateID);
     void ApplyPanelSize();
+    // Stores the design (an empty one too) unless it is stored already.
+    bool StoreDesign(const QString& ABlocksConfig);
     bool PopupQuick(TQuickPrintKind AKind, QObject* ASender);
 
     int FTemplateID = 0;

@@ -145,10 +145,16 @@ void TFrameBillWithAccount::SetUpAccountBillJob(TBillPrintJob& AJob)
         AJob.SaveExtraBeforePrint = [accounts] {
             TBillAccountList* list = BillAccountList();
             if (!list)
-                return;
+                return true;
             list->TryLoadFromDB();
             for (const auto& [record, party] : accounts)
-                list->SaveRecord(record, party);
+                if (!record.IsAllEmpty() && !list->SaveRecord(record, party))
+                    return false;
+            return true;
+        };
+        AJob.AfterRollback = [] {
+            if (TBillAccountList* list = BillAccountList())
+                list->LoadFromDB();
         };
     }
     TBillSheet* sheet = &BillPanel1->Sheet();

@@ -490,8 +490,10 @@ bool TFrameExpressTrackListView::Sub_DeleteSelectedRecord()
                              .arg(t->ReceiverName, t->ReceiverDetailedAddress, t->ReceiverPhoneMobileNo);
     if (!fetl::AskYesNo(window(), text, QStringLiteral("删除确认")))
         return false;
-    if (!TExpressTrackRecords::DeleteRecords({t}))
+    if (QString error; !TExpressTrackRecords::DeleteRecords({t}, error)) {
+        TProcedure::MsgBox(window(), error, QStringLiteral("提示"), 16);
         return false;
+    }
     QTreeWidgetItem* item = TListViewHelper::GetSelected(lvMain);
     TListItemHelper::FreeData(item);
     FExpressTrackList.Remove(t);
@@ -513,8 +515,10 @@ int TFrameExpressTrackListView::Batch_DeleteRecords(bool AIsAll)
             tracks.push_back(f->FTrack);
         }
     }
-    if (!TExpressTrackRecords::DeleteRecords(tracks))
+    if (QString error; !TExpressTrackRecords::DeleteRecords(tracks, error)) {
+        TProcedure::MsgBox(window(), error, QStringLiteral("提示"), 16);
         return 0;
+    }
     for (QTreeWidgetItem* it : items)
         RemoveRow(it);
     for (TExpressTrack* t : tracks)
@@ -534,10 +538,13 @@ int TFrameExpressTrackListView::Batch_ClearExpressNo(bool AIsAll)
             if (const TFace_Track* f = fetl::FaceOf(it))
                 tracks.push_back(f->FTrack);
     }
-    const int n = TExpressTrackRecords::ClearExpressNos(tracks);
+    QString error;
+    const int n = TExpressTrackRecords::ClearExpressNos(tracks, error);
     RefreshItems();
     if (n >= 0)
         TProcedure::ShowHintText(lvMain, QStringLiteral("成功清除 %1 个快递单号！").arg(n), 48);
+    else
+        TProcedure::MsgBox(window(), error, QStringLiteral("提示"), 16);
     return n;
 }
 
@@ -754,8 +761,10 @@ bool TFrameExpressTrackListView::WriteExportFile(const QString& AFilePath, TDlgE
         if (ADlg)
             ADlg->DisplayProgress_CurrentAndCount(ACurrent, ACount);
     });
-    if (!maker->SaveToFile(AFilePath))
+    if (!maker->SaveToFile(AFilePath)) {
+        TSimpleMaker::ShowNotWritten(AFilePath, maker->LastError());
         return false;
+    }
     if (ADlg)
         ADlg->DisplayProgress_End();
     return true;

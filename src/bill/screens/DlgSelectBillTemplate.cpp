@@ -245,8 +245,9 @@ bool TDlgSelectBillTemplate::AskAndDeleteOwnTemplate(int ATemplateID, const QStr
             QStringLiteral("删除模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
         != MsgFlags::ResultYes)
         return false;
-    if (!TBillTemplateDB::DeleteUserTemplate(ATemplateID)) {
-        Ui().MessageBox(QStringLiteral("模板删除失败，请稍后再试。"), QString(), MsgFlags::IconStop);
+    if (QString error; !TBillTemplateDB::DeleteUserTemplate(ATemplateID, &error)) {
+        Ui().MessageBox(
+            QStringLiteral("模板删除失败，请稍后再试。\r\n\r\n") + error, QString(), MsgFlags::IconStop);
         return false;
     }
     return true;

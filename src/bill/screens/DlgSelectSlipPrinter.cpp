@@ -547,15 +547,18 @@ bool TDlgSelectSlipPrinter::CheckAndSave()
         PrinterChanged();
         return false;
     }
+    // The template first: a refused save leaves the dialog open and nothing changed.
+    QString error;
+    const std::optional<bool> feed = FBill->AllowSelectOrientation
+        ? std::optional<bool>(rbPaperEnterIsHorizontal->isChecked())
+        : std::nullopt;
+    if (!TBillTemplateDB::StoreOffsetAndOrientation(
+            *FTemplate, EditValue(EditHorOffset), EditValue(EditVerOffset), feed, error)) {
+        TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n") + error, QString(), 16);
+        return false;
+    }
     FBill->LastPrinterName = SelectedPrinterName();
     FBill->SaveToIni();
-    FTemplate->Offset_Ver = EditValue(EditVerOffset);
-    FTemplate->Offset_Hor = EditValue(EditHorOffset);
-    FTemplate->DB_Update_Offset();
-    if (FBill->AllowSelectOrientation) {
-        FTemplate->SetPaperEnterIsHorizontal(rbPaperEnterIsHorizontal->isChecked());
-        FTemplate->DB_Update_Orientation();
-    }
     return true;
 }
 
@@ -755,9 +758,11 @@ bool TDlgBillPaperSize_NeedJpg::CheckAndSave()
         FocusAndSelect(EditFactHeight);
         return false;
     }
-    FTemplate->FactWidth = w;
-    FTemplate->FactHeight = h;
-    FTemplate->DB_Update_PaperSize1();
+    QString error;
+    if (!TBillTemplateDB::StoreFactSize(*FTemplate, w, h, error)) {
+        TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n") + error, QString(), 16);
+        return false;
+    }
     return true;
 }
 

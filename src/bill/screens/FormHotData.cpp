@@ -12,7 +12,6 @@
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
@@ -200,8 +199,11 @@ void TFormHotData::btnDeleteClick()
             QStringLiteral("删除确认"), 36)
         != 6)
         return;
-    if (!AnyDB().DoDelete(fhd::kTable, fhd::kKey, id))
+    QString error;
+    if (!THotDataEntry::Delete({id}, error)) {
+        TProcedure::MsgBox(this, error, QString(), 16);
         return;
+    }
     IsChanged = true;
     Reload();
 }
@@ -215,11 +217,12 @@ void TFormHotData::btnDeleteAllClick()
     QList<int> ids;
     for (int i = FDataSet->RecordCount() - 1; i >= 0; --i)
         ids << FDataSet->ValueAt(i, &FDataSet->FieldByName(fhd::kKey)).toInt();
-    for (int id : ids) {
-        if (AnyDB().DoDelete(fhd::kTable, fhd::kKey, id))
-            IsChanged = true;
-        QApplication::processEvents();
+    QString error;
+    if (!THotDataEntry::Delete(ids, error)) {
+        TProcedure::MsgBox(this, error, QString(), 16);
+        return;
     }
+    IsChanged = true;
     Reload();
 }
 

@@ -326,7 +326,6 @@ TExportCallBackEvent TExcelExport_UI::DataSetExportProc(TDataSet& ADataSet, cons
         if (ADlg)
             ADlg->DisplayProgress_End();
         if (!AIsOK)
-            Ui().MessageBox(QStringLiteral("导出失败：无法写入文件！\r\n\r\n") + APath,
-                QStringLiteral("无法导出"), MsgFlags::IconStop);
+            TSimpleMaker::ShowNotWritten(APath, maker->LastError());
     };
 }

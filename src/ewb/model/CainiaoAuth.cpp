@@ -3,6 +3,7 @@
 #include "app/Procedure.h"
 #include "app/Software.h"
 #include "app/Sys.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "ewb/model/CainiaoApiMessages.h"
 #include "ewb/model/CainiaoGateway.h"
 #include "ewb/model/CainiaoTemplates.h"
@@ -329,8 +330,9 @@ bool TGetAccessToken_UI::GetAccessTokens(QWidget* AOwner, const QString& AAccess
         return false;
     }
     if (!TMyUtils::SaveApiTokensToSys(r.Tokens)) {
-        TProcedure::MsgBox(
-            AOwner, QStringLiteral("关联标记保存失败，请重试。"), QStringLiteral("关联失败，请重试"), 16);
+        TProcedure::MsgBox(AOwner,
+            QStringLiteral("关联标记保存失败，请重试。\r\n\r\n") + AnyDB().LastExceptionMessage,
+            QStringLiteral("关联失败，请重试"), 16);
         return false;
     }
     // With the account linked, the platform's standard templates replace the carried placeholders.
@@ -368,8 +370,8 @@ bool TMyUtils::SaveApiTokensToSys(const QList<TCainiaoAccessToken>& ATokens)
     TSettingField* setting = sys ? sys->Setting() : nullptr;
     if (!setting || !setting->Cainiao)
         return false;
-    ApplyApiTokens(*setting->Cainiao, ATokens);
-    return setting->SaveToDB();
+    // Refused, the tokens in use stay the stored ones.
+    return setting->StorePart(*setting->Cainiao, [&] { ApplyApiTokens(*setting->Cainiao, ATokens); });
 }
 
 // ---------------------------------------------------------------- texts
@@ -428,10 +430,16 @@ bool TCainiaoSubscriptionCheck::Run(bool AShowPlaceholders)
     if (TCainiaoSubscription* kept = CainiaoSubscription())
         kept->ReadFromResponse(r);
     const QString codes = r.GetCpCodes();
+    QString notKept;
     if (!codes.isEmpty())
         if (TSys* sys = Sys(); sys && sys->Setting() && sys->Setting()->Cainiao) {
+            const QString kept = sys->Setting()->Cainiao->CpCodes;
             sys->Setting()->Cainiao->CpCodes = codes;
-            sys->SaveToDB_SettingsStates();
+            if (!sys->SaveToDB_SettingsStates()) {
+                // The companies are read again at the next check.
+                sys->Setting()->Cainiao->CpCodes = kept;
+                notKept = AnyDB().LastExceptionMessage;
+            }
         }
     const TCainiaoTemplateList* templates = CainiaoTemplateList();
     Lines << QString() << QStringLiteral("共有 %1 个关联的快递公司").arg(r.GetBranchCount());
@@ -454,6 +462,8 @@ bool TCainiaoSubscriptionCheck::Run(bool AShowPlaceholders)
         for (int i = 0; i < 3; ++i)
             Lines << QStringLiteral("***** 菜鸟要求：快递单上的发件地址必须和上述发件地址一致 *****");
     }
+    if (!notKept.isEmpty())
+        Lines << QString() << QStringLiteral("关联的快递公司没有保存到数据库：%1").arg(notKept);
     return true;
 }
 

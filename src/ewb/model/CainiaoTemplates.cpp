@@ -553,15 +553,19 @@ bool TCainiaoStandardTemplates::UpdateFromPlatform(QString& AError)
         AError = QStringLiteral("菜鸟网站没有返回可用的标准模板。");
         return false;
     }
+    const QStringList kept = sys->Setting()->Cainiao->StandardTemplateLines;
     sys->Setting()->Cainiao->StandardTemplateLines = lines;
     if (!sys->Setting()->SaveToDB()) {
+        sys->Setting()->Cainiao->StandardTemplateLines = kept;
         AError = AnyDB().LastExceptionMessage;
         return false;
     }
     if (TCainiaoTemplateList* list = CainiaoTemplateList()) {
         list->Try_LoadCainiaoTemplates();
-        // The stored names follow the platform's, as a new row's would.
-        TAnyDBTransaction::Run(AnyDB(), [list] {
+        // The stored names follow the platform's, as a new row's would. The
+        // lines are stored already: a refusal here is said, and the next
+        // update writes the names again.
+        const bool named = TAnyDBTransaction::Run(AnyDB(), [list] {
             for (int i = 0; i < list->Count(); ++i) {
                 const TCainiaoTemplate* t = list->Items(i);
                 if (t->PlaceholderUrl)
@@ -576,6 +580,10 @@ bool TCainiaoStandardTemplates::UpdateFromPlatform(QString& AError)
             }
             return true;
         });
+        if (!named) {
+            AError = AnyDB().LastExceptionMessage;
+            return false;
+        }
     }
     return true;
 }

@@ -95,7 +95,8 @@ int TEwbAsked::Begin(int ATemplateID, const QString& AOpenPlatform, const QStrin
     int id = 0;
     try {
         TAnyDB& db = AnyDB();
-        TAnyDBTransaction::Run(db, [&] {
+        // A row whose commit failed is no row: its ID must not be handed on.
+        const bool stored = TAnyDBTransaction::Run(db, [&] {
             db.ClearSqlTextAndParams();
             db.AddInParam(QStringLiteral("TemplateID"), ATemplateID);
             db.AddInParam(QStringLiteral("OpenPlatform"), AOpenPlatform.left(20));
@@ -113,6 +114,8 @@ int TEwbAsked::Begin(int ATemplateID, const QString& AOpenPlatform, const QStrin
             id = qMax(0, TAnyDBKeys::DoInsert_ReturnNewNextID(db, ead::kTable, ead::kKey, QString(), 1));
             return id > 0;
         });
+        if (!stored)
+            id = 0;
     } catch (const std::exception&) {
         id = 0;
     }

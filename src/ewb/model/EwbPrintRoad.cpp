@@ -2,6 +2,7 @@
 
 #include "app/Software.h"
 
+#include "address/ExpressAddress.h"
 #include "app/Sys.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
@@ -18,6 +19,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryFile>
+
+#include <optional>
+#include <vector>
 
 namespace ewbprintroad {
 
@@ -122,6 +126,21 @@ const TDirectEwbCompanyList& DirectEwbCompanyList()
 {
     static const TDirectEwbCompanyList list;
     return list;
+}
+
+bool TEwbAccounts::Store(const std::function<void(TSettingField_Ewb&)>& AChange, QString& AError)
+{
+    AError.clear();
+    TSys* sys = Sys();
+    TSettingField_Ewb* accounts = sys && sys->Setting() ? sys->Setting()->Ewb : nullptr;
+    if (!accounts) {
+        AError = QStringLiteral("没有打开数据库。");
+        return false;
+    }
+    if (sys->Setting()->StorePart(*accounts, [&] { AChange(*accounts); }))
+        return true;
+    AError = AnyDB().LastExceptionMessage;
+    return false;
 }
 
 // ---------------------------------------------------------------- content configuration
@@ -300,8 +319,10 @@ bool TEwbTemplateValues::GetTemplateOffset_ByTempalteID(
     return list && list->GetTemplateOffset_ByTempalteID(ATemplateID, AHorOffset, AVerOffset);
 }
 
-bool TEwbTemplateValues::SaveTemplateOffset(int ATemplateID, double AHorOffset, double AVerOffset)
+bool TEwbTemplateValues::SaveTemplateOffset(
+    int ATemplateID, double AHorOffset, double AVerOffset, QString& AError)
 {
+    AError = QStringLiteral("模板已不存在。");
     if (ATemplateID <= 0)
         return false;
     if (TEwbUtils::IsCainiaoTemplateID(ATemplateID)) {
@@ -309,17 +330,20 @@ bool TEwbTemplateValues::SaveTemplateOffset(int ATemplateID, double AHorOffset, 
         TCainiaoTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
         if (!t)
             return false;
-        t->HorOffset = AHorOffset;
-        t->VEROFFSET = AVerOffset;
-        return t->DB_Update_Offset();
+        TCainiaoTemplate changed = *t;
+        changed.HorOffset = AHorOffset;
+        changed.VEROFFSET = AVerOffset;
+        if (!TAnyDBTransaction::Run(AnyDB(), [&changed] { return changed.DB_Update_Offset(); })) {
+            AError = AnyDB().LastExceptionMessage;
+            return false;
+        }
+        *t = changed;
+        AError.clear();
+        return true;
     }
     const TBillTemplateList* list = BillTemplateList();
     TBillTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
-    if (!t)
-        return false;
-    t->Offset_Hor = AHorOffset;
-    t->Offset_Ver = AVerOffset;
-    return t->DB_Update_Offset();
+    return t && TBillTemplateDB::StoreOffset(*t, AHorOffset, AVerOffset, AError);
 }
 
 QString TEwbTemplateValues::GetCompanyName_ByTemplateID(int ATemplateID)
@@ -336,15 +360,88 @@ QString TEwbTemplateValues::GetTemplateName_ByTemplateID(int ATemplateID)
     return probe.CurrentFullTemplateName();
 }
 
-void TEwbTemplateValues::RememberPrintedValues(TBillHotDataList& AHotData, const TEwbContentRecord& AContent)
+bool TEwbTemplateValues::RememberPrintedValues(
+    TBillHotDataList& AHotData, const TEwbContentRecord& AContent, QString& AError)
 {
-    const QPair<const char*, QString> values[] {{"Ewb-GoodsName", AContent.GoodsName},
-        {"Ewb-GoodsQty", AContent.GoodsQty}, {"Ewb-Remark", AContent.Remark}};
-    for (const auto& [name, value] : values)
-        if (!value.trimmed().isEmpty())
-            AHotData.Try_AddNewData_SaveToDB(1002, QLatin1String(name), value.trimmed());
+    AError.clear();
     if (!AContent.ReturnNo.trimmed().isEmpty())
         ReturnNoCacheList().AddOne(AContent.ReturnNo.trimmed(), AContent.ReceiverAddress);
+    const QPair<const char*, QString> values[] {{"Ewb-GoodsName", AContent.GoodsName},
+        {"Ewb-GoodsQty", AContent.GoodsQty}, {"Ewb-Remark", AContent.Remark}};
+    TAnyDBTransaction::TFailure failure;
+    const bool stored = TAnyDBTransaction::Run(
+        AnyDB(),
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            for (const auto& [name, value] : values)
+                if (!AHotData.Try_AddNewData_SaveToDB(1002, QLatin1String(name), value.trimmed())) {
+                    AFailure.Reason = AnyDB().LastExceptionMessage;
+                    return false;
+                }
+            return true;
+        },
+        &failure);
+    if (!stored) {
+        AHotData.LoadFromDB_ByBillID(1002);
+        AError = failure.Reason;
+    }
+    return stored;
+}
+
+bool TEwbTemplateValues::RecordPrinted(int ATemplateID, const TEwbContentRecord& AContent, QString& AError)
+{
+    AError.clear();
+    // An own template's page went through the bill print job, which put the
+    // parties into the book and counted the template with the page.
+    const bool platform = TEwbUtils::IsCainiaoTemplateID(ATemplateID);
+    TExpressAddressList* book = platform ? ExpressAddressList() : nullptr;
+    std::vector<TExpressAddressList::TCacheMark> marks;
+    if (book)
+        marks = {
+            book->MarkCache(AContent.SenderAddress, true), book->MarkCache(AContent.ReceiverAddress, false)};
+    TCainiaoTemplate* cainiao = nullptr;
+    if (platform)
+        if (const TCainiaoTemplateList* list = CainiaoTemplateList())
+            cainiao = list->Find_ByTemplateID(ATemplateID);
+    const std::optional<TCainiaoTemplate> cainiaoBefore
+        = cainiao ? std::optional<TCainiaoTemplate>(*cainiao) : std::nullopt;
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool stored = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            bool ok = true;
+            if (book) {
+                for (const TAddressRecord* r : {&AContent.SenderAddress, &AContent.ReceiverAddress})
+                    if (ok && r->IsValid_Name_Address())
+                        ok = book->SaveAddressRecord(*r, r == &AContent.SenderAddress);
+            }
+            if (ok && cainiao) {
+                cainiao->LastPrintedDateTime = dtv::Now();
+                cainiao->TotalPrintedCount = cainiaoBefore->TotalPrintedCount + 1;
+                ok = cainiao->DB_Update_LastPrintedDateTime_PrintCount();
+            }
+            if (!ok)
+                AFailure.Reason = db.LastExceptionMessage;
+            return ok;
+        },
+        &failure);
+    if (!stored) {
+        for (auto it = marks.rbegin(); it != marks.rend(); ++it)
+            book->RestoreCache(*it);
+        if (cainiao)
+            *cainiao = *cainiaoBefore;
+        AError = failure.Reason;
+        return false;
+    }
+    TSys* sys = Sys();
+    if (!sys || !sys->States() || !sys->States()->Ewb)
+        return true;
+    sys->States()->Ewb->PrintedCount += 1;
+    if (sys->States()->SaveToDB())
+        return true;
+    sys->States()->Ewb->PrintedCount -= 1;
+    AError = db.LastExceptionMessage;
+    return false;
 }
 
 QStringList TEwbTemplateValues::HotValues(const TBillHotDataList& AHotData, const QString& AInnerName)

@@ -42,6 +42,18 @@ private:
 
 const TDirectEwbCompanyList& DirectEwbCompanyList();
 
+class TSettingField_Ewb;
+
+// The shop's accounts with the direct couriers (section "Ewb" of the
+// per-database settings).
+class TEwbAccounts {
+public:
+    TEwbAccounts() = delete;
+    // AChange edits the accounts, which are stored at once; when the
+    // database refuses, the accounts are as they were and AError says why.
+    static bool Store(const std::function<void(TSettingField_Ewb&)>& AChange, QString& AError);
+};
+
 // ---------------------------------------------------------------- content configuration
 
 struct TDropDownTextValue {
@@ -91,11 +103,22 @@ public:
     static QString GetTemplateName_ByTemplateID(int ATemplateID);
     // The text offsets (mm) of a Cainiao or an own template; false when not found.
     static bool GetTemplateOffset_ByTempalteID(int ATemplateID, double& AHorOffset, double& AVerOffset);
-    static bool SaveTemplateOffset(int ATemplateID, double AHorOffset, double AVerOffset);
+    // In one transaction; the cached template takes the offsets only when
+    // they are stored. False and why when refused (or no such template).
+    static bool SaveTemplateOffset(int ATemplateID, double AHorOffset, double AVerOffset, QString& AError);
     // Goods name, quantity and remark kept as hot data of bill kind 1002
     // ("Ewb-GoodsName", "Ewb-GoodsQty", "Ewb-Remark"), the return number cached
     // with its receiver.
-    static void RememberPrintedValues(class TBillHotDataList& AHotData, const TEwbContentRecord& AContent);
+    // In one transaction; false and why when the database refused (the list
+    // then holds what is stored).
+    static bool RememberPrintedValues(
+        class TBillHotDataList& AHotData, const TEwbContentRecord& AContent, QString& AError);
+    // After a page went to the printer: for a platform template, the
+    // parties into the address book and the template's print time and count
+    // in one transaction (an own template's print job stored those with its
+    // page); then the count of printed waybills. The page stays printed when
+    // the database refuses: false and why, the caches holding what is stored.
+    static bool RecordPrinted(int ATemplateID, const TEwbContentRecord& AContent, QString& AError);
     // The remembered values of one inner name, most used first.
     static QStringList HotValues(const class TBillHotDataList& AHotData, const QString& AInnerName);
     // The lines of the broken-content window: how both addresses are split.

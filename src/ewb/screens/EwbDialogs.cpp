@@ -280,6 +280,13 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
             return false;
         }
     }
+    // The offsets first: a refused save leaves the dialog open and nothing changed.
+    QString error;
+    if (!TEwbTemplateValues::SaveTemplateOffset(
+            FTemplateID, ewd::OffsetValue(EditHorOffset), ewd::OffsetValue(EditVerOffset), error)) {
+        TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n") + error, QString(), 16);
+        return false;
+    }
     TOptions* options = Options();
     if (options) {
         if (grpNeedLogo->isVisible()) {
@@ -296,8 +303,6 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
             bill->LastPrinterName = cboPrinter->currentText();
             bill->SaveToIni();
         }
-    TEwbTemplateValues::SaveTemplateOffset(
-        FTemplateID, ewd::OffsetValue(EditHorOffset), ewd::OffsetValue(EditVerOffset));
     return true;
 }
 

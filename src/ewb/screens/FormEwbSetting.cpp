@@ -169,16 +169,20 @@ QLineEdit* TFormEwbSetting::Edit(const QString& AKey) const
 
 bool TFormEwbSetting::CheckAndSave()
 {
-    TSys* sys = Sys();
-    TSettingField_Ewb* settings = fes::Settings();
-    if (!settings)
+    if (!fes::Settings())
         return true;
-    for (const fes::TField& f : fes::kFields)
-        if (QLineEdit* e = Edit(QLatin1String(f.Key)))
-            settings->*f.Member = e->text().trimmed();
-    settings->KyCheckAreaStatus = cbxKyCheckAreaStatus->isChecked();
-    if (!sys->Setting()->SaveToDB()) {
-        TProcedure::MsgBox(this, QStringLiteral("电子面单账号没有保存，请重试！"), QString(), 16);
+    QString error;
+    if (!TEwbAccounts::Store(
+            [this](TSettingField_Ewb& AAccounts) {
+                for (const fes::TField& f : fes::kFields)
+                    if (QLineEdit* e = Edit(QLatin1String(f.Key)))
+                        AAccounts.*f.Member = e->text().trimmed();
+                AAccounts.KyCheckAreaStatus = cbxKyCheckAreaStatus->isChecked();
+            },
+            error)) {
+        // The window keeps what was typed, for another try.
+        TProcedure::MsgBox(
+            this, QStringLiteral("电子面单账号没有保存，请重试！\r\n\r\n") + error, QString(), 16);
         return false;
     }
     return true;

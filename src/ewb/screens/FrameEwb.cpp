@@ -659,7 +659,9 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
     TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("收件人：")
             + input.Content.ReceiverAddress.ToString_Name_Address_Company_PhoneNo_PostCode_HoldEmpty(),
         0);
-    TEwbTemplateValues::RememberPrintedValues(*FHotDataList, input.Content);
+    // Offered again next time; not kept, the print still goes on.
+    if (QString error; !TEwbTemplateValues::RememberPrintedValues(*FHotDataList, input.Content, error))
+        TProcedure::ShowHintText(pnlGoods, QStringLiteral("货物名称等常用内容没有保存：%1").arg(error), 48);
     FillHotData_All();
 
     if (copies > 1 && mode == mmMasteChild && !TEwbChildActionFactory::IsSupportChild(FTemplateID))
@@ -744,29 +746,14 @@ bool TFrameEwb::Sub_GetMasterEwb_ThenPrint(
     const bool ok = FRoad.RunPage(FTemplateID, content, copies, runPage, AOutput);
     if (!ok)
         return false;
-    // Only a parcel that went out enters the address book.
-    if (TExpressAddressList* book = ExpressAddressList()) {
-        book->SaveAddressRecord(content.SenderAddress, true);
-        book->SaveAddressRecord(content.ReceiverAddress, false);
-    }
-    if (TSys* sys = Sys(); sys && sys->States() && sys->States()->Ewb) {
-        ++sys->States()->Ewb->PrintedCount;
-        sys->States()->SaveToDB();
-    }
-    if (TEwbUtils::IsCainiaoTemplateID(FTemplateID)) {
-        if (const TCainiaoTemplateList* list = CainiaoTemplateList())
-            if (TCainiaoTemplate* t = list->Find_ByTemplateID(FTemplateID)) {
-                t->LastPrintedDateTime = dtv::Now();
-                ++t->TotalPrintedCount;
-                t->DB_Update_LastPrintedDateTime_PrintCount();
-            }
-    } else if (const TBillTemplateList* templates = BillTemplateList()) {
-        if (TBillTemplate* t = templates->Find_ByTemplateID(FTemplateID)) {
-            t->LastPrintedDateTime = dtv::Now();
-            ++t->TotalPrintedCount;
-            t->DB_Update_PrintedDateTimeAndCount();
-        }
-    }
+    // Only a parcel that went out enters the address book. The page is
+    // printed and its record stored: a refused count does not undo it, but
+    // the user learns what was not kept.
+    QString error;
+    if (!TEwbTemplateValues::RecordPrinted(FTemplateID, content, error))
+        TProcedure::MsgBox(this,
+            QStringLiteral("电子面单已经打印，但地址簿和打印次数没有保存：\r\n\r\n%1").arg(error),
+            QStringLiteral("保存失败"), 48);
     return true;
 }
 

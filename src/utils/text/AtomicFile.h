@@ -18,8 +18,11 @@ enum class Result { Written, NotOpened, Cancelled, NotCommitted };
 // `fill` writes the content into the open temporary file; false cancels.
 // `directFallback`: where no temporary file can be made beside the target
 // (a folder without create rights), the target is written in place.
-Result Write(const QString& path, const std::function<bool(QFileDevice&)>& fill, bool directFallback = false);
+// `error`, when given, gets the system's reason of a failure.
+Result Write(const QString& path, const std::function<bool(QFileDevice&)>& fill, bool directFallback = false,
+    QString* error = nullptr);
 // The bytes as the whole file; true when they are in place.
-bool WriteBytes(const QString& path, const QByteArray& bytes, bool directFallback = false);
+bool WriteBytes(
+    const QString& path, const QByteArray& bytes, bool directFallback = false, QString* error = nullptr);
 
 } // namespace TAtomicFile

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@
 #include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "data/SimpleMaker.h"
+#include "data/widgets/DlgExcelExport.h"
 #include "data/xSheetFile.h"
 #include "support/ExecOrFail.h"
 #include "support/ModalDriver.h"
@@ -777,6 +779,35 @@ TEST_F(ExpressTrackScreenTest, ExportWritesTheCaptionsInOrderAndTheRecords)
     EXPECT_EQ(s.Cell(1, 5).AsText(), QStringLiteral("李四"));
     EXPECT_EQ(s.Cell(1, 14).AsText(), QStringLiteral("圆通速递"));
     EXPECT_EQ(s.Cell(1, 16).AsText(), QStringLiteral("YT2"));
+}
+
+// A file that cannot be written is said with its reason and the export
+// dialog stays, so another place can be chosen at once.
+TEST_F(ExpressTrackScreenTest, ExportToAPlaceThatCannotBeWrittenSaysSoAndTheDialogStays)
+{
+    InsertFor(PaperTemplate, QStringLiteral("YT1"), QStringLiteral("张三"));
+    TFrameExpressTrackListView frame;
+    frame.LoadAndDisplay_ByDateRange(0, dtv::Now() + 1);
+    const QString refused = QStringLiteral("/proc/pp-records.xlsx");
+    const QString written = dir.filePath(QStringLiteral("records.xlsx"));
+    ui.PathAnswers.enqueue(refused);
+    ui.PathAnswers.enqueue(written);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened after the export
+    QString toldFirst;
+    modaldriver::WhenShown<TDlgExcelExport>([&](TDlgExcelExport* d) {
+        d->btnOK->click();
+        toldFirst = ui.LastMessage();
+        EXPECT_TRUE(d->isVisible());
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(frame.ExportRecords(0));
+    const QStringList told = toldFirst.split(QStringLiteral("\r\n\r\n"));
+    ASSERT_EQ(told.size(), 3) << toldFirst.toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("导出失败：无法写入文件！"));
+    EXPECT_EQ(told[1], refused);
+    EXPECT_FALSE(told[2].isEmpty());
+    EXPECT_EQ(ui.Messages.first().Caption, QStringLiteral("无法导出"));
+    EXPECT_TRUE(QFileInfo::exists(written));
 }
 
 TEST_F(ExpressTrackScreenTest, MemoShowsTheRecordAndSelectionFillsIt)

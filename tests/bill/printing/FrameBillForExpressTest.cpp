@@ -191,6 +191,38 @@ TEST_F(FrameBillForExpressTest, ExpressTabPrintsThreeCopiesWithTheirOwnPackageNu
     EXPECT_EQ(pdf.jobs.size(), 3);
 }
 
+// A template that holds no paper width (an older program stored 0) never
+// prints on whatever page the printer's last job left: the print is refused
+// with the reason before anything is printed or stored.
+TEST_F(FrameBillForExpressTest, ATemplateWithoutPaperIsRefusedBeforeAnythingIsPrintedOrStored)
+{
+    AddTemplate(78, 230, 127, 0, 0, 1001, QStringLiteral("宽面单"));
+    AddTemplate(79, 0, 127, 0, 0, 1001, QStringLiteral("旧面单"));
+    TFormPrintExpress form;
+    TFrameBillForExpress* f = form.frmExpress;
+    f->SetReceiverAddressRecord(Receiver(QStringLiteral("王小明")));
+    // The wide page first: the printer keeps it.
+    f->SetTemplateID(78);
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+    form.btnPrint->click();
+    ASSERT_EQ(pdf.jobs.size(), 1);
+
+    f->SetTemplateID(79);
+    ASSERT_EQ(f->TemplateID(), 79);
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+    form.btnPrint->click();
+    EXPECT_EQ(pdf.jobs.size(), 1);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Text,
+        QStringLiteral(
+            "打印失败，原因如下：\n\n模板“旧面单”的纸张大小不正确（宽0毫米，高127毫米），不能打印。"
+            "\r\n\r\n请先在“纸张大小”中设置纸张的宽度和高度。"));
+    EXPECT_EQ(TotalPrintedCount(79), 0);
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track where TemplateID=79"))
+                  .toInt(),
+        0);
+}
+
 // A deleted template that had printed (its row stays, without a kind), left
 // as the last one by a session that was killed: the tab opens the first
 // template instead, ticked in the favourites, and prints through it.
@@ -740,7 +772,8 @@ TEST_F(PrintJobTest, CopyWhoseRecordFailsIsRolledBackAndReportedTheOthersStay)
     int copy = 0;
     auto save = job->SaveRecord;
     job->SaveRecord = [&](const TExpressTrackBillValues& AValues) {
-        hot.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QStringLiteral("副本%1").arg(++copy));
+        EXPECT_TRUE(
+            hot.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QStringLiteral("副本%1").arg(++copy)));
         return save(AValues);
     };
     EXPECT_TRUE(job->Run(3)) << job->LastError.toStdString();

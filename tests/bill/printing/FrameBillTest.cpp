@@ -162,7 +162,10 @@ TEST_F(FrameBillTest, DropDownValuesAreRememberedOncePerTrimmedValue)
     // A value longer than its column is cut, never refused.
     TBillHotDataList list;
     EXPECT_TRUE(list.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QString(600, QChar(u'长'))));
-    EXPECT_EQ(list.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QString()), nullptr);
+    EXPECT_EQ(list.Count(), 1);
+    // An empty value stores nothing, and is no failure.
+    EXPECT_TRUE(list.Try_AddNewData_SaveToDB(1001, QStringLiteral("备注"), QString()));
+    EXPECT_EQ(list.Count(), 1);
     list.LoadFromDB_ByBillID(1001);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Items(1)->InnerValue.size(), 500);
@@ -497,7 +500,8 @@ TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
     });
     EXPECT_TRUE(frame.Sub_ModifyPaperSize());
     ASSERT_FALSE(ui.Messages.isEmpty());
-    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("无效的数字，请重新输入"));
+    EXPECT_EQ(ui.Messages[0].Text,
+        QStringLiteral("纸张高度不正确！\r\n\r\n输入的是“abc”，请输入20到2000之间的毫米数。"));
     TBillTemplate t;
     ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(9));
     EXPECT_EQ(t.PaperWidthMM, 210);
@@ -518,6 +522,90 @@ TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
     EXPECT_TRUE(waybill.Sub_ModifyPaperSize());
     EXPECT_EQ(waybill.BillPanel1->Sheet().PaperSizeText(), QStringLiteral("241 × 140 mm"));
     EXPECT_TRUE(waybill.BillPanel1->Sheet().ShowsPaperOutline());
+}
+
+// "纸张大小" takes what the new-template dialog takes, on a template the
+// program brought and on one the shop made: a side from 20 to 2000 mm.
+// Anything else is refused naming the side and what was typed, and the
+// template, the panel and the database keep the paper they had.
+TEST_F(FrameBillTest, PaperSizeRefusesWhatTheNewTemplateDialogRefuses)
+{
+    struct Case {
+        const char* Width;
+        const char* Height;
+        const char* Told;
+    };
+    const Case cases[] {
+        {"-50", "120", "纸张宽度不正确！\r\n\r\n输入的是“-50”，请输入20到2000之间的毫米数。"},
+        {"0", "120", "纸张宽度不正确！\r\n\r\n输入的是“0”，请输入20到2000之间的毫米数。"},
+        {"", "120", "纸张宽度不正确！\r\n\r\n宽度没有填写，请输入20到2000之间的毫米数。"},
+        {"19.9", "120", "纸张宽度不正确！\r\n\r\n输入的是“19.9”，请输入20到2000之间的毫米数。"},
+        {"2000.5", "120", "纸张宽度不正确！\r\n\r\n输入的是“2000.5”，请输入20到2000之间的毫米数。"},
+        {"1e3", "120", "纸张宽度不正确！\r\n\r\n输入的是“1e3”，请输入20到2000之间的毫米数。"},
+        {"150", "-50", "纸张高度不正确！\r\n\r\n输入的是“-50”，请输入20到2000之间的毫米数。"},
+        {"150", " ", "纸张高度不正确！\r\n\r\n高度没有填写，请输入20到2000之间的毫米数。"},
+    };
+    AddTemplate(9, 100, 180, 0, 0, 1006);
+    AddTemplate(55550001, 100, 150, 0, 0, 1006, QStringLiteral("我的标签"));
+    for (const int id : {9, 55550001}) {
+        SCOPED_TRACE(id);
+        TFrameBill frame;
+        frame.SetBillID(1006);
+        frame.SetTemplateID(id);
+        const QString shown = frame.BillPanel1->Sheet().PaperSizeText();
+        const QString stored = db.DoSelect_ScalarStr(QStringLiteral(
+            "select PaperWidthMM || 'x' || PaperHeightMM from t_Bill_Template where TemplateID=%1")
+                                                         .arg(id));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Width) + " x " + c.Height);
+            ui.Messages.clear();
+            modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([&c](TDlgBillPaperSize_NoJpg* d) {
+                for (QLineEdit* e : {d->EditFactWidth, d->EditFactHeight}) {
+                    const QString typed = QString::fromUtf8(e == d->EditFactWidth ? c.Width : c.Height);
+                    typedkeys::Retype(e, typed);
+                    // Nothing typed over the selection: the user deletes it.
+                    if (typed.isEmpty())
+                        typedkeys::Key(e, Qt::Key_Delete, QString());
+                }
+                d->btnOK->click();
+                EXPECT_TRUE(d->isVisible());
+                QLineEdit* refused = QString::fromUtf8(c.Told).contains(QStringLiteral("宽度"))
+                    ? d->EditFactWidth
+                    : d->EditFactHeight;
+                EXPECT_EQ(d->focusWidget(), refused);
+                d->reject();
+            });
+            EXPECT_FALSE(frame.Sub_ModifyPaperSize());
+            ASSERT_EQ(ui.Messages.size(), 1);
+            EXPECT_EQ(ui.Messages[0].Text, QString::fromUtf8(c.Told));
+            EXPECT_EQ(frame.BillPanel1->Sheet().PaperSizeText(), shown);
+            EXPECT_EQ(db.DoSelect_ScalarStr(
+                          QStringLiteral("select PaperWidthMM || 'x' || PaperHeightMM from t_Bill_Template "
+                                         "where TemplateID=%1")
+                              .arg(id)),
+                stored);
+        }
+        // The limits themselves are paper.
+        modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+            typedkeys::Retype(d->EditFactWidth, QStringLiteral("20"));
+            typedkeys::Retype(d->EditFactHeight, QStringLiteral("2000"));
+            d->btnOK->click();
+        });
+        EXPECT_TRUE(frame.Sub_ModifyPaperSize());
+        EXPECT_EQ(frame.BillPanel1->Sheet().PaperSizeText(), QStringLiteral("20 × 2000 mm"));
+    }
+
+    // The new-template dialog refuses the same sides.
+    ui.Messages.clear();
+    modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) {
+        typedkeys::Retype(d->EditPaperWidth, QStringLiteral("2000.5"));
+        d->btnOK->click();
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_EQ(TDlgNewTemplate_UI::Show(nullptr, 1006), 0);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("纸张宽度不正确！"));
 }
 
 TEST_F(FrameBillTest, FieldPickerOffersEightDateTimePartsAndAddsTheChosenBlocks)
@@ -687,8 +775,16 @@ TEST_F(FrameBillTest, MarginsAndResetAreStoredWithTheTemplate)
         d->cboTopMargin->setEditText(QStringLiteral("-3"));
         d->cboLeftMargin->setEditText(QStringLiteral("abc"));
         d->btnOK->click();
+        // Refused, naming what was typed; an empty box is no offset.
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->focusWidget() == d->cboLeftMargin || d->cboLeftMargin->isAncestorOf(d->focusWidget()));
+        d->cboLeftMargin->setEditText(QString());
+        d->btnOK->click();
     });
     ASSERT_TRUE(frame.Sub_ModifyMargins());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text,
+        QStringLiteral("左边距不正确！\r\n\r\n输入的是“abc”，请输入-100到100之间的毫米数（负数表示左移）。"));
     TBillTemplate t;
     ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(17));
     EXPECT_EQ(t.Offset_Ver, -3);
@@ -710,10 +806,12 @@ TEST_F(FrameBillTest, BlockEditorDropDownOffersTheRememberedValuesSorted)
     TFrameBill frame;
     frame.SetBillID(1001);
     frame.SetTemplateID(18);
-    frame.HotDataList().Try_AddNewData_SaveToDB(1001, QStringLiteral("货物内容"), QStringLiteral("衣服"));
-    frame.HotDataList().Try_AddNewData_SaveToDB(
-        1001, QStringLiteral("货物内容"), QStringLiteral("书本\r\n两箱"));
-    frame.HotDataList().Try_AddNewData_SaveToDB(1001, QStringLiteral("包装"), QStringLiteral("纸箱"));
+    ASSERT_TRUE(frame.HotDataList().Try_AddNewData_SaveToDB(
+        1001, QStringLiteral("货物内容"), QStringLiteral("衣服")));
+    ASSERT_TRUE(frame.HotDataList().Try_AddNewData_SaveToDB(
+        1001, QStringLiteral("货物内容"), QStringLiteral("书本\r\n两箱")));
+    ASSERT_TRUE(
+        frame.HotDataList().Try_AddNewData_SaveToDB(1001, QStringLiteral("包装"), QStringLiteral("纸箱")));
     TDataBlock* block = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("货物内容"));
     ASSERT_TRUE(block);
     frame.SetActiveBlock(block);
@@ -763,7 +861,8 @@ TEST_F(FrameBillTest, ClicksOnTheBlockItsButtonAndAnItemChooseARememberedText)
     frame.resize(1000, 700);
     frame.SetBillID(1001);
     frame.SetTemplateID(18);
-    frame.HotDataList().Try_AddNewData_SaveToDB(1001, QStringLiteral("货物内容"), QStringLiteral("衣服"));
+    ASSERT_TRUE(frame.HotDataList().Try_AddNewData_SaveToDB(
+        1001, QStringLiteral("货物内容"), QStringLiteral("衣服")));
     TDataBlock* block = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("货物内容"));
     ASSERT_TRUE(block);
     frame.show();

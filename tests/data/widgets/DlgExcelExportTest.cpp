@@ -1,9 +1,11 @@
 #include "data/widgets/DlgExcelExport.h"
 #include "data/DataSet.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "utils/system/IniFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +14,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace dlgexcelexporttest_detail {
 
@@ -25,6 +30,30 @@ void WriteText(const QString& APath, const QByteArray& AText)
 struct NowFixed {
     explicit NowFixed(TDateTime ANow) { dtv::SetNowOverride(ANow); }
     ~NowFixed() { dtv::SetNowOverride(std::nullopt); }
+};
+
+// While it lives, a write that would make any file of this process longer
+// than ABytes fails, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t ABytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_kept);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {ABytes, m_kept.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_kept);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_kept {};
+    void (*m_signal)(int) = nullptr;
 };
 
 } // namespace dlgexcelexporttest_detail
@@ -187,4 +216,73 @@ TEST(DlgExcelExportTest, ShowDlgExportWritesTheDataSetAsCsv)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF\"Name\"\r\n\"a\"\"b\"\r\n"));
     EXPECT_TRUE(ui.ShellOpened.isEmpty());
+}
+
+// A file that cannot be written is said, with its path and the system's
+// reason; the dialog stays for another folder, and nothing is left behind:
+// no part of the file, no temporary file, an older file as it was.
+TEST(DlgExcelExportTest, AFileThatCannotBeWrittenIsSaidAndLeavesNothingBehind)
+{
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    TDataSet ds;
+    ds.AddField(QStringLiteral("Name"), ftString, 40);
+    ASSERT_TRUE(ds.Open());
+    QList<QVariantList> rows;
+    for (int i = 0; i < 200; ++i)
+        rows << QVariantList {QStringLiteral("收件人%1 广东省深圳市南山区科技园").arg(i)};
+    ASSERT_TRUE(ds.LoadRecords(rows));
+    WriteText(dir.filePath(QStringLiteral("file.txt")), "a file, not a folder");
+    WriteText(dir.filePath(QStringLiteral("old.csv")), "an older export");
+    WriteText(dir.filePath(QStringLiteral("old.xlsx")), "an older export");
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    struct Case {
+        const char* Where;
+        QString Path; // without its extension
+        bool Full;
+    };
+    const Case cases[] {
+        {"a read-only place", QStringLiteral("/proc/pp-export-test"), false},
+        {"a folder that is not there", dir.filePath(QStringLiteral("no/such/folder/out")), false},
+        {"a file where the folder should be", dir.filePath(QStringLiteral("file.txt/out")), false},
+        {"a full disk, over an older file", dir.filePath(QStringLiteral("old")), true},
+    };
+    for (const TExportFileFormat format : {ffcsv, ffxls})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Where) + (format == ffcsv ? " (csv)" : " (xlsx)"));
+            const QString path
+                = c.Path + (format == ffcsv ? QStringLiteral(".csv") : QStringLiteral(".xlsx"));
+            const QString ini = dir.filePath(QStringLiteral("o.ini"));
+            WriteText(ini, format == ffcsv ? "[Export]\r\nLastFormat=0\r\n" : "[Export]\r\nLastFormat=1\r\n");
+            ui.Messages.clear();
+            ui.PathAnswers.enqueue(path);
+            bool stayed = false;
+            modaldriver::WhenShown<TDlgExcelExport>([&](TDlgExcelExport* d) {
+                {
+                    std::unique_ptr<FileSizeLimit> full;
+                    if (c.Full)
+                        full = std::make_unique<FileSizeLimit>(512);
+                    d->btnOK->click();
+                }
+                stayed = d->isVisible();
+                d->reject();
+            });
+            EXPECT_FALSE(TExcelExport_UI::Show_DlgExport(QString(), QStringLiteral("名单"),
+                TExcelExport_UI::DataSetExportProc(ds, TExportLayout::FromDataSet(ds)), ini));
+            EXPECT_TRUE(stayed);
+            ASSERT_EQ(ui.Messages.size(), 1);
+            EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("无法导出"));
+            const QStringList told = ui.Messages[0].Text.split(QStringLiteral("\r\n\r\n"));
+            ASSERT_EQ(told.size(), 3) << ui.Messages[0].Text.toStdString();
+            EXPECT_EQ(told[0], QStringLiteral("导出失败：无法写入文件！"));
+            EXPECT_EQ(told[1], path);
+            EXPECT_FALSE(told[2].trimmed().isEmpty()); // the system's reason
+            EXPECT_FALSE(QFileInfo::exists(path) && !c.Full);
+            QFile::remove(ini);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), before);
+            QFile old(dir.filePath(QStringLiteral("old.csv")));
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), QByteArray("an older export"));
+        }
 }

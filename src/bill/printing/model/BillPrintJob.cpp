@@ -12,6 +12,8 @@
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/ColumnFit.h"
+#include "utils/system/TextFileLog.h"
+#include "utils/system/xWin.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <exception>
@@ -38,25 +40,28 @@ TExpressTrackBillValues TBillPrintJob::CopyValues() const
     return v;
 }
 
-void TBillPrintJob::WriteTemplate(
+bool TBillPrintJob::WriteTemplate(
     TBillTemplate& ATemplate, const TBillSheet& ASheet, const QStringList& ABatchRowFields)
 {
     ATemplate.LastInnerValues = ASheet.Fields.ValuesText_Keeping(ATemplate.LastInnerValues, ABatchRowFields);
-    ATemplate.DB_Update_LastInnerValues();
+    if (!ATemplate.DB_Update_LastInnerValues())
+        return false;
     if (ASheet.PaperWidthMM() != ATemplate.PaperWidthMM
         || ASheet.PaperHeightMM() != ATemplate.PaperHeightMM) {
         ATemplate.PaperWidthMM = ASheet.PaperWidthMM();
         ATemplate.PaperHeightMM = ASheet.PaperHeightMM();
-        ATemplate.DB_Update_PaperWidthMM_PaperHeightMM();
+        if (!ATemplate.DB_Update_PaperWidthMM_PaperHeightMM())
+            return false;
     }
     ATemplate.BlocksConfig = ASheet.BlocksConfig();
-    ATemplate.DB_Update_BlockConfigs();
+    if (!ATemplate.DB_Update_BlockConfigs())
+        return false;
     ATemplate.LastPrintedDateTime = dtv::Now();
     ATemplate.TotalPrintedCount += 1;
-    ATemplate.DB_Update_PrintedDateTimeAndCount();
+    return ATemplate.DB_Update_PrintedDateTimeAndCount();
 }
 
-void TBillPrintJob::WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID)
+bool TBillPrintJob::WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID)
 {
     const TBillFieldList& fields = ASheet.Fields;
     for (int i = 0; i < fields.Count(); ++i) {
@@ -64,55 +69,76 @@ void TBillPrintJob::WriteHotData(TBillHotDataList& AList, const TBillSheet& AShe
         if (!f || !f->IsCombo)
             continue;
         const QString value = f->AsString().trimmed();
-        if (!value.isEmpty())
-            AList.Try_AddNewData_SaveToDB(ABillID, f->FieldName, value);
+        if (!AList.Try_AddNewData_SaveToDB(ABillID, f->FieldName, value))
+            return false;
     }
+    return true;
 }
 
 bool TBillPrintJob::SaveTemplateAsPrinted(TBillTemplate& ATemplate, TBillSheet& ASheet)
 {
-    if (!TAnyDBTransaction::Run(AnyDB(), [&] {
-            WriteTemplate(ATemplate, ASheet);
-            return true;
-        }))
+    // The cached template holds what is stored when the run is rolled back.
+    const TBillTemplate kept = ATemplate;
+    if (!TAnyDBTransaction::Run(AnyDB(), [&] { return WriteTemplate(ATemplate, ASheet); })) {
+        ATemplate = kept;
         return false;
+    }
     ASheet.MarkDesignSaved();
     return true;
 }
 
 bool TBillPrintJob::SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID)
 {
-    return TAnyDBTransaction::Run(AnyDB(), [&] {
-        WriteHotData(AList, ASheet, ABillID);
+    if (TAnyDBTransaction::Run(AnyDB(), [&] { return WriteHotData(AList, ASheet, ABillID); }))
         return true;
-    });
+    AList.LoadFromDB_ByBillID(ABillID);
+    return false;
 }
 
-void TBillPrintJob::SaveBeforePrint()
+bool TBillPrintJob::SaveBeforePrint()
 {
-    WriteTemplate(FTemplate, FSheet, BatchRowFields);
+    if (!WriteTemplate(FTemplate, FSheet, BatchRowFields))
+        return false;
     if (FBill.IsEnabledModule_Address() && ExpressAddressList()) {
-        ExpressAddressList()->SaveAddressRecord(Sender, true);
-        ExpressAddressList()->SaveAddressRecord(Receiver, false, ReceiverRemark);
+        TExpressAddressList& book = *ExpressAddressList();
+        if (Sender.IsValid_Name_Address() && !book.SaveAddressRecord(Sender, true))
+            return false;
+        if (Receiver.IsValid_Name_Address() && !book.SaveAddressRecord(Receiver, false, ReceiverRemark))
+            return false;
     }
-    if (SaveExtraBeforePrint)
-        SaveExtraBeforePrint();
-    if (HotData)
-        WriteHotData(*HotData, FSheet, FBill.BillID);
+    if (SaveExtraBeforePrint && !SaveExtraBeforePrint())
+        return false;
+    return !HotData || WriteHotData(*HotData, FSheet, FBill.BillID);
 }
 
-int TBillPrintJob::SaveRecordToDB(const TExpressTrackBillValues& AValues, bool AReport)
+int TBillPrintJob::SaveRecordToDB(const TExpressTrackBillValues& AValues)
 {
-    return TExpressTrack::SaveFromBill(AValues, AReport);
+    // A failure is reported by the job, which also sees a refused commit.
+    return TExpressTrack::SaveFromBill(AValues, false);
 }
 
 int TBillPrintJob::SaveCopyRecord()
 {
-    // The copy's writes are stored together or not at all.
+    // The copy's writes are stored together or not at all. The copy is
+    // printed either way: a record that was not kept is said, never hidden.
     int trackID = 0;
-    if (!TAnyDBTransaction::Run(AnyDB(), [&] { return (trackID = SaveRecord(CopyValues())) > 0; }))
-        trackID = 0;
-    return trackID;
+    TAnyDBTransaction::TFailure failure;
+    if (TAnyDBTransaction::Run(
+            AnyDB(),
+            [&](TAnyDBTransaction::TFailure& AFailure) {
+                if ((trackID = SaveRecord(CopyValues())) > 0)
+                    return true;
+                AFailure.Reason = AnyDB().LastExceptionMessage;
+                return false;
+            },
+            &failure))
+        return trackID;
+    zBasicTextFileLog::WriteLog_Auto(
+        QStringLiteral("TBillPrintJob.SaveCopyRecord 时出错：") + failure.Reason);
+    TxWin::MsgBox(QStringLiteral("%1已经打印，但打印记录没有保存，原因如下：\n\n%2\n\n收件人：%3")
+                      .arg(FBill.BillName, failure.Reason, Receiver.Name()),
+        QStringLiteral("打印记录保存失败"), 48);
+    return 0;
 }
 
 void TBillPrintJob::NextPackageNo()
@@ -149,20 +175,42 @@ bool TBillPrintJob::Run(int ACopies)
     // The waybill would print what the book and the record then keep cut.
     if (!CheckTextsFit(LastError))
         return false;
+    // A page the printer cannot take is refused before anything is stored.
+    if (!TBillPageSetup::Make(FTemplate, FBill).CheckPaper(FTemplate.TemplateName, LastError))
+        return false;
+    // The template, the book, the accounts and the remembered values are
+    // stored before the first copy; when they cannot be, nothing is printed
+    // and the caches are put back to what is stored, for the retry.
+    const TBillTemplate keptTemplate = FTemplate;
+    std::vector<TExpressAddressList::TCacheMark> keptBook;
+    if (FBill.IsEnabledModule_Address() && ExpressAddressList())
+        keptBook = {
+            ExpressAddressList()->MarkCache(Sender, true), ExpressAddressList()->MarkCache(Receiver, false)};
     TAnyDBTransaction::TFailure failure;
+    bool saved = false;
     try {
-        if (!TAnyDBTransaction::Run(
-                AnyDB(),
-                [this](TAnyDBTransaction::TFailure&) {
-                    SaveBeforePrint();
+        saved = TAnyDBTransaction::Run(
+            AnyDB(),
+            [this](TAnyDBTransaction::TFailure& AFailure) {
+                if (SaveBeforePrint())
                     return true;
-                },
-                &failure)) {
-            LastError = failure.Reason;
-            return false;
-        }
+                AFailure.Reason = AnyDB().LastExceptionMessage;
+                return false;
+            },
+            &failure);
+        if (!saved)
+            LastError = QStringLiteral("保存失败，没有打印！\r\n\r\n") + failure.Reason;
     } catch (const std::exception& e) {
         LastError = QString::fromUtf8(e.what());
+    }
+    if (!saved) {
+        FTemplate = keptTemplate;
+        for (auto it = keptBook.rbegin(); it != keptBook.rend(); ++it)
+            ExpressAddressList()->RestoreCache(*it);
+        if (AfterRollback)
+            AfterRollback();
+        if (HotData)
+            HotData->LoadFromDB_ByBillID(FBill.BillID);
         return false;
     }
     FSheet.MarkDesignSaved();

@@ -38,12 +38,13 @@ public:
     QStringList BatchRowFields;
     // Writes the print record of one copy and gives its TrackID (0: not
     // stored). Express waybills keep one per copy (SaveRecordToDB); labels
-    // none (unset).
+    // none (unset). A record that was not stored (its write or its commit
+    // refused) is logged and shown in a box by the job; the print itself
+    // still counts.
     using TSaveRecord = std::function<int(const TExpressTrackBillValues&)>;
     TSaveRecord SaveRecord;
-    // The record as the program stores it: a failure is logged and, when
-    // AReport, shown in a box; the print itself still counts.
-    [[nodiscard]] static int SaveRecordToDB(const TExpressTrackBillValues& AValues, bool AReport = true);
+    // The record as the program stores it.
+    [[nodiscard]] static int SaveRecordToDB(const TExpressTrackBillValues& AValues);
 
     // Prints one copy of the sheet on the page set-up: the printer, or a
     // test's device. False with the reason when the job was refused.
@@ -51,8 +52,11 @@ public:
         const QString& AFileTitle, QString& AError)>;
     TPrintCopy PrintCopy;
     // The leaf's own writes before the first copy, in the same transaction
-    // (the bank-account book of bank and enterprise bills).
-    std::function<void()> SaveExtraBeforePrint;
+    // (the bank-account book of bank and enterprise bills); false when the
+    // database refused one. AfterRollback puts the leaf's caches back to
+    // what is stored when that transaction was rolled back.
+    std::function<bool()> SaveExtraBeforePrint;
+    std::function<void()> AfterRollback;
     // Right before each copy goes to PrintCopy: the leaf's note that it is
     // handed out. False (with the reason) hands nothing out and stops the job.
     std::function<bool(QString& AError)> BeforeCopy;
@@ -68,7 +72,9 @@ public:
     bool CheckTextsFit(QString& AErrorText) const;
 
     // Prints ACopies, each its own job. The writes before the first copy are
-    // one transaction, and so are each copy's. A copy that fails to print
+    // one transaction, and so are each copy's; a page the printer cannot
+    // take, or writes before the first copy the database refused, print
+    // nothing and store nothing: false with LastError. A copy that fails to print
     // stops the job: false with LastError; the copies before it stay printed
     // and recorded. A copy whose record cannot be saved has its writes rolled
     // back and is reported by SaveRecord; the job goes on.
@@ -82,15 +88,16 @@ public:
     // callers outside a job: the template as the sheet shows it (values,
     // paper size, design, printed time and count), and the remembered values
     // of the sheet's combo fields.
-    // False when the transaction was rolled back.
+    // False when the transaction was rolled back (the template and the list
+    // then hold what is stored).
     static bool SaveTemplateAsPrinted(TBillTemplate& ATemplate, TBillSheet& ASheet);
     static bool SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
 
 private:
-    static void WriteTemplate(
+    static bool WriteTemplate(
         TBillTemplate& ATemplate, const TBillSheet& ASheet, const QStringList& ABatchRowFields = {});
-    static void WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
-    void SaveBeforePrint();
+    static bool WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
+    bool SaveBeforePrint();
     int SaveCopyRecord();
     void NextPackageNo();
 

@@ -205,8 +205,8 @@ bool TExpressTrackRecords::SaveExpressNos(
         // The shown records keep what is stored.
         for (size_t i = 0; i < ANumbers.size(); ++i)
             ANumbers[i].first->ExpressNo = old[i];
-        if (AError.isEmpty())
-            AError = AnyDB().LastExceptionMessage;
+        AError = QStringLiteral("保存失败！\r\n\r\n")
+            + (AError.isEmpty() ? AnyDB().LastExceptionMessage : AError);
         return false;
     }
     QString last;
@@ -221,13 +221,15 @@ bool TExpressTrackRecords::SaveExpressNos(
     return true;
 }
 
-bool TExpressTrackRecords::SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark)
+bool TExpressTrackRecords::SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark, QString& AError)
 {
+    AError.clear();
     const QString old = ATrack.MyRemark;
     ATrack.MyRemark = AMyRemark.left(TExpressTrack::RemarkLength);
     if (TAnyDBTransaction::Run(AnyDB(), [&] { return ATrack.DB_Update_MyRemark(); }))
         return true;
     ATrack.MyRemark = old;
+    AError = QStringLiteral("保存失败！\r\n\r\n") + AnyDB().LastExceptionMessage;
     return false;
 }
 
@@ -247,24 +249,27 @@ bool TExpressTrackRecords::SaveGoodsContent(
     return false;
 }
 
-bool TExpressTrackRecords::DeleteRecords(const std::vector<TExpressTrack*>& ATracks)
+bool TExpressTrackRecords::DeleteRecords(const std::vector<TExpressTrack*>& ATracks, QString& AError)
 {
-    return TAnyDBTransaction::Run(AnyDB(), [&] {
-        for (TExpressTrack* t : ATracks)
-            if (!t->DB_Delete())
-                return false;
+    AError.clear();
+    if (TAnyDBTransaction::Run(AnyDB(), [&] {
+            for (TExpressTrack* t : ATracks)
+                if (!t->DB_Delete())
+                    return false;
+            return true;
+        }))
         return true;
-    });
+    AError = QStringLiteral("删除失败！\r\n\r\n") + AnyDB().LastExceptionMessage;
+    return false;
 }
 
-int TExpressTrackRecords::ClearExpressNos(const std::vector<TExpressTrack*>& ATracks)
+int TExpressTrackRecords::ClearExpressNos(const std::vector<TExpressTrack*>& ATracks, QString& AError)
 {
     std::vector<std::pair<TExpressTrack*, QString>> numbers;
     for (TExpressTrack* t : ATracks)
         if (!t->ExpressNo.isEmpty())
             numbers.emplace_back(t, QString());
-    QString error;
-    return SaveExpressNos(numbers, error) ? int(numbers.size()) : -1;
+    return SaveExpressNos(numbers, AError) ? int(numbers.size()) : -1;
 }
 
 QString TExpressTrackRecords::MemoText(const TExpressTrack& ATrack)
@@ -372,15 +377,21 @@ TPossiblyPrintedAnswer Ask(QWidget* ACaller, const TExpressTrack& ATrack, const 
         MsgFlags::YesNoCancel | MsgFlags::IconWarning | 0x200);
     if (answer == MsgFlags::ResultYes) {
         // The user looked: not out. The note goes, so that what follows
-        // (the children of a reprinted master, say) does not ask again.
-        TAnyDBTransaction::Run(AnyDB(), [&ATrack] {
+        // (the children of a reprinted master, say) does not ask again; a
+        // note that stays would ask again, so nothing goes on without it.
+        const bool cleared = TAnyDBTransaction::Run(AnyDB(), [&ATrack] {
             TExpressTrack track;
             if (!track.LoadFromDB(ATrack.TrackID) || !track.IsPossiblyPrinted())
                 return true;
             track.SetHandedOut(false);
             return track.DB_Update_EwbContent();
         });
-        return TPossiblyPrintedAnswer::GoOn;
+        if (cleared)
+            return TPossiblyPrintedAnswer::GoOn;
+        TProcedure::MsgBox(ACaller,
+            QStringLiteral("保存失败，没有继续！\r\n\r\n") + AnyDB().LastExceptionMessage,
+            QStringLiteral("电子面单可能已打印"), MsgFlags::IconStop);
+        return TPossiblyPrintedAnswer::Stop;
     }
     if (answer != MsgFlags::ResultNo)
         return TPossiblyPrintedAnswer::Stop;

@@ -72,14 +72,17 @@ public:
     // the template's last number. All or nothing.
     static bool SaveExpressNos(
         const std::vector<std::pair<TExpressTrack*, QString>>& ANumbers, QString& AError);
-    static bool SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark);
+    // False with what the user is told when refused, the record unchanged.
+    static bool SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark, QString& AError);
     // A goods text longer than its column is refused: false with AError
     // naming it, the record unchanged.
     static bool SaveGoodsContent(TExpressTrack& ATrack, const QString& AGoodsContent, QString& AError);
-    // Deletes the rows; all or nothing. False when the database refused.
-    static bool DeleteRecords(const std::vector<TExpressTrack*>& ATracks);
-    // Empties the numbers of the records that have one; their count, -1 on failure.
-    static int ClearExpressNos(const std::vector<TExpressTrack*>& ATracks);
+    // Deletes the rows; all or nothing. False with what the user is told
+    // when the database refused.
+    static bool DeleteRecords(const std::vector<TExpressTrack*>& ATracks, QString& AError);
+    // Empties the numbers of the records that have one; their count, -1
+    // (with what the user is told) on failure.
+    static int ClearExpressNos(const std::vector<TExpressTrack*>& ATracks, QString& AError);
 
     // The text view of one record (with its child waybills when it has any).
     static QString MemoText(const TExpressTrack& ATrack);

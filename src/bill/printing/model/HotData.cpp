@@ -114,19 +114,22 @@ TBillHotData* TBillHotDataList::Find_By(
     return nullptr;
 }
 
-TBillHotData* TBillHotDataList::Try_AddNewData_SaveToDB(
+bool TBillHotDataList::Try_AddNewData_SaveToDB(
     int ABillID, const QString& AInnerName, const QString& AInnerValue)
 {
     if (AInnerName.isEmpty() || AInnerValue.isEmpty())
-        return nullptr;
+        return true;
     // Cut to the columns' widths: a long value must never make a print fail.
     const QString name = AInnerName.left(InnerNameLength);
     const QString value = AInnerValue.left(InnerValueLength);
     if (TBillHotData* found = Find_By(ABillID, name, value)) {
-        found->PrintedCount += 1;
-        found->PrintedDateTime = dtv::Now();
-        found->DB_Update_PrintedCount_PrintedDateTime();
-        return nullptr;
+        TBillHotData counted = *found;
+        counted.PrintedCount += 1;
+        counted.PrintedDateTime = dtv::Now();
+        if (!counted.DB_Update_PrintedCount_PrintedDateTime())
+            return false;
+        *found = counted;
+        return true;
     }
     auto row = std::make_unique<TBillHotData>();
     row->BillID = ABillID;
@@ -135,9 +138,9 @@ TBillHotData* TBillHotDataList::Try_AddNewData_SaveToDB(
     row->PrintedCount = 1;
     row->PrintedDateTime = dtv::Now();
     if (!row->DB_Insert())
-        return nullptr;
+        return false;
     FItems.push_back(std::move(row));
-    return FItems.back().get();
+    return true;
 }
 
 // ---------------------------------------------------------------- THotContextList

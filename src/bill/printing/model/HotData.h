@@ -43,8 +43,12 @@ public:
     void LoadFromDB_ByBillID(int ABillID);
     // Same kind, name equal ignoring case, values equal after trimming, ignoring case.
     TBillHotData* Find_By(int ABillID, const QString& AHotFieldName, const QString& AHotInnerValue) const;
-    // Counts a known value up (none returned) or inserts a new row (returned).
-    TBillHotData* Try_AddNewData_SaveToDB(int ABillID, const QString& AInnerName, const QString& AInnerValue);
+    // Counts a known value up or inserts a new row; an empty name or value
+    // stores nothing. False when the database refused (the list then holds
+    // what it held). A caller whose transaction is rolled back afterwards
+    // reads the list again.
+    [[nodiscard]] bool Try_AddNewData_SaveToDB(
+        int ABillID, const QString& AInnerName, const QString& AInnerValue);
 
 private:
     std::vector<std::unique_ptr<TBillHotData>> FItems;
