@@ -2113,7 +2113,7 @@ protected:
             return;
         // The shop's settings row, which the tab remembers its values in.
         if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
-            db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+            ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)")));
             db.CommitTrans();
         }
     }
@@ -2295,7 +2295,7 @@ TEST_F(EwbChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextLabelCarries)
 TEST_F(DirectActionsTest, TheElectronicBatchRemembersItsOwnGoodsNotItsLastRows)
 {
     if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
-        db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)"));
+        ASSERT_TRUE(db.DoExecNonQuery(QStringLiteral("insert into t_Sys (ID) values (1)")));
         db.CommitTrans();
     }
     TEwbContentRecord own = Content(1);

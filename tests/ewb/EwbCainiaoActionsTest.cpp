@@ -757,7 +757,8 @@ TEST_F(EwbCainiaoActionsTest, ThePrinterDialogsTakeTheNumbersAsTypedOrSayWhatThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
         ui.Messages.clear();
-        TEwbTemplateValues::SaveTemplateOffset(kTemplateID, 0, 0);
+        QString error;
+        ASSERT_TRUE(TEwbTemplateValues::SaveTemplateOffset(kTemplateID, 0, 0, error)) << error.toStdString();
         const QString typed = QString::fromUtf8(c.Typed);
         bool stayedOpen = false;
         QString taken;

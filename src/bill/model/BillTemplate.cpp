@@ -9,6 +9,7 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/TextCheckCode.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/text/xStringConvert.h"
 
 #include <QFile>
@@ -62,14 +63,12 @@ bool UpdateColumns(TBillTemplate& ATemplate, const QString& AColumns)
     return db.DoUpdate(kTable, kKey, ATemplate.TemplateID);
 }
 
-// A number as typed, dot for decimals; no exponent, no infinity.
+// A number as every number field reads it; an empty text is none here.
 bool ReadNumber(const QString& AText, double& AValue)
 {
-    const QString t = AText.trimmed();
-    if (t.isEmpty() || !TxStringConvert::IsValidFloatStr(t))
-        return false;
-    AValue = TxStringConvert::StrToFloatDef(t, 0);
-    return std::isfinite(AValue);
+    QString error;
+    return !AText.trimmed().isEmpty() && TTypedNumber::ReadDecimal(AText, QString(), AValue, error)
+        && std::isfinite(AValue);
 }
 
 double OffsetLimit(double APaperSideMM)

@@ -55,8 +55,8 @@ using namespace hotdatatest_detail;
 
 TEST_F(HotDataTest, ListShowsOneFieldAndAddsAndChangesItsValues)
 {
-    db.DoExecNonQuery(
-        QStringLiteral("update t_Hot_Data set PrintedDateTime='2026-12-01 10:20:00' where HotID=1"));
+    ASSERT_TRUE(db.DoExecNonQuery(
+        QStringLiteral("update t_Hot_Data set PrintedDateTime='2026-12-01 10:20:00' where HotID=1")));
     TFormHotData form;
     form.Init_(1001, QStringLiteral("货物内容"), QStringLiteral("货物内容"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("数据维护 - 货物内容"));
