@@ -24,7 +24,7 @@ protected:
         db.SetConnectionParams_Local_UTF8(tempDb.path());
         ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
         previousDb = SetAnyDB(&db);
-        ExecOrFail(db, QStringLiteral("delete from t_Hot_Data"));
+        ExecOrFail(db, QStringLiteral("delete from t_Hot_Data where HotID > 0"));
         const char* rows[][3] = {{"1001", "货物内容", "衣服"}, {"1001", "货物内容", "文件"},
             {"1002", "Ewb-GoodsName", "鞋子"}, {"1002", "Ewb-Remark", "易碎"}};
         int id = 1;

@@ -84,11 +84,21 @@ TBillTemplate MakeTemplate()
 }
 
 // A printer dialog for an uncached template, not shown.
-struct DialogFixture : ::testing::Test {
+// The dialog stores the offsets on OK: its template has a row.
+struct DialogFixture : billdbtest::BillDbTest {
     DialogFixture()
     {
         tmpl = MakeTemplate();
         dlg.Init(&tmpl, &bill);
+    }
+    void SetUp() override
+    {
+        BillDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TBillTemplate row = MakeTemplate();
+        ASSERT_TRUE(row.DB_Insert()) << db.LastExceptionMessage.toStdString();
+        tmpl.TemplateID = row.TemplateID;
     }
     ScriptedUi ui;
     PrinterScope printers {{QStringLiteral("Brother"), QStringLiteral("EPSON LQ-630K")}};
@@ -222,7 +232,7 @@ TEST_F(DialogFixture, TenCopiesAskNothingAndBadOffsetsKeepTheDialogOpen)
 // 确定: what reads is what the print and the template take; what does not
 // (a letter or a comma was dropped while typing, or read as 0) is named with
 // what was typed and the dialog stays open, taking nothing.
-TEST(SlipPrinterNumbers, EachFieldTakesWhatWasTypedOrSaysWhatItCouldNotRead)
+TEST_F(DialogFixture, EachNumberFieldTakesWhatWasTypedOrSaysWhatItCouldNotRead)
 {
     enum TField { VerOffset, HorOffset, Copies, FactWidth, FactHeight };
     struct Case {
@@ -248,6 +258,7 @@ TEST(SlipPrinterNumbers, EachFieldTakesWhatWasTypedOrSaysWhatItCouldNotRead)
         PrinterScope printers {{QStringLiteral("Brother")}};
         TBill bill {1001, QStringLiteral("快递单")};
         TBillTemplate tmpl = MakeTemplate();
+        tmpl.TemplateID = this->tmpl.TemplateID;
         const QString typed = QString::fromUtf8(c.Typed);
         bool stayedOpen = false;
         double taken = 0;
