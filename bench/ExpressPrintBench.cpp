@@ -15,6 +15,7 @@
 
 #include "BenchApp.h"
 #include "BenchSmoke.h"
+#include "address/ExpressAddress.h"
 #include "address/ExpressAddressImport.h"
 #include "app/Options.h"
 #include "bill/model/BillNames.h"
@@ -105,6 +106,9 @@ struct Batch {
     TAnyDB_Firedac_Firebird Db;
     TBillNames Names;
     TBillTemplateList Templates;
+    // The book of this batch's database, not one another bench left.
+    TExpressAddressList Book;
+    TExpressAddressList* PreviousBook = nullptr;
     OnePrinter Printers;
     PdfJobs Pdf;
     TAnyDB_Firedac_Firebird* PreviousDb = nullptr;
@@ -128,6 +132,7 @@ struct Batch {
         Names.LoadBillNamesFromRes();
         PreviousNames = std::exchange(BillNamesSlot(), &Names);
         PreviousTemplates = std::exchange(BillTemplateListSlot(), &Templates);
+        PreviousBook = std::exchange(ExpressAddressListSlot(), &Book);
         PreviousPrinters = TxPrinter::SetPrinterProvider(&Printers);
         Pdf.Dir = Dir.path();
         PreviousTarget = TBillPrinter::SetPrintTarget(&Pdf);
@@ -148,6 +153,7 @@ struct Batch {
             return;
         TBillPrinter::SetPrintTarget(PreviousTarget);
         TxPrinter::SetPrinterProvider(PreviousPrinters);
+        ExpressAddressListSlot() = PreviousBook;
         BillTemplateListSlot() = PreviousTemplates;
         BillNamesSlot() = PreviousNames;
         TOptions_BillControls::SetOptionsIniFileName(PreviousOptions);
@@ -198,7 +204,8 @@ void BM_ExpressBatch1000ToPdfWithRecords(benchmark::State& AState)
     for (auto _ : AState) {
         frame.SetFieldValue(QStringLiteral("件号"), QStringLiteral("1/%1").arg(copies));
         if (!frame.PrintDocument(copies))
-            AState.SkipWithError("print failed");
+            AState.SkipWithError(
+                ("print failed: " + batch.Ui.LastMessage().simplified().toStdString()).c_str());
     }
     AState.SetItemsProcessed(AState.iterations() * copies);
     AState.counters["records"] = frame.Records;
