@@ -328,6 +328,15 @@ bool TExpressAddressList::SaveAddressRecord(
         found->Remark = TAddressExtracterProcedure::RemarkWith(oldRemark, QString(), ARemark).left(500);
         if (found->DB_Update())
             return true;
+        // No row updated and no error: another workstation deleted the
+        // entry meanwhile. The print makes it again, as for a new address.
+        const int oldID = found->AddressID;
+        if (!AnyDB().LastExecutionFailed()) {
+            found->AddressID = 0;
+            if (found->DB_Insert())
+                return true;
+        }
+        found->AddressID = oldID;
         found->LastPrintedDateTime = oldTime;
         found->PrintedCount = oldCount;
         found->Remark = oldRemark;

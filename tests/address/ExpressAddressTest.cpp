@@ -106,6 +106,27 @@ TEST_F(ExpressAddressDb, SavingAPrintedAddressMatchesIgnoringBlanksCommasAndCase
     dtv::SetNowOverride(std::nullopt);
 }
 
+// An entry another workstation deleted is made again by the next print to
+// it, which is not refused for a row that is gone.
+TEST_F(ExpressAddressDb, APrintToAnEntryDeletedElsewhereMakesItAgain)
+{
+    using expressaddresstest_detail::Rec;
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三"_qs, u"杭州市文一路5#101室"_qs), false));
+    const int id = book.Items(0)->AddressID;
+    ASSERT_TRUE(
+        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Address where AddressID=%1").arg(id)));
+    db.CommitTrans();
+    ASSERT_EQ(RowCount(), 0);
+
+    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三"_qs, u"杭州市文一路5#101室"_qs), false));
+    EXPECT_EQ(RowCount(), 1);
+    EXPECT_EQ(book.Count(), 1);
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select DetailedAddress from t_Express_Address where "
+                                                   "AddressID=%1")
+                                        .arg(book.Items(0)->AddressID)),
+        u"杭州市文一路5#101室"_qs);
+}
+
 TEST_F(ExpressAddressDb, LongTextsAreStoredCutAndReloadedAsStored)
 {
     using expressaddresstest_detail::Rec;
