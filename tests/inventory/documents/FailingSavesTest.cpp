@@ -65,20 +65,8 @@
 
 namespace failingsavestest_detail {
 
-// The text of a widget replaced by keys, as a user selects it and types.
-inline void TypeOver(QWidget* AWidget, const QString& AText)
-{
-    AWidget->setFocus();
-    gridinput::PressKey(AWidget, Qt::Key_A, Qt::ControlModifier);
-    gridinput::TypeText(AWidget, AText);
-}
-
-// A barcode typed into the scanner's edit and taken with the button beside it.
-inline void Scan(TJxcFrameDetailEditor* AEditor, const QString& ACode)
-{
-    TypeOver(AEditor->edtBarCode, ACode);
-    AEditor->btnBarCodeEnter->click();
-}
+using gridinput::Scan;
+using gridinput::TypeOver;
 
 inline void Click(QAbstractButton* AButton)
 {

@@ -4,16 +4,19 @@
 #include "GridTexts.h"
 
 #include "data/widgets/DBGridEh.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "support/TypedKeys.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTableView>
+#include <QToolButton>
 #include <QtGlobal>
 
 namespace gridinput {
@@ -105,6 +108,22 @@ inline void PressKey(QWidget* AWidget, int AKey, Qt::KeyboardModifiers AModifier
 inline void TypeText(QWidget* AWidget, const QString& AText)
 {
     typedkeys::Keys(AWidget, AText);
+}
+
+// The text of a widget replaced by keys, as a user selects it and types.
+inline void TypeOver(QWidget* AWidget, const QString& AText)
+{
+    AWidget->setFocus();
+    PressKey(AWidget, Qt::Key_A, Qt::ControlModifier);
+    TypeText(AWidget, AText);
+}
+
+// A barcode typed into the scanner's edit and taken with the button beside
+// it (the scanner's own Enter reaches the dialog's default button too).
+inline void Scan(TJxcFrameDetailEditor* AEditor, const QString& ACode)
+{
+    TypeOver(AEditor->edtBarCode, ACode);
+    AEditor->btnBarCodeEnter->click();
 }
 
 // A double-click on a cell, as the mouse gives it (each event to the widget
