@@ -6,6 +6,7 @@
 #include "bill/model/BillField.h"
 #include "bill/model/BillNames.h"
 #include "data/DataSet.h"
+#include "support/ExecOrFail.h"
 #include "support/KilledChild.h"
 #include "support/ModalDriver.h"
 #include "utils/system/UiServices.h"
@@ -181,7 +182,7 @@ public:
     }
     void ClearRecords()
     {
-        db.DoExecNonQuery(QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
         db.CommitTrans();
     }
 
