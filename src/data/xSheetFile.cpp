@@ -1247,6 +1247,12 @@ void TxSheet::Store(int ARow, int AColumn, int AKind, quint32 ALength, quint64 A
         if (last.Row > ARow || (last.Row == ARow && last.Column >= AColumn))
             m_sorted = false;
     }
+    if (AKind == TxSheetCell::Text) {
+        const size_t block = size_t(AValue >> 32);
+        if (block >= m_blockLastRow.size())
+            m_blockLastRow.resize(block + 1, -1);
+        m_blockLastRow[block] = std::max(m_blockLastRow[block], ARow);
+    }
     TEntry e;
     e.Row = ARow;
     e.Column = AColumn;
@@ -1256,6 +1262,21 @@ void TxSheet::Store(int ARow, int AColumn, int AKind, quint32 ALength, quint64 A
     m_cells.push_back(e);
     rowCount = std::max(rowCount, ARow + 1);
     columnCount = std::max(columnCount, AColumn + 1);
+}
+
+void TxSheet::ReleaseRowsBefore(int ARow)
+{
+    SortCells();
+    while (!m_cells.empty() && m_cells.front().Row < ARow)
+        m_cells.pop_front(); // a chunk left empty is freed
+    if (!m_texts || m_texts.use_count() != 1)
+        return;
+    std::vector<QString>& texts = *m_texts;
+    for (size_t b = 0; b < texts.size(); ++b) {
+        const int last = b < m_blockLastRow.size() ? m_blockLastRow[b] : -1;
+        if (last < ARow && !texts[b].isNull())
+            texts[b] = QString();
+    }
 }
 
 void TxSheet::SetCell(int ARow, int AColumn, const TxSheetCell& ACell)

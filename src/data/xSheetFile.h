@@ -71,6 +71,12 @@ struct TxSheet {
     // One row as texts, each of the first AColumns columns.
     QStringList RowTexts(int ARow, int AColumns) const;
 
+    // Lets go of the rows above ARow: their cells, and the blocks of texts
+    // no later row shows (blocks another sheet shares are kept). A long
+    // sheet worked through from the top is given back as it goes; the rows
+    // let go read as empty.
+    void ReleaseRowsBefore(int ARow);
+
     // A text kept once and stored in many cells (a workbook's shared
     // texts): AddText keeps it with the sheet's texts, SetTextCell stores a
     // cell that shows it, without a copy. Sheets read from one workbook
@@ -100,6 +106,8 @@ private:
     mutable bool m_sorted = true;
     // The blocks the texts are kept in, shared by the sheets of one workbook.
     std::shared_ptr<std::vector<QString>> m_texts = std::make_shared<std::vector<QString>>();
+    // Per block, the last row with a cell showing one of its texts (-1 none).
+    std::vector<int> m_blockLastRow;
     void SortCells() const;
     void Store(int ARow, int AColumn, int AKind, quint32 ALength, quint64 AValue);
     std::deque<TEntry>::const_iterator Find(int ARow, int AColumn) const;

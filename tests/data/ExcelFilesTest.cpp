@@ -572,6 +572,43 @@ TEST(ExcelFiles, SparseCellsAndDatesOutOfRange)
     EXPECT_EQ(t.columnCount, 4);
 }
 
+// A sheet worked through from the top lets go of the rows above: they read
+// as empty, and every later row reads whole, also a text kept among the
+// earlier rows' texts (a shared text) and a text another sheet shares.
+TEST(ExcelFiles, RowsLetGoOfReadEmptyAndTheRestWhole)
+{
+    TxSheet t;
+    const TxSheet::TTextRef tea = t.AddText(QStringLiteral("茶行"));
+    // Texts of 400,000 characters: the rows' texts fill several blocks.
+    const auto text = [](int ARow) { return QString(400000, QChar(0x4E00 + ARow)); };
+    for (int r = 0; r < 6; ++r) {
+        t.SetCell(r, 0, TxSheetCell::OfText(text(r)));
+        t.SetCell(r, 2, TxSheetCell::OfNumber(r));
+    }
+    t.SetTextCell(0, 1, tea);
+    t.SetTextCell(5, 1, tea);
+    TxSheet other;
+    const TxSheet::TTextRef kept = other.AddText(QStringLiteral("别的表"));
+    other.SetTextCell(0, 0, kept);
+    TxSheet sharing;
+    sharing.ShareTextsWith(other);
+    sharing.SetTextCell(0, 0, kept);
+
+    t.ReleaseRowsBefore(4);
+    other.ReleaseRowsBefore(1);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(t.RowTexts(r, 3), QStringList({QString(), QString(), QString()})) << r;
+    for (int r = 4; r < 6; ++r)
+        EXPECT_EQ(t.RowTexts(r, 3),
+            QStringList({text(r), r == 5 ? QStringLiteral("茶行") : QString(), QString::number(r)}))
+            << r;
+    EXPECT_EQ(t.rowCount, 6);
+    EXPECT_EQ(other.Cell(0, 0).kind, TxSheetCell::Empty);
+    EXPECT_EQ(sharing.Cell(0, 0).AsText(), QStringLiteral("别的表"));
+    t.SetCell(6, 0, TxSheetCell::OfText(QStringLiteral("新")));
+    EXPECT_EQ(t.Cell(6, 0).AsText(), QStringLiteral("新"));
+}
+
 // A part that declares a document type is refused with a reason, wherever
 // it sits: its entities could expand a few bytes into gigabytes, or into
 // nothing so that the sheet would seem read with no rows.
