@@ -32,12 +32,12 @@ public:
     QString Take(QByteArrayView AUtf8)
     {
         if (!m_on)
-            return QString::fromUtf8(AUtf8.data(), AUtf8.size());
+            return prim::FromUtf8Exact(AUtf8);
         const std::string_view key(AUtf8.data(), size_t(AUtf8.size()));
         const auto it = m_texts.find(key);
         if (it != m_texts.end())
             return it->second;
-        QString text = QString::fromUtf8(AUtf8.data(), AUtf8.size());
+        QString text = prim::FromUtf8Exact(AUtf8);
         if (m_texts.size() >= Limit) {
             m_on = false;
             m_texts.clear();
@@ -499,7 +499,7 @@ struct LastText {
         if (!Text.isNull() && std::string_view(Utf8) == std::string_view(AUtf8.data(), size_t(AUtf8.size())))
             return Text;
         Utf8.assign(AUtf8.data(), size_t(AUtf8.size()));
-        Text = QString::fromUtf8(AUtf8);
+        Text = prim::FromUtf8Exact(AUtf8);
         return Text;
     }
 };
