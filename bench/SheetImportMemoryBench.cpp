@@ -16,6 +16,15 @@
 // Each iteration runs the children, the order turning; the counters are the
 // medians in MiB and each one's ratio to the floor.
 // Goal (README): the address import under 1 GiB, also as the second sheet.
+//
+// BM_AddressImport_PeakMemory runs the import itself: template 001 opened
+// in the dialog and OK clicked on a new shop file, every row stored and
+// joined to the book, the dialog closed. Its counters are the child's peak
+// ("import_MiB") and its resident size once the dialog closed
+// ("after_MiB"), beside the floor child's peak (the sheet read alone).
+// Goal: the peak under 1 GiB at 1,048,575 rows, and the sheet given back
+// after. A full-height import takes minutes: 100,000 rows are run, the full
+// height only with PP_BENCH_MILLION=1.
 
 #include "BenchSmoke.h"
 #include "address/ExpressAddressImport.h"
@@ -211,14 +220,18 @@ bool WriteTemplateXlsx(const QString& APath, int ATemplate, int ARows)
     return ok && zip.getZipError() == UNZ_OK;
 }
 
-// The child's peak resident size in KiB; -1 when it failed.
-long RunChild(const QString& AProgram, const char* AKind, const QString& ASheet, int ARows)
+// The child's peak resident size in KiB; -1 when it failed. AExtra, when
+// given, is its fourth argument.
+long RunChild(const QString& AProgram, const char* AKind, const QString& ASheet, int ARows,
+    const QString& AExtra = QString())
 {
     const QByteArray program = QFile::encodeName(AProgram);
     const QByteArray sheet = QFile::encodeName(ASheet);
     const QByteArray rows = QByteArray::number(ARows);
+    const QByteArray extra = QFile::encodeName(AExtra);
     char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(AKind),
-        const_cast<char*>(sheet.constData()), const_cast<char*>(rows.constData()), nullptr};
+        const_cast<char*>(sheet.constData()), const_cast<char*>(rows.constData()),
+        AExtra.isEmpty() ? nullptr : const_cast<char*>(extra.constData()), nullptr};
     const pid_t pid = ::fork();
     if (pid < 0)
         return -1;
@@ -290,5 +303,47 @@ BENCHMARK(BM_SheetImport_PeakMemory)
     ->Args({benchsmoke::Rows(1048575, 100), 1})
     ->Args({benchsmoke::Rows(1048575, 100), 2})
     ->Iterations(benchsmoke::Count(3))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+static void BM_AddressImport_PeakMemory(benchmark::State& state)
+{
+    using namespace sheetimportmemorybench_detail;
+    const int rows = int(state.range(0));
+    const QString program = ChildProgram();
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(TExpressAddressImportTemplates::FileName(1));
+    const QString afterFile = dir.filePath(QStringLiteral("after"));
+    if (program.isEmpty() || !WriteTemplateXlsx(sheet, 1, rows)) {
+        state.SkipWithError("pp_sheet_import_child missing or the sheet not written");
+        return;
+    }
+    std::vector<long> floors;
+    std::vector<long> peaks;
+    std::vector<long> afters;
+    for (auto _ : state) {
+        const long floor = RunChild(program, "floor", sheet, rows);
+        const long peak = RunChild(program, "import", sheet, rows, afterFile);
+        QFile after(afterFile);
+        if (floor < 0 || peak < 0 || !after.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("a child did not read or import the sheet");
+            return;
+        }
+        floors.push_back(floor);
+        peaks.push_back(peak);
+        afters.push_back(after.readAll().toLong());
+    }
+    state.counters["floor_MiB"] = Median(floors) / 1024;
+    state.counters["import_MiB"] = Median(peaks) / 1024;
+    state.counters["after_MiB"] = Median(afters) / 1024;
+    state.SetLabel("template 001");
+}
+BENCHMARK(BM_AddressImport_PeakMemory)
+    ->Apply([](benchmark::internal::Benchmark* ABench) {
+        ABench->Arg(benchsmoke::Rows(100000, 100));
+        if (qEnvironmentVariableIntValue("PP_BENCH_MILLION") == 1 && !benchsmoke::IsSmokeRun())
+            ABench->Arg(1048575);
+    })
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

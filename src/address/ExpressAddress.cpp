@@ -9,6 +9,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/ColumnFit.h"
 #include "data/DataSet.h"
+#include "utils/system/ApplicationHelper.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
@@ -243,6 +244,7 @@ bool TExpressAddressList::LoadFromDB_All()
     // fetch (20,000 of them cost a later opening as much as making them).
     std::vector<std::unique_ptr<TExpressAddress>> previous;
     previous.swap(FItems);
+    const bool again = !previous.empty();
     TAnyDB& db = AnyDB();
     if (!db.IsConnected())
         return false;
@@ -262,8 +264,13 @@ bool TExpressAddressList::LoadFromDB_All()
             "select AddressID, Name, CompanyName, PhoneMobileNo, DetailedAddress, PostCode, "
             "Remark, IsSender, GroupName, PrintedCount, LastPrintedDateTime from t_Express_Address"),
         [&read, &order, &whole, &previous](const TAnyDBRecord& ARow) {
-            if (!previous.empty())
+            if (!previous.empty()) {
                 previous.clear();
+                // The new entries are made on this thread, from memory of its
+                // own: the old ones' is given back, or a book of a million
+                // entries would be held twice.
+                TApplicationHelper::GiveBackFreedMemory();
+            }
             auto e = std::make_unique<TExpressAddress>();
             e->AddressID = ARow.Int(0);
             e->Name = ARow.Text(1);
@@ -294,6 +301,12 @@ bool TExpressAddressList::LoadFromDB_All()
     FItems.reserve(read.size());
     for (const auto& o : order)
         FItems.push_back(std::move(read[o.second]));
+    if (again) {
+        // What the reading held beside the entries goes back too.
+        std::vector<std::unique_ptr<TExpressAddress>>().swap(read);
+        std::vector<std::pair<quint64, size_t>>().swap(order);
+        TApplicationHelper::GiveBackFreedMemory();
+    }
     return true;
 }
 
@@ -474,8 +487,7 @@ TExpressAddressMatcher::TExpressAddressMatcher(const TExpressAddressList& ABook)
 
 void TExpressAddressMatcher::Add(TExpressAddress* AEntry)
 {
-    FEntries.insert(
-        expressaddress_detail::MatchKey(AEntry->Name, AEntry->DetailedAddress, AEntry->IsSender), AEntry);
+    Add(expressaddress_detail::MatchKey(AEntry->Name, AEntry->DetailedAddress, AEntry->IsSender), AEntry);
 }
 
 QString TExpressAddressMatcher::KeyOf(const TAddressRecord& ARecord, bool AIsSender)
@@ -493,10 +505,13 @@ TExpressAddress* TExpressAddressMatcher::Find(const QString& AKey, const TAddres
     // Equal keys come newest first: the last match is the first of the
     // book's order, the one FindByRecord gives.
     TExpressAddress* found = nullptr;
-    const QString& key = AKey;
-    for (auto it = FEntries.constFind(key); it != FEntries.constEnd() && it.key() == key; ++it)
-        if (zAddressRecord::IsSameAddressRecord(it.value()->AddressRecord(), ARecord, true))
+    const size_t hash = HashOf(AKey);
+    for (auto it = FEntries.constFind(hash); it != FEntries.constEnd() && it.key() == hash; ++it) {
+        const TExpressAddress* e = it.value();
+        if (expressaddress_detail::MatchKey(e->Name, e->DetailedAddress, e->IsSender) == AKey
+            && zAddressRecord::IsSameAddressRecord(e->AddressRecord(), ARecord, true))
             found = it.value();
+    }
     return found;
 }
 

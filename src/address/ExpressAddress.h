@@ -147,11 +147,14 @@ public:
     // looks a record up and then adds its entry.
     static QString KeyOf(const TAddressRecord& ARecord, bool AIsSender);
     TExpressAddress* Find(const QString& AKey, const TAddressRecord& ARecord) const;
-    void Add(const QString& AKey, TExpressAddress* AEntry) { FEntries.insert(AKey, AEntry); }
-    void Remove(const QString& AKey, TExpressAddress* AEntry) { FEntries.remove(AKey, AEntry); }
+    void Add(const QString& AKey, TExpressAddress* AEntry) { FEntries.insert(HashOf(AKey), AEntry); }
+    void Remove(const QString& AKey, TExpressAddress* AEntry) { FEntries.remove(HashOf(AKey), AEntry); }
 
 private:
-    QMultiHash<QString, TExpressAddress*> FEntries;
+    // Only the key's hash is kept (a million imported entries would hold
+    // their keys' texts once more); a hit's key is made again and compared.
+    static size_t HashOf(const QString& AKey) { return qHash(AKey); }
+    QMultiHash<size_t, TExpressAddress*> FEntries;
 };
 
 TExpressAddressList* ExpressAddressList();

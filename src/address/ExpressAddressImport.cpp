@@ -243,8 +243,8 @@ TAddressRecord RecordOf(const TExpressAddressPreviewRow& ARow)
 
 } // namespace expressaddressimport_detail
 
-TExpressAddressImportCounts TExpressAddressImport::ImportAll(
-    const TExpressAddressPreview& APreview, bool AIsSender, const std::function<void(int, int)>& AProgress)
+TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddressPreview& APreview,
+    bool AIsSender, const std::function<void(int, int)>& AProgress, const std::function<void(int)>& ARead)
 {
     using namespace expressaddressimport_detail;
     using C = TExpressAddressImportFieldsConfig;
@@ -336,6 +336,8 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(
         counts.Imported += batch.Imported;
         for (auto& w : written)
             book->Add(w.second.release());
+        if (ARead)
+            ARead(APreview.RecNoAt(last - 1));
     }
     return counts;
 }

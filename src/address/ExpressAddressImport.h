@@ -56,6 +56,8 @@ public:
     int size() const { return int(m_sheetRows.size()); }
     bool isEmpty() const { return m_sheetRows.empty(); }
     TExpressAddressPreviewRow at(int AIndex) const;
+    // Its OriginalRecNo, without making the row.
+    int RecNoAt(int AIndex) const { return m_sheetRows.at(size_t(AIndex)) + 1; }
     // The preview row of a sheet row (OriginalRecNo), -1 when none.
     int IndexOfRecNo(int ARecNo) const;
 
@@ -94,9 +96,12 @@ public:
     // before each: a row without name or address is incomplete, one the
     // book (or the sheet before it) holds loosely the same is repeated.
     // Written in batches, each one transaction; a batch that cannot be
-    // stored counts its rows as failed.
+    // stored counts its rows as failed. After each batch ARead(ARecNo)
+    // tells that the sheet rows up to ARecNo (OriginalRecNo) are not read
+    // again: the caller may let go of them (TxSheet::ReleaseRowsBefore), so
+    // the sheet and the entries made of it are not held whole at once.
     static TExpressAddressImportCounts ImportAll(const TExpressAddressPreview& APreview, bool AIsSender,
-        const std::function<void(int, int)>& AProgress = {});
+        const std::function<void(int, int)>& AProgress = {}, const std::function<void(int)>& ARead = {});
     static QString ResultText(const TExpressAddressImportCounts& ACounts);
     // The columns of a sheet the import reads.
     static constexpr int SheetColumns = 40;

@@ -439,6 +439,52 @@ TEST_F(ExpressAddressImportDb, RowsTheSameAsTheBookAreRepeatedAndOthersImported)
     }
 }
 
+// A sheet longer than a batch is let go of as its rows are stored: the rows
+// after read whole (their texts lie in blocks after the ones given back), a
+// row the same as one of a batch let go of is still found repeated, and the
+// grids are emptied once the import ends.
+TEST_F(ExpressAddressImportDb, ASheetLetGoOfAsItIsStoredStoresEveryRowWhole)
+{
+    using namespace expressaddressimporttest_detail;
+    constexpr int rows = 4100; // three batches; the remarks fill two blocks of texts before the third
+    const auto remark
+        = [](int ARow) { return u"%1-"_qs.arg(ARow) + QString(450, QChar(0x4E00 + ARow % 500)); };
+    QString csv = u"姓名,地址,手机电话,备注\r\n"_qs;
+    for (int r = 1; r <= rows; ++r) {
+        const bool again = r == rows - 50; // the first row, loosely
+        csv += (again ? u"客户 1,杭州市文一路1号,13800000001,%1\r\n"_qs.arg(remark(r))
+                      : u"客户%1,杭州市文一路%1号,138%2,%3\r\n"_qs.arg(r)
+                            .arg(r, 8, 10, QLatin1Char('0'))
+                            .arg(remark(r)));
+    }
+    QTemporaryDir dir;
+    TDlgImportExpressAddressFromExcel dlg;
+    dlg.Init_IsSender(false);
+    ASSERT_TRUE(dlg.OpenFile(WriteCsv(dir, u"长表.csv"_qs, csv)));
+    ASSERT_EQ(dlg.Preview().size(), rows);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    ASSERT_TRUE(dlg.DoImport());
+    EXPECT_EQ(ui.LastMessage(),
+        u"导入结束。\r\n成功导入地址 %1 个\r\n忽略重复地址 1 个\r\n忽略不完整地址 0 个"_qs.arg(rows - 1));
+    EXPECT_EQ(dlg.DBGridEh1->model()->rowCount(), 0);
+    EXPECT_EQ(dlg.DBGridEh2->model()->rowCount(), 0);
+
+    db.CommitTrans();
+    QStringList stored;
+    db.DoSelect_EachRow(QStringLiteral("select Name, Remark from t_Express_Address order by AddressID"),
+        [&stored](const TDataSet& ARow) {
+            stored << ARow.Fields(0)->AsString() + u'|' + ARow.Fields(1)->AsString();
+        });
+    QStringList expected;
+    for (int r = 1; r <= rows; ++r)
+        if (r != rows - 50)
+            expected << u"客户%1|"_qs.arg(r) + remark(r);
+    ASSERT_EQ(stored.size(), expected.size());
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        ASSERT_EQ(stored.at(i).toStdString(), expected.at(i).toStdString()) << "stored row " << i + 1;
+    EXPECT_EQ(book.Count(), rows - 1);
+}
+
 // A second sheet opened in the same window is read after the window let go
 // of the first: while it is read, neither grid shows a row of the first.
 TEST_F(ExpressAddressImportDb, ASecondSheetIsReadAfterTheFirstIsLetGo)

@@ -1,6 +1,7 @@
 #include "address/screens/DlgImportExpressAddress.h"
 
 #include "app/Procedure.h"
+#include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xPath.h"
 #include "utils/widgets/FormHelper.h"
@@ -294,16 +295,31 @@ bool TDlgImportExpressAddressFromExcel::DoImport()
         return false;
     pnlImporting->setVisible(true);
     pnlImporting->raise();
+    // No events run until the import ends: the question just closed is
+    // painted over now, not left on the grids.
+    repaint();
     // The panel is painted a few times a second, not for every row: a
     // repaint costs more than importing a row.
     QElapsedTimer shown;
-    FCounts = TExpressAddressImport::ImportAll(FPreview, FIsSender, [this, &shown](int ARow, int ACount) {
-        if (shown.isValid() && shown.elapsed() < 200 && ARow < ACount)
-            return;
-        shown.start();
-        pnlImporting->setText(QStringLiteral("正在导入，请稍候...[%1/%2]").arg(ARow).arg(ACount));
-        pnlImporting->repaint();
-    });
+    // The rows stored are let go of as the import goes: a full-height sheet
+    // and the entries made of it are never held whole at once. The grids
+    // are not painted meanwhile (no events run) and are emptied after.
+    FCounts = TExpressAddressImport::ImportAll(
+        FPreview, FIsSender,
+        [this, &shown](int ARow, int ACount) {
+            if (shown.isValid() && shown.elapsed() < 200 && ARow < ACount)
+                return;
+            shown.start();
+            pnlImporting->setText(QStringLiteral("正在导入，请稍候...[%1/%2]").arg(ARow).arg(ACount));
+            pnlImporting->repaint();
+        },
+        [this](int ARecNo) { FSheet.ReleaseRowsBefore(ARecNo); });
+    FSheetModel->SetSheet(nullptr, 0);
+    cdsMain->BeginChange();
+    FPreview.Build({}, nullptr);
+    cdsMain->EndChange();
+    FSheet = TxSheet();
+    TApplicationHelper::GiveBackFreedMemory();
     pnlImporting->setVisible(false);
     TProcedure::MsgBox(this, TExpressAddressImport::ResultText(FCounts), QStringLiteral("导入结束"), 64);
     return true;
