@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -21,6 +22,33 @@
 #include <algorithm>
 
 namespace dlgimportexpressaddress_detail {
+
+// Drops the user's input while it lives: events are run for the window
+// system's sake only (a click meant for the dialog is not taken twice).
+class TDropUserInput final : public QObject {
+public:
+    TDropUserInput() { qApp->installEventFilter(this); }
+    ~TDropUserInput() override { qApp->removeEventFilter(this); }
+    TDropUserInput(const TDropUserInput&) = delete;
+    TDropUserInput& operator=(const TDropUserInput&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        switch (AEvent->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 // A, B, ... Z, AA, AB, ...
 QString ColumnLetters(int AIndex)
@@ -296,8 +324,11 @@ bool TDlgImportExpressAddressFromExcel::DoImport()
     pnlImporting->setVisible(true);
     pnlImporting->raise();
     // No events run until the import ends: the question just closed is
-    // painted over now, not left on the grids.
-    repaint();
+    // painted over now (one round with the window system), not left on the grids.
+    {
+        const dlgimportexpressaddress_detail::TDropUserInput dropped;
+        QGuiApplication::sync();
+    }
     // The panel is painted a few times a second, not for every row: a
     // repaint costs more than importing a row.
     QElapsedTimer shown;
