@@ -9,7 +9,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/ColumnFit.h"
 #include "data/DataSet.h"
-#include "utils/system/ApplicationHelper.h"
+#include "utils/system/FreedMemory.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TextPrimitives.h"
@@ -269,7 +269,7 @@ bool TExpressAddressList::LoadFromDB_All()
                 // The new entries are made on this thread, from memory of its
                 // own: the old ones' is given back, or a book of a million
                 // entries would be held twice.
-                TApplicationHelper::GiveBackFreedMemory();
+                GiveBackFreedMemory();
             }
             auto e = std::make_unique<TExpressAddress>();
             e->AddressID = ARow.Int(0);
@@ -305,7 +305,7 @@ bool TExpressAddressList::LoadFromDB_All()
         // What the reading held beside the entries goes back too.
         std::vector<std::unique_ptr<TExpressAddress>>().swap(read);
         std::vector<std::pair<quint64, size_t>>().swap(order);
-        TApplicationHelper::GiveBackFreedMemory();
+        GiveBackFreedMemory();
     }
     return true;
 }

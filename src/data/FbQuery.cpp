@@ -4,6 +4,7 @@
 #include "data/firebird/FbStatement.h"
 #include "utils/system/zRtti.h"
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/Utf8Exact.h"
 
 #include <condition_variable>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "address/screens/DlgImportExpressAddress.h"
 
 #include "app/Procedure.h"
-#include "utils/system/ApplicationHelper.h"
+#include "utils/system/FreedMemory.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xPath.h"
 #include "utils/widgets/FormHelper.h"
@@ -350,7 +350,7 @@ bool TDlgImportExpressAddressFromExcel::DoImport()
     FPreview.Build({}, nullptr);
     cdsMain->EndChange();
     FSheet = TxSheet();
-    TApplicationHelper::GiveBackFreedMemory();
+    GiveBackFreedMemory();
     pnlImporting->setVisible(false);
     TProcedure::MsgBox(this, TExpressAddressImport::ResultText(FCounts), QStringLiteral("导入结束"), 64);
     return true;

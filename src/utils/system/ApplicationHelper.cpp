@@ -10,9 +10,6 @@
 #include <QStorageInfo>
 
 #include <fcntl.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace applicationhelper_detail {
 
@@ -125,11 +122,4 @@ bool TApplicationHelper::StartDetached(
         }
     }
     return QProcess::startDetached(AProgram, AArguments, AWorkingDirectory);
-}
-
-void TApplicationHelper::GiveBackFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }

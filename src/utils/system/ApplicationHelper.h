@@ -32,8 +32,4 @@ QString GetTempPath(); // GetExePath + "temp/" (not created here)
 bool StartDetached(const QString& AProgram, const QStringList& AArguments = {},
     const QString& AWorkingDirectory = QString());
 
-// Hands the heap's freed pages back to the system: after a long sheet is let
-// go of, the allocator would keep them for this process.
-void GiveBackFreedMemory();
-
 } // namespace TApplicationHelper

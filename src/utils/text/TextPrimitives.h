@@ -39,10 +39,6 @@ int CompareTextAscii(const QString& a, const QString& b);
 QString Trim(const QString& s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
-// UTF-8 as QString::fromUtf8 decodes it, held in exactly its length: fromUtf8
-// keeps room for one unit per byte, three times a Chinese text's need, which
-// a cache of a million rows would hold for good.
-QString FromUtf8Exact(QByteArrayView AUtf8);
 
 // GBK ("ANSI") bytes. Characters outside GBK become one '?' byte each.
 QByteArray ToAnsi(const QString& s);

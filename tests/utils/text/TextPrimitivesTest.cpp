@@ -1,4 +1,5 @@
 #include "utils/text/TextPrimitives.h"
+#include "utils/text/Utf8Exact.h"
 
 #include <gtest/gtest.h>
 
