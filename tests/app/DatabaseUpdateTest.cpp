@@ -1527,8 +1527,9 @@ void RunCutsInChildren(
 // that step up to the cut, and the cuts run side by side up to the
 // machine's cores. The cuts are shared among parts, each a test of its own
 // (and a CTest entry of its own), so that no part needs most of a run's
-// time on a busy machine; every cut is in one part.
-constexpr int CutParts = 6; // test_app/upgrade-cuts-1 to -6 in tests/CMakeLists.txt
+// time on a busy machine; every cut is in one part. Each part repeats the
+// reference upgrade (about 20 s): four parts, not more.
+constexpr int CutParts = 4; // test_app/upgrade-cuts-1 to -4 in tests/CMakeLists.txt
 
 class DatabaseUpdateCuts : public DatabaseUpdateTest, public ::testing::WithParamInterface<int> { };
 
