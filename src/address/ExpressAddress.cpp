@@ -244,7 +244,10 @@ bool TExpressAddressList::LoadFromDB_All()
     // fetch (20,000 of them cost a later opening as much as making them).
     std::vector<std::unique_ptr<TExpressAddress>> previous;
     previous.swap(FItems);
-    const bool again = !previous.empty();
+    // A large book read again gives back what it held (trimming the heap
+    // would cost a later opening of a small book more than the reading).
+    constexpr size_t LargeBook = 100000;
+    const bool giveBack = previous.size() >= LargeBook;
     TAnyDB& db = AnyDB();
     if (!db.IsConnected())
         return false;
@@ -263,24 +266,35 @@ bool TExpressAddressList::LoadFromDB_All()
         QStringLiteral(
             "select AddressID, Name, CompanyName, PhoneMobileNo, DetailedAddress, PostCode, "
             "Remark, IsSender, GroupName, PrintedCount, LastPrintedDateTime from t_Express_Address"),
-        [&read, &order, &whole, &previous](const TAnyDBRecord& ARow) {
+        [&read, &order, &whole, &previous, giveBack](const TAnyDBRecord& ARow) {
             if (!previous.empty()) {
                 previous.clear();
                 // The new entries are made on this thread, from memory of its
                 // own: the old ones' is given back, or a book of a million
                 // entries would be held twice.
-                GiveBackFreedMemory();
+                if (giveBack)
+                    GiveBackFreedMemory();
             }
+            // A decoded text keeps room for a unit per UTF-8 byte, three
+            // times a Chinese text's need: a large book holds its texts in
+            // their length (a small one is not worth the copies).
+            const bool large = read.size() >= LargeBook;
+            const auto text = [&ARow, large](int AColumn) {
+                QString t = ARow.Text(AColumn);
+                if (large && t.capacity() > t.size())
+                    t.squeeze();
+                return t;
+            };
             auto e = std::make_unique<TExpressAddress>();
             e->AddressID = ARow.Int(0);
-            e->Name = ARow.Text(1);
-            e->CompanyName = ARow.Text(2);
-            e->PhoneMobileNo = ARow.Text(3);
-            e->DetailedAddress = ARow.Text(4);
-            e->PostCode = ARow.Text(5);
-            e->Remark = ARow.Text(6);
+            e->Name = text(1);
+            e->CompanyName = text(2);
+            e->PhoneMobileNo = text(3);
+            e->DetailedAddress = text(4);
+            e->PostCode = text(5);
+            e->Remark = text(6);
             e->IsSender = ARow.Int(7) != 0;
-            e->GroupName = ARow.Text(8);
+            e->GroupName = text(8);
             e->PrintedCount = ARow.Int(9);
             e->LastPrintedDateTime = ARow.DateTime(10);
             order.emplace_back(expressaddress_detail::CodePointPrefix(e->Name), read.size());
@@ -301,7 +315,7 @@ bool TExpressAddressList::LoadFromDB_All()
     FItems.reserve(read.size());
     for (const auto& o : order)
         FItems.push_back(std::move(read[o.second]));
-    if (again) {
+    if (giveBack) {
         // What the reading held beside the entries goes back too.
         std::vector<std::unique_ptr<TExpressAddress>>().swap(read);
         std::vector<std::pair<quint64, size_t>>().swap(order);

@@ -4,7 +4,6 @@
 #include "data/firebird/FbStatement.h"
 #include "utils/system/zRtti.h"
 #include "utils/text/TextPrimitives.h"
-#include "utils/text/Utf8Exact.h"
 
 #include <condition_variable>
 #include <cstring>
@@ -33,12 +32,12 @@ public:
     QString Take(QByteArrayView AUtf8)
     {
         if (!m_on)
-            return prim::FromUtf8Exact(AUtf8);
+            return QString::fromUtf8(AUtf8.data(), AUtf8.size());
         const std::string_view key(AUtf8.data(), size_t(AUtf8.size()));
         const auto it = m_texts.find(key);
         if (it != m_texts.end())
             return it->second;
-        QString text = prim::FromUtf8Exact(AUtf8);
+        QString text = QString::fromUtf8(AUtf8.data(), AUtf8.size());
         if (m_texts.size() >= Limit) {
             m_on = false;
             m_texts.clear();
@@ -500,7 +499,7 @@ struct LastText {
         if (!Text.isNull() && std::string_view(Utf8) == std::string_view(AUtf8.data(), size_t(AUtf8.size())))
             return Text;
         Utf8.assign(AUtf8.data(), size_t(AUtf8.size()));
-        Text = prim::FromUtf8Exact(AUtf8);
+        Text = QString::fromUtf8(AUtf8);
         return Text;
     }
 };

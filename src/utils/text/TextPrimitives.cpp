@@ -1,5 +1,4 @@
 #include "utils/text/TextPrimitives.h"
-#include "utils/text/Utf8Exact.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -368,19 +367,3 @@ QString ResourcePath(const QString& name, const QString& type)
 }
 
 } // namespace prim
-
-QString prim::FromUtf8Exact(QByteArrayView AUtf8)
-{
-    constexpr qsizetype OnStack = 512;
-    if (AUtf8.isEmpty() || AUtf8.size() > OnStack) {
-        QString text = QString::fromUtf8(AUtf8);
-        text.squeeze();
-        return text;
-    }
-    // Decoded beside, then copied once into a string of its own length.
-    alignas(QChar) char16_t units[OnStack];
-    QChar* begin = reinterpret_cast<QChar*>(units);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* end = utf8.appendToBuffer(begin, AUtf8);
-    return QString(begin, end - begin);
-}
