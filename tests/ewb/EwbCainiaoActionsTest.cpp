@@ -1339,39 +1339,86 @@ TEST_F(EwbPossiblyPrintedTest, ThePendingWindowShowsTheWholeNumber)
 // "已经打印（核对过）" on the receiver's own number in the pending window a
 // print opened, then "继续打印": a second number for that parcel is bought
 // only after a question whose default is No. No leaves the window open and
-// buys nothing; Yes buys and prints one.
+// buys nothing; Yes buys and prints one. The same before a batch whose rows
+// hold that receiver, for a number obtained yesterday (the batch's own
+// question names only rows done today).
 TEST_F(EwbPossiblyPrintedTest, GoingOnAfterRecordingTheReceiversNumberAsks)
 {
+    if (TBill* bill = names.Find_EwbBill_1002()) {
+        bill->LastTemplateID = kTemplateID;
+        bill->Batch_IngorePrinted = true;
+        bill->Batch_PrintCountOnce = 0;
+    }
+    // The batch sheet: one row, the same receiver.
+    TBaseFrameExpressP2Grid grid;
+    TDataSet& d = *grid.FDataSet;
+    const auto fillSheet = [&] {
+        d.EmptyDataSet();
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(content.ReceiverAddress.Name());
+        d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+            .SetAsString(content.ReceiverAddress.DetailedAddress());
+        d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo"))
+            .SetAsString(content.ReceiverAddress.PhoneMobileNo());
+        d.Post();
+        d.First();
+    };
+    grid.HideExtendColumns_ByNames(QStringLiteral(
+        "[SenderName],[SenderDetailedAddress],[SenderCompanyName],[SenderPhoneMobileNo],[SenderPostCode]"));
+    const std::function<void()> routes[] {
+        [&] {
+            TFrameEwb frame;
+            frame.SetTemplateID(kTemplateID);
+            frame.SetContentRecord(content);
+            frame.popPrint1->trigger();
+        },
+        [&] {
+            fillSheet();
+            modaldriver::WhenShown<TFormPrintEwbForP2>([](TFormPrintEwbForP2* w) {
+                modaldriver::WhenShown<TDlgSelectBatchPrinter>(
+                    [](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+                w->btnPrintBatch->click();
+                w->reject();
+            });
+            TExpressImportHooks::ShowPrintEwb(nullptr, &grid, nullptr);
+        },
+    };
     struct Case {
+        int route; // 0 a print of the receiver, 1 a batch over the receiver's row
         int answer;
         int bought;
     };
-    const Case cases[] {{MsgFlags::ResultNo, 0}, {MsgFlags::ResultYes, 1}};
+    // The batches first: after a print of the receiver today the batch asks
+    // its own question about that row too.
+    const Case cases[] {{1, MsgFlags::ResultNo, 0}, {1, MsgFlags::ResultYes, 1}, {0, MsgFlags::ResultNo, 0},
+        {0, MsgFlags::ResultYes, 1}};
     int n = 0;
     for (const Case& c : cases) {
         const QString no = QStringLiteral("YT630000000%1").arg(++n);
         SCOPED_TRACE(no.toStdString());
         const int id = PossiblyPrinted(*this, no);
+        ExecOrFail(db,
+            QStringLiteral(
+                "update t_Express_Track set PrintedDateTime = PrintedDateTime - 1 where TrackID=%1")
+                .arg(id));
+        db.CommitTrans();
         const int posts = GatewayPosts();
         const int prints = Prints();
         const qsizetype shown = ui.Messages.size();
         server.on("POST", kGateway,
             FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT639999999%1").arg(n))));
         bool openAfterAnswer = false;
-        modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* d) {
-            ClickRow(d->frmTrack->lvMain, no);
-            d->btnCheckedPrinted->click();
+        modaldriver::WhenShown<TDlgPendingEwb>([&](TDlgPendingEwb* p) {
+            ClickRow(p->frmTrack->lvMain, no);
+            p->btnCheckedPrinted->click();
             ui.MessageAnswers.enqueue(c.answer);
-            d->btnOK->click();
-            openAfterAnswer = d->isVisible();
+            p->btnOK->click();
+            openAfterAnswer = p->isVisible();
             if (openAfterAnswer)
-                d->btnCancel->click();
+                p->btnCancel->click();
         });
-        modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->close(); });
-        TFrameEwb frame;
-        frame.SetTemplateID(kTemplateID);
-        frame.SetContentRecord(content);
-        frame.popPrint1->trigger();
+        modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* w) { w->close(); });
+        routes[c.route]();
         ui.MessageAnswers.clear();
 
         EXPECT_EQ(Stored(id).CopiesCount, EwbState::Printed);

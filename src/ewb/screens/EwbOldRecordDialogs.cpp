@@ -361,9 +361,14 @@ void TDlgPendingEwb::RecordSelectedAsPrinted()
     if (!t->IsPossiblyPrinted())
         error = QStringLiteral("电子面单%1没有交给过打印机，不会已经打印。请打印或回收这个单号。")
                     .arg(t->RealEwbNo());
-    else if (TEwbPossiblyPrinted::RecordCheckedPrinted(t->TrackID, error) && FReceiver
-        && TEwbUtils::IsForReceiver(*t, *FReceiver))
-        FPrintedForReceiver << t->RealEwbNo();
+    else if (TEwbPossiblyPrinted::RecordCheckedPrinted(t->TrackID, error))
+        for (const TAddressRecord& receiver : std::as_const(FReceivers))
+            if (TEwbUtils::IsForReceiver(*t, receiver)) {
+                FPrintedForReceiver << t->RealEwbNo();
+                if (!FPrintedReceiverNames.contains(receiver.Name()))
+                    FPrintedReceiverNames << receiver.Name();
+                break;
+            }
     if (!error.isEmpty())
         TProcedure::MsgBox(this, error, QStringLiteral("已经打印（核对过）"), 48);
     Reload();
@@ -375,7 +380,8 @@ bool TDlgPendingEwb::CheckAndSave()
         return true;
     // Going on would buy a second number and put a second label on the parcel.
     const QString text = QStringLiteral("电子面单%1已经记为已打印（核对过），收件人：%2。\n\n")
-                             .arg(FPrintedForReceiver.join(QStringLiteral("，")), FReceiver->Name())
+                             .arg(FPrintedForReceiver.join(QStringLiteral("，")),
+                                 FPrintedReceiverNames.join(QStringLiteral("，")))
         + QStringLiteral("这个收件人的电子面单已经打印，还要再申请一个新单号吗？");
     return TProcedure::MsgBox(
                this, text, QStringLiteral("已经打印"), MsgFlags::YesNo | MsgFlags::IconWarning | 0x100)
@@ -384,9 +390,14 @@ bool TDlgPendingEwb::CheckAndSave()
 
 bool TDlgPendingEwb_UI::Show(QWidget* AOwner, int ATemplateID, const TAddressRecord* AReceiver)
 {
+    return Show(
+        AOwner, ATemplateID, AReceiver ? QList<TAddressRecord> {*AReceiver} : QList<TAddressRecord>());
+}
+
+bool TDlgPendingEwb_UI::Show(QWidget* AOwner, int ATemplateID, const QList<TAddressRecord>& AReceivers)
+{
     TDlgPendingEwb dlg(AOwner);
-    if (AReceiver)
-        dlg.FReceiver = *AReceiver;
+    dlg.FReceivers = AReceivers;
     if (!dlg.Init_(ATemplateID))
         return true;
     return dlg.exec() == TFormHelper::mrOk;

@@ -10,8 +10,6 @@
 #include "ui/BaseDlgOKCancel.h"
 #include "ui/BaseFormSizable.h"
 
-#include <optional>
-
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -98,14 +96,14 @@ public:
 // crash): shown before the next print with that template, to print or give
 // back, or (one possibly printed) to record as printed once the user checked;
 // OK goes on with the print (which reuses a number left for the same
-// receiver; once the receiver's own number was recorded as printed here, a
+// receiver; once a receiver's own number was recorded as printed here, a
 // new number is bought only after a question).
 class TDlgPendingEwb : public TBaseDlgOKCancel {
     Q_OBJECT
 public:
     explicit TDlgPendingEwb(QWidget* AOwner = nullptr);
-    // The receiver of the print that opens the window; none for a batch.
-    std::optional<TAddressRecord> FReceiver;
+    // The receivers of the print that opens the window: one, or a batch's rows.
+    QList<TAddressRecord> FReceivers;
     QLabel* lblText = nullptr;
     TFrameExpressTrackListView* frmTrack = nullptr;
     QToolButton* btnPrintPending = nullptr;
@@ -128,7 +126,8 @@ private:
     void Reload();
     int FTemplateID = 0;
     QList<TEwbAskedRow> FUnknown;
-    QStringList FPrintedForReceiver; // numbers of FReceiver recorded as printed here
+    QStringList FPrintedForReceiver; // numbers of FReceivers recorded as printed here
+    QStringList FPrintedReceiverNames; // whose they are
 };
 
 class TDlgPendingEwb_UI {
@@ -136,6 +135,8 @@ public:
     TDlgPendingEwb_UI() = delete;
     // True when there is nothing pending or the user goes on printing.
     static bool Show(QWidget* AOwner, int ATemplateID, const TAddressRecord* AReceiver = nullptr);
+    // The same before a batch, for the receivers of the rows it will print.
+    static bool Show(QWidget* AOwner, int ATemplateID, const QList<TAddressRecord>& AReceivers);
 };
 
 class TDlgCopyChildEwbNo : public TBaseDlgOKCancel {

@@ -284,14 +284,21 @@ bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
         }
     if (!frmEwb->CheckForBatch())
         return false;
-    // Once for the whole batch: each row then reuses a number left for its receiver.
-    if (!TDlgPendingEwb_UI::Show(this, frmEwb->TemplateID()))
+    const bool skipPrinted = bill && bill->Batch_IngorePrinted;
+    const QList<QPair<int, TAddressRecord>> toPrint
+        = TExpressP2SheetState::RowsToPrint(*FDataSet, FDataSet->RecNo() - 1, skipPrinted);
+    // Once for the whole batch: each row then reuses a number left for its
+    // receiver, and one recorded as printed there is asked about before a
+    // second is bought.
+    QList<TAddressRecord> receivers;
+    receivers.reserve(toPrint.size());
+    for (const auto& row : toPrint)
+        receivers << row.second;
+    if (!TDlgPendingEwb_UI::Show(this, frmEwb->TemplateID(), receivers))
         return false;
     // Receivers printed today (a batch cut off before its rows were marked).
-    const bool skipPrinted = bill && bill->Batch_IngorePrinted;
-    const QList<TExpressBatchDone> done = TExpressBatchDoneCheck::Find(frmEwb->TemplateID(),
-        TExpressP2SheetState::RowsToPrint(*FDataSet, FDataSet->RecNo() - 1, skipPrinted),
-        TExpressBatchDoneCheck::Today());
+    const QList<TExpressBatchDone> done
+        = TExpressBatchDoneCheck::Find(frmEwb->TemplateID(), toPrint, TExpressBatchDoneCheck::Today());
     if (!done.isEmpty()) {
         const int answer = TProcedure::MsgBox(this, TExpressBatchDoneCheck::QuestionText(done),
             QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNoCancel);
