@@ -314,6 +314,9 @@ TEST_F(ExpressAddressImportDb, AUserChoosesTheSheetSeesItsPreviewAndImportsIt)
 
     ASSERT_EQ(ui.Dialogs.size(), 1);
     EXPECT_EQ(ui.Dialogs[0].Title, u"打开Excel文件"_qs);
+    // The file types the dialog offers, the sheets first.
+    EXPECT_EQ(
+        ToQtFileDialogFilter(ui.Dialogs[0].Filter), u"Excel文件 (*.xls *.xlsx *.csv);;全部文件 (*.*)"_qs);
     EXPECT_EQ(previewTitles,
         (QStringList {u"姓名"_qs, u"地址"_qs, u"单位名称"_qs, u"手机电话"_qs, u"邮编"_qs, u"备注"_qs}));
     const QList<QStringList> expected {

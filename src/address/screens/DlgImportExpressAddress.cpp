@@ -204,7 +204,7 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
 
     connect(btnOpenExcelFile, &QPushButton::clicked, this, [this] {
         const QString path = Ui().OpenFileDialog(QStringLiteral("打开Excel文件"),
-            QStringLiteral("Excel文件(*.xls *.xlsx *.csv);;全部文件(*)"), QString());
+            QStringLiteral("Excel文件(*.xls,*.xlsx)|*.xls;*.xlsx;*.csv|全部文件(*.*)|*.*"), QString());
         if (!path.isEmpty())
             OpenFile(path);
     });
