@@ -1153,6 +1153,29 @@ protected:
     // Labels sent to the component, the failed ones of Obtain not counted.
     int Prints() const { return int(ComponentCommands().count(QStringLiteral("print"))) - failedPrints; }
     int failedPrints = 0;
+    // A batch sheet of one row, the receiver of the content, that prints
+    // rows not printed yet one copy each on the test's template.
+    void SetUpBatchSheet(TBaseFrameExpressP2Grid& AGrid)
+    {
+        if (TBill* bill = names.Find_EwbBill_1002()) {
+            bill->LastTemplateID = kTemplateID;
+            bill->Batch_IngorePrinted = true;
+            bill->Batch_PrintCountOnce = 0;
+        }
+        TDataSet& d = *AGrid.FDataSet;
+        d.EmptyDataSet();
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(content.ReceiverAddress.Name());
+        d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+            .SetAsString(content.ReceiverAddress.DetailedAddress());
+        d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo"))
+            .SetAsString(content.ReceiverAddress.PhoneMobileNo());
+        d.Post();
+        d.First();
+        AGrid.HideExtendColumns_ByNames(
+            QStringLiteral("[SenderName],[SenderDetailedAddress],[SenderCompanyName],[SenderPhoneMobileNo],["
+                           "SenderPostCode]"));
+    }
     // The questions asked about a possibly printed number so far.
     QStringList Questions() const
     {
@@ -1344,27 +1367,7 @@ TEST_F(EwbPossiblyPrintedTest, ThePendingWindowShowsTheWholeNumber)
 // question names only rows done today).
 TEST_F(EwbPossiblyPrintedTest, GoingOnAfterRecordingTheReceiversNumberAsks)
 {
-    if (TBill* bill = names.Find_EwbBill_1002()) {
-        bill->LastTemplateID = kTemplateID;
-        bill->Batch_IngorePrinted = true;
-        bill->Batch_PrintCountOnce = 0;
-    }
-    // The batch sheet: one row, the same receiver.
     TBaseFrameExpressP2Grid grid;
-    TDataSet& d = *grid.FDataSet;
-    const auto fillSheet = [&] {
-        d.EmptyDataSet();
-        d.Append();
-        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(content.ReceiverAddress.Name());
-        d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
-            .SetAsString(content.ReceiverAddress.DetailedAddress());
-        d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo"))
-            .SetAsString(content.ReceiverAddress.PhoneMobileNo());
-        d.Post();
-        d.First();
-    };
-    grid.HideExtendColumns_ByNames(QStringLiteral(
-        "[SenderName],[SenderDetailedAddress],[SenderCompanyName],[SenderPhoneMobileNo],[SenderPostCode]"));
     const std::function<void()> routes[] {
         [&] {
             TFrameEwb frame;
@@ -1373,7 +1376,7 @@ TEST_F(EwbPossiblyPrintedTest, GoingOnAfterRecordingTheReceiversNumberAsks)
             frame.popPrint1->trigger();
         },
         [&] {
-            fillSheet();
+            SetUpBatchSheet(grid);
             modaldriver::WhenShown<TFormPrintEwbForP2>([](TFormPrintEwbForP2* w) {
                 modaldriver::WhenShown<TDlgSelectBatchPrinter>(
                     [](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
@@ -1452,24 +1455,9 @@ TEST_F(EwbPossiblyPrintedTest, EveryReprintAsksFirst)
     const QString no = QStringLiteral("YT6200000001");
     const int id = PossiblyPrinted(*this, no);
     const int posts = GatewayPosts();
-    if (TBill* bill = names.Find_EwbBill_1002()) {
-        bill->LastTemplateID = kTemplateID;
-        bill->Batch_IngorePrinted = true;
-        bill->Batch_PrintCountOnce = 0;
-    }
-    // The batch sheet: one row, the same receiver.
     TBaseFrameExpressP2Grid grid;
+    SetUpBatchSheet(grid);
     TDataSet& d = *grid.FDataSet;
-    d.Append();
-    d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(content.ReceiverAddress.Name());
-    d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
-        .SetAsString(content.ReceiverAddress.DetailedAddress());
-    d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo"))
-        .SetAsString(content.ReceiverAddress.PhoneMobileNo());
-    d.Post();
-    d.First();
-    grid.HideExtendColumns_ByNames(QStringLiteral(
-        "[SenderName],[SenderDetailedAddress],[SenderCompanyName],[SenderPhoneMobileNo],[SenderPostCode]"));
     TFrameEwb frame;
     frame.SetTemplateID(kTemplateID);
     frame.SetContentRecord(content);
