@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -152,6 +153,36 @@ TEST_F(CalcScreens, QuantityTimesPriceSheet)
     form.btnClear->click();
     EXPECT_EQ(form.EditTotalQty->text(), QStringLiteral("0"));
     EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥0.00"));
+}
+
+// A cell still being edited when the window goes is committed as the window
+// is torn down; the calculator must not be called then (the checking build's
+// undefined-behaviour report), neither on Esc nor on the title bar's close.
+TEST_F(CalcScreens, ClosingWhileACellIsEditedEndsCleanly)
+{
+    for (const bool byEsc : {true, false}) {
+        QPointer<TFormCalc002> form = TFormCalc002_UI::Show();
+        ASSERT_FALSE(form.isNull());
+        TKestStringGrid* grid = form->Grid1;
+        grid->setCurrentCell(1, 1);
+        grid->edit(grid->model()->index(1, 1));
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QApplication::sendEvent(editor, &seven);
+        if (byEsc) {
+            // The first Esc leaves the cell, the second the window.
+            for (int i = 0; i < 2 && !form.isNull() && form->isVisible(); ++i) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(
+                    QApplication::focusWidget() ? QApplication::focusWidget() : form.data(), &esc);
+            }
+        }
+        if (!form.isNull())
+            form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull()) << (byEsc ? "Esc" : "close");
+    }
 }
 
 TEST_F(CalcScreens, GridRefusesWrongColumnListsAndSumsItsSumRow)

@@ -567,6 +567,16 @@ TFormCalc002::TFormCalc002(QWidget* AOwner)
     DoCalc();
 }
 
+// A cell still being edited is committed while the base classes tear the
+// window down: by then this is no longer a calculator, so it must hear
+// nothing more from its grid.
+TFormCalc002::~TFormCalc002()
+{
+    Grid1->OnEnter = nullptr;
+    Grid1->removeEventFilter(this);
+    Grid1->disconnect(this);
+}
+
 bool TFormCalc002::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     if (AWatched == Grid1 && AEvent->type() == QEvent::KeyRelease)

@@ -130,6 +130,7 @@ class TFormCalc002 : public TBaseAppForm {
     Q_OBJECT
 public:
     explicit TFormCalc002(QWidget* AOwner = nullptr);
+    ~TFormCalc002() override;
 
     TKestStringGrid* Grid1 = nullptr;
     QLineEdit* EditTotalQty = nullptr;
