@@ -33,6 +33,7 @@
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
+#include "support/TypedKeys.h"
 #include "utils/system/ApplicationHelper.h"
 
 #include <QApplication>
@@ -1227,6 +1228,69 @@ TEST_F(DirectActionsTest, OnlyAPrintThatWentOutEntersTheAddressBook)
     printThroughMenu();
     EXPECT_EQ(StoredLabels().size(), 1);
     EXPECT_EQ(receivers(), 1);
+}
+
+// A text longer than the print record keeps it is refused before any
+// courier is asked: a number is paid for, and its record would keep the
+// address cut. Typed into the frame, for every direct courier; the action
+// itself refuses too, for a path that skips the frame's checks.
+TEST_F(DirectActionsTest, ATextTooLongForItsRecordAsksNoCourier)
+{
+    TSys sys;
+    sys.Setting()->Ewb->YundaCustomerNo = scope->Account.YundaCustomerNo;
+    sys.Setting()->Ewb->YundaCustomerPassword = scope->Account.YundaCustomerPassword;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const QString longAddress = QStringLiteral("上海市浦东新区世纪大道") + QString(112, QChar(u'路'));
+    ASSERT_EQ(longAddress.size(), 123);
+    const QString longRemark = QString(201, QChar(u'备'));
+    // Were a number asked for, its windows would be passed through.
+    modaldriver::EveryShown passed([](QWidget* w) {
+        if (auto* d = qobject_cast<TDlgSelectEwbPrinter*>(w))
+            QTimer::singleShot(0, d->btnOK, &QPushButton::click);
+        else if (auto* s = qobject_cast<TDlgEwbSuccess*>(w))
+            QTimer::singleShot(0, s->btnOK, &QPushButton::click);
+    });
+    const struct {
+        const char* Field;
+        QString Typed;
+        QString Said;
+    } cases[] = {
+        {"address", longAddress,
+            QStringLiteral("收件人详细地址太长：最多可保存100个字符，现有123个字符，请删减。")},
+        {"remark", longRemark, QStringLiteral("备注太长：最多可保存200个字符，现有201个字符，请删减。")},
+    };
+    for (const int company :
+        {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure, EwbCompany::Unitop})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(company).arg(QLatin1String(c.Field)).toStdString());
+            ui.Hints.clear();
+            ui.Messages.clear();
+            TFrameEwb frame;
+            frame.SetTemplateID(templateOf.value(company));
+            frame.SetContentRecord(Content(1));
+            QWidget* field = QByteArray(c.Field) == "address"
+                ? static_cast<QWidget*>(frame.frmReceiver->EditDetailedAddress)
+                : frame.FieldControl(QStringLiteral("Remark"));
+            ASSERT_NE(field, nullptr);
+            if (!field->isVisibleTo(&frame))
+                continue; // this courier's frame has no such field
+            typedkeys::Retype(field, c.Typed);
+            frame.popPrint1->trigger();
+            const QStringList said = ui.Hints + QStringList {ui.LastMessage()};
+            EXPECT_TRUE(said.contains(c.Said)) << said.join(u'|').toStdString();
+            // A number bought would be waiting for this receiver: stop here.
+            ASSERT_TRUE(server.requests().isEmpty());
+            EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked")), 0);
+            EXPECT_EQ(TrackCount(), 0);
+        }
+
+    auto action = Master(EwbCompany::Yunda);
+    ASSERT_TRUE(action);
+    action->FInputContentRecord.ReceiverAddress.SetDetailedAddress(longAddress);
+    EXPECT_FALSE(action->Virtual_Execute_Print());
+    EXPECT_TRUE(ui.LastMessage().contains(cases[0].Said)) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked")), 0);
 }
 
 } // namespace directactionstest_detail

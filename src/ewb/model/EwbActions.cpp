@@ -1,10 +1,12 @@
 #include "ewb/model/EwbActions.h"
 
+#include "address/ExpressAddress.h"
 #include "app/Procedure.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/ColumnFit.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbAsked.h"
 #include "utils/system/UiServices.h"
@@ -297,6 +299,54 @@ QString TEwbUtils::GiveBackAdvice(int ATemplateID)
     if (company.isEmpty())
         company = QStringLiteral("这家快递公司");
     return QStringLiteral("%1没有单号回收功能，请联系快递公司业务员作废这个单号。").arg(company);
+}
+
+bool TEwbUtils::ContentFits(const TEwbContentRecord& AContent, QString& AError, TEwbInputField* AField)
+{
+    AError.clear();
+    if (AField)
+        *AField = TEwbInputField::None;
+    // The address book and the print record each keep the parties; the
+    // narrower column decides.
+    const auto width = [](int ABook, int ARecord) { return qMin(ABook, ARecord); };
+    const int name = width(TExpressAddress::NameLength, TExpressTrack::NameLength);
+    const int address = width(TExpressAddress::DetailedAddressLength, TExpressTrack::AddressLength);
+    const int phone = width(TExpressAddress::PhoneLength, TExpressTrack::PhoneLength);
+    const int postCode = width(TExpressAddress::PostCodeLength, TExpressTrack::PostCodeLength);
+    const struct {
+        QString Caption;
+        QString Value;
+        int Width;
+        TEwbInputField Field;
+    } texts[] = {
+        {QStringLiteral("发件人姓名"), AContent.SenderAddress.Name(), name, TEwbInputField::SenderName},
+        {QStringLiteral("发件人详细地址"), AContent.SenderAddress.DetailedAddress(), address,
+            TEwbInputField::SenderAddress},
+        {QStringLiteral("发件人单位名称"), AContent.SenderAddress.CompanyName(), name, TEwbInputField::None},
+        {QStringLiteral("发件人电话手机"), AContent.SenderAddress.PhoneMobileNo(), phone,
+            TEwbInputField::None},
+        {QStringLiteral("发件人邮政编码"), AContent.SenderAddress.PostCode(), postCode, TEwbInputField::None},
+        {QStringLiteral("收件人姓名"), AContent.ReceiverAddress.Name(), name, TEwbInputField::ReceiverName},
+        {QStringLiteral("收件人详细地址"), AContent.ReceiverAddress.DetailedAddress(), address,
+            TEwbInputField::ReceiverAddress},
+        {QStringLiteral("收件人单位名称"), AContent.ReceiverAddress.CompanyName(), name,
+            TEwbInputField::None},
+        {QStringLiteral("收件人电话手机"), AContent.ReceiverAddress.PhoneMobileNo(), phone,
+            TEwbInputField::None},
+        {QStringLiteral("收件人邮政编码"), AContent.ReceiverAddress.PostCode(), postCode,
+            TEwbInputField::None},
+        {QStringLiteral("货物名称"), AContent.GoodsName, TExpressTrack::GoodsContentLength,
+            TEwbInputField::None},
+        {QStringLiteral("件数"), AContent.GoodsQty, TExpressTrack::GoodsQtyLength, TEwbInputField::None},
+        {QStringLiteral("备注"), AContent.Remark, TExpressTrack::RemarkLength, TEwbInputField::None},
+    };
+    for (const auto& t : texts)
+        if (!TColumnFit::Check(t.Caption, t.Value, t.Width, AError)) {
+            if (AField)
+                *AField = t.Field;
+            return false;
+        }
+    return true;
 }
 
 bool TEwbUtils::SetHandedOut(int ATrackID, bool AHandedOut)

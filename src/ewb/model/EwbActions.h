@@ -36,6 +36,22 @@ enum class TEwbReuseWay {
     NoReuse, // nothing to draw its label with
 };
 
+// The input fields of the waybill frame a check can point at.
+enum class TEwbInputField {
+    None,
+    SenderName,
+    SenderAddress,
+    ReceiverName,
+    ReceiverAddress,
+    Service,
+    Payment,
+    CodMoney,
+    Freight,
+    ReturnNo,
+    InsureanceAmount,
+    GoodsWeight
+};
+
 struct TPrintCopies {
     int Count = 1;
     TMutiplePackageMode Mode = mmMasterMaster;
@@ -236,6 +252,13 @@ public:
     // (printed or refused). False when the note could not be written:
     // nothing may be handed out then.
     static bool SetHandedOut(int ATrackID, bool AHandedOut);
+    // True when every text of the content fits where the print record and
+    // the address book keep it; otherwise false, the first too long named
+    // in AError and its input field in AField (None for a field the
+    // frame cannot point at). Checked before a
+    // number is asked for: a number is paid for, and a record keeps it cut.
+    static bool ContentFits(
+        const TEwbContentRecord& AContent, QString& AError, TEwbInputField* AField = nullptr);
 };
 
 // Courier IDs the factories know.

@@ -206,6 +206,11 @@ bool TEwbMasterAction_Cainiao::Sub_GetEwbNo()
     const TCainiaoTemplate* t = list ? list->Find_ByTemplateID(FTemplateID) : nullptr;
     if (!t)
         return false;
+    // A number is paid for: none is asked for a parcel its record would keep cut.
+    if (QString cut; !TEwbUtils::ContentFits(FInputContentRecord, cut)) {
+        TProcedure::MsgBox(FCaller, cut, eca::kCaption, 16);
+        return false;
+    }
     FillRequest(*t);
     // Committed before the request: a crash after the answer leaves this row.
     FAskedID = TEwbAsked::Begin(FTemplateID, QStringLiteral("cainiao"),

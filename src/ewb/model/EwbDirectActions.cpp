@@ -398,6 +398,11 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
         return false;
     if (IsRetryOfObtainedNumber())
         return Reprint();
+    // A number is paid for: none is asked for a parcel its record would keep cut.
+    if (QString cut; !TEwbUtils::ContentFits(FInputContentRecord, cut)) {
+        ShowRequestFailure({cut});
+        return false;
+    }
     if (!BeforeRequest())
         return false;
     if (!PrepareRequest())

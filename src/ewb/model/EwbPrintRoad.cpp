@@ -500,9 +500,9 @@ QList<QPair<int, QString>> TEwbTemplateValues::PrintableTemplates()
 
 bool TEwbPrintChecks::Check_All(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
 {
-    return Check_Parties(AInput, AUi) && Check_ReceiverRegion(AInput, AUi) && Check_WrongChars(AInput, AUi)
-        && Check_Template(AInput, AUi) && Check_ServicePayment(AInput, AUi) && Check_Money(AInput, AUi)
-        && Check_Account(AInput, AUi) && Check_Content(AInput, AUi)
+    return Check_Parties(AInput, AUi) && Check_Lengths(AInput, AUi) && Check_ReceiverRegion(AInput, AUi)
+        && Check_WrongChars(AInput, AUi) && Check_Template(AInput, AUi) && Check_ServicePayment(AInput, AUi)
+        && Check_Money(AInput, AUi) && Check_Account(AInput, AUi) && Check_Content(AInput, AUi)
         && (!TEwbUtils::IsCainiaoTemplateID(AInput.TemplateID)
             || AUi.CheckCainiaoComponent(AInput.TemplateID))
         && Check_ChildTemplate(AInput, AUi) && Check_ReturnNo(AInput, AUi);
@@ -510,8 +510,8 @@ bool TEwbPrintChecks::Check_All(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
 
 bool TEwbPrintChecks::Check_Batch(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
 {
-    return Check_Parties(AInput, AUi) && Check_Template(AInput, AUi) && Check_ServicePayment(AInput, AUi)
-        && Check_Account(AInput, AUi)
+    return Check_Parties(AInput, AUi) && Check_Lengths(AInput, AUi) && Check_Template(AInput, AUi)
+        && Check_ServicePayment(AInput, AUi) && Check_Account(AInput, AUi)
         && (!TEwbUtils::IsCainiaoTemplateID(AInput.TemplateID)
             || AUi.CheckCainiaoComponent(AInput.TemplateID));
 }
@@ -540,6 +540,21 @@ bool TEwbPrintChecks::Check_Parties(const TEwbCheckInput& AInput, IEwbCheckUi& A
             return false;
         }
     return true;
+}
+
+bool TEwbPrintChecks::Check_Lengths(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
+{
+    QString error;
+    TEwbInputField field = TEwbInputField::None;
+    if (TEwbUtils::ContentFits(AInput.Content, error, &field))
+        return true;
+    if (field == TEwbInputField::None) {
+        AUi.Box(error, QStringLiteral("电子面单没有打印"), 16);
+    } else {
+        AUi.Hint(field, error);
+        AUi.Focus(field);
+    }
+    return false;
 }
 
 bool TEwbPrintChecks::Check_ReceiverRegion(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)

@@ -129,21 +129,6 @@ public:
 
 // ---------------------------------------------------------------- the check chain
 
-enum class TEwbInputField {
-    None,
-    SenderName,
-    SenderAddress,
-    ReceiverName,
-    ReceiverAddress,
-    Service,
-    Payment,
-    CodMoney,
-    Freight,
-    ReturnNo,
-    InsureanceAmount,
-    GoodsWeight
-};
-
 struct TEwbCheckInput {
     int TemplateID = 0;
     QString TemplateName;
@@ -193,6 +178,9 @@ public:
     static bool Check_Batch(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
 
     static bool Check_Parties(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    // Every text fits where the record and the book keep it (before any
+    // number is bought).
+    static bool Check_Lengths(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     static bool Check_ReceiverRegion(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     static bool Check_WrongChars(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     static bool Check_Template(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
