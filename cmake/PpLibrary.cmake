@@ -103,7 +103,8 @@ function(pp_add_test name)
   endif()
   if(NOT A_SHARDS OR A_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${rest})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200
+      FAIL_REGULAR_EXPRESSION "\\[=+\\] 0 tests from")
     return()
   endif()
   math(EXPR last "${A_SHARDS} - 1")
@@ -115,6 +116,8 @@ function(pp_add_test name)
     set_tests_properties(${name}/${n} PROPERTIES
       ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}"
       COST ${A_SHARDS}
-      TIMEOUT 1200)
+      TIMEOUT 1200
+      # A shard that ran nothing (a filter or a shard count gone wrong) fails.
+      FAIL_REGULAR_EXPRESSION "\\[=+\\] 0 tests from")
   endforeach()
 endfunction()
