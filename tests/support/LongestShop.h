@@ -8,6 +8,8 @@
 
 #include "support/TypedKeys.h"
 
+#include <QList>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QString>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace longestshop {
 
@@ -102,6 +105,97 @@ inline QStringList ColumnTexts(const QString& ABBoxHtml)
         texts[at] += w.Text;
     }
     return texts;
+}
+
+// A word of a printed page as "pdftotext -bbox" gives it: its box in points
+// from the page's corner, and its text.
+struct TPageWord {
+    QRectF Box;
+    QString Text;
+};
+
+// The words of each page of a "pdftotext -bbox" output.
+inline QList<QList<TPageWord>> PageWords(const QString& ABBoxHtml)
+{
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<QList<TPageWord>> pages;
+    for (const QString& page : ABBoxHtml.split(QStringLiteral("<page "))) {
+        if (!page.contains(QStringLiteral("<word ")))
+            continue;
+        QList<TPageWord> words;
+        for (auto it = word.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QString text = m.captured(5);
+            text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+                .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+            const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+            words.append({QRectF(from, to), text});
+        }
+        pages << words;
+    }
+    return pages;
+}
+
+// True when AText (blanks aside) reads whole on the page: inside one word,
+// or begun at the end of one and carried on by the words after it on its
+// line and on the lines right below it, as a cell wrapping its text,
+// left-aligned or centred, prints it.
+inline bool ReadsWhole(const QList<TPageWord>& AWords, const QString& AText)
+{
+    const QString want = Squeezed(AText);
+    // From word APrevious on, ADone characters read; ALine is the line so far.
+    const std::function<bool(const TPageWord&, const QRectF&, qsizetype)> goOn
+        = [&](const TPageWord& APrevious, const QRectF& ALine, qsizetype ADone) {
+              const QString rest = want.mid(ADone);
+              for (const TPageWord& w : AWords) {
+                  const double h = w.Box.height();
+                  const double down = w.Box.top() - APrevious.Box.top();
+                  const bool sameLine = std::abs(down) < 0.3 * h && w.Box.left() > APrevious.Box.right() - 0.5
+                      && w.Box.left() - APrevious.Box.right() < 1.5 * h;
+                  const bool nextLine = down > 0.5 * h && down < 1.7 * h && w.Box.left() < ALine.right()
+                      && ALine.left() < w.Box.right();
+                  if (!sameLine && !nextLine)
+                      continue;
+                  const QString t = Squeezed(w.Text);
+                  if (t.isEmpty())
+                      continue;
+                  if (t.startsWith(rest))
+                      return true;
+                  if (rest.startsWith(t) && goOn(w, sameLine ? ALine.united(w.Box) : w.Box, ADone + t.size()))
+                      return true;
+              }
+              return false;
+          };
+    for (const TPageWord& w : AWords) {
+        const QString t = Squeezed(w.Text);
+        if (t.contains(want))
+            return true;
+        for (qsizetype k = 1; k < want.size() && k <= t.size(); ++k)
+            if (t.endsWith(want.left(k)) && goOn(w, w.Box, k))
+                return true;
+    }
+    return false;
+}
+
+// The pairs of words drawn over each other, as "甲 / 乙".
+inline QStringList DrawnOver(const QList<TPageWord>& AWords)
+{
+    QStringList over;
+    for (qsizetype i = 0; i < AWords.size(); ++i)
+        for (qsizetype j = i + 1; j < AWords.size(); ++j) {
+            const QRectF both = AWords[i].Box.intersected(AWords[j].Box);
+            // Boxes of neighbouring lines may touch by a hair.
+            const double lower = std::min(AWords[i].Box.height(), AWords[j].Box.height());
+            if (both.width() > 0.5 && both.height() > 0.25 * lower)
+                over << AWords[i].Text + QStringLiteral(" / ") + AWords[j].Text;
+        }
+    return over;
 }
 
 // The pages of tab widgets above AField brought to the front, as a user

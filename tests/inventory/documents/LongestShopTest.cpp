@@ -10,6 +10,7 @@
 #include "PurchaseFixture.h"
 
 #include "app/Options.h"
+#include "app/Sys.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
@@ -55,6 +56,7 @@
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
 #include "support/PdfPrintTarget.h"
+#include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
 #include "utils/widgets/MemoHelper.h"
 #include "utils/widgets/xPrinter.h"
@@ -64,12 +66,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -128,6 +133,39 @@ inline QStringList PdfColumns(const QString& AFile)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), AFile, QStringLiteral("-")});
     p.waitForFinished(20000);
     return longestshop::ColumnTexts(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+// The words of each page with their boxes (longestshop::PageWords).
+inline QList<QList<longestshop::TPageWord>> PdfWords(const QString& AFile)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), AFile, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return longestshop::PageWords(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+// The item of a menu, clicked where it shows, once the menu is up.
+inline void WhenMenuShownClick(const QString& AText)
+{
+    modaldriver::WhenShown<QMenu>([AText](QMenu* AMenu) {
+        for (QAction* a : AMenu->actions())
+            if (a->text() == AText) {
+                QTest::mouseClick(AMenu, Qt::LeftButton, {}, AMenu->actionGeometry(a).center());
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << AText.toStdString();
+        AMenu->close();
+    });
+}
+
+// A node of the print window's settings tree, clicked where it shows.
+inline void ClickNode(TJxcFormOrderFrx& AForm, const QString& AText)
+{
+    QTreeWidgetItem* node = AForm.FindNode(AText);
+    ASSERT_NE(node, nullptr) << AText.toStdString();
+    AForm.tvMenu->scrollToItem(node);
+    QTest::mouseClick(
+        AForm.tvMenu->viewport(), Qt::LeftButton, {}, AForm.tvMenu->visualItemRect(node).center());
 }
 
 } // namespace longestshoptest_detail
@@ -277,6 +315,35 @@ protected:
         FillDocument(d, purchaseTyped, purchaseLineTyped);
         d.btnSave->click();
         return Scalar(QStringLiteral("select max(PurchaseID) from t_Jxc_Purchase"));
+    }
+
+    // A quotation or a return of the customer typed full and saved; its key.
+    template <class TDlg> int SaveCustomerOrderTyped(const char* AKey)
+    {
+        TDlg d;
+        EXPECT_TRUE(d.Init_ForAdd(customer));
+        QList<TTyped> header;
+        QList<TTyped> line;
+        FillDocument(d, header, line);
+        d.btnSave->click();
+        return Scalar(QStringLiteral("select max(%1) from t_Jxc_%2")
+                          .arg(QLatin1String(AKey), QLatin1String(AKey).chopped(2)));
+    }
+    // Two of the sales order's three shipped through its stock-out dialog;
+    // the stock-out's key.
+    int SaveStockOutTyped(int ASales)
+    {
+        TJxcDlgSalesStockOut d;
+        EXPECT_TRUE(d.Init_ForAdd(ASales));
+        d.resize(1000, 600);
+        d.show();
+        QApplication::processEvents();
+        TDBGridEh* grid = d.frmDetail->frmEditGrid->Grid1;
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_TRUE(gridinput::TypeIntoCell(
+            grid, 0, QString::fromLatin1(TJxcStockInOutLines::ThisQtyField), QStringLiteral("2")));
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        return Scalar(QStringLiteral("select max(OutID) from t_Jxc_Stock_Out"));
     }
 
     // The order printed through its report on the order printer: each text
@@ -617,8 +684,8 @@ TEST_F(LongestShopDb, AProductionOrderStoresWhatWasTyped)
 // The sales order printed through its report and exported to Excel: the
 // page holds the goods, the line's remark and the remark for print as typed
 // (brackets and all: a user's "[...]" is no field of the report); the sheet
-// holds the party too. (The report's head shows one line of each party
-// text in its cell.)
+// holds the party too. (The party's texts on the page are checked for
+// every report form below.)
 TEST_F(LongestShopDb, TheOrderPrintsAndExportsWhatWasTyped)
 {
     const int sales = SaveSalesTyped();
@@ -764,23 +831,139 @@ TEST_F(LongestShopDb, AStockOutPrintsWhatWasTyped)
     const int sales = SaveSalesTyped();
     ASSERT_GT(sales, 0);
     ui.Messages.clear();
-    {
-        TJxcDlgSalesStockOut d;
-        ASSERT_TRUE(d.Init_ForAdd(sales));
-        d.resize(1000, 600);
-        d.show();
-        QApplication::processEvents();
-        TDBGridEh* grid = d.frmDetail->frmEditGrid->Grid1;
-        ASSERT_EQ(grid->model()->rowCount(), 1);
-        ASSERT_TRUE(gridinput::TypeIntoCell(
-            grid, 0, QString::fromLatin1(TJxcStockInOutLines::ThisQtyField), QStringLiteral("2")));
-        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-    }
+    const int out = SaveStockOutTyped(sales);
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
-    const int out = Scalar(QStringLiteral("select max(OutID) from t_Jxc_Stock_Out"));
     ASSERT_GT(out, 0);
     ExpectPrinted(rkSalesStockOut, out,
         {Typed(goodsTyped, "GoodsName"), Typed(goodsTyped, "GoodsSpec1"), Typed(salesLineTyped, "Remark")});
+}
+
+// Every report form the shop reaches, printed from its print window with
+// the template and sub-template chosen there and exported by "导出PDF",
+// after the company was typed at its longest into "公司信息及条款": each
+// text typed for the customer, the supplier and the company is on the page
+// whole (over as many lines as it takes), the title with the form's own
+// name, and no word is drawn over another.
+TEST_F(LongestShopDb, EveryReportFormPrintsEachTypedTextWholeAndApart)
+{
+    using longestshop::Text;
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    if (Scalar(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Sys (ID) values (1)")));
+    }
+    db.CommitTrans();
+    const int sales = SaveSalesTyped();
+    const int purchase = SavePurchaseTyped();
+    const int quotation = SaveCustomerOrderTyped<TJxcDlgQuotation>("QuotationID");
+    const int returned = SaveCustomerOrderTyped<TJxcDlgReturn>("ReturnID");
+    const int out = SaveStockOutTyped(sales);
+    for (const int key : {sales, purchase, quotation, returned, out})
+        ASSERT_GT(key, 0) << ui.LastMessage().toStdString();
+
+    // As long as the table keeps them; what the fields hold after typing
+    // (their limit may be shorter) is what the page must show.
+    QString companyName = Text(u"公名"_qs, 50);
+    QString companyAddr = Text(u"公址"_qs, 100);
+    QString companyTel = Text(u"公电"_qs, 50);
+    {
+        TJxcFormOrderFrx form;
+        ASSERT_TRUE(form.Init_ByID(rkSales, sales));
+        form.show();
+        QApplication::processEvents();
+        modaldriver::WhenShown<TDlgFrxCompany>([&](TDlgFrxCompany* d) {
+            TFrameFrxCompany* f = d->frames[d->tabs->currentIndex()];
+            d_longest::TypeOver(f->edtCompanyName, companyName);
+            d_longest::TypeOver(f->edtCompanyAddr, companyAddr);
+            d_longest::TypeOver(f->edtCompanyTel, companyTel);
+            companyName = f->edtCompanyName->text();
+            companyAddr = f->edtCompanyAddr->text();
+            companyTel = f->edtCompanyTel->text();
+            d->btnOK->click();
+            if (d->isVisible()) {
+                ADD_FAILURE() << "not saved: " << ui.LastMessage().toStdString();
+                d->reject();
+            }
+        });
+        d_longest::ClickNode(form, QStringLiteral("公司信息及条款"));
+    }
+
+    const QString name = QStringLiteral("FriendName");
+    const QString addr = QStringLiteral("Address");
+    const QString tel = QStringLiteral("PhoneNumbers");
+    const QString contact = QStringLiteral("ContactName");
+    const struct {
+        TJxcReportOrderKind Kind;
+        int Key;
+        const char* Template;
+        const char* Party; // the sub-templates' word: 客户子模板00N ("": none)
+        const QList<TTyped>* Typed;
+        // The party's texts each sub-template shows, from 001 on.
+        QList<QStringList> Shown;
+        const char* FormName;
+    } cases[] = {
+        {rkSales, sales, "销售单001", "客户", &customerTyped,
+            {{name, addr, tel}, {name}, {name, addr, tel, contact}}, "销售单"},
+        {rkSales, sales, "销售单002(不干胶小票)", "", &customerTyped, {{name, addr, tel}}, "销售单"},
+        {rkPurchase, purchase, "采购单001", "供应商", &supplierTyped, {{name, addr, tel}, {name}}, "采购单"},
+        {rkQuotation, quotation, "报价单001", "客户", &customerTyped,
+            {{name, addr, tel}, {name}, {name, addr, tel, contact}}, "报价单"},
+        {rkReturn, returned, "退货单001", "客户", &customerTyped, {{name, addr, tel}, {name}}, "退货单"},
+        {rkSalesStockOut, out, "出库单001", "客户", &customerTyped, {{name, addr, tel}, {name}}, "出库单"},
+    };
+    QTemporaryDir dir;
+    int files = 0;
+    for (const auto& c : cases) {
+        for (int band = 1; band <= c.Shown.size(); ++band) {
+            const QString form = QString::fromUtf8(c.Template);
+            const QString party = QString::fromUtf8(c.Party);
+            SCOPED_TRACE(form.toStdString() + " " + party.toStdString() + std::to_string(band));
+            TJxcFormOrderFrx window;
+            ASSERT_TRUE(window.Init_ByID(c.Kind, c.Key));
+            window.show();
+            QApplication::processEvents();
+            d_longest::WhenMenuShownClick(form);
+            window.btnSelectTemplate->click();
+            ASSERT_EQ(window.frmReport->GetActiveTemplateConfig()->TemplateName, form);
+            // The heading with the company's address and telephone beside
+            // the first and third customer part, the title alone beside the
+            // second.
+            QStringList company = {companyName + QString::fromUtf8(c.FormName)};
+            if (!party.isEmpty()) {
+                const QString title = QStringLiteral("标题子模板00%1").arg(band == 2 ? 2 : 1);
+                const QString partBand = QStringLiteral("%1子模板00%2").arg(party).arg(band);
+                for (const QString& chosen : {title, partBand}) {
+                    const TFrxConfig_Template* t = window.frmReport->GetActiveTemplateConfig();
+                    const QString shownNode = chosen.startsWith(u"标题"_qs)
+                        ? t->FTitleBands.GetBandTitle(t->ActiveTitleBandID())
+                        : t->FFriendBands.GetBandTitle(t->ActiveFriendBandID());
+                    d_longest::WhenMenuShownClick(chosen);
+                    d_longest::ClickNode(window, shownNode);
+                    ASSERT_NE(window.FindNode(chosen), nullptr);
+                }
+                if (band != 2)
+                    company << companyAddr << companyTel;
+            }
+            const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(++files));
+            ui.PathAnswers.enqueue(path);
+            window.btnExportPdf->click();
+            const QList<QList<longestshop::TPageWord>> pages = d_longest::PdfWords(path);
+            ASSERT_FALSE(pages.isEmpty()) << ui.LastMessage().toStdString();
+            QStringList expected = company;
+            for (const QString& column : c.Shown[band - 1])
+                expected << Typed(*c.Typed, column);
+            for (const QString& text : expected)
+                EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
+                    [&](const QList<longestshop::TPageWord>& APage) {
+                        return longestshop::ReadsWhole(APage, text);
+                    }))
+                    << "not whole: " << text.toStdString();
+            for (const QList<longestshop::TPageWord>& page : pages) {
+                const QStringList over = longestshop::DrawnOver(page);
+                EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+            }
+        }
+    }
 }
 
 // The statistics over the two orders: the windows by customer, supplier,

@@ -239,6 +239,32 @@ TEST(ReportEngine, AnAmountWiderThanItsColumnKeepsEveryDigitInsideTheCell)
     }
 }
 
+// A band that would be taller than a whole page cannot grow to its text:
+// the text shrinks until the band fits, and prints whole on the one page.
+TEST(ReportEngine, ATextTallerThanThePageShrinksToFitAndPrintsWhole)
+{
+    QString text;
+    while (text.size() < 400)
+        text += QStringLiteral("甲乙丙丁%1，").arg(text.size());
+    TfrxReport R;
+    TfrxReportPage* p = R.AddPage(QStringLiteral("Page1"));
+    p->PaperWidthMM = 100;
+    p->PaperHeightMM = 50;
+    TfrxBand* b = p->Add<TfrxBand>(QStringLiteral("Title"));
+    b->Kind = TfrxBandKind::ReportTitle;
+    b->HeightCM = 0.5;
+    AddMemo(b, QStringLiteral("t"), 8, text)->Align = TfrxAlign::None;
+    const TfrxPreparedReport prepared = R.Prepare();
+    ASSERT_EQ(prepared.PageCount(), 1);
+    for (const TfrxPreparedItem& it : prepared.Pages[0].Items)
+        EXPECT_LE(it.RectCM.bottom(), (p->PaperHeightMM - p->BottomMarginMM) / 10 + 1e-6);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    ASSERT_TRUE(SavedAsPdf(prepared, pdf));
+    EXPECT_TRUE(PdfText(pdf).remove(QRegularExpression(QStringLiteral("\\s"))).contains(text))
+        << PdfText(pdf).toStdString();
+}
+
 class OrderReportDb : public DocumentsDb {
 protected:
     void SetUp() override

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -53,16 +55,135 @@ bool IsOneWord(const QString& AText)
     return true;
 }
 
+// How a wrapping memo breaks its text: where a line may break, and inside
+// a run too long for the box (a code, "#13#61#91"), which would otherwise
+// run over the memo beside it.
+QTextOption WrapOption(TfrxHAlign AAlign)
+{
+    QTextOption o(Qt::Alignment(TextFlags(AAlign, false)));
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
 // The height the text needs inside a memo of that width, padding included.
 double NeededHeightCM(const TfrxMemoView& AMemo, const QString& AText)
 {
     if (AText.isEmpty())
         return 0;
-    const QFontMetricsF fm(FontOf(AMemo.FontName, AMemo.FontSizePt, AMemo.Bold));
+    const QFont font = FontOf(AMemo.FontName, AMemo.FontSizePt, AMemo.Bold);
     const double w = std::max(1.0, (AMemo.WidthCM - 2 * PaddingCM) * UnitsPerCM);
-    const bool wrap = AMemo.WordWrap && !IsOneWord(AText);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e9), TextFlags(AMemo.HAlign, wrap), AText);
-    return r.height() / UnitsPerCM + 2 * PaddingCM;
+    if (!AMemo.WordWrap || IsOneWord(AText)) {
+        const QRectF r
+            = QFontMetricsF(font).boundingRect(QRectF(0, 0, w, 1e9), TextFlags(AMemo.HAlign, false), AText);
+        return r.height() / UnitsPerCM + 2 * PaddingCM;
+    }
+    // Laid out as QPainter lays out the text it draws with WrapOption.
+    QString text = AText;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    layout.setTextOption(WrapOption(AMemo.HAlign));
+    const double leading = QFontMetricsF(font).leading();
+    double h = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(w);
+        h += leading + line.height();
+    }
+    layout.endLayout();
+    return std::max(0.0, h) / UnitsPerCM + 2 * PaddingCM;
+}
+
+// One object of a band as printed: where it goes down to and the font
+// its text is drawn in.
+struct TPlaced {
+    const TfrxComponent* Object = nullptr;
+    double TopCM = 0;
+    double HeightCM = 0;
+    double FontSizePt = 10;
+};
+
+struct TBandLayout {
+    QList<TPlaced> Objects;
+    double HeightCM = 0;
+};
+
+// A band laid out for its texts, fonts scaled by AFontScale. A text is
+// printed whole: a memo that keeps to one line shrinks its font to its box;
+// a memo whose text needs more lines than its box grows, the memos beside
+// it in its row grow with it, and everything below moves down by as much.
+TBandLayout LayOut(
+    const TfrxBand& ABand, const QHash<const TfrxMemoView*, QString>& ATexts, double AFontScale)
+{
+    constexpr double eps = 1e-6;
+    TBandLayout r;
+    QList<double> need; // the height each object's text asks for
+    for (const auto& o : ABand.Objects()) {
+        if (!o->Visible || o->HeightCM <= 0 || o->WidthCM <= 0)
+            continue;
+        TPlaced at {o.get(), o->TopCM, o->HeightCM, 10};
+        double h = 0;
+        if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get())) {
+            TfrxMemoView sized;
+            sized.WidthCM = m->WidthCM;
+            sized.FontName = m->FontName;
+            sized.Bold = m->Bold;
+            sized.HAlign = m->HAlign;
+            sized.WordWrap = m->WordWrap;
+            sized.FontSizePt = m->FontSizePt * AFontScale;
+            const QString text = ATexts.value(m);
+            if (!m->WordWrap && !text.isEmpty()) {
+                const QSizeF one = TfrxReport::TextSizeCM(sized, text);
+                const double fit = std::min(
+                    (m->WidthCM - 2 * PaddingCM) / (one.width() - 2 * PaddingCM), m->HeightCM / one.height());
+                // A little under the exact fit: font sizes round to whole units.
+                if (fit < 1)
+                    sized.FontSizePt *= std::max(0.05, fit) * 0.98;
+            } else {
+                h = NeededHeightCM(sized, text);
+            }
+            at.FontSizePt = sized.FontSizePt;
+        }
+        r.Objects << at;
+        need << h;
+    }
+    // A row is the objects sharing top and bottom edge; it is as tall as
+    // its tallest text.
+    const qsizetype n = r.Objects.size();
+    QList<double> grown(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const TfrxComponent* o = r.Objects[i].Object;
+        double h = o->HeightCM;
+        for (qsizetype j = 0; j < n; ++j) {
+            const TfrxComponent* p = r.Objects[j].Object;
+            if (std::abs(p->TopCM - o->TopCM) < eps && std::abs(p->HeightCM - o->HeightCM) < eps)
+                h = std::max(h, need[j]);
+        }
+        grown[i] = h;
+    }
+    // Top to bottom: an object moves down by the most any object above it
+    // grew and moved.
+    QList<qsizetype> order(n);
+    for (qsizetype i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+        [&](qsizetype A, qsizetype B) { return r.Objects[A].Object->TopCM < r.Objects[B].Object->TopCM; });
+    QList<double> shift(n, 0);
+    double growth = 0;
+    for (qsizetype a = 0; a < n; ++a) {
+        const qsizetype i = order[a];
+        const TfrxComponent* o = r.Objects[i].Object;
+        for (qsizetype b = 0; b < a; ++b) {
+            const qsizetype j = order[b];
+            const TfrxComponent* p = r.Objects[j].Object;
+            if (p->TopCM + p->HeightCM <= o->TopCM + eps)
+                shift[i] = std::max(shift[i], shift[j] + grown[j] - p->HeightCM);
+        }
+        r.Objects[i].TopCM = o->TopCM + shift[i];
+        r.Objects[i].HeightCM = grown[i];
+        growth = std::max(growth, shift[i] + grown[i] - o->HeightCM);
+    }
+    r.HeightCM = ABand.HeightCM + growth;
+    return r;
 }
 
 QString FormatValue(const QVariant& AValue, const QString& AFormat)
@@ -165,7 +286,6 @@ std::unique_ptr<TfrxComponent> TfrxBand::Clone() const
     CloneChildrenInto(*c);
     c->Kind = Kind;
     c->DataSetName = DataSetName;
-    c->Stretch = Stretch;
     c->FillRowsVariable = FillRowsVariable;
     return c;
 }
@@ -264,7 +384,10 @@ void TfrxPreparedReport::DrawPage(QPainter& APainter, int APage, double ADotsPer
             APainter.restore();
             continue;
         }
-        APainter.drawText(inner, fr::TextFlags(it.HAlign, it.WordWrap), it.Text);
+        if (it.WordWrap)
+            APainter.drawText(inner, it.Text, fr::WrapOption(it.HAlign));
+        else
+            APainter.drawText(inner, fr::TextFlags(it.HAlign, false), it.Text);
     }
     APainter.restore();
 }
@@ -448,36 +571,30 @@ TfrxPreparedReport TfrxReport::Prepare()
         };
         newPage();
         auto printBand = [&](const TfrxBand& b, int row) {
-            double h = b.HeightCM;
             QHash<const TfrxMemoView*, QString> texts;
-            for (const auto& o : b.Objects()) {
-                if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get()); m && m->Visible) {
-                    const QString t = MemoText(*m, row);
-                    texts.insert(m, t);
-                    if (b.Stretch && m->HeightCM > 0)
-                        h = std::max(h, m->TopCM + fr::NeededHeightCM(*m, t));
-                }
-            }
-            if (y + h > bottom + 1e-9 && y > top + 1e-9)
+            for (const auto& o : b.Objects())
+                if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get()); m && m->Visible)
+                    texts.insert(m, MemoText(*m, row));
+            // A band taller than a whole page cannot grow: its texts shrink
+            // until it fits.
+            fr::TBandLayout lay = fr::LayOut(b, texts, 1);
+            for (double k = 0.95; lay.HeightCM > bottom - top + 1e-9 && k > 0.3; k -= 0.05)
+                lay = fr::LayOut(b, texts, k);
+            if (y + lay.HeightCM > bottom + 1e-9 && y > top + 1e-9)
                 newPage();
-            const double grow = h - b.HeightCM;
-            for (const auto& o : b.Objects()) {
-                if (!o->Visible || o->HeightCM <= 0 || o->WidthCM <= 0)
-                    continue;
+            for (const fr::TPlaced& at : lay.Objects) {
+                const TfrxComponent* o = at.Object;
                 TfrxPreparedItem it;
-                double oh = o->HeightCM;
-                if (b.Stretch && std::abs(o->TopCM + o->HeightCM - b.HeightCM) < 1e-6)
-                    oh += grow;
-                it.RectCM = QRectF(left + o->LeftCM, y + o->TopCM, o->WidthCM, oh);
-                if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get())) {
+                it.RectCM = QRectF(left + o->LeftCM, y + at.TopCM, o->WidthCM, at.HeightCM);
+                if (const auto* m = dynamic_cast<const TfrxMemoView*>(o)) {
                     it.Text = texts.value(m);
                     it.FontName = m->FontName;
-                    it.FontSizePt = m->FontSizePt;
+                    it.FontSizePt = at.FontSizePt;
                     it.Bold = m->Bold;
                     it.Frame = m->Frame;
                     it.WordWrap = m->WordWrap;
                     it.HAlign = m->HAlign;
-                } else if (const auto* p = dynamic_cast<const TfrxPictureView*>(o.get())) {
+                } else if (const auto* p = dynamic_cast<const TfrxPictureView*>(o)) {
                     it.IsPicture = true;
                     it.Picture = p->Picture;
                 } else {
@@ -485,7 +602,7 @@ TfrxPreparedReport TfrxReport::Prepare()
                 }
                 cur->Items << it;
             }
-            y += h;
+            y += lay.HeightCM;
         };
         auto printChain = [&](const TfrxBand& b, int row) {
             if (!b.Visible)

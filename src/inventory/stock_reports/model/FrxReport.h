@@ -9,6 +9,11 @@
 // header, one master band per data row, the empty rows that fill the grid
 // up to the variable "RowCount" (a footer band's child), the report summary
 // and its chain. A band's child follows it; LinkChildBands builds the chains.
+//
+// Every text prints whole: a memo whose text needs more lines than its box
+// grows with its row and pushes what is below it down, the band growing as
+// much; a memo kept to one line (WordWrap off), or a band that would not
+// fit on a page, shrinks its font instead.
 
 #include <QColor>
 #include <QHash>
@@ -92,7 +97,6 @@ public:
     TfrxBandKind Kind = TfrxBandKind::Child;
     TfrxBand* Child = nullptr; // printed right after this band
     QString DataSetName; // master data: the rows it prints
-    bool Stretch = false; // grows to the tallest wrapped memo
     // A footer band: its (hidden) child fills the grid with empty rows up
     // to this variable.
     QString FillRowsVariable;

@@ -94,7 +94,6 @@ void AddGrid(TfrxReportPage* p, bool ALabel)
     TfrxBand* header = Band(p, QStringLiteral("bandGridHeader"), TfrxBandKind::Header, 0.6);
     TfrxBand* master = Band(p, QStringLiteral("bandGridMaster"), TfrxBandKind::MasterData, 0.6);
     master->DataSetName = QStringLiteral("dsDetail");
-    master->Stretch = true;
     TfrxBand* footer = Band(p, QStringLiteral("bandGridFooter"), TfrxBandKind::Footer, 0.2, false);
     footer->FillRowsVariable = QStringLiteral("RowCount");
     TfrxBand* space = Band(p, QStringLiteral("bandGridFooterSpace"), TfrxBandKind::Child, 0.6, false);
@@ -149,7 +148,6 @@ void AddClosing(TfrxReport& R, TfrxReportPage* p, double AWidth, bool ALabel)
     m->HAlign = TfrxHAlign::Right;
     TfrxReportHelper::FindMemo(R, QStringLiteral("mv_Summary_Qty"))->HAlign = TfrxHAlign::Center;
     b = Band(p, QStringLiteral("bandRemark0"), TfrxBandKind::Child, 0.6);
-    b->Stretch = true;
     Memo(b, QStringLiteral("mvFooterRemark0"), 0, 0, AWidth, 0.6, QString(), pt)->Frame = true;
     for (int i = 1; i <= 5; ++i) {
         b = Band(p, QStringLiteral("bandRemark%1").arg(i), TfrxBandKind::Child, 0.5);
@@ -604,20 +602,6 @@ QString TOrderReport::DocumentNoText() const
 
 // ---- the build ----
 
-void TOrderReport::FitTitleFontSize(TfrxReport& R, const QString& AName)
-{
-    TfrxMemoView* m = TfrxReportHelper::FindMemo(R, AName);
-    if (!m)
-        return;
-    const QString text = R.MemoText(*m, -1);
-    while (m->FontSizePt > 9) {
-        const QSizeF need = TfrxReport::TextSizeCM(*m, text);
-        if (need.width() <= m->WidthCM && need.height() <= m->HeightCM)
-            break;
-        m->FontSizePt -= 1;
-    }
-}
-
 void TOrderReport::ApplyGridColumns(TfrxReport& R, const TFrxConfig_Template& T)
 {
     using H = TfrxReportHelper;
@@ -890,10 +874,13 @@ TfrxPreparedReport TOrderReport::BuildReport()
         pic->Picture = bytes.size() < 10 ? QImage() : QImage::fromData(bytes);
     }
     fallback();
-    H::SetMemoText(R, QStringLiteral("mv_Title001_Title"), T->ComanyNameAndReportSuffixName());
-    H::SetMemoText(R, QStringLiteral("mv_Title002_Title"), T->ComanyNameAndReportSuffixName());
-    H::SetMemoText(R, QStringLiteral("mv_Title001_CompanyAddr"), company.CompanyAddr);
-    H::SetMemoText(R, QStringLiteral("mv_Title001_CompanyTel"), company.CompanyTel);
+    // The shop's texts go in as variables, printed as typed: a "[...]" in a
+    // memo's own text would be read as a field.
+    R.SetVariable(QStringLiteral("TitleText"), T->ComanyNameAndReportSuffixName());
+    H::SetMemoText(R, QStringLiteral("mv_Title001_Title"), QStringLiteral("[TitleText]"));
+    H::SetMemoText(R, QStringLiteral("mv_Title002_Title"), QStringLiteral("[TitleText]"));
+    H::SetMemoText(R, QStringLiteral("mv_Title001_CompanyAddr"), QStringLiteral("[CompanyAddr]"));
+    H::SetMemoText(R, QStringLiteral("mv_Title001_CompanyTel"), QStringLiteral("[CompanyTel]"));
     for (int i = 1; i <= 3; ++i) {
         const QString band = QStringLiteral("bandFriend00%1").arg(i);
         const TfrxComponent* b = H::FindObjectByName(R, band);
@@ -940,9 +927,6 @@ TfrxPreparedReport TOrderReport::BuildReport()
             FitHeadingToWidth(R, w);
         }
     }
-    FitTitleFontSize(frxReport001, QStringLiteral("mv_Title001_Title"));
-    FitTitleFontSize(frxReport001, QStringLiteral("mv_Title002_Title"));
-    FitTitleFontSize(frxReport002, QStringLiteral("mv_Title001_Title"));
     H::SetObjectHeightCM(R, QStringLiteral("bandGridHeader"), true, T->GridHeaderHeightCM);
     H::SetObjectHeightCM(R, QStringLiteral("bandGridMaster"), true, T->GridMasterHeightCM);
     H::SetObjectHeightCM(R, QStringLiteral("bandSummary"), true, T->GridFooterHeightCM);

@@ -68,7 +68,6 @@ private:
     void ApplySummaryBand(TfrxReport& R, const TFrxConfig_Template& T);
     void ApplyFooterRemarks(TfrxReport& R, const TFrxConfig_Template& T);
     void AlignLabelValuePairs(TfrxReport& R, const QString& APairs);
-    static void FitTitleFontSize(TfrxReport& R, const QString& AName);
     // The heading bands of the general form, drawn for 21.6 cm, narrowed
     // to the grid's width where the page is narrower.
     static void FitHeadingToWidth(TfrxReport& R, double AWidthCM);
