@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/TextFileLog.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QPair>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -168,9 +168,11 @@ TLanMasterHttpReply StoreUpload(const TLanMasterHttpRequest& ARequest, const QSt
     if (!QDir().mkpath(ADir))
         return Refused(500);
     // A temporary file renamed over the target: a reader never sees half a picture.
-    QSaveFile file(ADir + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    QString reason;
+    if (!TAtomicFile::WriteBytes(ADir + name, data, false, &reason)) {
+        LogLine(QStringLiteral("UploadJpg"), QStringLiteral("图片%1没有保存：%2").arg(name, reason));
         return Refused(500);
+    }
     return EmptyText();
 }
 

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/Software.h"
 #include "support/FakeHttpServer.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUi.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xIdHttp.h"
@@ -133,6 +134,26 @@ TEST_F(LanMasterServerTest, AnUploadIsStoredUnderItsNameAndReadBack)
     ASSERT_TRUE(TxIdHttp::UploadFile(local, Url(QStringLiteral("/EwbPictureUpload")), error));
     EXPECT_EQ(Get(QStringLiteral("/EwbPictureGet?FileName=运单-001.jpg"), body), 200);
     EXPECT_EQ(body, QByteArray("second"));
+    EXPECT_EQ(QDir(m_config.EwbPicturesDir).entryList(QDir::Files).size(), 1);
+}
+
+// A disk that fills while a workstation's picture is stored leaves the
+// picture it would replace, and the workstation hears the refusal.
+TEST_F(LanMasterServerTest, AFullDiskKeepsTheStoredPictureAndRefusesTheUpload)
+{
+    const QString local = m_dir.filePath(QStringLiteral("client/运单-002.jpg"));
+    WriteBytes(local, "first");
+    QString error;
+    ASSERT_TRUE(TxIdHttp::UploadFile(local, Url(QStringLiteral("/EwbPictureUpload")), error))
+        << error.toStdString();
+    WriteBytes(local, QByteArray("\xFF\xD8", 2) + QByteArray(60000, 'p'));
+    {
+        filesizelimit::FileSizeLimit full(20000);
+        EXPECT_FALSE(TxIdHttp::UploadFile(local, Url(QStringLiteral("/EwbPictureUpload")), error));
+    }
+    QByteArray body;
+    EXPECT_EQ(Get(QStringLiteral("/EwbPictureGet?FileName=运单-002.jpg"), body), 200);
+    EXPECT_EQ(body, QByteArray("first"));
     EXPECT_EQ(QDir(m_config.EwbPicturesDir).entryList(QDir::Files).size(), 1);
 }
 

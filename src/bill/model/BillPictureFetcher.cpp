@@ -5,11 +5,11 @@
 #include "app/App.h"
 #include "app/CommonProcedure.h"
 #include "utils/system/HttpExchange.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 
@@ -143,8 +143,7 @@ void TBillPictureFetcher::Finished(const TJob& AJob, bool AReached, int AStatus,
     if (AStatus == 200 && !ABody.isEmpty()) {
         const QString local = TBillTemplateDownload::TempDir()
             + TCommonProcedure::MakeTemplateIDString(AJob.TemplateID) + QStringLiteral(".jpg");
-        QSaveFile out(local);
-        if (out.open(QIODevice::WriteOnly) && out.write(ABody) == ABody.size() && out.commit())
+        if (TAtomicFile::WriteBytes(local, ABody))
             stored = TBillTemplateDownload::AcceptPicture(local, AJob.CrcCode, AJob.Target);
         QFile::remove(local);
     }

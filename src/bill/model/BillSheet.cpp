@@ -5,6 +5,7 @@
 #include "bill/model/BlockKinds.h"
 #include "bill/model/ConfigLine.h"
 #include "utils/system/xRes.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -780,13 +780,10 @@ bool TBillSheet::SavePreviewJpgToStream(QIODevice& AStream)
 
 bool TBillSheet::SavePreviewJpgToFile(const QString& AFilePath)
 {
-    if (QFileInfo::exists(AFilePath) && !QFile::remove(AFilePath))
-        return false;
     QDir().mkpath(QFileInfo(AFilePath).absolutePath());
-    QSaveFile f(AFilePath);
-    if (!f.open(QIODevice::WriteOnly) || !SavePreviewJpgToStream(f))
-        return false;
-    return f.commit();
+    // The old picture stays until the new one is there whole.
+    return TAtomicFile::Write(AFilePath, [this](QFileDevice& AFile) { return SavePreviewJpgToStream(AFile); })
+        == TAtomicFile::Result::Written;
 }
 
 double TBillSheet::PrinterWidthMM(const QPagedPaintDevice& APrinter) const

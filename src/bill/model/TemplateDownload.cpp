@@ -8,6 +8,7 @@
 #include "app/Procedure.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QThread>
 
 #include <quazip/quazip.h>
@@ -181,15 +181,9 @@ bool TBillTemplateDownload::AcceptPicture(
     if (!QFile::exists(ADownloaded) || TCommonProcedure::GetJpgFileCrcCode(ADownloaded) != ACrcCode)
         return false;
     QDir().mkpath(QFileInfo(ATarget).absolutePath());
-    const QString part = ATarget + QStringLiteral(".part");
-    QFile::remove(part);
-    bool result = false;
-    if (QFile::copy(ADownloaded, part)) {
-        QFile::remove(ATarget);
-        result = QFile::rename(part, ATarget);
-    }
-    QFile::remove(part);
-    return result;
+    QFile in(ADownloaded);
+    // The old picture stays until the new one is there whole.
+    return in.open(QIODevice::ReadOnly) && TAtomicFile::WriteBytes(ATarget, in.readAll());
 }
 
 bool TBillTemplateDownload::UnzipFirstEntry(const QString& AZipFilePath, const QString& APassword,
@@ -220,37 +214,38 @@ bool TBillTemplateDownload::UnzipFirstEntry(const QString& AZipFilePath, const Q
         AError = QStringLiteral("解压缩失败，密码错误或文件损坏");
         return false;
     }
-    QSaveFile out(AOutFilePath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        AError = out.errorString();
-        return false;
-    }
-    qint64 total = 0;
-    QByteArray chunk;
-    while (!(chunk = entry.read(1 << 16)).isEmpty()) {
-        total += chunk.size();
-        // The stored size may lie; the cap holds on what really comes out.
-        if (total > AMaxBytes) {
-            AError = QStringLiteral("压缩文件内的文件过大");
-            out.cancelWriting();
-            return false;
-        }
-        out.write(chunk);
-    }
-    // A wrong password passes the one-byte check now and then and then
-    // inflates garbage: the read error, the size and the CRC tell.
-    const bool readOk = entry.getZipError() == UNZ_OK && total == qint64(info.uncompressedSize);
-    entry.close();
-    if (!readOk || entry.getZipError() != UNZ_OK) {
-        AError = QStringLiteral("解压缩失败，密码错误或文件损坏");
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) {
-        AError = out.errorString();
-        return false;
-    }
-    return true;
+    QString systemError;
+    const TAtomicFile::Result written = TAtomicFile::Write(
+        AOutFilePath,
+        [&](QFileDevice& AOut) {
+            qint64 total = 0;
+            QByteArray chunk;
+            while (!(chunk = entry.read(1 << 16)).isEmpty()) {
+                total += chunk.size();
+                // The stored size may lie; the cap holds on what really comes out.
+                if (total > AMaxBytes) {
+                    AError = QStringLiteral("压缩文件内的文件过大");
+                    return false;
+                }
+                if (AOut.write(chunk) != chunk.size())
+                    return false;
+            }
+            // A wrong password passes the one-byte check now and then and then
+            // inflates garbage: the read error, the size and the CRC tell.
+            const bool readOk = entry.getZipError() == UNZ_OK && total == qint64(info.uncompressedSize);
+            entry.close();
+            if (!readOk || entry.getZipError() != UNZ_OK) {
+                AError = QStringLiteral("解压缩失败，密码错误或文件损坏");
+                return false;
+            }
+            return true;
+        },
+        false, &systemError);
+    if (written == TAtomicFile::Result::Written)
+        return true;
+    if (AError.isEmpty())
+        AError = systemError;
+    return false;
 }
 
 bool TBillTemplateDownload::DownloadZipAndImport(QWidget* AOwner)

@@ -2,6 +2,7 @@
 
 #include "app/Procedure.h"
 #include "bill/model/TemplateDownload.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -151,19 +151,13 @@ bool TDlgDownloadSingleFile::RunDownload()
         QFile::remove(FLocalFilePath);
         return false;
     }
-    if (QFile::exists(FLocalFilePath))
-        QFile::remove(FLocalFilePath);
-    if (QFile::exists(FLocalFilePath)) {
-        TProcedure::MsgBox(
-            this, QStringLiteral("下载失败004，本地文件已经存在，无法覆盖，请重启电脑再试！"), QString(), 16);
-        return false;
-    }
     QDir().mkpath(QFileInfo(FLocalFilePath).absolutePath());
-    QSaveFile out(FLocalFilePath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
+    // Written beside the old file and put in its place only when whole: a
+    // full disk leaves the old one.
+    QString reason;
+    if (!TAtomicFile::WriteBytes(FLocalFilePath, body, false, &reason)) {
         TProcedure::MsgBox(this,
-            QStringLiteral("下载失败005，无法创建本地文件，请重启电脑再试！\r\n") + out.errorString(),
-            QString(), 16);
+            QStringLiteral("下载失败005，无法创建本地文件，请重启电脑再试！\r\n") + reason, QString(), 16);
         return false;
     }
     SetProgress(1, 1);

@@ -1,4 +1,5 @@
 #include "bill/model/TemplateDownload.h"
+#include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/screens/BillScreensStartup.h"
 
@@ -8,6 +9,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <quazip/quazip.h>
@@ -294,6 +297,72 @@ TEST_F(TemplateDownloadTest, PictureReplacesTheOldOneOnlyWithTheTemplatesCheckCo
     const int before = server.requestCount();
     EXPECT_FALSE(TBillTemplateDownload::DownloadJpg_CopyToJpgDir(nullptr, &stranger));
     EXPECT_EQ(server.requestCount(), before);
+}
+
+// A disk that fills while a file is written leaves the file it replaces as
+// it was: the downloaded picture (and the user is told why), the unpacked
+// template archive and the label preview.
+TEST_F(TemplateDownloadTest, AFullDiskLeavesEveryOldFileInPlace)
+{
+    const auto read = [](const QString& APath) {
+        QFile f(APath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const auto write = [](const QString& APath, const QByteArray& ABytes) {
+        QDir().mkpath(QFileInfo(APath).absolutePath());
+        QFile f(APath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ABytes);
+    };
+
+    // The picture a template is printed on.
+    const QByteArray published = QByteArray("\xFF\xD8\xFF\xE0") + QByteArray(8000, 'j');
+    const QString source = scratch.filePath(QStringLiteral("published.jpg"));
+    write(source, published);
+    auto t = std::make_unique<TBillTemplate>();
+    t->TemplateID = 8;
+    t->BillID = 1001;
+    t->TemplateName = QStringLiteral("圆通快递单");
+    t->JpgCrcCode = TCommonProcedure::GetJpgFileCrcCode(source);
+    TBillTemplate* tmpl = t.get();
+    templates.Add(std::move(t));
+    write(tmpl->JpgFilePath(), "old picture");
+    server.on("GET", QStringLiteral("/svc/Qa/DownloadJpg_700"),
+        FakeHttpResponse::bytes(200, published, "image/jpeg"));
+    {
+        filesizelimit::FileSizeLimit full(4000);
+        EXPECT_FALSE(TBillTemplateDownload::DownloadJpg_CopyToJpgDir(nullptr, tmpl));
+    }
+    EXPECT_EQ(read(tmpl->JpgFilePath()), QByteArray("old picture"));
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("下载失败005"))) << ui.LastMessage().toStdString();
+
+    // The template archive's database.
+    const QString out = scratch.filePath(QStringLiteral("templates_down.fdb"));
+    write(out, "old templates");
+    MakeZip(
+        scratch.path(), QStringLiteral("templates_down.fdb"), QByteArray(9000, 'x'), QStringLiteral("pw"));
+    QString error;
+    {
+        filesizelimit::FileSizeLimit full(4000);
+        EXPECT_FALSE(TBillTemplateDownload::UnzipFirstEntry(
+            scratch.filePath(QStringLiteral("made.zip")), QStringLiteral("pw"), out, 1 << 20, error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(read(out), QByteArray("old templates"));
+
+    // A label's preview picture.
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(100);
+    sheet.SetPaperHeightMM(150);
+    const QString preview = scratch.filePath(QStringLiteral("label.jpg"));
+    write(preview, "old label");
+    {
+        filesizelimit::FileSizeLimit full(1000);
+        EXPECT_FALSE(sheet.SavePreviewJpgToFile(preview));
+    }
+    EXPECT_EQ(read(preview), QByteArray("old label"));
+    EXPECT_TRUE(sheet.SavePreviewJpgToFile(preview));
+    EXPECT_FALSE(QImage(preview).isNull());
 }
 
 TEST_F(TemplateDownloadTest, ArchivePasswordIsASettingWithTheBuiltInDefault)

@@ -1,5 +1,6 @@
 #include "data/widgets/DlgExcelExport.h"
 #include "data/DataSet.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "utils/system/IniFile.h"
@@ -15,9 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace dlgexcelexporttest_detail {
 
 void WriteText(const QString& APath, const QByteArray& AText)
@@ -30,30 +28,6 @@ void WriteText(const QString& APath, const QByteArray& AText)
 struct NowFixed {
     explicit NowFixed(TDateTime ANow) { dtv::SetNowOverride(ANow); }
     ~NowFixed() { dtv::SetNowOverride(std::nullopt); }
-};
-
-// While it lives, a write that would make any file of this process longer
-// than ABytes fails, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t ABytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_kept);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit {ABytes, m_kept.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_kept);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_kept {};
-    void (*m_signal)(int) = nullptr;
 };
 
 } // namespace dlgexcelexporttest_detail
@@ -260,9 +234,9 @@ TEST(DlgExcelExportTest, AFileThatCannotBeWrittenIsSaidAndLeavesNothingBehind)
             bool stayed = false;
             modaldriver::WhenShown<TDlgExcelExport>([&](TDlgExcelExport* d) {
                 {
-                    std::unique_ptr<FileSizeLimit> full;
+                    std::unique_ptr<filesizelimit::FileSizeLimit> full;
                     if (c.Full)
-                        full = std::make_unique<FileSizeLimit>(512);
+                        full = std::make_unique<filesizelimit::FileSizeLimit>(512);
                     d->btnOK->click();
                 }
                 stayed = d->isVisible();

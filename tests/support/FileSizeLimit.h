@@ -1,0 +1,34 @@
+#pragma once
+// A full disk as a test sees it: a resource limit on the size of every file
+// the process writes.
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace filesizelimit {
+
+// While it lives, a write that would make any file of this process longer
+// than ABytes fails, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t ABytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_kept);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {ABytes, m_kept.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_kept);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_kept {};
+    void (*m_signal)(int) = nullptr;
+};
+
+} // namespace filesizelimit
