@@ -438,6 +438,9 @@ TFrameFrxCompany::TFrameFrxCompany(QWidget* AParent)
     edtCompanyTel = new QLineEdit(this);
     cboReportSuffixName = new QComboBox(this);
     cboReportSuffixName->setEditable(true);
+    TCustomEditHelper::SetMaxLength(*edtCompanyName, TFrxCompanyRecord::NameLength);
+    TCustomEditHelper::SetMaxLength(*edtCompanyAddr, TFrxCompanyRecord::AddrLength);
+    TCustomEditHelper::SetMaxLength(*edtCompanyTel, TFrxCompanyRecord::TelLength);
     form->addRow(QStringLiteral("公司名称"), edtCompanyName);
     form->addRow(QStringLiteral("公司地址"), edtCompanyAddr);
     form->addRow(QStringLiteral("公司电话"), edtCompanyTel);
