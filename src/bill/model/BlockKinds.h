@@ -188,9 +188,10 @@ protected:
 class TTextDrawUtils {
 public:
     TTextDrawUtils() = delete;
-    // Cells when the block has at least as many cells as characters, else normal.
+    // Cells when the block has at least as many cells as characters, else
+    // normal; in AFont when given, else the block's.
     static void DrawText(TBlock* ABlock, QPainter& ACanvas, TDrawDestination ADrawDestination,
-        const QString& AText, const QRect& ARect);
+        const QString& AText, const QRect& ARect, const QFont* AFont = nullptr);
     // The lines a block's text is drawn in on the designer's screen, AWidth
     // screen pixels wide (paper breaks at the same characters).
     static QStringList ScreenLines(const TBlock& ABlock, const QString& AText, int AWidth);

@@ -344,7 +344,7 @@ public:
     bool Unwrapped() const { return FLayout.lineCount() == FSegments; }
     // As QPainter::drawText(ARect, AHorAlign | Qt::AlignTop | Qt::TextWordWrap)
     // with a rectangle at least as high as the text.
-    void Draw(QPainter& c, const QRect& ARect, int AHorAlign) const
+    void Draw(QPainter& c, const QRect& ARect, int AHorAlign, bool AClip) const
     {
         const QRectF r(ARect);
         qreal x = 0;
@@ -352,7 +352,9 @@ public:
             x = r.width() - FWidth;
         else if (AHorAlign & Qt::AlignHCenter)
             x = (r.width() - FWidth) / 2;
-        const bool clip = !r.contains(QRectF(r.x() + x, r.y(), FWidth, FHeight));
+        // Paper takes the whole text (its rectangle grew to it); the screen
+        // keeps a text inside its block.
+        const bool clip = AClip && !r.contains(QRectF(r.x() + x, r.y(), FWidth, FHeight));
         if (clip) {
             c.save();
             c.setClipRect(r, Qt::IntersectClip);
@@ -479,9 +481,28 @@ void DrawNormal(
     d.setHeight(qMax(d.height(), W.height()));
     c.setPen(color);
     if (laidOut)
-        wrapped->Draw(c, d, h);
+        wrapped->Draw(c, d, h, dest == ddControl);
     else
-        c.drawText(d, h | Qt::AlignTop | Qt::TextWordWrap, text);
+        c.drawText(
+            d, h | Qt::AlignTop | Qt::TextWordWrap | (dest == ddControl ? 0 : int(Qt::TextDontClip)), text);
+}
+
+// AFont, or a smaller size of it, at which AText fits AWidth × AHeight
+// screen pixels: the largest that does (1 pixel at least).
+QFont FontFitting(const QFont& AFont, const QString& AText, int AWidth, int AHeight)
+{
+    QFont font(AFont);
+    for (int px = ScreenPixelSize(AFont); px > 1; --px) {
+        font.setPixelSize(px);
+        TWrappedText wrapped;
+        const QRect m = wrapped.LayOut(font, &ScreenDevice(), AText, qMax(1, AWidth))
+            ? wrapped.Bounds()
+            : Measure(font, &ScreenDevice(), AText, AWidth, true);
+        if (m.width() <= AWidth && m.height() <= AHeight)
+            return font;
+    }
+    font.setPixelSize(1);
+    return font;
 }
 
 // One character per cell.
@@ -657,16 +678,28 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
     if (m.width() > r.width())
         r.setRight(r.right() + m.width() - r.width());
     r = onPaper(r);
+    // The page's edge stops the growth: there the text takes a smaller size
+    // until it fits on the page, whole (a page cuts what passes its edge).
+    const QRect page(0, 0, c.device()->width(), c.device()->height());
+    const QRect room(r.topLeft(), QPoint(qMin(r.right(), page.right()), qMin(r.bottom(), page.bottom())));
+    if (room != r && !room.isEmpty() && !text.isEmpty() && !(cells > 0 && cells >= text.size())) {
+        // Back to screen pixels, rounded down, a pixel kept for the rounding.
+        const int width = qMax(1, int(room.width() / DP.XRate) - 1);
+        const int height = qMax(1, int(room.height() / DP.YRate) - 1);
+        const QFont smaller = FontFitting(font, text, width, height);
+        TTextDrawUtils::DrawText(this, c, DP.DrawDestination, text, room, &smaller);
+        return;
+    }
     TTextDrawUtils::DrawText(this, c, DP.DrawDestination, text, r);
 }
 
 void TTextDrawUtils::DrawText(TBlock* ABlock, QPainter& ACanvas, TDrawDestination ADrawDestination,
-    const QString& AText, const QRect& ARect)
+    const QString& AText, const QRect& ARect, const QFont* AFont)
 {
     if (!ABlock || !ABlock->IsTextBlock())
         return;
     ACanvas.save();
-    const QFont font = ABlock->DrawFont();
+    const QFont font = AFont ? *AFont : ABlock->DrawFont();
     const int n = ABlock->Styles().CellCount();
     if (n > 0 && n >= AText.size() && !AText.isEmpty())
         DrawTiled(ABlock, ACanvas, ADrawDestination, font, AText, ARect, ACanvas.device()->logicalDpiX());

@@ -126,6 +126,31 @@ struct Param {
     ISC_QUAD blob {0, 0}; // BlobRef
 };
 
+// A text parameter of a multi-byte character set holds length / (bytes a
+// character) characters. The engine cuts a longer text at that many bytes,
+// inside a character when the text is Chinese, and then reports a
+// "Malformed string" instead of the truncation: a text with more characters
+// is refused here with the engine's own truncation words.
+void RefuseMoreCharactersThan(const Param& p, const Field& server)
+{
+    if (p.kind != Kind::Text || (server.type != SQL_TEXT && server.type != SQL_VARYING))
+        return;
+    const unsigned perChar = server.charSet == CharSetUtf8 ? 4 : server.charSet == CharSetUnicodeFss ? 3 : 0;
+    if (perChar == 0)
+        return;
+    unsigned chars = 0;
+    for (const char c : p.bytes)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++chars;
+    const unsigned most = server.length / perChar;
+    if (chars > most)
+        throw Error(QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n"
+                                   "-string right truncation\n-expected length %1, actual %2")
+                        .arg(most)
+                        .arg(chars),
+            -303, {fb::gds::ArithmeticException});
+}
+
 Wire WireOf(const Param& p, const Field& server)
 {
     const Wire serverWire {server.type, server.subType, server.length, server.scale, server.charSet};
@@ -158,6 +183,7 @@ Wire WireOf(const Param& p, const Field& server)
     }
     if (server.type == SQL_BLOB)
         return serverWire; // written as a blob at execution
+    RefuseMoreCharactersThan(p, server);
     const unsigned size = unsigned(p.bytes.size());
     if (server.type == SQL_VARYING && size <= server.length)
         return serverWire;

@@ -12,8 +12,12 @@
 #include "app/DatabaseCreation.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
+#include "bill/model/HotDataEntry.h"
+#include "bill/printing/model/BillAccount.h"
+#include "bill/printing/model/ExpressTrack.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "support/LongestShop.h"
 #include "support/ScriptedUi.h"
 
 #include <QPainter>
@@ -62,6 +66,82 @@ QList<TPdfWord> PdfWords(const QString& APdf)
             m.captured(2).toDouble() * mmPerPt, m.captured(3).toDouble() * mmPerPt});
     }
     return words;
+}
+
+// The words of every page of a PDF, page by page.
+QList<QList<TPdfWord>> PdfPageWords(const QString& APdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APdf, QStringLiteral("-")});
+    p.waitForFinished(120000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    constexpr double mmPerPt = 25.4 / 72;
+    QList<QList<TPdfWord>> pages;
+    for (const QString& page : html.split(QStringLiteral("<page ")).mid(1)) {
+        QList<TPdfWord> words;
+        for (auto it = word.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            QString text = m.captured(4);
+            text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+                .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+                .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            words.push_back({text, m.captured(1).toDouble() * mmPerPt, m.captured(2).toDouble() * mmPerPt,
+                m.captured(3).toDouble() * mmPerPt});
+        }
+        pages << words;
+    }
+    return pages;
+}
+
+// Words in lines (tops within a third of a millimetre), top to bottom, each
+// line left to right.
+QList<QList<TPdfWord>> Lines(QList<TPdfWord> AWords)
+{
+    std::stable_sort(
+        AWords.begin(), AWords.end(), [](const TPdfWord& A, const TPdfWord& B) { return A.TopMM < B.TopMM; });
+    QList<QList<TPdfWord>> lines;
+    for (const TPdfWord& w : AWords) {
+        if (lines.isEmpty() || w.TopMM - lines.last().first().TopMM > 0.3)
+            lines.append(QList<TPdfWord>());
+        lines.last() << w;
+    }
+    for (QList<TPdfWord>& line : lines)
+        std::stable_sort(line.begin(), line.end(),
+            [](const TPdfWord& A, const TPdfWord& B) { return A.LeftMM < B.LeftMM; });
+    return lines;
+}
+
+// The longest text a user can give a field of a bill: what the record that
+// keeps it holds (a waybill's parties and goods, an account's texts), else
+// what a remembered value holds. Each starts with a mark of its own.
+QString LongestValue(const QString& AField)
+{
+    using longestshop::Text;
+    const auto has = [&AField](const char16_t* APart) { return AField.contains(QString::fromUtf16(APart)); };
+    const QString mark = AField.left(2);
+    if (AField == u"货物内容")
+        return Text(mark, TExpressTrack::GoodsContentLength, true);
+    if (AField == u"件数")
+        return Text(mark, TExpressTrack::GoodsQtyLength);
+    if (has(u"收件") || has(u"发件")) {
+        if (has(u"地址"))
+            return Text(mark, TExpressTrack::AddressLength);
+        if (has(u"电话"))
+            return longestshop::Phones(TExpressTrack::PhoneLength);
+        if (has(u"姓名") || has(u"单位名称"))
+            return Text(mark, TExpressTrack::NameLength);
+    }
+    // An account's name, number, bank, province and city.
+    if (has(u"账号"))
+        return Text(mark, TAccountRecord::FieldLength(1));
+    if (has(u"省份") || has(u"城市"))
+        return Text(mark, TAccountRecord::FieldLength(3));
+    return Text(mark, THotDataEntry::ValueLength);
 }
 
 } // namespace startertemplatestest_detail
@@ -271,6 +351,67 @@ TEST_F(StarterTemplatesTest, TheWaybillAndTheLabelPrintTheAddressesWhereTheirBlo
             EXPECT_NEAR(found->LeftMM, block->LeftMM(), 0.5) << name.toStdString();
             EXPECT_GE(found->TopMM, block->TopMM() - 0.5) << name.toStdString();
             EXPECT_LE(found->TopMM, block->TopMM() + block->HeightMM()) << name.toStdString();
+        }
+    }
+}
+
+// Every text of every starter template, at the longest a user can give it,
+// prints whole: each text block on a page of its own holds its text (its
+// prefix, the value, its suffix) in the words from the block's top left
+// edge down. A block grows on paper, and where the page's edge stops it
+// the text gets smaller; nothing is cut, by the block nor by the page.
+TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
+{
+    for (int k = 0; k < names.Count(); ++k) {
+        TBill* bill = names.Items(k);
+        for (TBillTemplate* t : templates.PickTemplateListOfBill(bill->BillID)) {
+            SCOPED_TRACE(t->TemplateName.toStdString());
+            TBillSheet sheet;
+            LoadSheet(sheet, *t);
+            QList<TTextBlock*> blocks;
+            for (TBlock* block : sheet.Blocks.CopyListRef())
+                if (auto* text = dynamic_cast<TTextBlock_Text*>(block); text && text->FField) {
+                    blocks << text;
+                    sheet.Fields.SetValues(text->FField->FieldName, LongestValue(text->FField->FieldName));
+                }
+            ASSERT_FALSE(blocks.isEmpty());
+
+            const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(t->TemplateID));
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                printer.setResolution(600);
+                printer.setFullPage(true);
+                printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                printer.setPageSize(QPageSize(QSizeF(t->PaperWidthMM, t->PaperHeightMM),
+                    QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+                QPainter p(&printer);
+                for (TTextBlock* b : blocks) {
+                    for (TBlock* block : sheet.Blocks.CopyListRef())
+                        block->Visible = block == b;
+                    if (b != blocks.first())
+                        printer.newPage();
+                    sheet.DrawAllBlocksToPrinter(printer, p);
+                }
+            }
+            const QList<QList<TPdfWord>> pages = PdfPageWords(pdf);
+            ASSERT_EQ(pages.size(), blocks.size());
+            for (qsizetype i = 0; i < blocks.size(); ++i) {
+                TTextBlock* b = blocks[i];
+                const double left = b->LeftMM() - 0.5, right = b->LeftMM() + b->WidthMM() + 0.5;
+                QList<TPdfWord> words;
+                for (const TPdfWord& w : pages[i])
+                    if (w.LeftMM >= left && w.LeftMM < right && w.TopMM >= b->TopMM() - 0.5)
+                        words << w;
+                QString printed;
+                for (const QList<TPdfWord>& line : Lines(words))
+                    for (const TPdfWord& w : line)
+                        printed += w.Text;
+                const QString expected = longestshop::Squeezed(b->TextToDraw());
+                EXPECT_EQ(longestshop::Squeezed(printed).toStdString(), expected.toStdString())
+                    << b->ConfigLineString().toStdString();
+            }
         }
     }
 }

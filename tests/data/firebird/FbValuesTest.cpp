@@ -72,6 +72,41 @@ TEST_F(FbValues, ChineseAndEmojiTextRoundTripsInVarcharAndTextBlob)
     EXPECT_EQ(read("char_length(memo)").toLongLong(), 3);
 }
 
+// A text longer than its column: refused as too long, Chinese or not (the
+// engine cut a Chinese text inside a character and called it malformed).
+TEST_F(FbValues, ATextLongerThanItsColumnIsRefusedAsTooLongChineseOrNot)
+{
+    fb::Statement(tx, QStringLiteral("insert into t (id, name, code) values (1, 'x', 'ab')")).execute();
+    const QString texts[] = {QString(5, QLatin1Char('a')), QStringLiteral("公司公司公"),
+        QString(101, QLatin1Char('a')), QString(101, QChar(0x516C)), QString(200, QChar(0x516C))};
+    for (const QString& text : texts) {
+        for (const char* sql : {"update t set code = ? where id = 1", "update t set name = ? where id = 1"}) {
+            const bool code = QByteArray(sql).contains("code");
+            if (!code && text.size() <= 100)
+                continue;
+            SCOPED_TRACE(std::string(sql) + " " + text.toStdString());
+            fb::Statement s(tx, QString::fromLatin1(sql));
+            s.setString(0, text);
+            try {
+                s.execute();
+                ADD_FAILURE() << "stored";
+            } catch (const fb::Error& e) {
+                const QString message = QString::fromUtf8(e.what());
+                EXPECT_TRUE(message.contains(QStringLiteral("string right truncation"))) << e.what();
+                EXPECT_TRUE(message.contains(QStringLiteral("expected length %1").arg(code ? 4 : 100)))
+                    << e.what();
+            }
+        }
+    }
+    // What fits is stored.
+    fb::Statement fits(tx, QStringLiteral("update t set code = ?, name = ? where id = 1"));
+    fits.setString(0, QStringLiteral("公司公司"));
+    fits.setString(1, QString(100, QChar(0x516C)));
+    EXPECT_EQ(fits.execute(), 1);
+    EXPECT_EQ(read("code"), QVariant(QStringLiteral("公司公司")));
+    EXPECT_EQ(read("name"), QVariant(QString(100, QChar(0x516C))));
+}
+
 TEST_F(FbValues, LongTextBlobOfManySegmentsRoundTrips)
 {
     QString text;

@@ -33,6 +33,7 @@
 #include "inventory/model/JxcSales.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/stock_reports/screens/DlgFrx.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "utils/system/zRtti.h"
 #include "utils/text/xAddress.h"
@@ -452,6 +453,17 @@ TEST_F(PurchaseDb, EveryFieldOfTheLongestShopTakesNoMoreThanItsColumnHolds)
                     {"MemoRemark", LimitOf(d.MemoRemark), {t, "Remark"}},
                     {"material's Remark", LimitOf(d.frmDetail->Grid1, "Remark"),
                         {"t_Jxc_Production_Detail", "Remark"}}};
+            }},
+        {"company heading",
+            [] {
+                TDlgFrxCompany d;
+                std::vector<TLimit> limits;
+                for (TFrameFrxCompany* f : d.frames)
+                    limits.insert(limits.end(),
+                        {{"edtCompanyName", LimitOf(f->edtCompanyName), {"t_Sys", "CompanyName"}},
+                            {"edtCompanyAddr", LimitOf(f->edtCompanyAddr), {"t_Sys", "CompanyAddr"}},
+                            {"edtCompanyTel", LimitOf(f->edtCompanyTel), {"t_Sys", "CompanyTel"}}});
+                return limits;
             }},
         {"waybill parties",
             [] {

@@ -151,5 +151,6 @@ TEST(WaybillPresets, MaterialLabelTakesNameSpecsAndQuantity)
     EXPECT_TRUE(TJxcWaybillPresets::MaterialLabelValues(line).isEmpty());
     line.AppendRecordValues({"螺丝", "M6", "304", "华强", "盒", 12.5});
     EXPECT_EQ(TJxcWaybillPresets::MaterialLabelValues(line),
-        QStringList({"商品名称=螺丝", "商品规格=M6", "商品型号=304", "商品品牌=华强", "商品数量=12.5盒"}));
+        QStringList({"商品名称=螺丝", "商品规格=M6", "商品型号=304", "商品品牌=华强", "商品数量=12.5",
+            "商品单位=盒"}));
 }

@@ -12,9 +12,12 @@
 #include "app/Options.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
+#include "bill/printing/BillPrinter.h"
+#include "bill/printing/FormPrintGeneralLabel.h"
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameBillForShippingLabel.h"
+#include "bill/screens/DlgSelectSlipPrinter.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "ewb/screens/FrameEwb.h"
@@ -31,10 +34,14 @@
 #include "inventory/waybills/JxcFormPrintSalesGoodsMaterialLabelEntrance.h"
 #include "inventory/waybills/JxcWaybillsSetup.h"
 #include "support/ModalDriver.h"
+#include "support/PdfPrintTarget.h"
+#include "utils/widgets/xPrinter.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -60,6 +67,40 @@ const QStringList SalesItems = {"打印快递单（默认）", "打印快递单�
     "打印快递单（货物内容、总件数）", "打印电子面单（默认）", "打印电子面单（货物内容）",
     "打印电子面单（货物内容、总件数）", "打印发货标签", "打印商品物料标签"};
 const QStringList PurchaseItems = {"打印快递单（默认）", "打印电子面单（默认）"};
+
+class OnePrinter final : public IPrinterProvider {
+public:
+    QStringList PrinterNames() override { return {QStringLiteral("标签打印机")}; }
+    bool IsPortrait(const QString&) override { return true; }
+    bool PrintLines(const QString&, const QStringList&, const QFont&, const QString&) override
+    {
+        return true;
+    }
+};
+
+// The words of a one-page PDF with their left edges and tops in millimetres,
+// top to bottom and left to right.
+struct TPdfWord {
+    QString Text;
+    double LeftMM = 0;
+    double TopMM = 0;
+};
+QList<TPdfWord> PdfWords(const QString& APdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APdf, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    constexpr double mmPerPt = 25.4 / 72;
+    QList<TPdfWord> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.push_back(
+            {m.captured(3), m.captured(1).toDouble() * mmPerPt, m.captured(2).toDouble() * mmPerPt});
+    }
+    return words;
+}
 
 } // namespace inventorywaybillscreenstest_detail
 
@@ -300,4 +341,65 @@ TEST_F(WaybillScreensDb, UnreadableGoodsLinesAreSaidAndOpenNothing)
     SetAnyDB(previous);
     EXPECT_EQ(ui.LastMessage(), "读取销售单的商品明细失败，请稍后再试。");
     EXPECT_EQ(modaldriver::FindShown<TJxcDlgPrintExpress>(), nullptr);
+}
+
+// 销售单 › 打印快递单 › 打印商品物料标签 › 打印商品物料标签 › 打印: the
+// label's 数量 prints the line's quantity and its 单位 the unit, each in
+// its own block (the starter label's two blocks side by side).
+TEST_F(WaybillScreensDb, TheMaterialLabelPrintsTheQuantityAndTheUnitInTheirOwnBlocks)
+{
+    const int id = SaveOrder();
+    TBillTemplate label;
+    label.TemplateID = 5001;
+    label.BillID = 5001;
+    label.TemplateName = QStringLiteral("商品物料标签 60×40");
+    label.PaperWidthMM = 60;
+    label.PaperHeightMM = 40;
+    label.BlocksConfig = QStringLiteral(
+        "[Kind=Text][Name=商品数量][LeftMM=3][TopMM=23][WidthMM=27][HeightMM=5.5][FontName=宋体][FontSize=9]"
+        "[HorAlign=1][Prefix=数量：]\r\n"
+        "[Kind=Text][Name=商品单位][LeftMM=31][TopMM=23][WidthMM=26][HeightMM=5.5][FontName=宋体][FontSize=9]"
+        "[HorAlign=1][Prefix=单位：]\r\n");
+    ASSERT_TRUE(label.DB_Insert()) << db.LastExceptionMessage.toStdString();
+    ASSERT_TRUE(label.DB_Update_BlockConfigs()) << db.LastExceptionMessage.toStdString();
+    db.CommitTrans();
+    ASSERT_TRUE(BillTemplateListSlot()->LoadFromDB_All());
+    QTemporaryDir dir;
+    OnePrinter printers;
+    PdfPrintTarget<IBillPrintTarget> pdf {dir.path()};
+    IPrinterProvider* previousPrinters = TxPrinter::SetPrinterProvider(&printers);
+    IBillPrintTarget* previousTarget = TBillPrinter::SetPrintTarget(&pdf);
+
+    TJxcDlgSales dialog;
+    ASSERT_TRUE(dialog.Init_ForModify(id, 0));
+    dialog.btnPrintExpress->click();
+    ASSERT_EQ(ShownItems(), SalesItems);
+    modaldriver::WhenShown<TJxcFormPrintSalesGoodsMaterialLabelEntrance>(
+        [](TJxcFormPrintSalesGoodsMaterialLabelEntrance* F) {
+            modaldriver::WhenShown<TFormPrintGeneralLabel>([](TFormPrintGeneralLabel* L) {
+                modaldriver::WhenShown<TDlgSelectSlipPrinter>(
+                    [](TDlgSelectSlipPrinter* P) { P->btnOK->click(); });
+                L->btnPrint->click();
+                L->btnClose->click();
+            });
+            F->btnPrintGoodsMaterialLabel->click();
+            F->btnClose->click();
+        });
+    Menu()->mniPrintGoodsMaterialLabe->trigger();
+    TBillPrinter::SetPrintTarget(previousTarget);
+    TxPrinter::SetPrinterProvider(previousPrinters);
+
+    ASSERT_EQ(pdf.jobs.size(), 1);
+    // The first line, "A" 2 "U": the words from each block's left edge on.
+    QString quantity, unit;
+    for (const TPdfWord& w : PdfWords(pdf.FilePath(1))) {
+        if (std::abs(w.TopMM - 23) > 5.5)
+            continue;
+        if (w.LeftMM >= 2.5 && w.LeftMM < 30.5)
+            quantity += w.Text;
+        else if (w.LeftMM >= 30.5)
+            unit += w.Text;
+    }
+    EXPECT_EQ(quantity.toStdString(), "数量：2");
+    EXPECT_EQ(unit.toStdString(), "单位：U");
 }

@@ -13,6 +13,7 @@
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "support/FailingSave.h"
+#include "support/LongestShop.h"
 #include "support/ModalDriver.h"
 #include "support/PdfPrintTarget.h"
 #include "support/ScopedSlot.h"
@@ -590,4 +591,59 @@ TEST_F(PrintFormDb, ASettingTheDatabaseRefusesIsToldAndTheStoredOneShown)
     });
     form.RunNode(form.FindNode(QStringLiteral("公司信息及条款")));
     EXPECT_EQ(shown, QStringLiteral("张三商行2"));
+}
+
+// 公司信息及条款 on the sales and the quotation form: a heading typed key by
+// key as long as t_Sys keeps it (名称 50, 地址 100, 电话 50) is stored whole,
+// in the heading's columns and the form's settings; a key past a field's
+// limit changes nothing there.
+TEST_F(PrintFormDb, TheLongestCompanyHeadingIsTypedAndStoredWholeOnEveryForm)
+{
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Quotation (QuotationID, FriendID, FriendName, GoodsMoney, CreationDateTime) "
+        "values (7, 3, '张三商行', 0, '2026-12-01 10:00:00')")));
+    db.CommitTrans();
+    const struct {
+        TJxcReportOrderKind Kind;
+        int ID;
+        const char16_t* Mark;
+    } forms[] = {{rkSales, 5, u"销"}, {rkQuotation, 7, u"报"}};
+    for (const auto& f : forms) {
+        const QString mark = QString::fromUtf16(f.Mark);
+        SCOPED_TRACE(mark.toStdString());
+        const QString name = longestshop::Text(mark + u"名"_qs, TFrxCompanyRecord::NameLength);
+        const QString addr = longestshop::Text(mark + u"址"_qs, TFrxCompanyRecord::AddrLength);
+        const QString tel = longestshop::Text(mark + u"电"_qs, TFrxCompanyRecord::TelLength);
+        TJxcFormOrderFrx form;
+        ASSERT_TRUE(form.Init_ByID(f.Kind, f.ID));
+        QStringList shown;
+        bool closed = false;
+        WhenShown<TDlgFrxCompany>([&](TDlgFrxCompany* d) {
+            TFrameFrxCompany* c = d->frames[d->tabs->currentIndex()];
+            // One character more than each column keeps.
+            longestshop::TypeOver(c->edtCompanyName, name + u"多"_qs);
+            longestshop::TypeOver(c->edtCompanyAddr, addr + u"多"_qs);
+            longestshop::TypeOver(c->edtCompanyTel, tel + u"多"_qs);
+            shown = QStringList {
+                c->edtCompanyName->text(), c->edtCompanyAddr->text(), c->edtCompanyTel->text()};
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            closed = !d->isVisible();
+            if (!closed)
+                QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        form.RunNode(form.FindNode(QStringLiteral("公司信息及条款")));
+        EXPECT_EQ(shown.join(u'|').toStdString(), QStringList({name, addr, tel}).join(u'|').toStdString());
+        EXPECT_TRUE(closed) << ui.LastMessage().toStdString();
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        ui.Messages.clear();
+        EXPECT_EQ(Text(QStringLiteral("select CompanyName from t_Sys where ID=1")).toStdString(),
+            name.toStdString());
+        EXPECT_EQ(Text(QStringLiteral("select CompanyAddr from t_Sys where ID=1")).toStdString(),
+            addr.toStdString());
+        EXPECT_EQ(
+            Text(QStringLiteral("select CompanyTel from t_Sys where ID=1")).toStdString(), tel.toStdString());
+        const QString config = StoredConfig();
+        for (const QString& v : {name, addr, tel})
+            EXPECT_TRUE(config.contains(v)) << v.toStdString();
+    }
 }

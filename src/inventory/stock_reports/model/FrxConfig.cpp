@@ -2,11 +2,14 @@
 
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/ColumnFit.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/stock_reports/model/FrxReport.h"
 #include "utils/system/CustomIniFileHelper.h"
 
 #include <QUrl>
+
+#include <tuple>
 
 namespace frxconfig {
 
@@ -501,6 +504,18 @@ bool StoreSettings(TAnyDB& ADB, const QString& AText, const TFrxCompanyRecord* A
                                                              : ADB.LastExceptionMessage;
         return false;
     };
+    // A heading longer than its columns is refused before anything is written.
+    if (AHeading) {
+        const std::tuple<QString, QString, int> heading[]
+            = {{QStringLiteral("公司名称"), AHeading->CompanyName, TFrxCompanyRecord::NameLength},
+                {QStringLiteral("公司地址"), AHeading->CompanyAddr, TFrxCompanyRecord::AddrLength},
+                {QStringLiteral("公司电话"), AHeading->CompanyTel, TFrxCompanyRecord::TelLength}};
+        for (const auto& [caption, value, width] : heading)
+            if (!TColumnFit::Check(caption, value, width, AFailure.Reason)) {
+                AFailure.Step = QStringLiteral("TFrxConfig.SaveToDB_Company");
+                return false;
+            }
+    }
     ADB.ClearSqlTextAndParams();
     ADB.AddSqlText(QStringLiteral("update t_Sys set FrxConfig=:FrxConfig where ID=1"));
     ADB.AddWhereParam(QStringLiteral("FrxConfig"), AText);

@@ -21,6 +21,10 @@ class TfrxReport;
 enum TPriceMode { pmNormal, pmBlankPrice, pmZeroPrice };
 
 struct TFrxCompanyRecord {
+    // The widths of t_Sys's heading columns.
+    static constexpr int NameLength = 50;
+    static constexpr int AddrLength = 100;
+    static constexpr int TelLength = 50;
     QString CompanyName;
     QString CompanyAddr;
     QString CompanyTel;

@@ -5,6 +5,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/PrinterPropertyDialog.h"
 #include "utils/widgets/TypedEdit.h"
@@ -31,8 +32,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace dlgfrx {
 
@@ -435,6 +438,9 @@ TFrameFrxCompany::TFrameFrxCompany(QWidget* AParent)
     edtCompanyTel = new QLineEdit(this);
     cboReportSuffixName = new QComboBox(this);
     cboReportSuffixName->setEditable(true);
+    TCustomEditHelper::SetMaxLength(*edtCompanyName, TFrxCompanyRecord::NameLength);
+    TCustomEditHelper::SetMaxLength(*edtCompanyAddr, TFrxCompanyRecord::AddrLength);
+    TCustomEditHelper::SetMaxLength(*edtCompanyTel, TFrxCompanyRecord::TelLength);
     form->addRow(QStringLiteral("公司名称"), edtCompanyName);
     form->addRow(QStringLiteral("公司地址"), edtCompanyAddr);
     form->addRow(QStringLiteral("公司电话"), edtCompanyTel);
@@ -520,9 +526,15 @@ TFrxCompanyRecord TFrameFrxCompany::CompanyRecord() const
 
 void TFrameFrxCompany::SetCompanyRecord(const TFrxCompanyRecord& ARecord)
 {
-    edtCompanyName->setText(ARecord.CompanyName);
-    edtCompanyAddr->setText(ARecord.CompanyAddr);
-    edtCompanyTel->setText(ARecord.CompanyTel);
+    // Limited to the heading's columns; a longer stored text (the settings
+    // keep every company's) is shown whole and refused at the save.
+    for (const auto& [edit, text, width] :
+        {std::tuple {edtCompanyName, ARecord.CompanyName, TFrxCompanyRecord::NameLength},
+            std::tuple {edtCompanyAddr, ARecord.CompanyAddr, TFrxCompanyRecord::AddrLength},
+            std::tuple {edtCompanyTel, ARecord.CompanyTel, TFrxCompanyRecord::TelLength}}) {
+        TCustomEditHelper::SetMaxLength(*edit, std::max(width, int(text.size())));
+        edit->setText(text);
+    }
     cboReportSuffixName->setEditText(ARecord.ReportSuffixName);
     for (int i = 0; i < 5; ++i)
         edtFooter[i]->setText(ARecord.FooterRemark(i + 1));

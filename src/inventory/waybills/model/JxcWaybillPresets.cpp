@@ -176,6 +176,7 @@ QStringList TJxcWaybillPresets::MaterialLabelValues(const TDataSet& ALine)
         QStringLiteral("商品规格=") + Text(ALine, "GoodsSpec1"),
         QStringLiteral("商品型号=") + Text(ALine, "GoodsSpec2"),
         QStringLiteral("商品品牌=") + Text(ALine, "GoodsSpec3"),
-        QStringLiteral("商品数量=") + waybillpresets_d::NumberText(qty && !qty->IsNull() ? qty->AsFloat() : 0)
-            + Text(ALine, "GoodsUnit")};
+        QStringLiteral("商品数量=")
+            + waybillpresets_d::NumberText(qty && !qty->IsNull() ? qty->AsFloat() : 0),
+        QStringLiteral("商品单位=") + Text(ALine, "GoodsUnit")};
 }

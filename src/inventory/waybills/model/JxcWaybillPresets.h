@@ -60,7 +60,7 @@ public:
     static bool Make(const TDataSet& AMaster, TDataSet* ADetail, TJxcWaybillTarget ATarget, bool AWithGoods,
         bool AWithCount, TJxcWaybillPreset& APreset);
 
-    // "商品名称=…", "商品规格=…", "商品型号=…", "商品品牌=…", "商品数量=…"
+    // "商品名称=…", "商品规格=…", "商品型号=…", "商品品牌=…", "商品数量=…", "商品单位=…"
     // of the current goods line; empty without a row.
     static QStringList MaterialLabelValues(const TDataSet& ALine);
 };
