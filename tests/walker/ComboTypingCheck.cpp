@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QValidator>
 
+#include <climits>
+
 namespace combotypingcheck_detail {
 
 const char* const CheckedMark = "pp_comboTypingChecked";
@@ -22,12 +24,29 @@ bool InList(const QWidget* ABox)
     return false;
 }
 
-// The box as the user finds it: the label beside it, else its name.
+// The box as the user finds it: its label, else the nearest text to its
+// left on its line, else its name.
 QString NameOf(const QComboBox* ABox)
 {
-    for (const QLabel* label : ABox->window()->findChildren<QLabel*>())
-        if (label->buddy() == ABox && !label->text().isEmpty())
-            return label->text().remove(QLatin1Char('&'));
+    const QWidget* window = ABox->window();
+    const QRect box(ABox->mapTo(window, QPoint(0, 0)), ABox->size());
+    QString nearest;
+    int gap = INT_MAX;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        const QString text = label->text().remove(QLatin1Char('&')).trimmed();
+        if (text.isEmpty() || !label->isVisibleTo(window))
+            continue;
+        if (label->buddy() == ABox)
+            return text;
+        const QRect at(label->mapTo(window, QPoint(0, 0)), label->size());
+        const int left = box.left() - at.right();
+        if (left >= 0 && left < gap && at.top() < box.bottom() && at.bottom() > box.top()) {
+            gap = left;
+            nearest = text;
+        }
+    }
+    if (!nearest.isEmpty())
+        return nearest;
     return ABox->objectName().isEmpty() ? QStringLiteral("下拉框") : ABox->objectName();
 }
 

@@ -62,7 +62,8 @@ TEST(ComboTypingCheck, NamesABoxThatDoesNotKeepWhatWasTyped)
         QString Fault; // "" for none
     } cases[] = {
         {"a box as the program makes it", [](QComboBox*) {}, QString()},
-        {"a box that completes", CompleteByHand, QStringLiteral("单据：可编辑的下拉框「分组内容」键入「1」后显示「10」")},
+        {"a box that completes", CompleteByHand,
+            QStringLiteral("单据：可编辑的下拉框「分组内容」键入「1」后显示「10」")},
         {"a box that swaps the case", SwapForItemOfOtherCase,
             QStringLiteral("单据：可编辑的下拉框「分组内容」键入「rENT dEC」后按Tab离开，显示「Rent Dec」")},
     };
