@@ -169,7 +169,6 @@ TBaseFrameDataGrid::TBaseFrameDataGrid(QWidget* AParent)
     cboKey = new QComboBox(pnlSearchComboBox);
     cboKey->setObjectName(QStringLiteral("cboKey"));
     cboKey->setEditable(true);
-    cboKey->setCompleter(nullptr);
     cboKey->setMinimumWidth(240);
     comboLayout->addWidget(cboKey);
     btnSearchOK = new QPushButton(QStringLiteral("查找"), pnlSearchComboBox);

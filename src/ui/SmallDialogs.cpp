@@ -160,7 +160,6 @@ TDlgInputDiscountRate::TDlgInputDiscountRate(QWidget* AOwner)
     cboDiscountRate = new QComboBox(this);
     cboDiscountRate->setObjectName(QStringLiteral("cboDiscountRate"));
     cboDiscountRate->setEditable(true);
-    cboDiscountRate->setCompleter(nullptr);
     cboDiscountRate->setInsertPolicy(QComboBox::NoInsert);
     cboDiscountRate->addItems({QStringLiteral("1.00"), QStringLiteral("0.90"), QStringLiteral("0.80"),
         QStringLiteral("0.70"), QStringLiteral("0.60"), QStringLiteral("0.50")});

@@ -1,5 +1,7 @@
 #include "WindowWalker.h"
 
+#include "ComboTypingCheck.h"
+
 #include "support/ScriptedUi.h"
 #include "utils/system/UiServices.h"
 
@@ -530,6 +532,8 @@ bool TWindowWalker::CloseByTitleBar(QWidget* AWindow, const QString& APath)
 bool TWindowWalker::RunCommands(
     QPointer<QWidget>& AWindow, const QString& APath, int ALevel, QSet<QString>& ADone, bool& ARan)
 {
+    for (const QString& fault : combotypingcheck::Faults(AWindow))
+        Fault(APath, fault);
     for (int n = 0; n < 300; ++n) {
         const QList<TWalkCommand> commands = CommandsOf(AWindow);
         const TWalkCommand* next = nullptr;

@@ -142,7 +142,6 @@ void TJxcDlgGoods::Build()
     cboGoodsUnit->setObjectName(QStringLiteral("cboGoodsUnit"));
     cboGoodsUnit->setEditable(true);
     cboGoodsUnit->setInsertPolicy(QComboBox::NoInsert);
-    cboGoodsUnit->setCompleter(nullptr);
     TCustomEditHelper::SetMaxLength(*cboGoodsUnit->lineEdit(), 10);
     cboGoodsUnit->setGeometry(rex, row(4), 100, 24);
     lblSalesPrice = MakeLabel(tsGoods, "lblSalesPrice", QStringLiteral("销售价"), lx, row(5));

@@ -51,7 +51,6 @@ QComboBox* MakeCombo(QWidget* AParent, const char* AName, const QStringList& AIt
     c->setObjectName(QLatin1String(AName));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
     c->addItems(AItems);
     c->setGeometry(AX, AY, AW, 24);
     return c;

@@ -273,7 +273,6 @@ TDlgRedPacketInOut::TDlgRedPacketInOut(QWidget* AOwner)
     cboReason = new QComboBox(body);
     cboReason->setObjectName(QStringLiteral("cboReason"));
     cboReason->setEditable(true);
-    cboReason->setCompleter(nullptr);
     cboReason->setMaxVisibleItems(20);
     TCustomEditHelper::SetMaxLength(*cboReason->lineEdit(), 50);
     form->addRow(QStringLiteral("事项"), cboReason);
@@ -281,7 +280,6 @@ TDlgRedPacketInOut::TDlgRedPacketInOut(QWidget* AOwner)
     cboMoney = new QComboBox(body);
     cboMoney->setObjectName(QStringLiteral("cboMoney"));
     cboMoney->setEditable(true);
-    cboMoney->setCompleter(nullptr);
     cboMoney->addItems({QString(), QStringLiteral("0"), QString(), QStringLiteral("100"),
         QStringLiteral("200"), QStringLiteral("500"), QString(), QStringLiteral("600"), QStringLiteral("800"),
         QStringLiteral("1000"), QString(), QStringLiteral("1200"), QStringLiteral("1500"),

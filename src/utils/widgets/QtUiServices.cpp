@@ -1,11 +1,13 @@
 // The Qt side of the system layer's interfaces: message boxes, hints, file
-// and input dialogs, and the window and icon lookups. Installed as the
+// and input dialogs, and the window and icon lookups, and the widget rules
+// every window of the program follows (TypedTextKept.h). Installed as the
 // default when the program starts (the widgets library is linked with
 // --undefined=pp_utils_widgets_installed, so this file is always kept).
 
 #include "utils/system/UiServices.h"
 
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/TypedTextKept.h"
 #include "utils/widgets/xHintPanel.h"
 #include "utils/widgets/xWnd.h"
 
@@ -392,6 +394,8 @@ bool Install()
     lookups.ShowCaption = &ShowCaption;
     lookups.WorkProgress = &WorkProgress;
     SetUiWidgetLookups(lookups);
+    // Every application object keeps what is typed into its boxes.
+    qAddPreRoutine(&TTypedTextKept::Install);
     return true;
 }
 

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -208,6 +209,47 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
     form.ApplyExtendColumns();
     EXPECT_TRUE(form.Check_SenderIsChecked_But_SenderIsEmpty());
     EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("不能打印，请不要打勾发件人"));
+}
+
+// The group typed into 分组内容 is the one filtered, though the list offers
+// group 10 that begins so: Enter and 过滤分组 alike.
+TEST_F(ExpressBatchWindowsTest, TheGroupTypedIsTheOneFiltered)
+{
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    const char* const groups[] = {"10", "1", "10", "2", "1"};
+    for (int i = 0; i < 5; ++i) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(Names[i]));
+        d.FieldByName(QStringLiteral("Group1")).SetAsString(QString::fromUtf8(groups[i]));
+        d.Post();
+    }
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    auto* group = form.findChild<QToolButton*>(QStringLiteral("btnGroup"));
+    ASSERT_TRUE(group);
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "过滤分组");
+        QTest::mouseClick(group, Qt::LeftButton);
+        ASSERT_TRUE(form.cboGroup->isVisible());
+        typedkeys::Retype(form.cboGroup, QStringLiteral("1"));
+        if (enter) {
+            typedkeys::Enter(form.cboGroup);
+        } else {
+            for (QPushButton* b : form.pnlSearch->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("过滤分组"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QStringList shown;
+        for (int r = 0; r < d.RecordCount(); ++r) {
+            d.SetRecNo(r + 1);
+            shown << d.FieldByName(QStringLiteral("ReceiverName")).AsString();
+        }
+        EXPECT_EQ(shown.join(u',').toStdString(), "乙二,戊五");
+        QTest::mouseClick(group, Qt::LeftButton); // hides the bar and shows every row again
+        EXPECT_EQ(d.RecordCount(), 5);
+    }
 }
 
 // "增加" gives a row the user types into; "打印快递单" then prints that

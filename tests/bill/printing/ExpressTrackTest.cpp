@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "bill/model/TemplateDownload.h"
 #include "bill/printing/BillRecordScreens.h"
@@ -42,6 +43,7 @@
 #include "data/xSheetFile.h"
 #include "support/ExecOrFail.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "ui/DmBusinessModules.h"
 #include "utils/system/ImageList.h"
 #include <QApplication>
@@ -836,6 +838,39 @@ TEST_F(ExpressTrackScreenTest, MemoShowsTheRecordAndSelectionFillsIt)
     });
     EXPECT_TRUE(form.frmList->Sub_InputExpressNo());
     EXPECT_TRUE(form.frmMemo->Memo1->toPlainText().contains(QStringLiteral("快递单号：YT8")));
+}
+
+// The key typed is the one searched, though the box offers an earlier
+// search "YT10" that begins so: Enter and 查找 alike.
+TEST_F(ExpressTrackScreenTest, TheKeyTypedIsTheOneSearched)
+{
+    InsertFor(PaperTemplate, QStringLiteral("YT10"), QStringLiteral("甲"));
+    InsertFor(PaperTemplate, QStringLiteral("YT1"), QStringLiteral("乙"));
+    InsertFor(PaperTemplate, QStringLiteral("YT2"), QStringLiteral("丙"));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    TFormExpressTrack form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    QTest::mouseClick(form.btnSearch, Qt::LeftButton);
+    QComboBox* key = form.frmList->cboKey;
+    ASSERT_TRUE(key->isVisible());
+    typedkeys::Retype(key, QStringLiteral("YT10"));
+    typedkeys::Enter(key);
+    EXPECT_EQ(Column(form.frmList->lvMain, TLV::colExpressNo).join(','), QStringLiteral("YT10"));
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "查找");
+        typedkeys::Retype(key, QStringLiteral("YT1"));
+        if (enter)
+            typedkeys::Enter(key);
+        else
+            QTest::mouseClick(form.frmList->btnSearch, Qt::LeftButton);
+        EXPECT_EQ(key->currentText().toStdString(), "YT1");
+        QStringList found = Column(form.frmList->lvMain, TLV::colExpressNo);
+        found.sort();
+        EXPECT_EQ(found.join(',').toStdString(), "YT1,YT10");
+    }
 }
 
 // "查看/重打" on a record whose own template was deleted says so and offers

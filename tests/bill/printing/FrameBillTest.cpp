@@ -707,6 +707,9 @@ TEST_F(FrameBillTest, BatchFontSizeIsTakenAsTypedOrNamed)
     };
     const Case cases[] = {
         {"16", "", 16},
+        // The list offers 72 and 10: a size typed is kept as typed.
+        {"7", "", 7},
+        {"1", "", 1},
         {"12abc", "字号“12abc”不是数字，请重新输入。", 11},
         {"10.5", "字号“10.5”不是整数，请重新输入。", 11},
         {"0", "字号“0”超出范围，只能在1到2147483647之间，请重新输入。", 11},
@@ -772,8 +775,8 @@ TEST_F(FrameBillTest, MarginsAndResetAreStoredWithTheTemplate)
         EXPECT_EQ(d->cboTopMargin->currentText(), QStringLiteral("0.25"));
         EXPECT_EQ(d->cboLeftMargin->currentText(), QStringLiteral("1.5"));
         EXPECT_EQ(d->Image1->text(), QStringLiteral("无背景底图"));
-        d->cboTopMargin->setEditText(QStringLiteral("-3"));
-        d->cboLeftMargin->setEditText(QStringLiteral("abc"));
+        typedkeys::Retype(d->cboTopMargin, QStringLiteral("-3"));
+        typedkeys::Retype(d->cboLeftMargin, QStringLiteral("abc"));
         d->btnOK->click();
         // Refused, naming what was typed; an empty box is no offset.
         EXPECT_TRUE(d->isVisible());
@@ -798,6 +801,46 @@ TEST_F(FrameBillTest, MarginsAndResetAreStoredWithTheTemplate)
     ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
     EXPECT_TRUE(frame.Sub_ResetTemplate());
     EXPECT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), 0);
+}
+
+// A shop's correction of a millimetre or two is stored as typed, though the
+// lists offer -15 and -20 that begin so: from the design menu, 确定 or Enter.
+TEST_F(FrameBillTest, MarginsAreStoredAsTyped)
+{
+    AddTemplate(17, 100, 180, 0, 0);
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "确定");
+        TFrameBill frame;
+        frame.SetBillID(1001);
+        frame.SetTemplateID(17);
+        QAction* margins = nullptr;
+        for (QAction* a : frame.PopupMenu_DesignTop->actions())
+            if (a->text() == QStringLiteral("页面边距"))
+                margins = a;
+        ASSERT_TRUE(margins);
+        bool closed = false;
+        modaldriver::WhenShown<TDlgBillMargins>([&](TDlgBillMargins* d) {
+            d->activateWindow();
+            typedkeys::Retype(d->cboTopMargin, QStringLiteral("-1"));
+            typedkeys::Retype(d->cboLeftMargin, QStringLiteral("-2"));
+            if (enter)
+                typedkeys::Enter(d->cboLeftMargin);
+            else
+                d->btnOK->click();
+            closed = !d->isVisible();
+            if (!closed)
+                d->reject();
+        });
+        margins->trigger();
+        EXPECT_TRUE(closed) << ui.LastMessage().toStdString();
+        TBillTemplate t;
+        ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(17));
+        EXPECT_EQ(t.Offset_Ver, -1);
+        EXPECT_EQ(t.Offset_Hor, -2);
+        ExecOrFail(
+            db, QStringLiteral("update t_Bill_Template set Offset_Ver=0, Offset_Hor=0 where TemplateID=17"));
+        db.CommitTrans();
+    }
 }
 
 TEST_F(FrameBillTest, BlockEditorDropDownOffersTheRememberedValuesSorted)

@@ -53,6 +53,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -661,6 +662,33 @@ TEST_F(FailingSavesDb, EverySettingSaysItFailedStoresNothingAndStoresOnceOnTheRe
     };
     for (const failingsave::TSave& save : saves)
         failingsave::Drive(save, Place());
+}
+
+// A backup folder typed is stored as typed, though the box offers the home
+// folder that begins so; the backups go where the user typed.
+TEST_F(FailingSavesDb, ATypedBackupFolderIsStoredAsTyped)
+{
+    QTemporaryDir shop;
+    const QString home = shop.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    const auto homeBack = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+    const QString typed = QDir::toNativeSeparators(shop.path());
+    TFormSettings form;
+    form.Init_(QStringLiteral("数据库备份"), QStringLiteral("数据库备份"));
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    ASSERT_GE(form.FrameBackup->cboTimerBackupDisk1->findText(QDir::toNativeSeparators(home)), 0);
+    d_fail::Tick(form.FrameBackup->cbxTimerBackupUsed);
+    d_fail::TypeOver(form.FrameBackup->cboTimerBackupDisk1, typed);
+    d_fail::Click(form.btnOK);
+    EXPECT_FALSE(form.isVisible()) << ui.LastMessage().toStdString();
+    const QString stored = Text(QStringLiteral("select SettingText from t_Sys where ID=1"));
+    EXPECT_TRUE(stored.contains(QStringLiteral("TimerBackupDisk1=%1\r\n").arg(typed)))
+        << stored.toStdString();
+    EXPECT_EQ(sys.Setting()->Backup->TimerBackupDisk1.toStdString(), typed.toStdString());
 }
 
 // A backup setting whose save was refused is not stored later by another

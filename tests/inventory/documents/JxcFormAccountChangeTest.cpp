@@ -11,6 +11,8 @@
 #include "inventory/stock_reports/screens/JxcFormAccountChange.h"
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "support/ModalDriver.h"
+#include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
 
@@ -145,6 +147,50 @@ TEST_F(IncomeDb, TabShowsTodayAndANewExpenseLandsOnItsSheetAndInTheSummary)
     f->btnBaseRefresh1->click();
     EXPECT_EQ(Rows(f->frmGrid4), 2);
     EXPECT_EQ(f->frmGrid4->CurrentReason(), "房租");
+}
+
+// The reason and account typed for an expense are stored as typed, though
+// their lists offer an earlier record's longer ones that begin so, or the
+// same in other letters; 确定 and Enter alike.
+TEST_F(IncomeDb, AnExpenseStoresTheReasonAndAccountAsTyped)
+{
+    ScriptedUi ui;
+    auto f = OpenTab();
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char* Reason;
+        const char* Account;
+        bool Enter; // else 确定
+    };
+    const Case cases[] = {
+        {"Rent Dec", "BankX", false},
+        {"Rent", "Bank", false},
+        {"Rent", "Bank", true},
+        {"rent dec", "bankx", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Reason) + (c.Enter ? " Enter" : " 确定"));
+        bool closed = false;
+        modaldriver::WhenShown<TJxcDlgAccountChange>([&](TJxcDlgAccountChange* d) {
+            d->activateWindow();
+            typedkeys::Type(d->cboReason, QString::fromUtf8(c.Reason));
+            typedkeys::Retype(d->EditMoney, QStringLiteral("100"));
+            typedkeys::Type(d->cboAccountName, QString::fromUtf8(c.Account));
+            if (c.Enter)
+                typedkeys::Enter(d->cboAccountName);
+            else
+                d->btnOK->click();
+            closed = !d->isVisible();
+            if (!closed)
+                d->reject();
+        });
+        f->btnAddOtherOut->click();
+        EXPECT_TRUE(closed) << ui.LastMessage().toStdString();
+        EXPECT_EQ(Text("select first 1 Reason || '|' || AccountName from t_Jxc_Account_Change "
+                       "order by ChangeID desc")
+                      .toStdString(),
+            std::string(c.Reason) + '|' + c.Account);
+    }
 }
 
 TEST_F(IncomeDb, IncomeCommandAsksForTheRightThenOpensTheSizableWindow)
