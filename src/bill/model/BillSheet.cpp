@@ -240,7 +240,9 @@ void TBillSheet::RebuildBlocks(const QString& AText, int AMode)
         }
     }
     BringBlocksToFront_Z();
-    CheckIsOutOfBoundary();
+    // A design is shown where it was drawn, off the paper if need be (a
+    // smaller paper only clips it): only the user moves blocks.
+    CheckIsOverlaped();
     m_added.clear();
     MarkDesignSaved();
     if (OnRepaint)

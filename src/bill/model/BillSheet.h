@@ -102,7 +102,11 @@ public:
     static QPoint FindPlaceForAdd(
         const QSize& APaper, const QSize& ASize, const QRect* AAfter, const std::vector<QRect>& ATaken);
 
-    // The design as last loaded or saved; changed when the blocks' text differs.
+    // Whether the user changed the design since it was last loaded or saved:
+    // the blocks' lines in one form (their values of the bill's own fields
+    // left out) against those of then. The one test before a design is
+    // stored on a close, a leave or a print: a window that only showed a
+    // template never writes it, so its check code stays the published one.
     bool IsDesignChanged() const;
     void MarkDesignSaved();
 
