@@ -58,6 +58,8 @@ protected:
         db.CommitTrans();
         templates.LoadFromDB_All();
         TEwbSetup::InstallScreenHooks();
+        // The blocks unlocked, as a shop that designs has them.
+        TOptions_BillControls::SetGlobalIsLocked(false);
     }
     TBillTemplate Stored(int ATemplateID)
     {

@@ -529,6 +529,7 @@ TEST_F(ExpressBatchWindowsTest, TheBatchWindowStoresOnlyADesignTheUserMovedThere
 {
     ASSERT_NO_FATAL_FAILURE(CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill")));
     names.Find_ByBillID(1001)->LastTemplateID = 990001;
+    TOptions_BillControls::SetGlobalIsLocked(false); // the blocks unlocked for the drag
     TFormExpressP2 form;
     TDataSet& d = *form.frmGrid->FDataSet;
     d.Append();

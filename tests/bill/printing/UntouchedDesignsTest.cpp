@@ -33,6 +33,8 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_NO_FATAL_FAILURE(CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill")));
+        // The blocks unlocked, as a shop that designs has them.
+        TOptions_BillControls::SetGlobalIsLocked(false);
     }
     TBillTemplate Stored(int ATemplateID)
     {
