@@ -572,8 +572,7 @@ bool TBillSheet::CheckIsOverlaped()
 bool TBillSheet::CheckIsOutOfBoundary()
 {
     bool moved = false;
-    for (int i = 0; i < Blocks.Count(); ++i) {
-        TBlock* b = Blocks[i];
+    for (TBlock* b : m_added) {
         if (b->Left() < 0 || b->Top() < 0 || b->Left() + b->Width() + 1 > Width()
             || b->Top() + b->Height() + 1 > Height()) {
             b->SetBounds(

@@ -127,6 +127,9 @@ public:
     int DeleteFields_NonReference();
     void ClearOtherCheckBlocks(TDataBlock* ACheckedBlock);
     bool CheckIsOverlaped();
+    // Moves a block added since the design was loaded that lies partly off
+    // the paper to the paper's centre, then checks overlaps; true when one
+    // moved. The design's own blocks stay where it has them.
     bool CheckIsOutOfBoundary();
     void BringBlocksToFront_Z();
     void BringToFront(TBlock* ABlock);

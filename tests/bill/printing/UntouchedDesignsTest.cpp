@@ -4,6 +4,7 @@
 // block the user drags is stored when the window closes.
 
 #include "BillPrintingFixture.h"
+#include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/FormPrintAccountBills.h"
 #include "bill/printing/FormPrintGeneralLabel.h"
 #include "bill/printing/FormPrintShippingLabel.h"
@@ -15,9 +16,12 @@
 #include "support/ModalDriver.h"
 #include "ui/BaseFormSizable.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
@@ -150,4 +154,39 @@ TEST_F(UntouchedDesignsTest, ABlockTheUserDragsIsStoredWhenTheWindowCloses)
     const TBillTemplate after = Stored(990004);
     EXPECT_NE(LineOf(after.BlocksConfig, moved), LineOf(before.BlocksConfig, moved));
     EXPECT_NE(after.BlocksCrcCode, after.BlocksCrcCodeDef);
+}
+
+// Fields added on a paper smaller than the design leave the design's blocks
+// beyond it where they are; saved, only the added field is new.
+TEST_F(UntouchedDesignsTest, AddingAFieldMovesNoBlockOfTheDesign)
+{
+    ExecOrFail(db,
+        QStringLiteral("update t_Bill_Template set PaperWidthMM = 150, PaperHeightMM = 100 "
+                       "where TemplateID = 990001"));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    const TBillTemplate before = Stored(990001);
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(990001);
+    modaldriver::WhenShown<TDlgSelectBlocks>([](TDlgSelectBlocks* d) {
+        for (QTreeWidget* tree : d->tvList)
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->text(0).section(QLatin1Char(' '), 0, 0) == QStringLiteral("固定备注1"))
+                    TDlgSelectBlocks::Toggle(*it);
+        d->btnOK->click();
+    });
+    frame.findChild<QAction*>(QStringLiteral("popTopDesign_AddField"))->trigger();
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    ASSERT_TRUE(frame.Sub_QuerySaveDesign());
+    const TBillTemplate after = Stored(990001);
+    EXPECT_FALSE(LineOf(after.BlocksConfig, QStringLiteral("固定备注1")).isEmpty());
+    for (const char* name : {"收件人姓名", "收件人手机电话", "收件详细地址", "大头笔(省市)"}) {
+        SCOPED_TRACE(name);
+        // Kind, name and the place in millimetres, as published.
+        const QString place = LineOf(before.BlocksConfig, QString::fromUtf8(name))
+                                  .section(QStringLiteral("[FontName="), 0, 0);
+        const QString line = LineOf(after.BlocksConfig, QString::fromUtf8(name));
+        EXPECT_TRUE(line.startsWith(place)) << line.toStdString();
+    }
 }
