@@ -4,6 +4,7 @@
 // kinds and the template cache in their slots; TearDown puts all back.
 
 #include "app/Options.h"
+#include "app/ResSQL.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
 #include "data/AnyDBConnection.h"
@@ -36,6 +37,17 @@ protected:
         previousTemplates = std::exchange(BillTemplateListSlot(), &templates);
         ExecOrFail(db, QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
         db.CommitTrans();
+    }
+    // The starter templates of a new shop database (script AResName), as
+    // published: for the tests of what a window leaves of them.
+    void CopyStarterTemplates(const QString& AResName)
+    {
+        for (const QString& statement :
+            TResSQL_FireDAC::SplitSQLTexts(TResSQL_FireDAC::ReadScript(AResName), QStringLiteral("---")))
+            if (statement.contains(QStringLiteral("INSERT INTO T_BILL_TEMPLATE")))
+                ExecOrFail(db, statement.trimmed());
+        db.CommitTrans();
+        templates.LoadFromDB_All();
     }
     void TearDown() override
     {

@@ -240,7 +240,9 @@ void TBillSheet::RebuildBlocks(const QString& AText, int AMode)
         }
     }
     BringBlocksToFront_Z();
-    CheckIsOutOfBoundary();
+    // A design is shown where it was drawn, off the paper if need be (a
+    // smaller paper only clips it): only the user moves blocks.
+    CheckIsOverlaped();
     m_added.clear();
     MarkDesignSaved();
     if (OnRepaint)
@@ -570,8 +572,7 @@ bool TBillSheet::CheckIsOverlaped()
 bool TBillSheet::CheckIsOutOfBoundary()
 {
     bool moved = false;
-    for (int i = 0; i < Blocks.Count(); ++i) {
-        TBlock* b = Blocks[i];
+    for (TBlock* b : m_added) {
         if (b->Left() < 0 || b->Top() < 0 || b->Left() + b->Width() + 1 > Width()
             || b->Top() + b->Height() + 1 > Height()) {
             b->SetBounds(

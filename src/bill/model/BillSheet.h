@@ -102,7 +102,11 @@ public:
     static QPoint FindPlaceForAdd(
         const QSize& APaper, const QSize& ASize, const QRect* AAfter, const std::vector<QRect>& ATaken);
 
-    // The design as last loaded or saved; changed when the blocks' text differs.
+    // Whether the user changed the design since it was last loaded or saved:
+    // the blocks' lines in one form (their values of the bill's own fields
+    // left out) against those of then. The one test before a design is
+    // stored on a close, a leave or a print: a window that only showed a
+    // template never writes it, so its check code stays the published one.
     bool IsDesignChanged() const;
     void MarkDesignSaved();
 
@@ -123,6 +127,9 @@ public:
     int DeleteFields_NonReference();
     void ClearOtherCheckBlocks(TDataBlock* ACheckedBlock);
     bool CheckIsOverlaped();
+    // Moves a block added since the design was loaded that lies partly off
+    // the paper to the paper's centre, then checks overlaps; true when one
+    // moved. The design's own blocks stay where it has them.
     bool CheckIsOutOfBoundary();
     void BringBlocksToFront_Z();
     void BringToFront(TBlock* ABlock);

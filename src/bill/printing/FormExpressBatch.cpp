@@ -527,6 +527,9 @@ void TFormPrintExpressForP2::AddBlocks()
         if (field->Visible() && f && f->IsExtendField && !sheet.IsExistBlock_ByFieldName(f->InnerName))
             sheet.AddBlock_ByFieldName(f->InnerName);
     }
+    // The sheet's own columns shown: no design change of the user's, so
+    // closing the window stores nothing unless the user designs here.
+    sheet.MarkDesignSaved();
     sheet.RepaintAllBlocks_WhenInnerChanged();
 }
 

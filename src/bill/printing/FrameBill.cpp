@@ -563,6 +563,9 @@ void TFrameBill::ReloadBlocksConfig()
 
 bool TFrameBill::SaveBlocksConfig()
 {
+    // A window that only showed the template leaves its stored design alone.
+    if (!BillPanel1->Sheet().IsDesignChanged())
+        return true;
     const QString text = BillPanel1->Sheet().BlocksConfig().trimmed();
     if (text.isEmpty())
         return true;

@@ -70,7 +70,7 @@ TEST_F(SheetFixture, GoodsMoneyFollowsShownQuantityAndPrice)
     EXPECT_EQ(sheet.Fields.Values("合计金额"), "10");
 }
 
-TEST_F(SheetFixture, TemplatesBindFieldsReuseCustomFieldsAndStayOnThePaper)
+TEST_F(SheetFixture, TemplatesBindFieldsReuseCustomFieldsAndKeepTheirPlaces)
 {
     TBillSheet sheet;
     sheet.SetPaperWidthMM(100);
@@ -81,8 +81,9 @@ TEST_F(SheetFixture, TemplatesBindFieldsReuseCustomFieldsAndStayOnThePaper)
                        "[Kind=Text][Name=自定义][Left=200][Top=10][Width=100][Height=20][Data=甲]\r\n"
                        "[Kind=Text][Left=200][Top=100][Width=50][Height=20][Text=旧值]"));
     ASSERT_EQ(sheet.Blocks.Count(), 3);
-    EXPECT_EQ(sheet.Blocks[0]->Left(), (378 - 100) / 2); // moved onto the paper
-    EXPECT_EQ(sheet.Blocks[0]->Top(), (189 - 20) / 2);
+    // A block off the paper stays where the design has it: only the user moves it.
+    EXPECT_EQ(sheet.Blocks[0]->Bounds(), QRect(-5, 10, 100, 20));
+    EXPECT_FALSE(sheet.IsDesignChanged());
     auto* custom = dynamic_cast<TDataBlock*>(sheet.Blocks[1]);
     ASSERT_NE(custom->FField, nullptr);
     EXPECT_TRUE(custom->FField->IsCustomField());

@@ -1,4 +1,5 @@
 #include "BillPrintingFixture.h"
+#include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/ExpressImportHooks.h"
 #include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FrameBillForExpress.h"
@@ -7,6 +8,8 @@
 #include "app/Software.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillSheet.h"
+#include "bill/model/Block.h"
+#include "bill/model/DrawParams.h"
 #include "bill/screens/BillPanel.h"
 #include "data/widgets/DBGridEh.h"
 #include "support/FakeHttpServer.h"
@@ -23,8 +26,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTest>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -555,4 +560,108 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatSheetFileFollowsEachRowAndAReRunAsksFi
     for (int r = 0; r < 5; ++r)
         EXPECT_TRUE(d.ValueAt(r, printed).toBool()) << r;
     EXPECT_EQ(printedInFile().size(), 5);
+}
+
+// The batch window only shows the template: a smaller paper set there keeps
+// the design where it is (the receiver's half beyond the paper), and neither
+// that window nor the next one opened on the smaller paper writes the
+// design; a block the user drags there is stored on close, the others as
+// they were.
+TEST_F(ExpressBatchWindowsTest, TheBatchWindowStoresOnlyADesignTheUserMovedThere)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill")));
+    names.Find_ByBillID(1001)->LastTemplateID = 990001;
+    TOptions_BillControls::SetGlobalIsLocked(false); // the blocks unlocked for the drag
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    d.Append();
+    d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QStringLiteral("甲一"));
+    d.Post();
+    // A column ticked earlier shows as a block of the window's own.
+    form.frmTree->SetCheckedFieldsName(QStringLiteral("[Remark1]"));
+    form.ApplyExtendColumns();
+    auto* printNormal = form.findChild<QToolButton*>(QStringLiteral("btnPrintNormal"));
+    ASSERT_TRUE(printNormal);
+    const auto stored = [] {
+        TBillTemplate t;
+        EXPECT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(990001));
+        return t;
+    };
+    const auto lineOf = [](const QString& ADesign, const char* AName) {
+        for (const QString& line : ADesign.split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("[Name=%1]").arg(QString::fromUtf8(AName))))
+                return line.trimmed();
+        return QString();
+    };
+    const auto blockOf = [](TFormPrintExpressForP2* w, const char* AName) -> TBlock* {
+        TBillSheet& sheet = w->frmExpress->BillPanel1->Sheet();
+        for (int i = 0; i < sheet.Blocks.Count(); ++i)
+            if (auto* b = dynamic_cast<TDataBlock*>(sheet.Blocks[i]);
+                b && b->BlockName == QString::fromUtf8(AName))
+                return b;
+        return nullptr;
+    };
+    const TBillTemplate published = stored();
+    ASSERT_EQ(published.BlocksConfig, published.BlocksConfigDef);
+
+    // 纸张大小 150 × 100, then 关闭返回.
+    modaldriver::WhenShown<TFormPrintExpressForP2>([](TFormPrintExpressForP2* w) {
+        modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* dlg) {
+            QTest::keyClick(dlg->EditFactWidth, Qt::Key_A, Qt::ControlModifier);
+            typedkeys::Keys(dlg->EditFactWidth, QStringLiteral("150"));
+            typedkeys::Key(dlg->EditFactWidth, Qt::Key_Tab);
+            QTest::keyClick(dlg->EditFactHeight, Qt::Key_A, Qt::ControlModifier);
+            typedkeys::Keys(dlg->EditFactHeight, QStringLiteral("100"));
+            dlg->btnOK->click();
+        });
+        w->findChild<QToolButton*>(QStringLiteral("btnPaperSize"))->click();
+        w->btnClose->click();
+    });
+    printNormal->click();
+    TBillTemplate t = stored();
+    EXPECT_EQ(t.PaperWidthMM, 150);
+    EXPECT_EQ(t.PaperHeightMM, 100);
+    EXPECT_EQ(t.BlocksConfig.toStdString(), published.BlocksConfig.toStdString());
+    EXPECT_EQ(t.BlocksCrcCode.toStdString(), published.BlocksCrcCodeDef.toStdString());
+
+    // Opened on the smaller paper: the receiver stays beyond it, nothing is written.
+    int receiverLeft = 0;
+    bool remarkShown = false;
+    modaldriver::WhenShown<TFormPrintExpressForP2>([&](TFormPrintExpressForP2* w) {
+        if (TBlock* b = blockOf(w, "收件人姓名"))
+            receiverLeft = b->Left();
+        remarkShown = blockOf(w, "固定备注1");
+        w->btnClose->click();
+    });
+    printNormal->click();
+    EXPECT_EQ(receiverLeft, TMyUtil::mmToPx(132));
+    EXPECT_TRUE(remarkShown);
+    t = stored();
+    EXPECT_EQ(t.BlocksConfig.toStdString(), published.BlocksConfig.toStdString());
+    EXPECT_EQ(t.BlocksCrcCode.toStdString(), published.BlocksCrcCodeDef.toStdString());
+
+    // The user drags the sender's name 40 pixels right: that block is stored moved.
+    modaldriver::WhenShown<TFormPrintExpressForP2>([&](TFormPrintExpressForP2* w) {
+        TBillPanel* panel = w->frmExpress->BillPanel1;
+        TBlock* b = blockOf(w, "发件人姓名");
+        ASSERT_TRUE(b);
+        const QPoint from = b->Bounds().center();
+        const QPoint to = from + QPoint(40, 0);
+        QMouseEvent press(QEvent::MouseButtonPress, from, panel->mapToGlobal(from), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &press);
+        QMouseEvent move(
+            QEvent::MouseMove, to, panel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, panel->mapToGlobal(to), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &release);
+        w->btnClose->click();
+    });
+    printNormal->click();
+    t = stored();
+    EXPECT_NE(lineOf(t.BlocksConfig, "发件人姓名"), lineOf(published.BlocksConfig, "发件人姓名"));
+    EXPECT_TRUE(lineOf(t.BlocksConfig, "收件人姓名").contains(QStringLiteral("[LeftMM=132]")))
+        << lineOf(t.BlocksConfig, "收件人姓名").toStdString();
+    EXPECT_TRUE(lineOf(t.BlocksConfig, "收件详细地址").contains(QStringLiteral("[LeftMM=132]")));
 }

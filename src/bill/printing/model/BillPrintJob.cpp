@@ -53,9 +53,13 @@ bool TBillPrintJob::WriteTemplate(
         if (!ATemplate.DB_Update_PaperWidthMM_PaperHeightMM())
             return false;
     }
-    ATemplate.BlocksConfig = ASheet.BlocksConfig();
-    if (!ATemplate.DB_Update_BlockConfigs())
-        return false;
+    // The design as printed is kept only when the user changed it: an
+    // untouched one keeps its text and check code.
+    if (ASheet.IsDesignChanged()) {
+        ATemplate.BlocksConfig = ASheet.BlocksConfig();
+        if (!ATemplate.DB_Update_BlockConfigs())
+            return false;
+    }
     ATemplate.LastPrintedDateTime = dtv::Now();
     ATemplate.TotalPrintedCount += 1;
     return ATemplate.DB_Update_PrintedDateTimeAndCount();

@@ -1,0 +1,192 @@
+// A bill window that only shows its template never writes it: opened and
+// closed by Esc, each starter template keeps its published design and check
+// code, so an import of templates still takes it for the published one. A
+// block the user drags is stored when the window closes.
+
+#include "BillPrintingFixture.h"
+#include "bill/printing/BillDesignDialogs.h"
+#include "bill/printing/FormPrintAccountBills.h"
+#include "bill/printing/FormPrintGeneralLabel.h"
+#include "bill/printing/FormPrintShippingLabel.h"
+#include "bill/printing/FrameBill.h"
+
+#include "bill/model/BillSheet.h"
+#include "bill/model/Block.h"
+#include "bill/screens/BillPanel.h"
+#include "support/ModalDriver.h"
+#include "ui/BaseFormSizable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace untoucheddesignstest_detail {
+
+class UntouchedDesignsTest : public billprintingfixture::BillPrintingFixture {
+protected:
+    void SetUp() override
+    {
+        BillPrintingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill")));
+        // The blocks unlocked, as a shop that designs has them.
+        TOptions_BillControls::SetGlobalIsLocked(false);
+    }
+    TBillTemplate Stored(int ATemplateID)
+    {
+        TBillTemplate t;
+        EXPECT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(ATemplateID));
+        return t;
+    }
+};
+
+// The window's frame, found as the user sees it: the one bill panel.
+TFrameBill* FrameOf(QWidget* AWindow)
+{
+    const auto frames = AWindow->findChildren<TFrameBill*>();
+    return frames.size() == 1 ? frames.front() : nullptr;
+}
+
+void PressEscape(QWidget* AWindow)
+{
+    QTest::keyClick(AWindow->focusWidget() ? AWindow->focusWidget() : AWindow, Qt::Key_Escape);
+}
+
+// Drags the block named AName by ADx pixels with the left button.
+void DragBlock(TBillPanel* APanel, const QString& AName, int ADx)
+{
+    TBlock* block = nullptr;
+    for (int i = 0; i < APanel->Sheet().Blocks.Count(); ++i)
+        if (APanel->Sheet().Blocks[i]->ConfigLineString().contains(QStringLiteral("[Name=%1]").arg(AName)))
+            block = APanel->Sheet().Blocks[i];
+    ASSERT_NE(block, nullptr) << AName.toStdString();
+    const QPoint from = block->Bounds().center();
+    const QPoint to = from + QPoint(ADx, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, APanel->mapToGlobal(from), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(APanel, &press);
+    QMouseEvent move(
+        QEvent::MouseMove, to, APanel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(APanel, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, APanel->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(APanel, &release);
+}
+
+// The line of the block named AName in a stored design.
+QString LineOf(const QString& ADesign, const QString& AName)
+{
+    for (const QString& line : ADesign.split(QStringLiteral("\n")))
+        if (line.contains(QStringLiteral("[Name=%1]").arg(AName)))
+            return line.trimmed();
+    return QString();
+}
+
+} // namespace untoucheddesignstest_detail
+
+using namespace untoucheddesignstest_detail;
+
+TEST_F(UntouchedDesignsTest, ABillWindowClosedByEscapeKeepsThePublishedDesign)
+{
+    TAddressRecord sender, receiver;
+    sender.SetName(QStringLiteral("李四"));
+    receiver.SetName(QStringLiteral("王五"));
+    TGoodsRecord_Simple goods {QStringLiteral("衣服"), QStringLiteral("2")};
+    struct Case {
+        const char* Window;
+        int TemplateID;
+        std::function<void()> Open;
+    };
+    const Case cases[] = {
+        {"票据打印 › 发货标签", 990002, [] { TFormPrintShippingLabel_UI::Show(nullptr); }},
+        {"快递单 › 发货标签", 990002,
+            [&] { TFormPrintShippingLabel_UI::Show3(nullptr, sender, goods, receiver); }},
+        {"银行支票", 990003, [] { TFormPrintBank_UI::Show_ByBillID(nullptr, 2001); }},
+        {"银行进账单", 990004, [] { TFormPrintBank_UI::Show_ByBillID(nullptr, 2002); }},
+        {"托收凭证", 990005, [] { TFormPrintBank_UI::Show_ByBillID(nullptr, 2003); }},
+        {"现金缴款单", 990006, [] { TFormPrintBank_UI::Show_ByBillID(nullptr, 2004); }},
+        {"结算业务委托书", 990007, [] { TFormPrintBank_UI::Show_ByBillID(nullptr, 2021); }},
+        {"汇款单", 990008, [] { TFormPrintBank_UI::Show_ByBillID(nullptr, 2022); }},
+        {"收款收据", 990009, [] { TFormPrintEnterpriseBill_UI::Show_ByBillID(nullptr, 3001); }},
+        {"付款单", 990010, [] { TFormPrintEnterpriseBill_UI::Show_ByBillID(nullptr, 3003); }},
+        {"商品物料标签", 990011, [] { TFormPrintGeneralLabel_UI::Show_ByBillID(nullptr, 5001, 0, {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Window);
+        int shownTemplate = 0;
+        modaldriver::WhenShown<TBaseFormSizable>([&](TBaseFormSizable* w) {
+            if (TFrameBill* f = FrameOf(w))
+                shownTemplate = f->TemplateID();
+            PressEscape(w);
+        });
+        c.Open();
+        EXPECT_FALSE(modaldriver::FindShown<TBaseFormSizable>());
+        EXPECT_EQ(shownTemplate, c.TemplateID);
+        // The starter rows hold the published design as the shop's own.
+        const TBillTemplate after = Stored(c.TemplateID);
+        EXPECT_FALSE(after.BlocksConfigDef.isEmpty());
+        EXPECT_EQ(after.BlocksConfig.toStdString(), after.BlocksConfigDef.toStdString());
+        EXPECT_EQ(after.BlocksCrcCode.toStdString(), after.BlocksCrcCodeDef.toStdString());
+    }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages[0].Text.toStdString();
+}
+
+TEST_F(UntouchedDesignsTest, ABlockTheUserDragsIsStoredWhenTheWindowCloses)
+{
+    const TBillTemplate before = Stored(990004);
+    const QString moved = QStringLiteral("出票人全称");
+    ASSERT_FALSE(LineOf(before.BlocksConfig, moved).isEmpty());
+    modaldriver::WhenShown<TFormPrintBank>([&](TFormPrintBank* w) {
+        TFrameBill* f = FrameOf(w);
+        ASSERT_NE(f, nullptr);
+        DragBlock(f->BillPanel1, moved, 40);
+        PressEscape(w);
+    });
+    TFormPrintBank_UI::Show_ByBillID(nullptr, 2002);
+    const TBillTemplate after = Stored(990004);
+    EXPECT_NE(LineOf(after.BlocksConfig, moved), LineOf(before.BlocksConfig, moved));
+    EXPECT_NE(after.BlocksCrcCode, after.BlocksCrcCodeDef);
+}
+
+// Fields added on a paper smaller than the design leave the design's blocks
+// beyond it where they are; saved, only the added field is new.
+TEST_F(UntouchedDesignsTest, AddingAFieldMovesNoBlockOfTheDesign)
+{
+    ExecOrFail(db,
+        QStringLiteral("update t_Bill_Template set PaperWidthMM = 150, PaperHeightMM = 100 "
+                       "where TemplateID = 990001"));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    const TBillTemplate before = Stored(990001);
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(990001);
+    modaldriver::WhenShown<TDlgSelectBlocks>([](TDlgSelectBlocks* d) {
+        for (QTreeWidget* tree : d->tvList)
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->text(0).section(QLatin1Char(' '), 0, 0) == QStringLiteral("固定备注1"))
+                    TDlgSelectBlocks::Toggle(*it);
+        d->btnOK->click();
+    });
+    frame.findChild<QAction*>(QStringLiteral("popTopDesign_AddField"))->trigger();
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    ASSERT_TRUE(frame.Sub_QuerySaveDesign());
+    const TBillTemplate after = Stored(990001);
+    EXPECT_FALSE(LineOf(after.BlocksConfig, QStringLiteral("固定备注1")).isEmpty());
+    for (const char* name : {"收件人姓名", "收件人手机电话", "收件详细地址", "大头笔(省市)"}) {
+        SCOPED_TRACE(name);
+        // Kind, name and the place in millimetres, as published.
+        const QString place = LineOf(before.BlocksConfig, QString::fromUtf8(name))
+                                  .section(QStringLiteral("[FontName="), 0, 0);
+        const QString line = LineOf(after.BlocksConfig, QString::fromUtf8(name));
+        EXPECT_TRUE(line.startsWith(place)) << line.toStdString();
+    }
+}
