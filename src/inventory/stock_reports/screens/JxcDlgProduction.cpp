@@ -174,8 +174,7 @@ TJxcFrameProductionDetailEditor::~TJxcFrameProductionDetailEditor()
 
 void TJxcFrameProductionDetailEditor::SetReadOnly(bool AReadOnly)
 {
-    Grid1->SetRowSelect(AReadOnly);
-    Grid1->Model()->SetEditable(!AReadOnly);
+    frmEditGrid->SetReadOnly(AReadOnly);
     for (const QString& f :
         {QStringLiteral("RequiredQty"), QStringLiteral("CostPrice"), QStringLiteral("Remark")}) {
         if (AReadOnly) {
