@@ -349,7 +349,8 @@ TEST_F(PurchaseScreensDb, PurchaseLineListRepeatsTheOrderAndFiltersASuppliersLin
     TJxcFramePurchaseDetailGrid list;
     ASSERT_TRUE(list.LoadRecords_ByFriendID(s));
 
-    // "重复采购" opens a new purchase holding the row's order's goods lines.
+    // "重复采购" opens a new purchase holding the row's order's goods lines,
+    // named as those lines stored them ("G1", "G2"), not as the goods are now.
     QStringList copied;
     modaldriver::WhenShown<TJxcDlgPurchase>([&copied](TJxcDlgPurchase* D) {
         copied << D->windowTitle();
@@ -359,7 +360,7 @@ TEST_F(PurchaseScreensDb, PurchaseLineListRepeatsTheOrderAndFiltersASuppliersLin
         D->reject();
     });
     EXPECT_EQ(list.Sub_AddPurchaseRepeat(), 0); // cancelled: nothing saved
-    EXPECT_EQ(copied, QStringList({"采购单 - 重复采购", "螺丝", "垫片"}));
+    EXPECT_EQ(copied, QStringList({"采购单 - 重复采购", "G1", "G2"}));
 
     // The search box keeps the supplier's lines whose goods name holds the text.
     EXPECT_TRUE(list.Search(QStringLiteral("g2")));
