@@ -305,7 +305,7 @@ void TFrameEditGrid::Init_ByDataSet3(
 
     FTranslator->TranslateDataSet();
     Grid1->SetDataSet(FDataSetDetail);
-    Grid1->Model()->SetEditable(true);
+    Grid1->Model()->SetEditable(!m_readOnly);
     Grid1->RebuildColumnsFromFields();
     Grid1->BeginColumnsUpdate();
     for (int i = 0; i < Grid1->ColumnCount(); ++i) {
@@ -554,6 +554,15 @@ void TFrameEditGrid::SetColumn_TextEditing(const QString& AFieldName)
         c->Color = Qt::white;
         c->Changed();
     }
+}
+
+void TFrameEditGrid::SetReadOnly(bool AReadOnly)
+{
+    m_readOnly = AReadOnly;
+    Grid1->SetRowSelect(AReadOnly);
+    // The model refuses every edit, so no view opens a cell.
+    if (Grid1->Model())
+        Grid1->Model()->SetEditable(!AReadOnly);
 }
 
 void TFrameEditGrid::Sub_CalcAllRecords_Loop()

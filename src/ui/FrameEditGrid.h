@@ -84,6 +84,10 @@ public:
     void SetColumn_BackgroudColor(const QString& AFieldName, const QColor& AColor);
     void SetColumn_TextColor(const QString& AFieldName, const QColor& AColor);
     void SetColumn_TextEditing(const QString& AFieldName);
+    // Lines only shown (a stored document under review) store nothing typed
+    // into them: no cell opens an editor, whichever columns were made
+    // editable before, and a click selects the whole row.
+    void SetReadOnly(bool AReadOnly);
     void Sub_CalcAllRecords_Loop();
     void Sub_PopupMenu_EditGrid_More(QObject* Sender);
     void mniBase_ExportXlsClick();
@@ -119,6 +123,7 @@ private:
     void DataSetDestroyed(TDataSet& ADataSet) override;
     QString m_gridKey;
     bool m_saved = false;
+    bool m_readOnly = false;
     bool m_widthsRead = false;
 };
 

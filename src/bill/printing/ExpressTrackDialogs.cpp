@@ -132,14 +132,17 @@ TDlgInputExpressNo::TDlgInputExpressNo(QWidget* AOwner)
     btnFillOther = new QPushButton(QStringLiteral("批量填写后续单号"), pnlOKCancel);
     btnFillOther->move(12, 10);
     connect(btnFillOther, &QPushButton::clicked, this, [this] {
-        IsFillOther = true;
-        TFormHelper::CloseAsOK(this);
+        if (CheckAndSave()) {
+            IsFillOther = true;
+            TFormHelper::CloseAsOK(this);
+        }
     });
     resize(420, 180);
 }
 
-void TDlgInputExpressNo::Init_ByTrack(const TExpressTrack* ATrack)
+void TDlgInputExpressNo::Init_ByTrack(TExpressTrack* ATrack)
 {
+    FTrack = ATrack;
     const TBillTemplateList* list = BillTemplateList();
     const TBillTemplate* t = ATrack && list ? list->Find_ByTemplateID(ATrack->TemplateID) : nullptr;
     if (!t)
@@ -149,6 +152,18 @@ void TDlgInputExpressNo::Init_ByTrack(const TExpressTrack* ATrack)
     CompanyID = t->CompanyID;
     lblCompany->setText(TExpressTrackNames::CompanyName(t->TemplateID));
     cboExpressNo->setCurrentText(ATrack->ExpressNo);
+}
+
+bool TDlgInputExpressNo::CheckAndSave()
+{
+    if (!FTrack)
+        return false;
+    QString error;
+    if (TExpressTrackRecords::SaveExpressNo(*FTrack, cboExpressNo->currentText().trimmed(), error))
+        return true;
+    TProcedure::MsgBox(this, error, QStringLiteral("提示"), 16);
+    cboExpressNo->setFocus();
+    return false;
 }
 
 // --- TDlgFillExpressNo ---

@@ -48,17 +48,26 @@ public:
     static bool Show(QWidget* AOwner, int ATrackID, int ATemplateID = 0);
 };
 
+// One record's number: 确定 (or "批量填写后续单号") stores it; a number that
+// cannot be stored is refused with the reason and the dialog stays with
+// what was typed.
 class TDlgInputExpressNo : public TBaseDlgOKCancel {
     Q_OBJECT
 public:
     explicit TDlgInputExpressNo(QWidget* AOwner = nullptr);
-    void Init_ByTrack(const TExpressTrack* ATrack);
+    void Init_ByTrack(TExpressTrack* ATrack);
 
     QComboBox* cboExpressNo = nullptr;
     QLabel* lblCompany = nullptr;
     QPushButton* btnFillOther = nullptr;
     bool IsFillOther = false;
     int CompanyID = 0;
+
+protected:
+    bool CheckAndSave() override;
+
+private:
+    TExpressTrack* FTrack = nullptr;
 };
 
 // A row of the fill dialog.

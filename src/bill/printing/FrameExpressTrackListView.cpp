@@ -437,14 +437,10 @@ bool TFrameExpressTrackListView::Sub_InputExpressNo()
     {
         TDlgInputExpressNo dlg(window());
         dlg.Init_ByTrack(t);
+        // The dialog stores the number, or stays open saying why it cannot.
         if (dlg.exec() != QDialog::Accepted)
             return false;
         fillOther = dlg.IsFillOther;
-        QString error;
-        if (!TExpressTrackRecords::SaveExpressNo(*t, dlg.cboExpressNo->currentText().trimmed(), error)) {
-            TProcedure::MsgBox(window(), error, QStringLiteral("提示"), 16);
-            return false;
-        }
         if (TFace_Track* f = SelectedFace())
             f->Display();
         ShowSelectedDetail();

@@ -27,11 +27,21 @@ public:
     static bool IsStorableScaled(qint64 AScaled) { return AScaled >= -MaxScaled && AScaled <= MaxScaled; }
     // "金额或数量超出范围...": what a refused save says.
     static QString OutOfRangeText();
-    // A number typed into an edit or cell named AFieldName ("其它成本"), read
-    // as TTypedNumber reads it: empty is 0, a decimal number is taken at 5
-    // places; anything else, or a value beyond MaxScaled, is refused with a
-    // message naming the field and what was typed.
-    static bool ReadTyped(const QString& AText, const QString& AFieldName, double& AValue, QString& AError);
+    // A number typed into an edit or cell named AFieldName ("其它成本") for a
+    // NUMERIC(APrecision, AScale) column, read as TTypedNumber reads it:
+    // empty is 0. What is shown and printed later is what the column keeps,
+    // so a number is written out in digits, with no more decimals than the
+    // column keeps (trailing zeros aside) and within its bounds; anything
+    // else is refused with a message naming the field and what was typed.
+    static bool ReadTyped(const QString& AText, const QString& AFieldName, double& AValue, QString& AError,
+        int APrecision = 18, int AScale = Scale);
+    // The same checks for a number text already read (TryStrToFloat): an
+    // exponent, more than AScale decimals or more than APrecision - AScale
+    // whole digits refused as ReadTyped says it, ATyped as the user typed it.
+    static bool CheckTypedDigits(const QString& ANumber, const QString& ATyped, const QString& AFieldName,
+        int APrecision, int AScale, QString& AError);
+    // "-9999999999.99999" to "9999999999.99999": the bounds of such a column.
+    static QString MaxText(int APrecision, int AScale);
     // The exact sum, or +-OutOfRange beyond MaxScaled (any operands).
     static qint64 AddScaled(qint64 A, qint64 B);
     static double FromScaled(qint64 AScaled);

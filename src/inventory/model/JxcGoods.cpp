@@ -860,6 +860,9 @@ bool TPackageQtyUtils::ReadTypedQty(
               .arg(AFieldName, typed);
     double plain = 0;
     if (prim::TryStrToFloat(s, plain)) {
+        // The text is kept as typed, so it must say what the line keeps.
+        if (!TJxcDecimal::CheckTypedDigits(s, typed, AFieldName, 18, TJxcDecimal::Scale, AError))
+            return false;
         if (!std::isfinite(plain) || !TJxcDecimal::IsStorable(plain)) {
             AError = QStringLiteral("%1“%2”超出范围。").arg(AFieldName, typed);
             return false;
@@ -877,6 +880,15 @@ bool TPackageQtyUtils::ReadTypedQty(
         AError = refused;
         return false;
     }
+    // The counts are shown again as numbers: each one as the line keeps it.
+    qsizetype countEnd = 0;
+    while (countEnd < part1.size()
+        && (prim::IsAsciiDigit(part1.at(countEnd)) || part1.at(countEnd) == u'.'
+            || (countEnd == 0 && (part1.at(0) == u'-' || part1.at(0) == u'+'))))
+        ++countEnd;
+    for (const QString& count : {part1.left(countEnd), part3})
+        if (!TJxcDecimal::CheckTypedDigits(count, typed, AFieldName, 18, TJxcDecimal::Scale, AError))
+            return false;
     if (q.PackageIncluded < 0 || !std::isfinite(q.RealQty()) || !TJxcDecimal::IsStorable(q.RealQty())) {
         AError = q.PackageIncluded < 0 ? refused : QStringLiteral("%1“%2”超出范围。").arg(AFieldName, typed);
         return false;

@@ -368,11 +368,18 @@ bool TJxcDlgGoods::ControlsToRecord()
 {
     // Read as typed (TJxcTypedNumbers): a field that does not read is named
     // with what was typed, its page brought forward.
-    const std::pair<QLineEdit*, const char*> numbers[]
-        = {{EditSalesPrice, "销售价"}, {EditCostPrice, "成本价"}, {EditWeight, "重量"}};
+    // Each within its column: the sales price keeps 10 whole digits.
+    struct TNumber {
+        QLineEdit* Edit;
+        const char* Name;
+        int Precision;
+    };
+    const TNumber numbers[]
+        = {{EditSalesPrice, "销售价", 15}, {EditCostPrice, "成本价", 18}, {EditWeight, "重量", 18}};
     double values[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
-        if (!TJxcTypedNumbers::ReadMoney(numbers[i].first, QString::fromUtf8(numbers[i].second), values[i]))
+        if (!TJxcTypedNumbers::ReadMoney(
+                numbers[i].Edit, QString::fromUtf8(numbers[i].Name), values[i], numbers[i].Precision))
             return false;
     int lowerLimit = 0;
     if (!TTypedEdit::ReadInteger(EditLowerLimit, QStringLiteral("库存下限"), std::numeric_limits<int>::min(),

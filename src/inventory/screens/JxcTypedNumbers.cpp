@@ -32,10 +32,11 @@ void TJxcTypedNumbers::SetMoneyCell(TDBGridEh* AGrid, const QString& AFieldName)
               };
 }
 
-bool TJxcTypedNumbers::ReadMoney(QWidget* AField, const QString& AFieldName, double& AValue)
+bool TJxcTypedNumbers::ReadMoney(
+    QWidget* AField, const QString& AFieldName, double& AValue, int APrecision, int AScale)
 {
     QString error;
-    if (TJxcDecimal::ReadTyped(TTypedEdit::TextOf(AField), AFieldName, AValue, error))
+    if (TJxcDecimal::ReadTyped(TTypedEdit::TextOf(AField), AFieldName, AValue, error, APrecision, AScale))
         return true;
     TTypedEdit::Refuse(AField, error);
     return false;

@@ -679,6 +679,42 @@ TEST_F(ExpressTrackScreenTest, FillingFollowingNumbersTakesTheTemplatesRowsUpToA
             QStringLiteral("YT900")}));
 }
 
+// 快递单打印记录 › 填写快递单号: a number longer than the record keeps is
+// refused with a text about typing it (nothing is being printed), and the
+// dialog stays with what was typed for mending; the mended number is stored.
+TEST_F(ExpressTrackScreenTest, ATooLongNumberIsRefusedAndTheDialogKeepsIt)
+{
+    const int id = InsertFor(PaperTemplate, QString(), QStringLiteral("王五"));
+    TFormExpressTrack form;
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.frmList->lvMain->topLevelItemCount(), 1);
+    form.frmList->lvMain->setCurrentItem(form.frmList->lvMain->topLevelItem(0));
+    const QString tooLong = QStringLiteral("YT12345678901234567890123"); // 25 characters
+    bool stayed = false;
+    QString kept;
+    modaldriver::WhenShown<TDlgInputExpressNo>([&](TDlgInputExpressNo* d) {
+        typedkeys::Type(d->cboExpressNo->lineEdit(), tooLong);
+        d->btnOK->click();
+        stayed = d->isVisible();
+        kept = d->cboExpressNo->currentText();
+        typedkeys::Retype(d->cboExpressNo->lineEdit(), tooLong.left(20));
+        d->btnOK->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    form.btnInputExpressNo->click();
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.first().Text,
+        QStringLiteral(
+            "快递单号“YT12345678901234567890123”有25个字符，打印记录只能保存20个字符，请核对后重新输入。"));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(kept, tooLong);
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select ExpressNo from t_Express_Track where TrackID=:ID"),
+                  QStringLiteral("ID"), id),
+        tooLong.left(20));
+}
+
 TEST_F(ExpressTrackScreenTest, CainiaoRecordRefusesANumberChange)
 {
     const int id = InsertFor(Cainiao, QString());
@@ -834,7 +870,7 @@ TEST_F(ExpressTrackScreenTest, MemoShowsTheRecordAndSelectionFillsIt)
     form.frmList->lvMain->setCurrentItem(form.frmList->lvMain->topLevelItem(0));
     modaldriver::WhenShown<TDlgInputExpressNo>([](TDlgInputExpressNo* d) {
         d->cboExpressNo->setCurrentText(QStringLiteral("YT8"));
-        d->accept();
+        d->btnOK->click();
     });
     EXPECT_TRUE(form.frmList->Sub_InputExpressNo());
     EXPECT_TRUE(form.frmMemo->Memo1->toPlainText().contains(QStringLiteral("快递单号：YT8")));

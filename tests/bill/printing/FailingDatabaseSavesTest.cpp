@@ -477,6 +477,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                         modaldriver::WhenShown<TDlgInputExpressNo>([](TDlgInputExpressNo* d) {
                             d->cboExpressNo->setCurrentText(QStringLiteral("YT2000"));
                             d->btnOK->click();
+                            // A refused save keeps the dialog open with the number.
+                            if (d->isVisible())
+                                d->reject();
                         });
                         AList.Sub_InputExpressNo();
                     });

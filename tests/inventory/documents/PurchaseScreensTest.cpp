@@ -23,8 +23,10 @@
 #include "inventory/documents/screens/JxcFramePurchaseRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/documents/screens/JxcOrderStateBatchToolbar.h"
+#include "inventory/documents/screens/JxcSalesListDialogs.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/NumberState.h"
+#include "inventory/screens/JxcDlgGoods.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "ui/FrameEditGrid.h"
@@ -347,7 +349,8 @@ TEST_F(PurchaseScreensDb, PurchaseLineListRepeatsTheOrderAndFiltersASuppliersLin
     TJxcFramePurchaseDetailGrid list;
     ASSERT_TRUE(list.LoadRecords_ByFriendID(s));
 
-    // "重复采购" opens a new purchase holding the row's order's goods lines.
+    // "重复采购" opens a new purchase holding the row's order's goods lines,
+    // named as those lines stored them ("G1", "G2"), not as the goods are now.
     QStringList copied;
     modaldriver::WhenShown<TJxcDlgPurchase>([&copied](TJxcDlgPurchase* D) {
         copied << D->windowTitle();
@@ -357,7 +360,7 @@ TEST_F(PurchaseScreensDb, PurchaseLineListRepeatsTheOrderAndFiltersASuppliersLin
         D->reject();
     });
     EXPECT_EQ(list.Sub_AddPurchaseRepeat(), 0); // cancelled: nothing saved
-    EXPECT_EQ(copied, QStringList({"采购单 - 重复采购", "螺丝", "垫片"}));
+    EXPECT_EQ(copied, QStringList({"采购单 - 重复采购", "G1", "G2"}));
 
     // The search box keeps the supplier's lines whose goods name holds the text.
     EXPECT_TRUE(list.Search(QStringLiteral("g2")));
@@ -1013,4 +1016,62 @@ TEST_F(PurchaseScreensDb, TheSingleReceiptKeepsItsQuantityAndRemarkOnItsPages)
     receipts.popModify->trigger();
     EXPECT_EQ(storedQty, QStringLiteral("5"));
     EXPECT_EQ(storedRemark, QStringLiteral("到货"));
+}
+
+// 采购单 › 添加采购 › 更多 › 导入旧销售单: a line keeps the copy of the
+// goods its sales line stored (name, number, spec, unit), not the goods as
+// renamed since, and the purchase stores that copy.
+TEST_F(PurchaseScreensDb, ImportedSalesLinesKeepTheGoodsAsTheyWereSold)
+{
+    TJxcSalesScreensSetup::Register();
+    AddGoods(1, QStringLiteral("螺丝"), 100, 2);
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Goods set GoodsNo='LS-01', GoodsSpec1='M3' where GoodsID=1")));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("张三商行"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    db.CommitTrans();
+    {
+        TJxcDlgSales sale;
+        ASSERT_TRUE(sale.Init_ForAdd(customer));
+        sale.show();
+        ASSERT_TRUE(sale.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+        sale.btnSave->click();
+        ASSERT_EQ(Count(QStringLiteral("t_Jxc_Sales_Detail")), 1) << ui.LastMessage().toStdString();
+    }
+    modaldriver::WhenShown<TJxcDlgGoods>([](TJxcDlgGoods* d) {
+        gridinput::TypeOver(d->EditGoodsName, QStringLiteral("螺丝钉"));
+        gridinput::TypeOver(d->EditGoodsNo, QStringLiteral("LS-02"));
+        gridinput::TypeOver(d->EditGoodsSpec1, QStringLiteral("M4"));
+        gridinput::TypeOver(d->cboGoodsUnit->lineEdit(), QStringLiteral("包"));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TJxcDlgGoods_UI::Show_ForModify(nullptr, 1));
+    ASSERT_EQ(
+        Text(QStringLiteral("select GoodsName || GoodsUnit from t_Jxc_Goods")), QStringLiteral("螺丝钉包"));
+
+    TJxcDlgPurchase dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(supplier));
+    dlg.show();
+    TFrameEditGrid* grid = dlg.frmDetail->frmEditGrid;
+    dlg.frmDetail->btnMore->click();
+    ASSERT_TRUE(grid->mniBase_ImportOldSalesDetails->isVisible());
+    grid->PopupMenu_Base_More->hide();
+    modaldriver::WhenShown<TJxcDlgSelectSales>([](TJxcDlgSelectSales* d) { d->btnOK->click(); });
+    grid->mniBase_ImportOldSalesDetails->trigger();
+    const QStringList fields = {QStringLiteral("GoodsNo"), QStringLiteral("GoodsName"),
+        QStringLiteral("GoodsSpec1"), QStringLiteral("GoodsUnit")};
+    QStringList shown;
+    for (const QString& f : fields)
+        shown << gridtexts::Column(dlg.frmDetail->Grid1, f);
+    const QStringList sold
+        = {QStringLiteral("LS-01"), QStringLiteral("螺丝"), QStringLiteral("M3"), QStringLiteral("个")};
+    EXPECT_EQ(shown, sold);
+    dlg.btnSave->click();
+    QStringList stored;
+    for (const QString& f : fields)
+        stored << Text(QStringLiteral("select %1 from t_Jxc_Purchase_Detail").arg(f));
+    EXPECT_EQ(stored, sold) << ui.LastMessage().toStdString();
+    TJxcFrameDetailEditor::SalesOrderPicker() = {};
+    JxcSalesGridHooks() = TJxcSalesGridHooks();
 }

@@ -3,6 +3,8 @@
 // handing the entered quantities to the stock-out transaction.
 
 #include "DocumentsFixture.h"
+#include "GridTexts.h"
+#include "GridUserInput.h"
 
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
@@ -12,6 +14,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcSales.h"
 #include "support/ModalDriver.h"
@@ -287,4 +290,68 @@ TEST_F(InOutDb, TheSingleStockOutShowsItsOrderAndPagesAndSaysWhyASaveFailed)
     EXPECT_EQ(
         db.DoSelect_ScalarStr(QStringLiteral("select RemarkForSelf from t_Jxc_Stock_Out where SalesID=6")),
         QStringLiteral("快递"));
+}
+
+// A stored stock-out under review ("查看/修改" in the stock-out list, or the
+// dialog after "打印出库单" stored it) stores only its date and remark: no
+// cell of its lines takes typing, and what they show is what was stored.
+TEST_F(InOutDb, AStockOutUnderReviewTakesNoTypingInItsLines)
+{
+    db.CommitTrans();
+    TJxcDlgSalesStockOut_UI::InstallListHooks();
+    TJxcFrameSalesGrid list;
+    list.resize(1000, 400);
+    list.show();
+    ASSERT_TRUE(list.LoadRecords_All());
+    list.btnStockOut->click();
+    auto* menu = list.findChild<QMenu*>(QStringLiteral("PopupMenuStockOut"));
+    ASSERT_NE(menu, nullptr);
+    menu->hide();
+    // Every cell of the first line tried: double-click, "9", Enter.
+    const auto typeIntoEveryCell = [](TJxcDlgSalesStockOut* ADlg) {
+        TDBGridEh* grid = ADlg->frmDetail->frmEditGrid->Grid1;
+        QStringList opened;
+        for (int s = 0; s < grid->model()->columnCount(); ++s) {
+            const TColumnEh* c = grid->ColumnOfSection(s);
+            if (grid->isColumnHidden(s) || !c)
+                continue;
+            if (QWidget* editor = gridinput::DoubleClickCell(grid, 0, c->FieldName())) {
+                opened << c->FieldName();
+                gridinput::TypeIntoEditor(editor, QStringLiteral("9"), Qt::Key_Return);
+            }
+        }
+        return opened;
+    };
+    QStringList openedAfterPrint;
+    QStringList shownAfterPrint;
+    modaldriver::WhenShown<TJxcDlgSalesStockOut>([&](TJxcDlgSalesStockOut* d) {
+        EXPECT_TRUE(gridinput::TypeIntoCell(d->frmDetail->frmEditGrid->Grid1, 0, This, QStringLiteral("1")));
+        ui.MessageAnswers.enqueue(6); // 立即出库，继续打印吗？
+        d->btnPrintReport->click();
+        openedAfterPrint = typeIntoEveryCell(d);
+        shownAfterPrint = gridtexts::Column(d->frmDetail->frmEditGrid->Grid1, This);
+        d->btnOK->click();
+    });
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(openedAfterPrint, QStringList());
+    EXPECT_EQ(shownAfterPrint, QStringList({"1", "-3"}));
+
+    TJxcFrameSalesStockOutGrid outs;
+    outs.resize(900, 400);
+    outs.show();
+    ASSERT_TRUE(outs.LoadRecords_All());
+    const gridinput::TShownMenu right = gridinput::RightClickRow(outs.Grid1, 0, outs.PopupMenuRight);
+    ASSERT_TRUE(right.Items.contains(QStringLiteral("查看/修改")));
+    QStringList opened;
+    QStringList shown;
+    modaldriver::WhenShown<TJxcDlgSalesStockOut>([&](TJxcDlgSalesStockOut* d) {
+        opened = typeIntoEveryCell(d);
+        shown = gridtexts::Column(d->frmDetail->frmEditGrid->Grid1, This);
+        d->btnOK->click();
+    });
+    right.Items.value(QStringLiteral("查看/修改"))->trigger();
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_EQ(shown, QStringList({"1", "-3"}));
+    EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=11")), 3);
+    EXPECT_EQ(Float(QStringLiteral("select OutGoodsQty from t_Jxc_Stock_Out")), -2);
 }

@@ -58,6 +58,7 @@ enum class TPlace {
     SalesPriceCell, // 销售单 › 价格, Enter, then saved
     SalesPriceCellSaved, // 销售单 › 价格, typed and saved at once
     SalesOtherCost, // 销售单 › 其它成本
+    SalesQtyCell, // 销售单 › 数量, Enter, then saved
     PurchasePriceCell, // 采购单 › 价格
     QuotationPriceCell, // 报价单 › 价格
     ReturnPriceCell, // 退货单 › 价格
@@ -167,6 +168,37 @@ const TCase Cases[] = {
     {"GoodsPackageIncludedLetters", TPlace::GoodsPackageIncluded, "12abc", "500",
         "包装数量“12abc”不是数字，请重新输入。"},
     {"GoodsPackageIncluded", TPlace::GoodsPackageIncluded, "24", "24", ""},
+    // What is shown and printed is what is stored: no more decimals than the
+    // column keeps, no exponent, each field within its column's bounds. A
+    // quantity line is stored as "text|quantity".
+    {"SalesQtySixDecimals", TPlace::SalesQtyCell, "1.000006", "",
+        "数量“1.000006”最多只能有5位小数，请重新输入。"},
+    {"SalesQtyBelowTheLastPlace", TPlace::SalesQtyCell, "0.000001", "",
+        "数量“0.000001”最多只能有5位小数，请重新输入。"},
+    {"SalesQtyExponent", TPlace::SalesQtyCell, "1e5", "",
+        "数量“1e5”不能写成指数形式，请直接输入数字，如 100000。"},
+    {"SalesQtyPackageLooseSixDecimals", TPlace::SalesQtyCell, "1包*500+0.000001", "",
+        "数量“1包*500+0.000001”最多只能有5位小数，请重新输入。"},
+    {"SalesQtyFiveDecimals", TPlace::SalesQtyCell, "1.00001", "1.00001|1.00001", ""},
+    {"SalesQtyTrailingZeros", TPlace::SalesQtyCell, "2.5000000", "2.5000000|2.5", ""},
+    {"SalesPriceSixDecimals", TPlace::SalesPriceCell, "2.000005", "2",
+        "价格“2.000005”最多只能有5位小数，请重新输入。"},
+    {"SalesPriceExponent", TPlace::SalesPriceCell, "1e3", "2",
+        "价格“1e3”不能写成指数形式，请直接输入数字，如 100000。"},
+    {"StockOutQtySixDecimals", TPlace::StockOutQtyCell, "0.000001", "10",
+        "本次出库“0.000001”最多只能有5位小数，请重新输入。"},
+    {"QuickPurchaseQtyExponent", TPlace::QuickPurchaseQty, "1E2", "",
+        "数量“1E2”不能写成指数形式，请直接输入数字，如 100000。"},
+    {"GoodsSalesPriceElevenDigits", TPlace::GoodsSalesPrice, "12345678901", "3",
+        "销售价“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+    {"GoodsSalesPriceThirteenDigits", TPlace::GoodsSalesPrice, "-1234567890123", "3",
+        "销售价“-1234567890123”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+    {"GoodsSalesPriceLargest", TPlace::GoodsSalesPrice, "9999999999.99999", "9999999999.99999", ""},
+    {"GoodsCostPriceElevenDigits", TPlace::GoodsCostPrice, "12345678901", "12345678901", ""},
+    {"GoodsCostPriceFourteenDigits", TPlace::GoodsCostPrice, "12345678901234", "2",
+        "成本价“12345678901234”超出范围，只能在-9999999999999.99999到9999999999999.99999之间，请重新输入。"},
+    {"ProductionOtherCostThreeDecimals", TPlace::ProductionOtherCost, "1.005", "",
+        "其它成本“1.005”最多只能有2位小数，请重新输入。"},
 };
 
 // A stored decimal as the columns keep it, without trailing zeros.
@@ -389,6 +421,20 @@ protected:
                 ? QString()
                 : d_tnum::Number(
                     Float(QStringLiteral("select OtherCostMoney from t_Jxc_Sales where SalesID<>1")));
+        }
+        case TPlace::SalesQtyCell: {
+            TJxcDlgSales dlg;
+            EXPECT_TRUE(dlg.Init_ForAdd(customer));
+            dlg.show();
+            EXPECT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+            gridinput::TypeIntoCell(dlg.frmDetail->Grid1, 0, QStringLiteral("QtyStr"), typed);
+            dlg.btnSave->click();
+            Finish(&dlg);
+            const QString where = QStringLiteral(" from t_Jxc_Sales_Detail where DetailID<>11");
+            if (Scalar(QStringLiteral("select count(*)") + where) == 0)
+                return QString();
+            return Text(QStringLiteral("select QtyStr") + where) + QLatin1Char('|')
+                + d_tnum::Number(Float(QStringLiteral("select Qty") + where));
         }
         case TPlace::PurchasePriceCell: {
             TJxcDlgPurchase dlg;

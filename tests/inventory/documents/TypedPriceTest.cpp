@@ -32,14 +32,15 @@ struct PriceCase {
     const char* Money;
 };
 
-// Cut to two places these were 0.12, 1.23, 24691.35 and 1.23; the sixth
-// place is rounded into the five the column keeps.
+// Cut to two places these were 0.12, 1.23, 24691.35, 1.23 and 2; every one
+// of the five places the column keeps arrives (a sixth is refused, as the
+// typed numbers' table shows).
 const PriceCase Cases[] = {
     {"0.125", 2, "0.125", "0.25"},
     {"1.235", 1, "1.235", "1.235"},
     {"24691.357", 5, "24691.357", "123456.785"},
     {"1.23456", 3, "1.23456", "3.70368"},
-    {"2.000005", 1, "2.00001", "2.00001"},
+    {"2.00001", 1, "2.00001", "2.00001"},
 };
 
 // The price cell of a row opened for typing, as a click and typing give it.

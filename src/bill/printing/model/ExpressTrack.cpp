@@ -46,15 +46,18 @@ bool IsCainiaoTemplateID(int ATemplateID)
     return (head >= 8100 && head <= 8199) || (head >= 8800 && head <= 8899) || (head >= 9100 && head <= 9199);
 }
 
-// "<name>“<value>”有N个字符，打印记录只能保存M个字符" when it does not fit.
-bool CheckFits(const QString& ACaption, const QString& AValue, int AWidth, QString& AErrorText)
+// "<name>“<value>”有N个字符，打印记录只能保存M个字符" when it does not fit,
+// then what to do: check it and print again, or type it again.
+bool CheckFits(const QString& ACaption, const QString& AValue, int AWidth, QString& AErrorText,
+    const QString& AThen = QStringLiteral("请核对后再打印。"))
 {
     if (AValue.size() <= AWidth)
         return true;
-    AErrorText = QStringLiteral("%1“%2”有%3个字符，打印记录只能保存%4个字符，请核对后再打印。")
+    AErrorText = QStringLiteral("%1“%2”有%3个字符，打印记录只能保存%4个字符，%5")
                      .arg(ACaption, AValue)
                      .arg(AValue.size())
-                     .arg(AWidth);
+                     .arg(AWidth)
+                     .arg(AThen);
     return false;
 }
 
@@ -182,7 +185,9 @@ void TExpressTrack::Sub_CutToFieldLengths()
 bool TExpressTrack::Check_ExpressNoFits(const QString& AExpressNo, QString& AErrorText)
 {
     AErrorText.clear();
-    return etd::CheckFits(QStringLiteral("快递单号"), AExpressNo, ExpressNoLength, AErrorText);
+    // A number typed into a record, not one being printed.
+    return etd::CheckFits(QStringLiteral("快递单号"), AExpressNo, ExpressNoLength, AErrorText,
+        QStringLiteral("请核对后重新输入。"));
 }
 
 bool TExpressTrack::Check_NumbersFit(QString& AErrorText) const

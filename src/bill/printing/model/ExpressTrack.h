@@ -108,7 +108,8 @@ public:
     // True when the number columns fit their widths; otherwise false with
     // the message that names the number ("" when it fits).
     bool Check_NumbersFit(QString& AErrorText) const;
-    // The same for one waybill number typed or read for ExpressNo.
+    // The same for one waybill number typed or read for ExpressNo, the
+    // refusal asking to type it again.
     static bool Check_ExpressNoFits(const QString& AExpressNo, QString& AErrorText);
 
     // The record of one printed paper copy: writes the row and returns its

@@ -8,6 +8,7 @@
 #include "inventory/model/JxcDataSet.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcPurchase.h"
@@ -52,8 +53,19 @@ bool Post(TDataSet& ADataSet, QString* AError)
 }
 
 // A source line's values as the import copies them.
+// A line of another document with its own copy of the goods (name, number,
+// specs and unit as they were when it was made).
 struct SourceLine {
     int GoodsID = 0;
+    QString GoodsNo;
+    QString BarCode;
+    QString GoodsName;
+    QString GoodsSpec1;
+    QString GoodsSpec2;
+    QString GoodsSpec3;
+    QString GoodsSpec4;
+    QString GoodsSpec5;
+    QString GoodsUnit;
     int QtyKind = 0;
     QString QtyStr;
     double Qty = 0;
@@ -65,7 +77,13 @@ template <class TList> QList<SourceLine> SourceLines(const TList& AList)
     QList<SourceLine> out;
     for (int i = 0; i < AList.Count(); ++i) {
         const auto& d = *AList.Items(i);
-        out.append({d.GoodsID, d.QtyKind, d.QtyStr, d.Qty, d.Price});
+        SourceLine s;
+        TJxcGoodsSnapshot::Copy(s, d);
+        s.QtyKind = d.QtyKind;
+        s.QtyStr = d.QtyStr;
+        s.Qty = d.Qty;
+        s.Price = d.Price;
+        out.append(s);
     }
     return out;
 }
@@ -603,7 +621,11 @@ bool TJxcDetailLines::ImportDetails(TJxcFrameDetailEditor_WorkScene ASourceScene
             price = TJxcDetailPriceUtils::GetRecentSalesPrice(*g, FriendID);
         else if (ASourceScene == d_lines::Scene::wsSales && !toSales)
             price = TJxcDetailPriceUtils::GetRecentPurchasePrice(*g, FriendID);
-        if (!AppendCopy(*g, price, nullptr))
+        // The line keeps the source line's copy of the goods; the cost
+        // price is today's.
+        TJxcGoods copy = *g;
+        TJxcGoodsSnapshot::Copy(copy, s);
+        if (!AppendCopy(copy, price, nullptr))
             continue;
         if (!TDataSetHelper::TryEdit(FDataSet))
             continue;

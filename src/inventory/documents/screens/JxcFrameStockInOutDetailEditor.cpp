@@ -138,8 +138,10 @@ void TJxcFrameSalesPurchaseStockInOutDetailEditor::Init_As_Modify()
     for (QToolButton* b : {btnThisQty_Clear, btnThisQty_Set, btnThisQty_Reverse})
         b->hide();
     frmEditGrid->FProcedure_UpdateSumValuesToMaster = nullptr;
+    // A review stores no line: a stock-out first entered in this dialog has
+    // its quantity cells editable until now.
+    frmEditGrid->SetReadOnly(true);
     TDBGridEh* grid = frmEditGrid->Grid1;
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     const QStringList fields = {QString::fromLatin1(TJxcStockInOutLines::ThisQtyField),
         m_lines->Info().DoneField, m_lines->Info().OpenField};
     for (int i = 0; i < fields.size(); ++i)

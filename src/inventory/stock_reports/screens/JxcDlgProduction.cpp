@@ -174,8 +174,7 @@ TJxcFrameProductionDetailEditor::~TJxcFrameProductionDetailEditor()
 
 void TJxcFrameProductionDetailEditor::SetReadOnly(bool AReadOnly)
 {
-    Grid1->SetRowSelect(AReadOnly);
-    Grid1->Model()->SetEditable(!AReadOnly);
+    frmEditGrid->SetReadOnly(AReadOnly);
     for (const QString& f :
         {QStringLiteral("RequiredQty"), QStringLiteral("CostPrice"), QStringLiteral("Remark")}) {
         if (AReadOnly) {
@@ -550,7 +549,9 @@ bool TJxcDlgProduction::Sub_Save()
     }
     double otherCost = 0;
     QString costError;
-    if (!TJxcDecimal::ReadTyped(edtOtherCost->text(), QStringLiteral("其它成本"), otherCost, costError)) {
+    // The order keeps its other cost to the cent.
+    if (!TJxcDecimal::ReadTyped(
+            edtOtherCost->text(), QStringLiteral("其它成本"), otherCost, costError, 15, 2)) {
         TTypedEdit::Refuse(edtOtherCost, costError);
         return false;
     }
