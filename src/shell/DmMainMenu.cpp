@@ -32,10 +32,10 @@ TDmMainMenu* g_dmMainMenu = nullptr;
 // web-site items act as the first ones).
 const char* const kRegistrable[] = {"menuImport320", "menuUpdate1", "menuImportGoods",
     "menuJxcMoveReceiverToCustomer", "menuImport_Qc", "menuImport_Sales", "menuImport_Qd", "menuClearJxcData",
-    "menuJxcSetting", "menuLanMaster", "menuWindowsCalc", "menuWindowsNotepad", "menuWindowsCmd",
-    "menuWindowsSetting", "menuTools_Knowledge1", "menuTools_Knowledge2", "menuTools_Knowledge3",
-    "menuTools_RedPacket", "menuTools_ForbiddenKeywords", "menuCalc1", "menuCalc2", "menuCalc_MoneyChs",
-    "menuBackupSetting", "menuOpenIE"};
+    "menuJxcSetting", "menuJxcTransactionMode", "menuJxcSalesMan", "menuLanMaster", "menuWindowsCalc",
+    "menuWindowsNotepad", "menuWindowsCmd", "menuWindowsSetting", "menuTools_Knowledge1",
+    "menuTools_Knowledge2", "menuTools_Knowledge3", "menuTools_RedPacket", "menuTools_ForbiddenKeywords",
+    "menuCalc1", "menuCalc2", "menuCalc_MoneyChs", "menuBackupSetting", "menuOpenIE"};
 
 // The property naming the registration an item needs to be shown.
 constexpr const char* kRegKeyProperty = "MainMenuRegKey";
@@ -147,6 +147,10 @@ TDmMainMenu::TDmMainMenu(QObject* AOwner)
     mniViewLog = AddItem(menuJxc, "mniViewLog", QStringLiteral("查看日志"), &TDmMainMenu::mniViewLogClick);
     menuJxcSetting
         = AddItem(menuJxc, "menuJxcSetting", QStringLiteral("进销存设置"), &TDmMainMenu::menuJxcSettingClick);
+    menuJxcTransactionMode = AddItem(menuJxc, "menuJxcTransactionMode", QStringLiteral("销售单 - 交易方式"),
+        &TDmMainMenu::menuJxcTransactionModeClick);
+    menuJxcSalesMan = AddItem(
+        menuJxc, "menuJxcSalesMan", QStringLiteral("销售单 - 业务员"), &TDmMainMenu::menuJxcSalesManClick);
     menuLanMaster
         = AddItem(menuJxc, "menuLanMaster", QStringLiteral("主机状态"), &TDmMainMenu::menuLanMasterClick);
 
@@ -193,9 +197,10 @@ TDmMainMenu::TDmMainMenu(QObject* AOwner)
     menuAbout = AddItem(menu1About, "menuAbout", QStringLiteral("关于软件"), &TDmMainMenu::menuAboutClick);
 
     // Items that only run what another subsystem registers.
-    for (QAction* item : {menuImport320, menuUpdate1, menuUpdate2, menuImportGoods,
-             menuJxcMoveReceiverToCustomer, menuImport_Qc, menuImport_Sales, menuImport_Qd, menuClearJxcData,
-             menuJxcSetting, menuLanMaster, menuBackupSetting, menuOpenIE})
+    for (QAction* item :
+        {menuImport320, menuUpdate1, menuUpdate2, menuImportGoods, menuJxcMoveReceiverToCustomer,
+            menuImport_Qc, menuImport_Sales, menuImport_Qd, menuClearJxcData, menuJxcSetting,
+            menuJxcTransactionMode, menuJxcSalesMan, menuLanMaster, menuBackupSetting, menuOpenIE})
         item->setProperty(dmmainmenu_detail::kRegKeyProperty, item->objectName());
     menuUpdate2->setProperty(dmmainmenu_detail::kRegKeyProperty, QStringLiteral("menuUpdate1"));
 
@@ -444,6 +449,21 @@ void TDmMainMenu::menuJxcSettingClick()
     if (RefuseOnLanClient())
         return;
     RunItemFunction(QStringLiteral("menuJxcSetting"));
+}
+
+// The sales lists live with the settings, refused where those are.
+void TDmMainMenu::menuJxcTransactionModeClick()
+{
+    if (RefuseOnLanClient())
+        return;
+    RunItemFunction(QStringLiteral("menuJxcTransactionMode"));
+}
+
+void TDmMainMenu::menuJxcSalesManClick()
+{
+    if (RefuseOnLanClient())
+        return;
+    RunItemFunction(QStringLiteral("menuJxcSalesMan"));
 }
 
 void TDmMainMenu::menuLanMasterClick()

@@ -61,6 +61,8 @@ public:
     QAction* menuClearJxcData = nullptr;
     QAction* mniViewLog = nullptr;
     QAction* menuJxcSetting = nullptr;
+    QAction* menuJxcTransactionMode = nullptr; // the user's own list of transaction modes
+    QAction* menuJxcSalesMan = nullptr; // the user's own list of salesmen
     QAction* menuLanMaster = nullptr;
 
     QMenu* menu1Tools = nullptr;
@@ -120,6 +122,8 @@ public:
     void menuClearJxcDataClick();
     void mniViewLogClick();
     void menuJxcSettingClick();
+    void menuJxcTransactionModeClick();
+    void menuJxcSalesManClick();
     void menuLanMasterClick();
     void menuHelpReinstallWindowsClick();
     void menuHelpNewComputerClick();

@@ -197,14 +197,18 @@ TEST_F(MainMenuFixture, SharedInventoryChangesAreRefusedOnALanClient)
     mainmenutest_detail::Calls calls;
     mainmenutest_detail::ScopedItem clear(QStringLiteral("menuClearJxcData"), calls.Counter(false));
     mainmenutest_detail::ScopedItem setting(QStringLiteral("menuJxcSetting"), calls.Counter());
+    mainmenutest_detail::ScopedItem modes(QStringLiteral("menuJxcTransactionMode"), calls.Counter());
+    mainmenutest_detail::ScopedItem salesmen(QStringLiteral("menuJxcSalesMan"), calls.Counter());
     QWidget mainWindow;
     TDmMainMenu dm(&mainWindow);
 
     app.FAppDeployment = TAppDeployment::adLanClient;
     dm.menuClearJxcData->trigger();
     dm.menuJxcSetting->trigger();
+    dm.menuJxcTransactionMode->trigger();
+    dm.menuJxcSalesMan->trigger();
     EXPECT_EQ(calls.Count, 0);
-    ASSERT_EQ(ui.Messages.size(), 2);
+    ASSERT_EQ(ui.Messages.size(), 4);
     for (const ShownMessage& m : ui.Messages) {
         EXPECT_EQ(m.Text.toStdString(), "分机端不能使用本功能，请到主机端执行。");
         EXPECT_EQ(m.Flags, 16);
@@ -215,7 +219,9 @@ TEST_F(MainMenuFixture, SharedInventoryChangesAreRefusedOnALanClient)
     app.FAppDeployment = TAppDeployment::adLanMaster;
     dm.menuClearJxcData->trigger();
     dm.menuJxcSetting->trigger();
-    EXPECT_EQ(calls.Count, 2);
+    dm.menuJxcTransactionMode->trigger();
+    dm.menuJxcSalesMan->trigger();
+    EXPECT_EQ(calls.Count, 4);
     EXPECT_EQ(calls.Owner, &mainWindow);
     EXPECT_TRUE(ui.Messages.isEmpty());
 }

@@ -114,6 +114,11 @@ void TInventoryModelSetup::Register()
     // The inventory settings, from the main menu and the inventory home page.
     TShellRegistry::RegisterItemFunction(QStringLiteral("menuJxcSetting"),
         [](QWidget* AMainWindow) { return TJxcDlgIndustrySetting_UI::Show(AMainWindow); });
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuJxcTransactionMode"), [](QWidget* AMainWindow) {
+        return TDlgLargeTextConfig_UI::Show_For_JxcSales_TransactionMode(AMainWindow);
+    });
+    TShellRegistry::RegisterItemFunction(QStringLiteral("menuJxcSalesMan"),
+        [](QWidget* AMainWindow) { return TDlgLargeTextConfig_UI::Show_For_JxcSales_SalesMan(AMainWindow); });
     TBusinessModules::RegisterOpener(QStringLiteral("Show_JxcIndustrySetting"),
         [] { TJxcDlgIndustrySetting_UI::Show(QApplication::activeWindow()); });
     // The goods grid opens the goods dialog for add, copy and modify.

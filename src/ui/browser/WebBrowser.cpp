@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -69,8 +70,10 @@ public:
     void UrlChanged(const QUrl& AUrl);
     bool Offer(const QUrl& AUrl)
     {
-        if (OnBeforeNavigate && OnBeforeNavigate(AUrl.toString()))
+        if (OnBeforeNavigate && OnBeforeNavigate(AUrl.toString())) {
+            FRefusedUrl = AUrl;
             return false;
+        }
         FLastUrl = AUrl;
         return true;
     }
@@ -86,6 +89,8 @@ private:
     bool FBusy = false;
     bool FHasDocument = false;
     bool FShowingOffline = false;
+    QUrl FRefusedUrl; // the last navigation OnBeforeNavigate took over
+    static constexpr int NetAborted = -3; // the engine's code of a cancelled navigation
 };
 
 QString OfflinePageHtml()
@@ -140,10 +145,20 @@ TWebBrowser::TWebBrowser(QWidget* AParent)
     FPage = new TWebPage(Profile(), this);
     setPage(FPage);
     setAcceptDrops(false);
-    connect(FPage, &QWebEnginePage::loadStarted, this, [this] { FBusy = true; });
-    connect(FPage, &QWebEnginePage::loadFinished, this, [this](bool AOk) {
+    connect(FPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& AInfo) {
+        if (AInfo.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            FBusy = true;
+            return;
+        }
         FBusy = false;
-        if (!AOk && !FShowingOffline) {
+        const bool ok = AInfo.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        // A navigation the page's window took over (a link it refused, or
+        // one another navigation replaced) is no failed load: the page
+        // stays as it was.
+        if (!ok
+            && (AInfo.errorCode() == NetAborted || (!FRefusedUrl.isEmpty() && AInfo.url() == FRefusedUrl)))
+            return;
+        if (!ok && !FShowingOffline) {
             // Our own page instead of the engine's English error page; its
             // load reports the document as usual.
             FShowingOffline = true;

@@ -221,6 +221,53 @@ TEST_F(ProductionScreensTest, DialogStoresProductQuantityAndMaterialAsEntered)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Production_Detail")), 2);
 }
 
+// 生产数量 or 其它成本 typed so that it does not read: the sums worked out
+// from it show nothing, those that do not need it stay; typed again so
+// that it reads, the sums come back.
+TEST_F(ProductionScreensTest, SumsOfAnEntryThatDoesNotReadShowNothing)
+{
+    Shop();
+    QList<QStringList> seen;
+    WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        const auto pick = [](int AGoodsID) {
+            WhenShown<TJxcDlgSelectGoodsSingle>([AGoodsID](TJxcDlgSelectGoodsSingle* p) {
+                p->frmGrid->ReopenDataSet_LocateNew(AGoodsID);
+                p->btnOK->click();
+            });
+        };
+        pick(3);
+        d->btnSelectProduct->click();
+        for (int material : {1, 2}) {
+            pick(material);
+            d->frmDetail->btnSelectGoods->click();
+        }
+        const auto read = [&] {
+            QStringList shown;
+            for (QLineEdit* e :
+                {d->edtTotalMaterialQty, d->edtTotalMaterialMoney, d->edtTotalCost, d->edtAvgOtherCost,
+                    d->edtAvgCost, d->edtRequiredMaterialQty, d->edtRequiredMaterialMoney})
+                shown << e->text();
+            seen << shown;
+        };
+        typedkeys::Retype(d->edtProductionQty, QStringLiteral("5"));
+        typedkeys::Retype(d->edtOtherCost, QStringLiteral("2.5"));
+        read();
+        typedkeys::Retype(d->edtProductionQty, QStringLiteral("5x"));
+        read();
+        typedkeys::Retype(d->edtProductionQty, QStringLiteral("4"));
+        typedkeys::Retype(d->edtOtherCost, QStringLiteral("1,5"));
+        read();
+        d->btnCancel->click();
+    });
+    TJxcDlgProduction_UI::Show_ForAdd(nullptr);
+    // 物料总数量, 物料成本, 合计成本, 其它平均成本, 产品平均成本, 物料平均数量, 物料平均成本
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], QStringList({"10", "12.50", "15.00", "0.50", "3.00", "2", "2.50"}));
+    EXPECT_EQ(seen[1], QStringList({"", "", "", "", "", "2", "2.50"}));
+    EXPECT_EQ(seen[2], QStringList({"8", "10.00", "", "", "", "2", "2.50"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Production")), 0);
+}
+
 namespace productionscreenstest {
 
 // The material lines as stored: "name*required=material" in row order.

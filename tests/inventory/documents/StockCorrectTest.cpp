@@ -261,3 +261,42 @@ TEST_F(StockCorrectTest, StockChangeDialogShowsPurchaseAndSalesRowsOnly)
     EXPECT_FALSE(TJxcDlgStockChange_UI::Show_ForModify(nullptr, 77));
     EXPECT_DOUBLE_EQ(Balance(1), 10);
 }
+
+// An entry that does not read leaves the other one empty, never a number
+// worked out from it; the save names the entry typed and stores nothing.
+// Typed again so that it reads, the other one follows once more.
+TEST_F(StockCorrectTest, AnEntryThatDoesNotReadLeavesTheOtherEmpty)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    struct Case {
+        bool IntoNew; // typed into 实际库存数量, else into 增加库存
+        const char* Typed;
+        const char* Named;
+        const char* Retyped;
+        const char* Follows;
+    };
+    for (const Case& c : {Case {false, "12abc", "增加库存“12abc”", "2", "12"},
+             Case {true, "1,5", "实际库存数量“1,5”", "15", "5"}}) {
+        QString otherShown, otherAfter;
+        WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+            QLineEdit* typed = c.IntoNew ? d->EditNewQty : d->EditIncQty;
+            QLineEdit* other = c.IntoNew ? d->EditIncQty : d->EditNewQty;
+            stockcorrecttest::Type(typed, QString::fromUtf8(c.Typed));
+            otherShown = other->text();
+            d->btnOK->click();
+            EXPECT_TRUE(d->isVisible());
+            stockcorrecttest::Type(typed, QString::fromUtf8(c.Retyped));
+            otherAfter = other->text();
+            d->btnCancel->click();
+        });
+        ui.Messages.clear();
+        EXPECT_FALSE(TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 1));
+        EXPECT_EQ(otherShown, QString()) << c.Typed;
+        ASSERT_EQ(ui.Messages.size(), 1) << c.Typed;
+        EXPECT_TRUE(ui.Messages[0].Text.startsWith(QString::fromUtf8(c.Named)))
+            << ui.Messages[0].Text.toStdString();
+        EXPECT_EQ(otherAfter, QString::fromUtf8(c.Follows)) << c.Typed;
+    }
+    EXPECT_EQ(ReadLedger().Count, 0);
+    EXPECT_DOUBLE_EQ(Balance(1), 10);
+}

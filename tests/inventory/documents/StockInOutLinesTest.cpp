@@ -8,6 +8,7 @@
 
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/documents/model/JxcStockInOutLines.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
@@ -28,6 +29,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace stockinoutlinestest_detail {
 
@@ -354,4 +357,31 @@ TEST_F(InOutDb, AStockOutUnderReviewTakesNoTypingInItsLines)
     EXPECT_EQ(shown, QStringList({"1", "-3"}));
     EXPECT_EQ(Float(QStringLiteral("select StockOutQty from t_Jxc_Sales_Detail where DetailID=11")), 3);
     EXPECT_EQ(Float(QStringLiteral("select OutGoodsQty from t_Jxc_Stock_Out")), -2);
+}
+
+// The fill buttons of "单笔出库": after each one "出库数量" shows the
+// column's sum, the quantity the stock-out then stores.
+TEST_F(InOutDb, TheStockOutQuantityFollowsEachFillButton)
+{
+    AddSales(7, 0, QString());
+    AddSalesLine(71, 7, 1, 1, QStringLiteral("A"), 5, 2, 2);
+    AddSalesLine(72, 7, 2, 2, QStringLiteral("B"), 4, 3, 1);
+    TJxcDlgSalesStockOut dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(7));
+    dlg.show();
+    TColumnEh* column = TDBGridEhHelper::FindColumnByFieldName(dlg.frmDetail->frmEditGrid->Grid1, This);
+    ASSERT_NE(column, nullptr);
+    const auto shown = [&] { return std::pair(dlg.EditOutGoodsQty->text(), column->Footer.DisplayText()); };
+    using Shown = std::pair<QString, QString>;
+    EXPECT_EQ(shown(), Shown("6", "6"));
+    dlg.frmDetail->btnThisQty_Clear->click();
+    EXPECT_EQ(shown(), Shown("0", "0"));
+    dlg.frmDetail->btnThisQty_Set->click();
+    EXPECT_EQ(shown(), Shown("6", "6"));
+    dlg.frmDetail->btnThisQty_Reverse->click();
+    EXPECT_EQ(shown(), Shown("-3", "-3"));
+
+    dlg.btnOK->click();
+    ASSERT_GT(dlg.OutID(), 0) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Float(QStringLiteral("select OutGoodsQty from t_Jxc_Stock_Out")), -3);
 }

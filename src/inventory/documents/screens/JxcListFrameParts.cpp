@@ -260,7 +260,9 @@ TJxcDataSetChangeWatcher::~TJxcDataSetChangeWatcher()
 
 void TJxcDataSetChangeWatcher::DataSetEvent(TDataSet&, TDataSetEvent AEvent)
 {
-    if ((AEvent == deRecordChange || AEvent == deDataSetChange) && m_onChange)
+    // Changes made with the controls disabled (a fill button setting every
+    // line) arrive as one layout change when they are enabled again.
+    if ((AEvent == deRecordChange || AEvent == deDataSetChange || AEvent == deLayoutChange) && m_onChange)
         m_onChange();
 }
 

@@ -88,7 +88,7 @@ public:
         TBaseFrameDataGrid* AFrame, const std::function<bool(QWidget*)>& ABatch, bool ATellOwner);
 };
 
-// Runs AOnChange when ADataSet's record or data changes (an order dialog
+// Runs AOnChange when ADataSet's record, data or layout changes (an order dialog
 // shows the sums the line editor writes into its master row). Removes
 // itself from the dataset when destroyed first.
 class TJxcDataSetChangeWatcher : public TDataSetObserver {

@@ -68,23 +68,28 @@ QString Qty(double AValue)
     return TQtyUtils::FormatG(TJxcDecimal::Round(AValue));
 }
 
-// The quantity as typed, unreadable as 0 while it is typed (the save names it).
-int ReadQty(const QString& AText)
+// The quantity as typed, unreadable as 0 while it is typed (the save names
+// it); AOk tells which.
+int ReadQty(const QString& AText, bool* AOk = nullptr)
 {
     int v = 0;
     QString error;
-    return TTypedNumber::ReadInteger(
-               AText, QString(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v, error)
-        ? v
-        : 0;
+    const bool ok = TTypedNumber::ReadInteger(
+        AText, QString(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v, error);
+    if (AOk)
+        *AOk = ok;
+    return ok ? v : 0;
 }
 
 // The other cost as typed, unreadable as 0 while it is typed.
-double ReadCost(const QString& AText)
+double ReadCost(const QString& AText, bool* AOk = nullptr)
 {
     double v = 0;
     QString error;
-    return TJxcDecimal::ReadTyped(AText, QString(), v, error) ? TJxcDecimal::RoundCents(v) : 0;
+    const bool ok = TJxcDecimal::ReadTyped(AText, QString(), v, error);
+    if (AOk)
+        *AOk = ok;
+    return ok ? TJxcDecimal::RoundCents(v) : 0;
 }
 
 } // namespace jxcdlgproduction_detail
@@ -476,16 +481,24 @@ void TJxcDlgProduction::ShowSums()
     if (FShowing)
         return;
     TJxcProduction shown = FOrder;
-    shown.ProductionQty = d_dlgprod::ReadQty(edtProductionQty->text());
-    shown.OtherCost = d_dlgprod::ReadCost(edtOtherCost->text());
+    bool qtyReads = false, costReads = false;
+    shown.ProductionQty = d_dlgprod::ReadQty(edtProductionQty->text(), &qtyReads);
+    shown.OtherCost = d_dlgprod::ReadCost(edtOtherCost->text(), &costReads);
     TJxcProductionEdit::ApplySums(shown, frmDetail->Lines().GetSums());
-    edtTotalMaterialMoney->setText(d_dlgprod::Money(shown.TotalMaterialMoney));
-    edtTotalCost->setText(d_dlgprod::Money(TJxcDecimal::Add(shown.TotalMaterialMoney, shown.OtherCost)));
+    // A value worked out from an entry that does not read shows nothing,
+    // never a number taken from a 0 the user did not type.
+    const auto show = [](QLineEdit* AEdit, bool AReads, const QString& AText) {
+        AEdit->setText(AReads ? AText : QString());
+    };
+    const bool bothRead = qtyReads && costReads;
+    show(edtTotalMaterialMoney, qtyReads, d_dlgprod::Money(shown.TotalMaterialMoney));
+    show(edtTotalCost, bothRead,
+        d_dlgprod::Money(TJxcDecimal::Add(shown.TotalMaterialMoney, shown.OtherCost)));
     edtRequiredMaterialMoney->setText(d_dlgprod::Money(shown.RequiredMaterialMoney));
-    edtAvgOtherCost->setText(d_dlgprod::Money(TJxcProductionEdit::AvgOtherCost(shown)));
-    edtAvgCost->setText(d_dlgprod::Money(TJxcProductionEdit::AvgCost(shown)));
+    show(edtAvgOtherCost, bothRead, d_dlgprod::Money(TJxcProductionEdit::AvgOtherCost(shown)));
+    show(edtAvgCost, bothRead, d_dlgprod::Money(TJxcProductionEdit::AvgCost(shown)));
     edtRequiredMaterialQty->setText(d_dlgprod::Qty(shown.RequiredMaterialQty));
-    edtTotalMaterialQty->setText(d_dlgprod::Qty(shown.TotalMaterialQty));
+    show(edtTotalMaterialQty, qtyReads, d_dlgprod::Qty(shown.TotalMaterialQty));
 }
 
 void TJxcDlgProduction::SelectProduct()

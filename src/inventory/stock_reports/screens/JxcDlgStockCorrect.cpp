@@ -65,22 +65,32 @@ void TJxcDlgStockCorrect::ShowQty(QLineEdit* AEdit, double AValue)
     AEdit->setText(QString::number(AValue, 'g', 15));
 }
 
-// The other entry follows a text that reads; one that does not waits for
-// the save, which names it.
+// The other entry follows a text that reads; after one that does not it
+// shows nothing, and the save names the entry typed.
 void TJxcDlgStockCorrect::EditNewQtyEdited()
 {
+    if (FModifyingChangeID != 0)
+        return;
+    FTypedEdit = EditNewQty;
     double qty = 0;
     QString error;
-    if (FModifyingChangeID == 0 && TJxcStockCorrect::ReadQty(EditNewQty->text(), QString(), qty, error))
+    if (TJxcStockCorrect::ReadQty(EditNewQty->text(), QString(), qty, error))
         ShowQty(EditIncQty, TJxcStockCorrect::IncFromNew(FOldQty, qty));
+    else
+        EditIncQty->clear();
 }
 
 void TJxcDlgStockCorrect::EditIncQtyEdited()
 {
+    if (FModifyingChangeID != 0)
+        return;
+    FTypedEdit = EditIncQty;
     double qty = 0;
     QString error;
-    if (FModifyingChangeID == 0 && TJxcStockCorrect::ReadQty(EditIncQty->text(), QString(), qty, error))
+    if (TJxcStockCorrect::ReadQty(EditIncQty->text(), QString(), qty, error))
         ShowQty(EditNewQty, TJxcStockCorrect::NewFromInc(FOldQty, qty));
+    else
+        EditNewQty->clear();
 }
 
 bool TJxcDlgStockCorrect::Init_ForAdd(int AGoodsID)
@@ -132,15 +142,18 @@ bool TJxcDlgStockCorrect::CheckAndSave()
         ok = TJxcStockCorrect::SaveRemark(AnyDB(), FModifyingChangeID, remark, &error);
     } else {
         // Both entries as typed: one that does not read is named, never
-        // taken as no change.
+        // taken as no change; the one the user typed first, the other
+        // then shows nothing.
         double incQty = 0, newQty = 0;
-        if (!TJxcStockCorrect::ReadQty(EditIncQty->text(), QStringLiteral("增加库存"), incQty, error)) {
-            TTypedEdit::Refuse(EditIncQty, error);
-            return false;
-        }
-        if (!TJxcStockCorrect::ReadQty(EditNewQty->text(), lblNewQty->text(), newQty, error)) {
-            TTypedEdit::Refuse(EditNewQty, error);
-            return false;
+        const bool newFirst = FTypedEdit == EditNewQty;
+        for (int i = 0; i < 2; ++i) {
+            const bool isNew = (i == 0) == newFirst;
+            QLineEdit* edit = isNew ? EditNewQty : EditIncQty;
+            const QString name = isNew ? lblNewQty->text() : QStringLiteral("增加库存");
+            if (!TJxcStockCorrect::ReadQty(edit->text(), name, isNew ? newQty : incQty, error)) {
+                TTypedEdit::Refuse(edit, error);
+                return false;
+            }
         }
         ok = TJxcStockCorrect::Save(AnyDB(), {FGoodsID, FOldQty, newQty, FCreationDateTime, remark}, &error);
     }

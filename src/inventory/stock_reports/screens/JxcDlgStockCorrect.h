@@ -40,6 +40,7 @@ private:
     int FModifyingChangeID = 0;
     double FOldQty = 0;
     TDateTime FCreationDateTime = 0;
+    QLineEdit* FTypedEdit = nullptr; // the entry the user typed into last
 };
 
 class TJxcDlgStockCorrect_UI {

@@ -1,0 +1,113 @@
+// The home tab on the real browser and a web root on this machine: a link
+// its window takes over (one that runs an action, one the default browser
+// opens) leaves the home page as it was, never the offline notice.
+
+#include "app/Options.h"
+#include "app/Software.h"
+#include "support/FakeHttpServer.h"
+#include "support/ScriptedUi.h"
+#include "ui/HomeWebForms.h"
+#include "ui/browser/WebBrowser.h"
+
+#include <QCoreApplication>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace homepagelinkstest_detail {
+
+const char* const LinksPage = R"(<html><head><meta charset="utf-8"></head><body>
+<p>欢迎使用快递单打印</p>
+<a id="action" href="/Qa/Other#ActionName=Button_New&amp;Ver=1">新功能</a>
+<a id="plain" href="/news/a">新闻</a>
+</body></html>)";
+
+// Runs the event loop until the condition holds; a page that never gets
+// there is ended by the test's time-out.
+template <class F> void RunUntil(F ACondition)
+{
+    while (!ACondition())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+// The page's visible text as the engine gives it.
+QString PageText(QWebEnginePage* APage)
+{
+    QString text;
+    bool read = false;
+    APage->toPlainText([&](const QString& AText) {
+        text = AText;
+        read = true;
+    });
+    RunUntil([&] { return read; });
+    return text;
+}
+
+} // namespace homepagelinkstest_detail
+
+using namespace homepagelinkstest_detail;
+
+TEST(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
+{
+    ASSERT_TRUE(TWebBrowserLib::Install());
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.on("GET", "/Qa/Home_702",
+        FakeHttpResponse::text(200, QString::fromUtf8(LinksPage), "text/html; charset=utf-8"));
+    TCopyright copyright;
+    copyright.ClientRootUrl = server.url(QStringLiteral("/"));
+    TCopyright* previousCopyright = std::exchange(CopyrightSlot(), &copyright);
+    TOptions options;
+    TOptions* previousOptions = std::exchange(OptionsSlot(), &options);
+    ScriptedUi ui;
+
+    {
+        TFormQaHomeWeb form;
+        form.resize(800, 500);
+        auto* view = qobject_cast<QWebEngineView*>(form.wbMain);
+        ASSERT_NE(view, nullptr);
+        QWebEnginePage* page = view->page();
+        int ended = 0; // loads the engine reported over, whatever their outcome
+        QObject::connect(
+            page, &QWebEnginePage::loadingChanged, &form, [&](const QWebEngineLoadingInfo& AInfo) {
+                if (AInfo.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                    ++ended;
+            });
+        form.show();
+        RunUntil(
+            [&] { return TWebBrowserLib::CachedInnerText(form.wbMain).contains(QStringLiteral("欢迎")); });
+
+        struct TCase {
+            const char* Link;
+            std::function<bool()> TakenOver; // what the window did with it
+        };
+        const TCase cases[] = {
+            {"action",
+                [&] {
+                    return !ui.Messages.isEmpty()
+                        && ui.Messages.last().Text == QStringLiteral("找不到Action：Button_New");
+                }},
+            {"plain", [&] { return ui.ShellOpened == QStringList {server.url(QStringLiteral("/news/a"))}; }},
+        };
+        for (const TCase& c : cases) {
+            const int before = ended;
+            page->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(c.Link));
+            // The window took the link, and the engine ended the navigation
+            // it did not make; anything that ending started is over too.
+            RunUntil([&] { return c.TakenOver() && ended > before && !page->isLoading(); });
+            const QString text = PageText(page);
+            EXPECT_TRUE(text.contains(QStringLiteral("欢迎使用快递单打印")))
+                << c.Link << ": " << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("无法连接网络"))) << c.Link;
+        }
+        for (const FakeHttpRequest& rq : server.requests())
+            for (const char* taken : {"/Qa/Other", "/news/a"})
+                EXPECT_NE(rq.path, QLatin1String(taken));
+    }
+    OptionsSlot() = previousOptions;
+    CopyrightSlot() = previousCopyright;
+}
