@@ -66,7 +66,8 @@ static void BM_OrderReport3PagesToPdf(benchmark::State& state)
         const TfrxPreparedReport prepared = report.BuildReport();
         pages = prepared.PageCount();
         QString error;
-        TOrderReportPrinter::SaveAsPdf(prepared, dir.filePath(QStringLiteral("order.pdf")), error);
+        if (!TOrderReportPrinter::SaveAsPdf(prepared, dir.filePath(QStringLiteral("order.pdf")), error))
+            state.SkipWithError(error.toStdString().c_str());
     }
     state.counters["pages"] = pages;
 }

@@ -1,15 +1,26 @@
 #!/usr/bin/env python3
 """Write-result check: every function declared under src/ whose name says it
-writes to the database carries [[nodiscard]], so a caller that ignores a
-refused write is a compiler warning (and CI refuses warnings).
+stores (in the database, a file, the options) carries [[nodiscard]], so a
+caller that ignores a refused write is a compiler warning (and CI refuses
+warnings); and a caller that drops such a result on purpose says why.
 
-Writes by name: DB_Insert*, DB_Update*, DB_Delete*, DoInsert*, DoUpdate*,
-DoDelete*, DoExecNonQuery*, *ToDB* (SaveToDB and its kin), and the
-transaction runners: Run and StoreField of a class whose name ends in
-"Transaction" or "Trans". A declaration is any that names the function
-unqualified (in a class, or a free function); an out-of-class definition
-(T::Name) takes the attribute from its declaration. A write declared to
-return nothing is a fault too: its caller cannot learn that it failed.
+Writes by name: Save* and Store* (Save, Save_ForAdd, SaveToIni, StoreOffset
+...; not Saved*/Stored*, which read what was kept, nor SaveFileDialog*,
+which asks for a path), DB_Insert*, DB_Update*, DB_Delete*, DB_Change*,
+DB_Convert*, DB_Recompute*, DoInsert*, DoUpdate*, DoDelete*,
+DoExecNonQuery*, ExecSQL, TryExecSQL, *ToDB* (SaveToDB and its kin), and
+the transaction runners: Run, DoTrans and StoreField of a class whose name
+ends in "Transaction", "Trans" or "Trans_UI". A declaration is any that names the
+function unqualified (in a class, or a free function); an out-of-class
+definition (T::Name) takes the attribute from its declaration. A write
+declared to return nothing is a fault too: its caller cannot learn that it
+failed. A declaration that says, in a comment on its lines or the line
+above, "not a write: REASON" (a cursor's place, bytes kept in memory) or
+"unchecked: REASON" (a window's place, whose loss costs nothing typed; a
+refusal the function tells the user itself) is left out, with its reason.
+
+A result dropped with (void) or static_cast<void> on a write's call
+carries its reason as a comment on the same line.
 
   check_nodiscard.py --src src
   check_nodiscard.py --fixture DIR   checks the small tree DIR/src: with its
@@ -25,9 +36,14 @@ import sys
 import tempfile
 
 WRITE_NAME = re.compile(
-    r"^(?:DB_(?:Insert|Update|Delete)\w*|Do(?:Insert|Update|Delete|ExecNonQuery)\w*|\w*ToDB\w*)$")
-RUNNER_NAME = ("Run", "StoreField")
-RUNNER_CLASS = re.compile(r"(?:Transaction|Trans)$")
+    r"^(?:DB_(?:Insert|Update|Delete|Change|Convert|Recompute)\w*|Do(?:Insert|Update|Delete|ExecNonQuery)\w*"
+    r"|(?:Try)?ExecSQL|\w*ToDB\w*|(?:Save|Store)(?!d|FileDialog)\w*)$")
+RUNNER_NAME = ("Run", "DoTrans", "StoreField")
+# A declaration left out, with its reason, on its own line.
+EXEMPT = re.compile(r"//\s*(?:not a write|unchecked):\s*\S")
+# A result dropped on purpose: (void) or static_cast<void>( before a call.
+DROPPED = re.compile(r"(?:\(\s*void\s*\)|\bstatic_cast\s*<\s*void\s*>\s*\()\s*([\w:.\->\s]*?)\s*\(")
+RUNNER_CLASS = re.compile(r"(?:Transaction|Trans)(?:_UI)?$")
 CALL = re.compile(r"\b([A-Za-z_]\w*)\s*\(")
 SPECIFIERS = {"static", "virtual", "inline", "constexpr", "friend", "explicit", "extern", "Q_INVOKABLE"}
 NOT_TYPES = {"return", "else", "new", "delete", "throw", "case", "goto", "co_return", "sizeof", "decltype",
@@ -136,9 +152,11 @@ def type_words(head):
 
 def faults_in(path, rel):
     with open(path, encoding="utf-8", errors="replace") as f:
-        code = strip(f.read())
+        raw = f.read()
+    code = strip(raw)
+    lines = raw.split("\n")
     marks = scopes(code)
-    faults = []
+    faults = dropped_in(code, lines, rel)
     for m in CALL.finditer(code):
         name = m.group(1)
         runner = name in RUNNER_NAME
@@ -152,11 +170,31 @@ def faults_in(path, rel):
             if not cls or not RUNNER_CLASS.search(cls):
                 continue
         line = code.count("\n", 0, m.start(1)) + 1
+        ends = [i for i in (code.find(";", m.start(1)), code.find("{", m.start(1))) if i >= 0]
+        last = code.count("\n", 0, min(ends)) + 1 if ends else line
+        if any(EXEMPT.search(l) for l in lines[line - 2 if line > 1 else 0:last]):
+            continue
         if type_words(head) == ["void"]:
             faults.append("%s:%d: %s writes but returns nothing: its caller cannot learn that it failed"
                           % (rel, line, name))
         elif "[[nodiscard]]" not in head.replace(" ", ""):
             faults.append("%s:%d: %s writes but is declared without [[nodiscard]]" % (rel, line, name))
+    return faults
+
+
+def dropped_in(code, lines, rel):
+    """The writes' results dropped with (void) on a line that gives no
+    reason."""
+    faults = []
+    for m in DROPPED.finditer(code):
+        callee = re.split(r"::|\.|->", m.group(1).replace(" ", ""))[-1]
+        if not (WRITE_NAME.match(callee) or callee in RUNNER_NAME):
+            continue
+        line = code.count("\n", 0, m.start()) + 1
+        comment = lines[line - 1].split("//", 1)
+        if len(comment) < 2 or not comment[1].strip():
+            faults.append("%s:%d: the result of %s is dropped without its reason on the line"
+                          % (rel, line, callee))
     return faults
 
 
@@ -185,6 +223,8 @@ def fixture_test(folder):
                     path = os.path.join(root, fn)
                     with open(path, encoding="utf-8") as f:
                         lines = [l if not l.rstrip().endswith(drop) else "\n" for l in f]
+                    # The kept lines without their marks: a mark is no reason.
+                    lines = [re.sub(r"\s*// (?:fault|mended)\s*$", "\n", l) for l in lines]
                     with open(path, "w", encoding="utf-8") as f:
                         f.writelines(lines)
             results[kind] = check(tree)

@@ -84,7 +84,8 @@ public:
     // without name or address, or when the database write failed (a failed
     // insert is neither kept nor cached). ARemark (the leftover of a paste)
     // is added to the entry's remark when it does not hold it yet.
-    bool SaveAddressRecord(const TAddressRecord& ARecord, bool AIsSender, const QString& ARemark = QString());
+    [[nodiscard]] bool SaveAddressRecord(
+        const TAddressRecord& ARecord, bool AIsSender, const QString& ARemark = QString());
     // What SaveAddressRecord changes in the cache for one record, taken
     // before the transaction that saves it: RestoreCache puts it back when
     // that transaction was rolled back, so the cache holds what is stored

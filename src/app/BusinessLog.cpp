@@ -141,7 +141,7 @@ bool TBusinessLogRecord_Saving::SaveWhenChanged(const QString& AActionType) cons
         return true;
     const bool stored = SaveToDB(AActionType);
     if (businesslog_detail::FileLogEnabled())
-        SaveToFile();
+        (void)SaveToFile(); // a log never stops a save
     return stored;
 }
 
@@ -170,6 +170,6 @@ bool TBusinessLogRecord_Deleting::Save(const QString& AActionType) const
 {
     const bool stored = SaveToDB(AActionType);
     if (businesslog_detail::FileLogEnabled())
-        SaveToFile();
+        (void)SaveToFile(); // a log never stops a save
     return stored;
 }

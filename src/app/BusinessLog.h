@@ -52,12 +52,12 @@ struct TBusinessLogRecord_Saving {
     // One t_Log row ("新建..." or "修改..." + module name); true when stored.
     [[nodiscard]] bool SaveToDB(const QString& AActionType) const;
     // One entry in today's text log; the writer's result.
-    bool SaveToFile() const;
+    [[nodiscard]] bool SaveToFile() const;
     // What the saving dialogs do after a save: nothing when the text did
     // not change; otherwise SaveToDB, then SaveToFile when the inventory
     // file log is switched on. True when nothing had to be written or the
     // row was stored.
-    bool SaveWhenChanged(const QString& AActionType) const;
+    [[nodiscard]] bool SaveWhenChanged(const QString& AActionType) const;
 };
 
 // What the dialog that deletes a record fills.
@@ -68,7 +68,7 @@ struct TBusinessLogRecord_Deleting {
     QString OldText;
 
     [[nodiscard]] bool SaveToDB(const QString& AActionType) const;
-    bool SaveToFile() const;
+    [[nodiscard]] bool SaveToFile() const;
     // SaveToDB, then SaveToFile when the inventory file log is switched on.
-    bool Save(const QString& AActionType) const;
+    [[nodiscard]] bool Save(const QString& AActionType) const;
 };

@@ -241,7 +241,7 @@ void TConnectByRole::SaveLanClientIDs(const TLanClientIDs& AIDs)
         return;
     options->LanMaster.MasterID = AIDs.MasterID;
     options->LanMaster.WorkstationID = AIDs.WorkstationID;
-    options->SaveToIni();
+    options->SaveToIniOrReport();
 }
 
 int TConnectByRole::ServerPort()

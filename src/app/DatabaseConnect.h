@@ -117,7 +117,7 @@ public:
     // The IDs kept in the options (zeros without options).
     static TLanClientIDs ReadLanClientIDs();
     // Stores them in the options and saves the options file.
-    static void SaveLanClientIDs(const TLanClientIDs& AIDs);
+    static void SaveLanClientIDs(const TLanClientIDs& AIDs); // unchecked: told inside
 
     // The database server's port for the remote roles.
     static int ServerPort();

@@ -212,7 +212,7 @@ bool TEmployeeDB::PasswordIs(int AEmployeeID, const QString& APassword)
         return false;
     // An old form left as it is still matches; the next check converts it.
     if (!known.isEmpty())
-        (void)TEmployeeProcedure::DB_ConvertClearPassword(employee, APassword);
+        (void)TEmployeeProcedure::DB_ConvertClearPassword(employee, APassword); // left old, it still matches
     return true;
 }
 

@@ -158,7 +158,7 @@ TLanMasterHttpReply ServeFile(const QString& ADir, const QString& ARawQuery)
     return r;
 }
 
-TLanMasterHttpReply StoreUpload(const TLanMasterHttpRequest& ARequest, const QString& ADir)
+[[nodiscard]] TLanMasterHttpReply StoreUpload(const TLanMasterHttpRequest& ARequest, const QString& ADir)
 {
     QString name;
     QByteArray data;
@@ -865,7 +865,7 @@ QString TWebModuleProcedure::EnsurePairingCode()
         changed = true;
     }
     if (changed)
-        options->SaveToIni();
+        options->SaveToIniOrReport();
     return options->LanMaster.PairingCode.trimmed();
 }
 

@@ -347,7 +347,7 @@ bool TConnectFirebirdSteps::TryReadFirebirdParams()
     if (options && (options->LanMaster.PairingCode != code || options->LanMaster.PairingKey != newKey)) {
         options->LanMaster.PairingCode = code;
         options->LanMaster.PairingKey = newKey;
-        options->SaveToIni();
+        options->SaveToIniOrReport();
     }
     TLanRendezvous::ReadFirebirdParams(response, client);
     AddLine(QStringLiteral("成功获取到数据库参数"));

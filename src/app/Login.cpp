@@ -42,7 +42,7 @@ bool TLoginProcedure::Check_IsValidPassword(int AEmployeeID, const QString& APas
     if (!employee.DB_LoadByID(AEmployeeID) || !employee.PasswordMatches(APassword))
         return false;
     // An old form left as it is still matches; the next login converts it.
-    (void)TEmployeeProcedure::DB_ConvertClearPassword(employee, APassword);
+    (void)TEmployeeProcedure::DB_ConvertClearPassword(employee, APassword); // left old, it still matches
     return true;
 }
 
@@ -54,7 +54,7 @@ void TLoginProcedure::ApplyLogin(int AEmployeeID)
     }
     if (TOptions* options = Options()) {
         options->Main.LastLoginEmployeeID = AEmployeeID;
-        options->SaveToIni();
+        options->SaveToIniOrReport();
     }
 }
 

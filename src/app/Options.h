@@ -38,7 +38,7 @@ public:
     static void SetOptionsIniFileName(const QString& AFileName);
     // "IsLocked" into the flag (the flag as default) / the flag into the key.
     static void LoadIsLockedFromIni();
-    static void SaveIsLockedToIni();
+    static void SaveIsLockedToIni(); // unchecked: a lock the user sets again with a click
     // rwRead: the key's text into AFontText (empty when absent); rwWrite: stores it.
     static void AccessIni_DefaultFont(TReadOrWrite AOperation, QString& AFontText);
     static void AccessIni_BatchFont(TReadOrWrite AOperation, QString& AFontText);
@@ -179,11 +179,11 @@ public:
     void LoadFromIni();
     void LoadFromIni(const QString& AFileName);
     // Creates the file when missing; false when it could not be written.
-    bool SaveToIni();
-    bool SaveToIni(const QString& AFileName);
+    [[nodiscard]] bool SaveToIni();
+    [[nodiscard]] bool SaveToIni(const QString& AFileName);
     // SaveToIni whose failure is not silent: the reason goes to the daily
     // log every time, and the user is told the first time for this object (one run).
-    bool SaveToIniOrReport();
+    bool SaveToIniOrReport(); // unchecked: tells the user itself, once
     // Why the last save failed; empty after a successful one.
     QString LastSaveError() const { return FLastSaveError; }
 

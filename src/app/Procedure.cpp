@@ -196,7 +196,7 @@ bool TProcedure::DownloadXls(const QString& ARemoteFilePath, const QString& AChi
 
     // Tell a network failure from a folder we may not write to.
     const QString probe = tempDir + QFileInfo(tempFile).completeBaseName() + QStringLiteral(".txt");
-    TxFile::SaveStringToFile(QStringLiteral("Hello,world"), probe);
+    (void)TxFile::SaveStringToFile(QStringLiteral("Hello,world"), probe); // a probe: its file is what is read
     if (QFileInfo::exists(probe))
         TxWin::MsgBox(QStringLiteral("下载失败，可能网络尚未连接，或者网站暂时不可访问，请稍候再试。"),
             failed, MsgFlags::IconStop);

@@ -86,7 +86,7 @@ void RemoveAllNoCase(QStringList& AList, const QString& AItem)
 
 // Stores the fields' changes into row 1 in one transaction: the row is read
 // (and locked) first, each field's changes merged into what it holds.
-bool SaveFields(TSys* AOwner, TSettingField* ASetting, TStatesField* AStates)
+[[nodiscard]] bool SaveFields(TSys* AOwner, TSettingField* ASetting, TStatesField* AStates)
 {
     TAnyDB_Firedac_Firebird& db = AnyDB();
     db.BeginTrans();

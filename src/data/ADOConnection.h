@@ -56,7 +56,7 @@ public:
     TDataSet* Table(const QString& ATableName);
     // Only "Delete [*] from <table>" (the table may be in brackets): the
     // table's rows are removed from memory. Anything else is refused.
-    bool ExecSQL(const QString& ASQL);
+    [[nodiscard]] bool ExecSQL(const QString& ASQL);
 
     // The connection-string item (key case-insensitive, quotes removed).
     static QString ConnectionStringValue(const QString& AConnectionString, const QString& AKey);

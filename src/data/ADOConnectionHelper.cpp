@@ -149,7 +149,7 @@ std::unique_ptr<TDataSet> NewTable(TADOConnection& AConn, const QString& ATableN
     return std::make_unique<TDataSet>(ATableName);
 }
 
-bool ExecSQL(TADOConnection& AConn, const QString& ASQL)
+[[nodiscard]] bool ExecSQL(TADOConnection& AConn, const QString& ASQL)
 {
     return AConn.Connected() && AConn.ExecSQL(ASQL);
 }

@@ -44,7 +44,7 @@ QString GetSelectSQL(TADOConnection& AConn, const QString& ASheetOrFile, int ACo
 // An open copy-free cursor on the connection's table (its Name() is the
 // table name), or a closed dataset of that name when there is no such table.
 std::unique_ptr<TDataSet> NewTable(TADOConnection& AConn, const QString& ATableName);
-bool ExecSQL(TADOConnection& AConn, const QString& ASQL);
+[[nodiscard]] bool ExecSQL(TADOConnection& AConn, const QString& ASQL);
 // "Delete * from <table>".
 bool DeleteAllRecords(TADOConnection& AConn, const QString& ATableName);
 

@@ -237,7 +237,7 @@ public:
 private:
     friend class TDataSet;
     TField(TDataSet* ADataSet, const QString& AName, TFieldType AType, int ASize, TFieldKind AKind);
-    bool Store(const QVariant& AStored);
+    [[nodiscard]] bool Store(const QVariant& AStored);
     void Changed(); // look changed: tell the grids
 
     TDataSet* m_dataSet;
@@ -487,7 +487,7 @@ private:
     Row* RowAt(int AIndex) const;
     int ViewCount() const;
     int ViewIndexOfId(quint64 AId) const;
-    int StoreIndexOf(const Row* ARow) const;
+    [[nodiscard]] int StoreIndexOf(const Row* ARow) const;
     void SetCurrent(int AIndex) const;
     bool MoveTo(int AIndex, bool ABof, bool AEof);
 
@@ -507,7 +507,7 @@ private:
         QVariantList& AValues) const;
 
     void Notify(TDataSetEvent AEvent);
-    void StoreChanged(bool AStructural); // after this cursor changed the rows
+    void StoreChanged(bool AStructural); // not a write: tells the cursors the rows changed
     void OtherCursorChanged(); // another cursor of the store changed them
     void Detach();
 

@@ -348,7 +348,8 @@ std::unique_ptr<TStringList> GetVisibleFieldNameList(const TDataSet& ADataSet)
     return list;
 }
 
-void SaveBookmarkAndDisableControls(TDataSet& ADataSet, TBookmark& ABookmark)
+void SaveBookmarkAndDisableControls(
+    TDataSet& ADataSet, TBookmark& ABookmark) // not a write: keeps the cursor's place
 {
     ABookmark = ADataSet.GetBookmark();
     ADataSet.DisableControls();

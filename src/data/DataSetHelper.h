@@ -68,7 +68,8 @@ QString GetMissingFieldNames(const TDataSet& ADataSet, const QString& AFieldName
 std::unique_ptr<TStringList> GetVisibleFieldNameList(const TDataSet& ADataSet);
 
 // --- bookmarks with disabled controls ---
-void SaveBookmarkAndDisableControls(TDataSet& ADataSet, TBookmark& ABookmark);
+void SaveBookmarkAndDisableControls(
+    TDataSet& ADataSet, TBookmark& ABookmark); // not a write: keeps the cursor's place
 // Back to the bookmark (when it is still there), controls enabled; true.
 bool RestoreBookmarkAndEnableControls(TDataSet& ADataSet, const TBookmark& ABookmark);
 // Filtered off and on again: the filter is evaluated anew (and is on afterwards).

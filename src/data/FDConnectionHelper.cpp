@@ -320,7 +320,7 @@ int GetFieldSize(TAnyDBConnection& AConnection, const QString& ATableName, const
     return size;
 }
 
-bool TryExecSQL(TAnyDBConnection& AConnection, const QString& ASql, QString* AError)
+[[nodiscard]] bool TryExecSQL(TAnyDBConnection& AConnection, const QString& ASql, QString* AError)
 {
     try {
         AConnection.ExecSql(ASql, TAnyDBBindValues());

@@ -74,7 +74,7 @@ int GetFieldSize(TAnyDBConnection& AConnection, const QString& ATableName, const
 // --- statements, queries and tables ---
 
 // Runs one statement; false on any failure, the reason in AError when given.
-bool TryExecSQL(TAnyDBConnection& AConnection, const QString& ASql, QString* AError = nullptr);
+[[nodiscard]] bool TryExecSQL(TAnyDBConnection& AConnection, const QString& ASql, QString* AError = nullptr);
 // A new, unopened query on the connection with ASql as its text.
 std::unique_ptr<TFbQuery> CreateFdQuery(TAnyDBConnection& AConnection, const QString& ASql);
 // A new, unopened table object on the connection (set its table name

@@ -46,7 +46,7 @@ public:
     bool Open();
     // Runs a statement that returns no rows; RowsAffected() is its count
     // (-1 after a failure).
-    bool ExecSQL();
+    [[nodiscard]] bool ExecSQL();
     qint64 RowsAffected() const { return m_rowsAffected; }
     QString ErrorText() const { return m_error; }
 

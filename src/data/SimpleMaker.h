@@ -56,7 +56,7 @@ public:
     virtual bool CreateOutFileObjects();
     // False when the file could not be written; LastError then says why.
     // The target is never left half written.
-    virtual bool SaveToFile(const QString& AFilePath);
+    [[nodiscard]] virtual bool SaveToFile(const QString& AFilePath);
     QString LastError() const { return m_lastError; }
     // The "无法导出" box of a file that could not be written, and why.
     static void ShowNotWritten(const QString& AFilePath, const QString& AReason);
@@ -84,7 +84,7 @@ public:
     void AddLineBreak() override;
     bool CreateOutFileObjects() override { return true; }
     // UTF-8 with BOM, every line (the last too) followed by CR LF.
-    bool SaveToFile(const QString& AFilePath) override;
+    [[nodiscard]] bool SaveToFile(const QString& AFilePath) override;
 
     // Quoted as RFC 4180 asks: a double quote inside doubles.
     static QString QuoteCell(const QString& AText);
@@ -119,10 +119,10 @@ public:
     void AddLineBreak() override;
     // False (after the "无法导出" box) when the workbook library cannot be loaded.
     bool CreateOutFileObjects() override;
-    bool SaveToFile(const QString& AFilePath) override;
+    [[nodiscard]] bool SaveToFile(const QString& AFilePath) override;
     // The same; on failure AError says why ("无法写入文件<path>" when the
     // library gave no reason).
-    bool SaveToFile(const QString& AFilePath, QString& AError);
+    [[nodiscard]] bool SaveToFile(const QString& AFilePath, QString& AError);
 
     // 1-based position of the next cell.
     int NextRow() const { return m_nextRow; }

@@ -109,7 +109,8 @@ private:
     // Per block, the last row with a cell showing one of its texts (-1 none).
     std::vector<int> m_blockLastRow;
     void SortCells() const;
-    void Store(int ARow, int AColumn, int AKind, quint32 ALength, quint64 AValue);
+    void Store(int ARow, int AColumn, int AKind, quint32 ALength,
+        quint64 AValue); // not a write: a cell read, kept in memory
     std::deque<TEntry>::const_iterator Find(int ARow, int AColumn) const;
 };
 

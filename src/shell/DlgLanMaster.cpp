@@ -270,7 +270,7 @@ void TDlgLanMasterStatus::btnSelectNetworkCardClick()
     if (name.isEmpty())
         return;
     options->LanMaster.NetworkAdapterName = name;
-    options->SaveToIni();
+    options->SaveToIniOrReport();
     if (TApp* app = App())
         app->LanMaster->RefreshMasterIpAddress();
     DisplayServerValues();
@@ -307,7 +307,7 @@ void TDlgLanMasterStatus::lblBusinessPortClick()
     if (port == current)
         return;
     options->LanMaster.BusinessPort = port == TOptions_LanMaster::DefaultBusinessPort ? 0 : port;
-    options->SaveToIni();
+    options->SaveToIniOrReport();
     DisplayServerValues();
     TWebModuleProcedure::Sub_StopWebServer();
     TWebModuleProcedure::Sub_StartWebServer();

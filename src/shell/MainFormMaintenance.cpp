@@ -91,7 +91,7 @@ bool TMainFormMaintenance::Sub_TrySelectNetworkCard(QWidget* AOwner)
     if (name.isEmpty())
         return false;
     options->LanMaster.NetworkAdapterName = name;
-    options->SaveToIni();
+    options->SaveToIniOrReport();
     return true;
 }
 

@@ -295,9 +295,8 @@ QString TMainFormStartup::MakeTitle()
 
 void TMainFormStartup::LoadEmployees()
 {
-    // New databases and upgrades store the initial password as typed. One
-    // left unconverted still logs in and is converted at that login.
-    (void)TEmployeeProcedure::DB_ConvertAllClearPasswords();
+    // New databases and upgrades store the initial password as typed.
+    (void)TEmployeeProcedure::DB_ConvertAllClearPasswords(); // one left still logs in and is converted then
     if (TEmployeeList* list = EmployeeList())
         list->LoadRecords_All();
     if (TApp* app = App()) {

@@ -231,7 +231,7 @@ public:
     // The stored orders and widths are read and applied at the first show;
     // what differs from the design is saved at destruction.
     void ReadColumnLayout();
-    void SaveColumnLayout();
+    void SaveColumnLayout(); // unchecked: a window's place
 
     // --- commands ---
     bool DeleteCurrentRecord_AfterConfirm(const QString& AFieldName);

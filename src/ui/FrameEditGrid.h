@@ -117,7 +117,7 @@ private:
     // The stored widths are read at the first show; the changed ones are
     // saved at destruction.
     void ReadStoredWidths();
-    void SaveWidths();
+    void SaveWidths(); // unchecked: a window's place
     // The dialog's lines may go before the frame: the widths are saved then.
     void DataSetEvent(TDataSet&, TDataSetEvent) override { }
     void DataSetDestroyed(TDataSet& ADataSet) override;

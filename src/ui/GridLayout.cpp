@@ -19,7 +19,8 @@ QString ReadKey(const QString& ASection, const QString& AKey)
     return TOptionsUtils::ReadString(ASection, AKey, QString());
 }
 
-void SaveKey(const QString& ASection, const QString& AKey, const QString& AText)
+void SaveKey(
+    const QString& ASection, const QString& AKey, const QString& AText) // unchecked: a window's place
 {
     if (AText.isEmpty())
         TOptionsUtils::EraseKey(ASection, AKey);

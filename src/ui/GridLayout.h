@@ -25,7 +25,8 @@ public:
     static inline const QString SectionName = QStringLiteral("DBGrid.ColumnOrders");
     static QString ReadOrders(const QString& AGridName);
     // An empty text erases the key.
-    static void SaveOrders(const QString& AGridName, const QString& AOrdersText);
+    static void SaveOrders(
+        const QString& AGridName, const QString& AOrdersText); // unchecked: a window's place
 };
 
 class TOptionsUtils_DBGridColumnWidths {
@@ -33,7 +34,8 @@ public:
     TOptionsUtils_DBGridColumnWidths() = delete;
     static inline const QString SectionName = QStringLiteral("DBGrid.ColumnWidths");
     static QString ReadWidths(const QString& AGridFullName);
-    static void SaveWidths(const QString& AGridFullName, const QString& AWidthsText);
+    static void SaveWidths(
+        const QString& AGridFullName, const QString& AWidthsText); // unchecked: a window's place
 };
 
 class TOptionsUtils_EditGridColumnWidths {
@@ -41,7 +43,8 @@ public:
     TOptionsUtils_EditGridColumnWidths() = delete;
     static inline const QString SectionName = QStringLiteral("EditGrid.ColumnWidths");
     static QString ReadWidths(const QString& AGridName);
-    static void SaveWidths(const QString& AGridName, const QString& AWidthsText);
+    static void SaveWidths(
+        const QString& AGridName, const QString& AWidthsText); // unchecked: a window's place
 };
 
 class TGridLayoutUtils {

@@ -42,7 +42,8 @@ public:
     // Empty when nothing is stored.
     static QString ReadWectString(const QString& ADialogClassName);
     // An empty text deletes the key.
-    static void SaveWectString(const QString& ADialogClassName, const QString& AWectString);
+    static void SaveWectString(
+        const QString& ADialogClassName, const QString& AWectString); // unchecked: a window's place
 };
 
 class TOptionsUtils_DialogWindowState {
@@ -52,7 +53,8 @@ public:
 
     static QString ReadWindowStateString(const QString& ADialogClassName);
     // An empty text deletes the key.
-    static void SaveWindowStateString(const QString& ADialogClassName, const QString& AStateString);
+    static void SaveWindowStateString(
+        const QString& ADialogClassName, const QString& AStateString); // unchecked: a window's place
 };
 
 // Geometry texts: "Left=%d,Top=%d,Width=%d,Height=%d", or only some of the
@@ -119,5 +121,5 @@ public:
     // "IsMaximized" says so.
     static void RestorePosition(QWidget* AForm);
     // "IsMaximized" always; the bounds only while the window is in the normal state.
-    static void SavePositon(QWidget* AForm);
+    static void SavePositon(QWidget* AForm); // unchecked: a window's place
 };

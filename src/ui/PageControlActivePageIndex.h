@@ -15,5 +15,6 @@ public:
     // 0 when nothing is stored.
     static int ReadActivePageIndex(const QWidget* APageControl);
     // Page 0 deletes the key.
-    static void SaveActivePageIndex(const QWidget* APageControl, int AActivePageIndex);
+    static void SaveActivePageIndex(
+        const QWidget* APageControl, int AActivePageIndex); // unchecked: a window's place
 };

@@ -163,7 +163,7 @@ protected:
             frame.SetTemplateID(tid);
             for (const QString& f : kShownFields)
                 ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(f)) << f.toStdString();
-            frame.SaveBlocksConfig();
+            EXPECT_TRUE(frame.SaveBlocksConfig());
         }
         ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
         db.CommitTrans();
@@ -676,7 +676,7 @@ TEST_F(DirectActionsTest, ARoomAddressPrintsAndReprintsFromTheRecordAsWritten)
         TDataBlock* b = frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件详细地址"));
         ASSERT_NE(b, nullptr);
         b->SetBounds(QRect(5, 300, 360, 40));
-        frame.SaveBlocksConfig();
+        EXPECT_TRUE(frame.SaveBlocksConfig());
     }
     auto action = Master(EwbCompany::Yunda);
     ASSERT_TRUE(action);
@@ -1905,7 +1905,7 @@ TEST_F(DirectActionsTest, ARecordedNumberPrintsFromThePendingWindowAsItsStraight
         frame.SetTemplateID(tid);
         for (const QString& f : shown)
             ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(f)) << f.toStdString();
-        frame.SaveBlocksConfig();
+        EXPECT_TRUE(frame.SaveBlocksConfig());
     }
     TEwbContentRecord content = Content(3);
     content.ServiceText = QStringLiteral("次日达");

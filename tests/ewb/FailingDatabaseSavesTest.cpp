@@ -1,5 +1,5 @@
 // The electronic-waybill side's saves against a database that refuses one
-// statement or one commit of them (support/FailingScreenSave.h): the user is told,
+// statement or one commit of them (support/FailingSave.h): the user is told,
 // nothing is stored, the program keeps using what is stored, and saving
 // again stores once.
 
@@ -11,7 +11,7 @@
 #include "ewb/model/EwbPrintRoad.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/FormEwbSetting.h"
-#include "support/FailingScreenSave.h"
+#include "support/FailingSave.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
@@ -26,8 +26,7 @@
 
 namespace ewbfailingsavestest_detail {
 
-using failingscreen::TAtSave;
-using failingscreen::TCase;
+using failingsave::TAtSave;
 
 constexpr int OwnEwb = 7100001; // a direct courier's label the shop keeps
 constexpr int Cainiao = 81000001;
@@ -115,8 +114,9 @@ TEST_F(EwbFailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresO
 {
     const QStringList templateTables {
         QStringLiteral("t_Bill_Template"), QStringLiteral("t_Cainiao_Template")};
-    const std::vector<TCase> cases {
-        {"直连电子面单账号", {QStringLiteral("select SettingText from t_Sys")},
+    const failingsave::TSave saves[] {
+        failingsave::OnScreen(
+            "直连电子面单账号", {QStringLiteral("select SettingText from t_Sys")},
             [this] { return AccountsShown(); }, QStringLiteral("电子面单账号没有保存"),
             [this] { ArrangeSys(); },
             [](const TAtSave& AAtSave) {
@@ -128,15 +128,19 @@ TEST_F(EwbFailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresO
                     AAtSave([d] { d->btnOK->click(); });
                 });
                 EXPECT_TRUE(TFormEwbSetting_UI::Show_ByThirdID(nullptr, 1));
-            }},
-        {"电子面单打印机：自己的模板", templateTables, [this] { return OffsetsShown(); },
+            }),
+        failingsave::OnScreen(
+            "电子面单打印机：自己的模板", templateTables, [this] { return OffsetsShown(); },
             QStringLiteral("保存失败"), [this] { ArrangeTemplates(); },
-            [](const TAtSave& AAtSave) { PrinterDialog(OwnEwb, AAtSave); }},
-        {"电子面单打印机：菜鸟模板", templateTables, [this] { return OffsetsShown(); },
+            [](const TAtSave& AAtSave) { PrinterDialog(OwnEwb, AAtSave); }),
+        failingsave::OnScreen(
+            "电子面单打印机：菜鸟模板", templateTables, [this] { return OffsetsShown(); },
             QStringLiteral("保存失败"), [this] { ArrangeTemplates(); },
-            [](const TAtSave& AAtSave) { PrinterDialog(Cainiao, AAtSave); }},
+            [](const TAtSave& AAtSave) { PrinterDialog(Cainiao, AAtSave); }),
     };
-    failingscreen::TDriver driver(db, ui);
-    for (const TCase& c : cases)
-        driver.Run(c);
+    // Every save keeps the accounts and the offsets the program uses as
+    // stored, not only what it changes itself.
+    const auto cachesShown = [this] { return AccountsShown() + u'\n' + OffsetsShown(); };
+    for (const failingsave::TSave& save : saves)
+        failingsave::Drive(save, {tempDb.path(), ui, connection, cachesShown});
 }

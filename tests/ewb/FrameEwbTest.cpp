@@ -143,7 +143,8 @@ TEST_F(FrameEwbTest, EachTemplateKeepsItsChoicesAndTheNextSessionStartsWithoutRe
         frame.SwitchTemplate(kKy);
         TEwbContentRecord foreign;
         foreign.PaymentText = QStringLiteral("第三方\\月结");
-        TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(foreign.ToLastValuesText(), kSure);
+        EXPECT_TRUE(
+            TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(foreign.ToLastValuesText(), kSure));
         frame.SwitchTemplate(kSure);
         EXPECT_EQ(frame.cboPayment->currentText(), QStringLiteral("寄方付\\现付"));
         frame.SwitchTemplate(kKy);

@@ -62,6 +62,7 @@ protected:
         QString error;
         m_person = TRedPacketStore::SaveFriend(person, error);
         ASSERT_GT(m_person, 0) << error.toStdString();
+        ASSERT_TRUE(friends.LoadRecords_All());
         TRedPacketInOut gift;
         gift.FriendID = m_person;
         gift.IsIn = true;
@@ -176,5 +177,11 @@ TEST_F(ToolsFailingSaves, EveryToolSaveSaysItFailedStoresNothingAndStoresOnceOnT
             "select count(*) from t_Sys where ID=1 and ForbiddenKeywords containing '第%1'"},
     };
     for (const failingsave::TSave& save : saves)
-        failingsave::Drive(save, {tempDb.path(), ui, connection});
+        failingsave::Drive(save, {tempDb.path(), ui, connection, [this] {
+                                      // The gift-money ledger's persons, as the program keeps them.
+                                      QStringList shown;
+                                      for (int i = 0; i < friends.Count(); ++i)
+                                          shown << failingsave::EntityText(*friends.Items(i));
+                                      return shown.join(u'\n');
+                                  }});
 }

@@ -54,14 +54,14 @@ TEST_F(ForbiddenKeywordsScreens, AnUntouchedDownloadIsFetchedAgainAnEditedListIs
         form.FirstActivate();
         EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("最\n第一"));
         EXPECT_TRUE(ui.Messages.isEmpty());
-        form.StoreOnClose();
+        EXPECT_TRUE(form.StoreOnClose());
     }
     EXPECT_TRUE(TForbiddenKeywords::Load().isEmpty());
     {
         TFormForbiddenKeywords form;
         form.FirstActivate();
         form.Memo1->appendPlainText(QStringLiteral("顶级"));
-        form.StoreOnClose();
+        EXPECT_TRUE(form.StoreOnClose());
     }
     server.stop();
     TFormForbiddenKeywords again;

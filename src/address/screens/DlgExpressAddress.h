@@ -166,8 +166,8 @@ protected:
 
 private:
     void SetTitles(bool AIsSender, bool AModify);
-    bool Save_ForAdd();
-    bool Save_ForModify();
+    [[nodiscard]] bool Save_ForAdd();
+    [[nodiscard]] bool Save_ForModify();
     bool FIsSender = true;
     int FModifyingAddressID = 0;
     int FNewAddressID = 0;

@@ -267,7 +267,7 @@ bool TDlgImportExpressAddressFromExcel::eventFilter(QObject* AWatched, QEvent* A
         }
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
-                SaveTemplate(label == lblXls001 ? 1 : 2);
+                (void)SaveTemplate(label == lblXls001 ? 1 : 2); // told inside
             return true;
         default:
             break;

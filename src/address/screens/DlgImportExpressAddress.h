@@ -80,7 +80,7 @@ public:
     TExpressAddressImportCounts LastCounts() const { return FCounts; }
     // A template link: the sample sheet saved where the user chooses
     // (desktop first), then offered to open. The path saved, or empty.
-    QString SaveTemplate(int ANo);
+    [[nodiscard]] QString SaveTemplate(int ANo);
 
 protected:
     bool CheckAndSave() override;

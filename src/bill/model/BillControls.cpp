@@ -33,7 +33,7 @@ void LoadIsLockedFromIni()
     TOptions_BillControls::LoadIsLockedFromIni();
 }
 
-void SaveIsLockedToIni()
+void SaveIsLockedToIni() // unchecked: a lock the user sets again with a click
 {
     TOptions_BillControls::SaveIsLockedToIni();
 }

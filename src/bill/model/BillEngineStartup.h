@@ -14,5 +14,5 @@ public:
     // After login: bill companies, then bill templates.
     static void LoadCaches();
     // On close: every kind's options.
-    static void SaveBillOptions();
+    static void SaveBillOptions(); // unchecked: a bill's last print choices, chosen again
 };

@@ -57,7 +57,7 @@ public:
 
     // This kind's section of the options file alone.
     void LoadFromIni();
-    void SaveToIni() const;
+    void SaveToIni() const; // unchecked: a bill's last print choices, chosen again
     // The template the user chose for this kind, written at once: the next
     // start (after a crash too) prints with it, not with the one before.
     void ChooseTemplate(int ATemplateID);
@@ -110,7 +110,7 @@ public:
     // The same from an ini text (the resource's content).
     void LoadBillNamesFromText(const QString& AIniText);
     void LoadOptionsFromIni_AllBills();
-    void SaveOptionsToIni_AllBills() const;
+    void SaveOptionsToIni_AllBills() const; // unchecked: a bill's last print choices, chosen again
 
     TBill* Find_ByBillID(int ABillID) const;
     TBill* Find_EwbBill_1002() const { return Find_ByBillID(1002); }

@@ -149,8 +149,8 @@ public:
     // print preview draws the printer's page into a picture this way).
     void DrawAllBlocksToPage(QPainter& APainter, int AHDPI, int AVDPI, bool APortrait);
     QImage MakePreviewImage();
-    bool SavePreviewJpgToStream(QIODevice& AStream);
-    bool SavePreviewJpgToFile(const QString& AFilePath);
+    [[nodiscard]] bool SavePreviewJpgToStream(QIODevice& AStream);
+    [[nodiscard]] bool SavePreviewJpgToFile(const QString& AFilePath);
     double PrinterWidthMM(const QPagedPaintDevice& APrinter) const;
     double PrinterHeightMM(const QPagedPaintDevice& APrinter) const;
 

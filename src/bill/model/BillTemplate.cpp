@@ -78,7 +78,8 @@ double OffsetLimit(double APaperSideMM)
 
 // AWrite changes a copy of the template and writes it, in one
 // transaction; the template takes the copy only when it was stored.
-bool Store(TBillTemplate& ATemplate, const std::function<bool(TBillTemplate&)>& AWrite, QString& AError)
+[[nodiscard]] bool Store(
+    TBillTemplate& ATemplate, const std::function<bool(TBillTemplate&)>& AWrite, QString& AError)
 {
     AError.clear();
     TBillTemplate changed = ATemplate;

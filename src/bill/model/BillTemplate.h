@@ -161,17 +161,21 @@ public:
     // template (the cached one) takes the new values only when they are
     // stored; otherwise it keeps what it had and AError says why.
     // The paper as a plain paper of that size (no fine-tuned size).
-    static bool StorePaperSize(TBillTemplate& ATemplate, double AWidthMM, double AHeightMM, QString& AError);
+    [[nodiscard]] static bool StorePaperSize(
+        TBillTemplate& ATemplate, double AWidthMM, double AHeightMM, QString& AError);
     // The fine-tuned size of a paper printed over a picture (0: as designed).
-    static bool StoreFactSize(TBillTemplate& ATemplate, double AWidthMM, double AHeightMM, QString& AError);
-    static bool StoreOffset(TBillTemplate& ATemplate, double AHorMM, double AVerMM, QString& AError);
+    [[nodiscard]] static bool StoreFactSize(
+        TBillTemplate& ATemplate, double AWidthMM, double AHeightMM, QString& AError);
+    [[nodiscard]] static bool StoreOffset(
+        TBillTemplate& ATemplate, double AHorMM, double AVerMM, QString& AError);
     // The offsets and, when given, the paper direction (true: horizontal feed).
-    static bool StoreOffsetAndOrientation(TBillTemplate& ATemplate, double AHorMM, double AVerMM,
-        std::optional<bool> AHorizontalFeed, QString& AError);
+    [[nodiscard]] static bool StoreOffsetAndOrientation(TBillTemplate& ATemplate, double AHorMM,
+        double AVerMM, std::optional<bool> AHorizontalFeed, QString& AError);
     // The design, with the paper size the sheet shows.
-    static bool StoreBlocks(TBillTemplate& ATemplate, const QString& ABlocksConfig, double APaperWidthMM,
-        double APaperHeightMM, QString& AError);
-    static bool StoreLastInnerValues(TBillTemplate& ATemplate, const QString& AValues, QString& AError);
+    [[nodiscard]] static bool StoreBlocks(TBillTemplate& ATemplate, const QString& ABlocksConfig,
+        double APaperWidthMM, double APaperHeightMM, QString& AError);
+    [[nodiscard]] static bool StoreLastInnerValues(
+        TBillTemplate& ATemplate, const QString& AValues, QString& AError);
     // Inserts the template (margins 0, horizontal feed, published now) in one
     // transaction and appends it to the cache; its ID, 0 when refused or
     // failed (AError, when given, then says why).

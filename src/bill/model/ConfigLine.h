@@ -83,4 +83,4 @@ public:
 };
 
 void LoadIsLockedFromIni();
-void SaveIsLockedToIni();
+void SaveIsLockedToIni(); // unchecked: a lock the user sets again with a click

@@ -35,7 +35,7 @@
 
 namespace billdesigndialogs_detail {
 
-void SaveFailed(const QString& AReason)
+void SaveFailed(const QString& AReason) // not a write: tells that a save failed
 {
     Ui().MessageBox(QStringLiteral("保存失败！\r\n\r\n") + AReason, QString(), MsgFlags::IconStop);
 }

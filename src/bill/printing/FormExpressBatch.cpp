@@ -98,7 +98,7 @@ int StartTemplateID()
                                                                         : bill->LastTemplateID_OrFirst();
 }
 
-void SaveBillOptions(TBill* ABill)
+void SaveBillOptions(TBill* ABill) // unchecked: a bill's last print choices, chosen again
 {
     if (ABill)
         ABill->SaveToIni();
@@ -314,7 +314,7 @@ TBaseFormPrintExpressBatch::TBaseFormPrintExpressBatch(QWidget* AOwner, int AWid
 TBaseFormPrintExpressBatch::~TBaseFormPrintExpressBatch()
 {
     frmExpress->SetActiveBlock(nullptr);
-    frmExpress->SaveBlocksConfig();
+    (void)frmExpress->SaveBlocksConfig(); // told inside
     frmExpress->SaveLastFieldValues();
 }
 
@@ -570,7 +570,7 @@ void TFormPrintExpressForP2::MarkRowPrinted(int ARow)
         FDataSet->SetRecNo(ARow + 1);
     TExpressP2Table::MarkPrinted(*FDataSet, feb::CompanyNameOfTemplate(frmExpress->TemplateID()));
     // Now, not when the window closes: a crash must not forget a printed row.
-    TExpressP2SheetState::SaveNow(*FDataSet);
+    (void)TExpressP2SheetState::SaveNow(*FDataSet); // told inside
 }
 
 TAddressRecord TFormPrintExpressForP2::ReceiverOfRow(int ARow) const
@@ -1248,7 +1248,7 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
 TFormExpressP2::~TFormExpressP2()
 {
     frmGrid->ClearFilter();
-    frmGrid->SaveDataSetToFile();
+    (void)frmGrid->SaveDataSetToFile(); // told inside
 }
 
 void TFormExpressP2::FormActivate()

@@ -139,7 +139,7 @@ void TFormPrintAccountBillBase::SaveWhenLeaving()
     if (FFrame->TemplateID() <= 0)
         return;
     FFrame->SetActiveBlock(nullptr);
-    FFrame->SaveBlocksConfig();
+    (void)FFrame->SaveBlocksConfig(); // told inside
     FFrame->SaveLastFieldValues();
 }
 

@@ -47,7 +47,7 @@ protected:
     void FormActivate() override;
     void FormClose() override;
     void changeEvent(QEvent* AEvent) override;
-    void SaveWhenLeaving();
+    void SaveWhenLeaving(); // unchecked: told inside
 
     TFrameBillWithAccount* FFrame = nullptr;
 };

@@ -71,6 +71,6 @@ private:
     QAction* NewItem(QMenu* AMenu, const QString& AName, const QString& ACaption,
         std::function<void()> AHandler = nullptr);
     QMenu* NewFolder(QMenu* AMenu, const QString& AName, const QString& ACaption);
-    void SaveFrame();
+    void SaveFrame(); // unchecked: told inside as a hint
     bool m_closing = false;
 };

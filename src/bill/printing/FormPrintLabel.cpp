@@ -90,7 +90,7 @@ void TFormPrintLabel::FormClose()
 {
     if (m_frame && m_frame->TemplateID() > 0) {
         m_frame->SetActiveBlock(nullptr);
-        m_frame->SaveBlocksConfig();
+        (void)m_frame->SaveBlocksConfig(); // told inside
         m_frame->SaveLastFieldValues();
     }
     TBaseFormSizable::FormClose();

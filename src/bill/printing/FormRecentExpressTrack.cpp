@@ -97,7 +97,7 @@ QString CompanyName(int ATemplateID)
     return companies ? companies->GetCompanyName_ByTemplateID(ATemplateID) : QString();
 }
 
-void SaveOption(bool AValue)
+void SaveOption(bool AValue) // not a write: the option is stored with the others
 {
     if (TOptions* options = Options())
         options->Express.AutoPopupRecentExpressTrack = AValue;
@@ -326,7 +326,7 @@ void TFormRecentExpressTrack::itemChanged(QTableWidgetItem* AItem)
     const TExpressTrack* track = TrackOfRow(AItem->row());
     if (!track || track->ExpressNo == AItem->text().trimmed())
         return;
-    SaveExpressNoOfRow(AItem->row(), AItem->text());
+    (void)SaveExpressNoOfRow(AItem->row(), AItem->text()); // told inside, the cell shows what is stored
 }
 
 // --- TFormRecentExpressTrack_UI ---

@@ -51,7 +51,7 @@ public:
     // Stores the typed number of a row: checked, written and committed; a
     // number that does not fit is refused with a message and the cell keeps
     // the stored number. True when stored.
-    bool SaveExpressNoOfRow(int ARow, const QString& AExpressNo);
+    [[nodiscard]] bool SaveExpressNoOfRow(int ARow, const QString& AExpressNo);
     // At the screen's right edge, 10 pixels above the work area's bottom.
     void PlaceAtRightBottom();
 

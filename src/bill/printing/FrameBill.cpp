@@ -667,7 +667,8 @@ bool TFrameBill::Sub_SaveTemplate_BeforePrint()
 
 void TFrameBill::SaveHotData(const QString&)
 {
-    TBillPrintJob::SaveHotData(*FHotDataList, BillPanel1->Sheet(), BillID());
+    if (!TBillPrintJob::SaveHotData(*FHotDataList, BillPanel1->Sheet(), BillID()))
+        TProcedure::ShowHintText(this, QStringLiteral("货物名称等常用内容没有保存"), 48);
 }
 
 void TFrameBill::ReloadHotData()

@@ -72,7 +72,7 @@ public:
     void ReloadBlocksConfig();
     // The design on the sheet, when it holds blocks; a failure is told (the
     // sheet keeps the design, unsaved) and gives false.
-    bool SaveBlocksConfig();
+    [[nodiscard]] bool SaveBlocksConfig();
     // Before leaving a changed design (another template, closing): asks
     // whether to save it. Yes saves, No goes back to the stored design;
     // false for Cancel (stay). True at once when nothing changed.
@@ -80,13 +80,13 @@ public:
     // With no template chosen, a new one is made first (the new-template
     // dialog) and chosen; false when there is still none.
     bool Sub_EnsureTemplate();
-    void SaveLastFieldValues();
+    void SaveLastFieldValues(); // unchecked: told inside as a hint
     // Fields a batch window fills from its rows: neither a print nor
     // SaveLastFieldValues makes their values the template's remembered ones.
     const QStringList& BatchRowFields() const { return m_batchRowFields; }
     void SetBatchRowFields(const QStringList& AFieldNames) { m_batchRowFields = AFieldNames; }
     bool Sub_SaveTemplate_BeforePrint();
-    void SaveHotData(const QString& AInnerValues = QString());
+    void SaveHotData(const QString& AInnerValues = QString()); // unchecked: told inside
     // Reads the remembered values again (after they were maintained) and
     // offers them in the editor bar of the active block.
     void ReloadHotData();
@@ -180,7 +180,7 @@ private:
     void PictureArrived(int ATemplateID);
     void ApplyPanelSize();
     // Stores the design (an empty one too) unless it is stored already.
-    bool StoreDesign(const QString& ABlocksConfig);
+    [[nodiscard]] bool StoreDesign(const QString& ABlocksConfig);
     bool PopupQuick(TQuickPrintKind AKind, QObject* ASender);
 
     int FTemplateID = 0;

@@ -14,7 +14,7 @@ public:
 
     // The express print record of the copy just printed (t_Express_Track),
     // in the copy's transaction: its TrackID, 0 when none was written.
-    virtual int SaveTrackRecord(const TExpressTrackBillValues& AValues);
+    [[nodiscard]] virtual int SaveTrackRecord(const TExpressTrackBillValues& AValues);
     // Today's print records window on that record; called after each copy
     // when the option "AutoPopupRecentExpressTrack" is on.
     virtual void ShowRecentTrackRecords(int ATrackID);

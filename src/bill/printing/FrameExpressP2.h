@@ -27,7 +27,7 @@ public:
 
     // Loads the table file (an unreadable one is kept as .bak, with a warning).
     void Sub_LoadDataSetFromFile();
-    bool SaveDataSetToFile();
+    [[nodiscard]] bool SaveDataSetToFile();
     // Empties the table (IDs go on from FNextID).
     void Sub_CreateEmptyDataSet();
     void TransFieldsTitle();
@@ -63,7 +63,7 @@ public:
     QString GetUnCheckedFieldsName() const;
     void LoadCheckedFieldsName_FromIni();
     // False when the file could not be written.
-    bool SaveCheckedFieldsName_ToIni() const;
+    [[nodiscard]] bool SaveCheckedFieldsName_ToIni() const;
     // Whether a node's field is checked.
     bool IsChecked(QTreeWidgetItem* AItem) const;
 

@@ -228,7 +228,7 @@ template <typename T> T Load(const unsigned char* at)
     return v;
 }
 
-template <typename T> void Store(unsigned char* at, T v)
+template <typename T> void Store(unsigned char* at, T v) // not a write: a parameter's bytes
 {
     std::memcpy(at, &v, sizeof v);
 }

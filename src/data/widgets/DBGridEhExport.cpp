@@ -6,7 +6,7 @@
 
 namespace dbgridehexport_detail {
 
-bool SaveBytes(const QString& AFileName, const QByteArray& ABytes, QString& AError)
+[[nodiscard]] bool SaveBytes(const QString& AFileName, const QByteArray& ABytes, QString& AError)
 {
     if (!TAtomicFile::WriteBytes(AFileName, ABytes)) {
         AError = QStringLiteral("无法写入文件：%1").arg(AFileName);

@@ -40,7 +40,7 @@ public:
     void SetExportFileFormat(TExportFileFormat AValue);
 
     void LoadFromIni();
-    void SaveToIni();
+    void SaveToIni(); // unchecked: the last choices: lost, nothing typed is
 
     // The chosen path, "" when the save dialog was cancelled.
     QString SelectOutputFile(const QString& AHead);

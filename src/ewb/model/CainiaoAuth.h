@@ -89,7 +89,7 @@ class TMyUtils {
 public:
     TMyUtils() = delete;
     // Replaces the stored tokens and writes the settings at once.
-    static bool SaveApiTokensToSys(const QList<TCainiaoAccessToken>& ATokens);
+    [[nodiscard]] static bool SaveApiTokensToSys(const QList<TCainiaoAccessToken>& ATokens);
     // The same on a given settings part (no writing).
     static void ApplyApiTokens(TSettingField_Cainiao& ACainiao, const QList<TCainiaoAccessToken>& ATokens);
 };

@@ -64,7 +64,7 @@ int Box(QWidget* ACaller, const QStringList& ALines, const QString& ACaption, in
 
 // The label's picture in the record's place, sent to the LAN master; its
 // path, or "" when it could not be saved.
-QString SaveJpg(const TExpressTrack& ATrack, TBillSheet& ASheet)
+[[nodiscard]] QString SaveJpg(const TExpressTrack& ATrack, TBillSheet& ASheet)
 {
     const QString path = ATrack.MakeJpgFilePath();
     if (path.isEmpty() || !ASheet.SavePreviewJpgToFile(path))
@@ -75,7 +75,7 @@ QString SaveJpg(const TExpressTrack& ATrack, TBillSheet& ASheet)
 
 // The label's record with the sheet's values, written by AWrite in one
 // transaction, then its picture: the TrackID, or 0 (logged) when not stored.
-int StoreLabelTrack(
+[[nodiscard]] int StoreLabelTrack(
     TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath, const std::function<bool()>& AWrite)
 {
     AJpgFilePath.clear();

@@ -104,7 +104,7 @@ public:
     // (logged) when nothing could be stored.
     // APackageNo: the master label's package number ("1/3"), kept with the
     // record; the children follow it ("2/3", "3/3").
-    static bool SaveObtainedTrack(TEwbMasterAction& AAction, const QString& AResponseText,
+    [[nodiscard]] static bool SaveObtainedTrack(TEwbMasterAction& AAction, const QString& AResponseText,
         const QString& ARequestText, const QString& AOpenPlatform, int AAskedID,
         const QStringList& AChildNos = QStringList(), const QString& APackageNo = QString());
     // A recorded number's label drawn now: its field values stored in its

@@ -51,7 +51,7 @@ public:
     TEwbAccounts() = delete;
     // AChange edits the accounts, which are stored at once; when the
     // database refuses, the accounts are as they were and AError says why.
-    static bool Store(const std::function<void(TSettingField_Ewb&)>& AChange, QString& AError);
+    [[nodiscard]] static bool Store(const std::function<void(TSettingField_Ewb&)>& AChange, QString& AError);
 };
 
 // ---------------------------------------------------------------- content configuration
@@ -91,21 +91,23 @@ public:
     TEwbTemplateValues() = delete;
     static QString LoadLastEwbContentValues_ByTemplateID(int ATemplateID);
     // One update in one transaction; false for no template.
-    static bool SaveLastEwbContentValues_ToTemplateTable(const QString& AValuesText, int ATemplateID);
+    [[nodiscard]] static bool SaveLastEwbContentValues_ToTemplateTable(
+        const QString& AValuesText, int ATemplateID);
     // The whole content when the electronic-waybill tab last closed (t_Sys row 1).
     static QString LoadLastEwbContent_Sys();
-    static bool SaveLastEwbContent_Sys(const QString& AValuesText);
+    [[nodiscard]] static bool SaveLastEwbContent_Sys(const QString& AValuesText);
     // The payment and service chosen for a template (text and value) put
     // into what the template and the tab remember, in one transaction, the
     // moment they are chosen; the rest of what they remember stays.
-    static bool StoreChosenPaymentAndService(int ATemplateID, const TEwbContentRecord& AChosen);
+    [[nodiscard]] static bool StoreChosenPaymentAndService(int ATemplateID, const TEwbContentRecord& AChosen);
     static QString GetCompanyName_ByTemplateID(int ATemplateID);
     static QString GetTemplateName_ByTemplateID(int ATemplateID);
     // The text offsets (mm) of a Cainiao or an own template; false when not found.
     static bool GetTemplateOffset_ByTempalteID(int ATemplateID, double& AHorOffset, double& AVerOffset);
     // In one transaction; the cached template takes the offsets only when
     // they are stored. False and why when refused (or no such template).
-    static bool SaveTemplateOffset(int ATemplateID, double AHorOffset, double AVerOffset, QString& AError);
+    [[nodiscard]] static bool SaveTemplateOffset(
+        int ATemplateID, double AHorOffset, double AVerOffset, QString& AError);
     // Goods name, quantity and remark kept as hot data of bill kind 1002
     // ("Ewb-GoodsName", "Ewb-GoodsQty", "Ewb-Remark"), the return number cached
     // with its receiver.

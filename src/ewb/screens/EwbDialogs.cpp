@@ -436,7 +436,9 @@ void TDlgEwbSuccess::SaveJpg()
     if (path.isEmpty())
         return;
     QFile::remove(path);
-    QFile::copy(FEwbRecords.first().JpgFilePath, path);
+    if (!QFile::copy(FEwbRecords.first().JpgFilePath, path))
+        Ui().MessageBoxFor(
+            this, QStringLiteral("图片没有保存：\r\n%1").arg(path), QString(), MsgFlags::IconStop);
 }
 
 bool TDlgEwbSuccess_UI::Show(QWidget* AOwner, int ATemplateID, const TEwbMasterAction_OutputRecords& ARecords,

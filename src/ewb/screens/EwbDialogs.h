@@ -89,7 +89,7 @@ public:
     void OpenLink(const QUrl& AUrl);
 
 private:
-    void SaveJpg();
+    void SaveJpg(); // unchecked: told inside
     int FTemplateID = 0;
     TEwbMasterAction_OutputRecords FEwbRecords;
     QStringList FText1;

@@ -80,7 +80,7 @@ void TFormEwbBillDesigner::FormShow()
 
 void TFormEwbBillDesigner::done(int AResult)
 {
-    frmBill->SaveBlocksConfig();
+    (void)frmBill->SaveBlocksConfig(); // told inside
     TBaseFormSizable::done(AResult);
 }
 

@@ -113,6 +113,13 @@ void RunHook(const std::function<void(TFrameEwb*)>& AHook, TFrameEwb* AFrame)
         NotInstalled(AFrame);
 }
 
+// What was typed for a template is not kept for it: a hint, not a box,
+// which would stop the switch or the print.
+void HintValuesNotKept(QWidget* AOwner)
+{
+    TProcedure::ShowHintText(AOwner, QStringLiteral("本次填写的内容没有保存，下次打开模板时不会显示"), 48);
+}
+
 } // namespace frameewb
 
 namespace few = frameewb;
@@ -297,8 +304,10 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
     // The payment and service go into the template's remembered values when
     // picked: printing after a crash uses the pick, not the one before.
     for (QComboBox* choice : {cboPayment, cboService})
-        connect(choice, &QComboBox::activated, this,
-            [this] { TEwbTemplateValues::StoreChosenPaymentAndService(FTemplateID, ContentRecord()); });
+        connect(choice, &QComboBox::activated, this, [this] {
+            if (!TEwbTemplateValues::StoreChosenPaymentAndService(FTemplateID, ContentRecord()))
+                few::HintValuesNotKept(pnlGoods);
+        });
     connect(btnSelectTemplate, &QPushButton::clicked, this,
         [this] { Sub_PopupMenu_BestTemplates(btnSelectTemplate); });
     connect(btnDesign1, &QPushButton::clicked, this, [this] { Sub_DesignTemplate(); });
@@ -631,7 +640,7 @@ void TFrameEwb::UpdateBatchRow(TDataSet* ADataSet, const TEwbMasterAction_Output
         f->SetAsBoolean(true);
     ADataSet->Post();
     // The batch table's file follows at once: a crash must not forget a paid number's row.
-    TExpressP2SheetState::SaveNow(*ADataSet);
+    (void)TExpressP2SheetState::SaveNow(*ADataSet); // told inside
 }
 
 bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TMutiplePackageMode AMode)
@@ -704,8 +713,9 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
     }
     if (outputs.isEmpty())
         return false;
-    TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(
-        ContentRecord().ToLastValuesText(), FTemplateID);
+    if (!TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(
+            ContentRecord().ToLastValuesText(), FTemplateID))
+        few::HintValuesNotKept(pnlGoods);
     // Only what went to the printer now is announced as sent.
     TEwbMasterAction_OutputRecords sent;
     QStringList checked;
@@ -1048,15 +1058,17 @@ void TFrameEwb::LoadNewTemplateValues(int ANewTemplateID)
 
 void TFrameEwb::SaveLastValues_SwitchTemplate(int AOldTemplateID)
 {
-    TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(
-        ContentRecord().ToLastValuesText(), AOldTemplateID);
+    if (!TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(
+            ContentRecord().ToLastValuesText(), AOldTemplateID))
+        few::HintValuesNotKept(pnlGoods);
 }
 
 void TFrameEwb::SaveLastValue_Terminate()
 {
     const QString values = ContentRecord().ToLastValuesText();
-    TEwbTemplateValues::SaveLastEwbContent_Sys(values);
-    TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(values, FTemplateID);
+    // The window is closing: the values only fill the next form, nothing stored is lost.
+    (void)TEwbTemplateValues::SaveLastEwbContent_Sys(values); // only the next form's values
+    (void)TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(values, FTemplateID); // the same
 }
 
 void TFrameEwb::ReplaceSenderDetailedAddress(const QString& AAddress)

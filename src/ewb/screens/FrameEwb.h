@@ -132,8 +132,8 @@ public:
     void SetUp_ForHostForm();
     void LoadLastValue_Startup();
     void LoadNewTemplateValues(int ANewTemplateID);
-    void SaveLastValues_SwitchTemplate(int AOldTemplateID);
-    void SaveLastValue_Terminate();
+    void SaveLastValues_SwitchTemplate(int AOldTemplateID); // unchecked: told inside as a hint
+    void SaveLastValue_Terminate(); // unchecked: only the next form's values
     void FillHotData_All();
     void FillHotData_One(QComboBox* ACombo, const QString& AInnerName);
 

@@ -59,11 +59,11 @@ TDateTime StockDate(const QString& ATable, const QString& AKeyField, int AKey, b
 }
 
 // The day's text log of the inventory, when switched on: only after the commit.
-void SaveLogFile(const TBusinessLogRecord_Saving& ALog)
+void SaveLogFile(const TBusinessLogRecord_Saving& ALog) // unchecked: a log never stops a save
 {
     const TManualConfig* config = ManualConfig();
     if (ALog.IsChanged() && config && config->EnableJxcFileLog)
-        ALog.SaveToFile();
+        (void)ALog.SaveToFile(); // a log never stops a save
 }
 
 bool Differs(double A, double B)
@@ -566,7 +566,7 @@ void ClearTracks(const DocumentKind<TOrder, TEntity, TLines, TRow>& AKind, TOrde
 // tracks kept), the lines, the three tracks recomputed, for a stored order
 // the party rewritten in its records, and the business-log row.
 template <class TOrder, class TEntity, class TLines, class TRow>
-bool SaveOrder(
+[[nodiscard]] bool SaveOrder(
     const DocumentKind<TOrder, TEntity, TLines, TRow>& K, TOrder& AOrder, TLines& ALines, QString& AError)
 {
     AError.clear();
@@ -657,7 +657,7 @@ bool SaveOrder(
         log.NewObjectName = AOrder.FriendName;
         log.NewText = K.LogText(AOrder);
         if (log.IsChanged())
-            (void)log.SaveToDB(QStringLiteral("Jxc"));
+            (void)log.SaveToDB(QStringLiteral("Jxc")); // a log never stops a save
     }
     if (!seq.Finish()) {
         AError = seq.Error();

@@ -56,7 +56,7 @@ public:
     // to n and Money = Price × Qty; lines of a stored order keep their
     // DetailID, new lines get new ones. The totals, weight, cost, profit
     // and goods summary are made from the lines. True after the commit.
-    static bool Save(TJxcSales& ASales, QString& AError);
+    [[nodiscard]] static bool Save(TJxcSales& ASales, QString& AError);
 
     // Rewrites FriendID and FriendRef of the order's stock-out records
     // inside the save's transaction: TJxcStockOutDB::UpdateFriendID_BySalesID
@@ -79,7 +79,7 @@ public:
     TJxcPurchaseSave() = delete;
     // As the sales save, with the lines in ALines (the purchase order owns
     // none).
-    static bool Save(TJxcPurchase& APurchase, TJxcPurchaseDetailList& ALines, QString& AError);
+    [[nodiscard]] static bool Save(TJxcPurchase& APurchase, TJxcPurchaseDetailList& ALines, QString& AError);
 
     using TStockInFriendUpdater = bool (*)(int APurchaseID, int AFriendID, const QString& AFriendRef);
     static TStockInFriendUpdater StockInFriendUpdater;

@@ -557,7 +557,7 @@ bool TJxcFriendUtils::MsgBox_DeleteFriend(QWidget* AHandle, int AFriendID)
         return false;
     }
     AnyDB().CommitTrans();
-    log.Save(QStringLiteral("Jxc"));
+    (void)log.Save(QStringLiteral("Jxc")); // a log never stops a save
     list->Remove(f);
     return true;
 }

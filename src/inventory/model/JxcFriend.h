@@ -160,7 +160,7 @@ public:
     // Inserts ARecord (AAdding; its key is taken inside the insert and
     // cleared again on failure) or updates the stored row, as one
     // transaction; AError: the reason it was rolled back.
-    static bool Store(TJxcFriend& ARecord, bool AAdding, QString* AError = nullptr);
+    [[nodiscard]] static bool Store(TJxcFriend& ARecord, bool AAdding, QString* AError = nullptr);
 };
 
 class TJxcFriendDataSet {

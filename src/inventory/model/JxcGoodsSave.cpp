@@ -43,7 +43,7 @@ QString ApplyPicture(const TJxcGoods& AGoods, const QString& AOldName, TPictureS
     return name;
 }
 
-bool StorePictureName(TJxcGoods& AGoods, const QString& ANewName)
+[[nodiscard]] bool StorePictureName(TJxcGoods& AGoods, const QString& ANewName)
 {
     if (ANewName == AGoods.PictureFileName)
         return true;
@@ -87,7 +87,7 @@ bool TJxcGoodsSave::Save_ForAdd(
     log.NewObjectIDString = AGoods.GoodsIDString();
     log.NewObjectName = AGoods.GoodsName;
     log.NewText = TJxcGoodsLogText::GetGoodsLogText_FromEntity(AGoods);
-    log.SaveWhenChanged(QStringLiteral("Jxc"));
+    (void)log.SaveWhenChanged(QStringLiteral("Jxc")); // a log never stops a save
     TJxcGoodsDialogMemory::LastGroupID = AGoods.GroupID;
     TJxcGoodsDialogMemory::LastGoodsUnit = AGoods.GoodsUnit;
 
@@ -116,8 +116,12 @@ bool TJxcGoodsSave::Save_ForModify(
         return false;
     }
     TJxcGoods stored;
+    AnyDB().LastExceptionMessage.clear();
     if (!stored.LoadFromDB_ByGoodsID(AGoods.GoodsID)) {
-        AError = QStringLiteral("保存商品失败：该商品已不存在！");
+        // Not read is not gone: the engine's reason, when it gave one.
+        const QString reason = AnyDB().LastExceptionMessage;
+        AError = reason.isEmpty() ? QStringLiteral("保存商品失败：该商品已不存在！")
+                                  : QStringLiteral("保存商品失败，请重试！\r\n\r\n%1").arg(reason);
         return false;
     }
     TBusinessLogRecord_Saving log;
@@ -146,8 +150,7 @@ bool TJxcGoodsSave::Save_ForModify(
     log.NewObjectIDString = AGoods.GoodsIDString();
     log.NewObjectName = AGoods.GoodsName;
     log.NewText = TJxcGoodsLogText::GetGoodsLogText_FromEntity(AGoods);
-    log.SaveWhenChanged(QStringLiteral("Jxc"));
-
+    (void)log.SaveWhenChanged(QStringLiteral("Jxc")); // a log never stops a save
     QString warning;
     const QString picture
         = jxcgoodssave_detail::ApplyPicture(AGoods, oldPicture, APictureState, AChosenPicture, warning);

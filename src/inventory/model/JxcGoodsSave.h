@@ -25,10 +25,10 @@ public:
     // A new goods (AGoods.GoodsID is taken again here); on success the key
     // is in AGoods, the goods is in the cache and the group and unit are
     // remembered. False with AError when nothing was stored.
-    static bool Save_ForAdd(
+    [[nodiscard]] static bool Save_ForAdd(
         TJxcGoods& AGoods, TPictureState APictureState, const QString& AChosenPicture, QString& AError);
     // An existing goods; on success the cached goods is reloaded.
-    static bool Save_ForModify(
+    [[nodiscard]] static bool Save_ForModify(
         TJxcGoods& AGoods, TPictureState APictureState, const QString& AChosenPicture, QString& AError);
     // The price-revision rate: empty when accepted (and then remembered),
     // else the message ("调价系数不能为负数", "调价系数不能为0",

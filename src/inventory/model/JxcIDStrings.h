@@ -209,7 +209,7 @@ public:
     // Stable: lines whose goods are both not cached keep their order.
     void SortByGoods();
     // "RowNo" of each record (found by "DetailID") := its position, from 0.
-    void SaveToDataSet(TDataSet& ADataSet) const;
+    void SaveToDataSet(TDataSet& ADataSet) const; // not a write: numbers the rows in memory
 };
 
 class TJxcGoodsUtils {
@@ -233,13 +233,14 @@ public:
     [[nodiscard]] static bool DB_Update_NewGroupID(int AGoodsID, int ANewGroupID);
     // The same, each as one transaction: committed, or rolled back with the
     // reason in AError. A delete that finds no stored row fails.
-    static bool Store_Delete(int AGoodsID, QString* AError = nullptr);
-    static bool Store_NewGroupID(int AGoodsID, int ANewGroupID, QString* AError = nullptr);
+    [[nodiscard]] static bool Store_Delete(int AGoodsID, QString* AError = nullptr);
+    [[nodiscard]] static bool Store_NewGroupID(int AGoodsID, int ANewGroupID, QString* AError = nullptr);
     // Multiplies the price field AFieldName of every goods in AOldPrices
     // (GoodsID, price) by ARate, rounded to the stored 5 decimals, in one
     // transaction: every price changes or none. ANewPrices: what is stored.
-    static bool Store_PriceRate(const QString& AFieldName, const QList<std::pair<int, double>>& AOldPrices,
-        double ARate, QList<std::pair<int, double>>& ANewPrices, QString* AError = nullptr);
+    [[nodiscard]] static bool Store_PriceRate(const QString& AFieldName,
+        const QList<std::pair<int, double>>& AOldPrices, double ARate,
+        QList<std::pair<int, double>>& ANewPrices, QString* AError = nullptr);
     // Asks before a delete; refuses (with the counts) one that sales or
     // purchase lines need.
     static bool MsgBox_DeleteGoods(QWidget* AHandle, int AGoodsID);

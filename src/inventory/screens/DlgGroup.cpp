@@ -1,6 +1,7 @@
 #include "inventory/screens/DlgGroup.h"
 
 #include "app/Procedure.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "inventory/model/Group.h"
 #include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
@@ -130,7 +131,9 @@ bool TDlgGroup::Save_ForAdd(const QString& AName)
     group->ParentGroupID = FParentGroupID;
     group->GroupName = AName;
     if (!group->DB_Insert()) {
-        TProcedure::MsgBox(this, QStringLiteral("添加分组失败，请重试！"), QString(), 16);
+        TProcedure::MsgBox(this,
+            QStringLiteral("添加分组失败，请重试！\r\n\r\n%1").arg(AnyDB().LastExceptionMessage), QString(),
+            16);
         FocusName(true);
         return false;
     }
@@ -156,7 +159,9 @@ bool TDlgGroup::Save_ForModify(const QString& AName)
     if (!group->DB_Update()) {
         // Not stored: the cached group keeps its name and the dialog stays.
         group->GroupName = old;
-        TProcedure::MsgBox(this, QStringLiteral("修改分组失败，请重试！"), QString(), 16);
+        TProcedure::MsgBox(this,
+            QStringLiteral("修改分组失败，请重试！\r\n\r\n%1").arg(AnyDB().LastExceptionMessage), QString(),
+            16);
         FocusName(true);
         return false;
     }

@@ -37,8 +37,8 @@ protected:
 
 private:
     void ShowParent();
-    bool Save_ForAdd(const QString& AName);
-    bool Save_ForModify(const QString& AName);
+    [[nodiscard]] bool Save_ForAdd(const QString& AName);
+    [[nodiscard]] bool Save_ForModify(const QString& AName);
     void FocusName(bool ASelect);
 
     TGroupKind FCategoryT = gkJxcGoods;

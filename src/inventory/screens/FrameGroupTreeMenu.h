@@ -142,8 +142,8 @@ private:
     void ClearTree();
     // Stores the new parent of a moved group; a failure is reported and the
     // tree rebuilt from the table (false).
-    bool StoreParent(int AGroupID, int AParentGroupID);
-    void SaveTreeOrder();
+    [[nodiscard]] bool StoreParent(int AGroupID, int AParentGroupID);
+    void SaveTreeOrder(); // unchecked: told inside
     void AfterMove(QTreeWidgetItem* ANode);
 
     TGroupKind FGroupKindT = gkJxcGoods;

@@ -325,8 +325,14 @@ bool TJxcDlgFriend::CheckAndSave()
     log.ModuleChsName = word;
     if (IsModifying()) {
         TJxcFriend stored;
+        AnyDB().LastExceptionMessage.clear();
         if (!stored.LoadFromDB_ByFriendID(FFriendID)) {
-            TProcedure::MsgBox(this, QStringLiteral("保存%1失败：该%1已不存在！").arg(word), QString(), 16);
+            // Not read is not gone: the engine's reason, when it gave one.
+            const QString reason = AnyDB().LastExceptionMessage;
+            TProcedure::MsgBox(this,
+                reason.isEmpty() ? QStringLiteral("保存%1失败：该%1已不存在！").arg(word)
+                                 : QStringLiteral("保存%1失败，请重试！\r\n\r\n%2").arg(word, reason),
+                QString(), 16);
             return false;
         }
         log.OldObjectIDString = stored.FriendIDString();
@@ -352,7 +358,7 @@ bool TJxcDlgFriend::CheckAndSave()
     log.NewObjectIDString = FRecord.FriendIDString();
     log.NewObjectName = FRecord.FriendName;
     log.NewText = TJxcFriendLogText::GetFriendLogText_FromEntity(FRecord);
-    log.SaveWhenChanged(QStringLiteral("Jxc"));
+    (void)log.SaveWhenChanged(QStringLiteral("Jxc")); // a log never stops a save
     return true;
 }
 

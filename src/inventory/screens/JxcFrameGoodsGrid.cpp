@@ -96,7 +96,7 @@ QString PriceText(double APrice)
 
 // Stores the goods' new group (one transaction) and refreshes its cache
 // entry; a failure is said in a box.
-bool StoreNewGroup(QWidget* AOwner, int AGoodsID, int ANewGroupID)
+[[nodiscard]] bool StoreNewGroup(QWidget* AOwner, int AGoodsID, int ANewGroupID)
 {
     QString reason;
     if (!TJxcGoodsUtils::Store_NewGroupID(AGoodsID, ANewGroupID, &reason)) {
@@ -649,7 +649,7 @@ bool TJxcFrameGoodsGrid::Sub_DeleteRecord()
         log.OldText = TJxcGoodsLogText::GetGoodsLogText_FromDataSet(*FQuery);
         QString reason;
         if (TJxcGoodsUtils::Store_Delete(goodsID, &reason)) {
-            log.Save(QStringLiteral("Jxc"));
+            (void)log.Save(QStringLiteral("Jxc")); // a log never stops a save
             if (JxcGoodsList())
                 JxcGoodsList()->Delete_ByGoodsID(goodsID);
             NoteChangedGoods(goodsID);

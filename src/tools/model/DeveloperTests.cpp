@@ -134,7 +134,7 @@ bool TDeveloperTests::TransGoodsQtyProbe(TTestOutput& AOut)
     bool seen = false;
     // The steps end with false on purpose: the runner rolls the raises back,
     // so the run never reports a success; the lines printed are the result.
-    (void)TAnyDBTransaction::Run(db, [&] {
+    (void)TAnyDBTransaction::Run(db, [&] { // rolled back on purpose: the lines printed are the result
         if (!dt_d::ReadFirstGoods(db, goods))
             return false;
         seen = true;

@@ -70,10 +70,10 @@ public:
     // A new person (FriendID <= 0) gets 1 + the largest FriendID of the
     // persons and the records; a stored one is updated. One transaction;
     // the key, or 0 with AError.
-    static int SaveFriend(TRedPacketFriend& AFriend, QString& AError);
+    [[nodiscard]] static int SaveFriend(TRedPacketFriend& AFriend, QString& AError);
     // The day is stored without its time. New records get 1 + the largest
     // InOutID. The key, or 0 with AError.
-    static int SaveInOut(TRedPacketInOut& ARecord, QString& AError);
+    [[nodiscard]] static int SaveInOut(TRedPacketInOut& ARecord, QString& AError);
     // The person only; their records stay and then show no name.
     static bool DeleteFriend(int AFriendID, QString& AError);
     static bool DeleteInOut(int AInOutID, QString& AError);

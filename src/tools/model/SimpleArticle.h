@@ -42,7 +42,7 @@ public:
     // now as creation and modification time; a stored one keeps its
     // creation time and gets now as modification time. Knowledge and notes
     // have no state. One transaction; the key, or 0 with AError.
-    static int Save(TSimpleArticle& AArticle, QString& AError);
+    [[nodiscard]] static int Save(TSimpleArticle& AArticle, QString& AError);
     // A new article of the kind with now as its times, shown until saved.
     static TSimpleArticle NewArticle(TSimpleArticleKind AKind);
     static bool Delete(int AArticleID, QString& AError);

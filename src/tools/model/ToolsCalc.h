@@ -58,7 +58,7 @@ public:
     static QString FileName() { return QStringLiteral("calc001.txt"); }
     static bool LoadLines(const QString& AFolder, QStringList& ALines);
     // Replaces the file whole; false when it could not be written.
-    static bool SaveLines(const QString& AFolder, const QStringList& ALines);
+    [[nodiscard]] static bool SaveLines(const QString& AFolder, const QStringList& ALines);
 };
 
 struct TCalc002Result {

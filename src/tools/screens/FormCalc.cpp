@@ -495,7 +495,9 @@ TFormCalc001::~TFormCalc001()
 void TFormCalc001::SaveLines()
 {
     FSaved = true;
-    TCalc001::SaveLines(TApplicationHelper::GetExeDir(), Memo1->toPlainText().split(u'\n'));
+    if (!TCalc001::SaveLines(TApplicationHelper::GetExeDir(), Memo1->toPlainText().split(u'\n')))
+        Ui().MessageBox(
+            QStringLiteral("计算器的内容没有保存，下次打开时不会显示。"), QString(), MsgFlags::IconWarning);
 }
 
 void TFormCalc001::FormClose()

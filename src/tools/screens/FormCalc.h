@@ -122,7 +122,7 @@ protected:
     void FormClose() override;
 
 private:
-    void SaveLines();
+    void SaveLines(); // unchecked: told inside
     bool FSaved = false;
 };
 

@@ -30,7 +30,7 @@ public:
     void FirstActivate();
     // Stores the list as closing does; a refusal is told, and false keeps
     // the window open unless the user lets the list go unsaved.
-    bool StoreOnClose();
+    [[nodiscard]] bool StoreOnClose();
 
     void done(int AResult) override;
 

@@ -106,7 +106,7 @@ protected:
     virtual bool AfterChange() { return true; }
 
     bool LoadFromDisk() const;
-    bool SaveToDisk() const;
+    [[nodiscard]] bool SaveToDisk() const;
     bool DiskStampChanged() const;
     void SetLastError(const QString& text) const;
 

@@ -68,8 +68,8 @@ public:
     // The folder holding the store. Tests point it at a temporary folder;
     // "" returns to the program's configuration folder.
     static void SetStoreFolder(const QString& AFolder);
-    static QString StoreFolder();
-    static QString StoreFilePath();
+    [[nodiscard]] static QString StoreFolder();
+    [[nodiscard]] static QString StoreFilePath();
 
 private:
     HKEY FRootKey;

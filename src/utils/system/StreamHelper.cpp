@@ -168,7 +168,7 @@ void LoadFromHexText(QIODevice& AStream, const QString& AText)
 
 namespace TMemoryStreamHelper {
 
-bool SaveToFile_ForceDir(QBuffer& AStream, const QString& AFilePath)
+[[nodiscard]] bool SaveToFile_ForceDir(QBuffer& AStream, const QString& AFilePath)
 {
     const QString local = TxPath::ToLocalPath(AFilePath);
     if (local.isEmpty())

@@ -57,6 +57,6 @@ namespace TMemoryStreamHelper {
 // Creates the file's folder with all missing parents and writes the whole
 // buffer to the file (replacing it); false when anything fails, and then an
 // existing file is left untouched. "\" counts as a path separator.
-bool SaveToFile_ForceDir(QBuffer& AStream, const QString& AFilePath);
+[[nodiscard]] bool SaveToFile_ForceDir(QBuffer& AStream, const QString& AFilePath);
 
 } // namespace TMemoryStreamHelper

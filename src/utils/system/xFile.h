@@ -168,11 +168,11 @@ public:
     static bool WriteStrToFile(const QString& FileName, const QString& sLine);
     // The lines of S (split at CR LF, CR or LF), each ended by CR LF, replacing
     // the file; false when saving failed (missing folders are not created).
-    static bool SaveStringToFile(const QString& S, const QString& AFilePath);
+    [[nodiscard]] static bool SaveStringToFile(const QString& S, const QString& AFilePath);
     // The same with a UTF-8 byte-order mark first.
-    static bool SaveStringToFile_UTF8(const QString& S, const QString& AFilePath);
+    [[nodiscard]] static bool SaveStringToFile_UTF8(const QString& S, const QString& AFilePath);
     // Replaces the file with ABytes, creating missing folders.
-    static bool SaveBytesToFile(const QByteArray& ABytes, const QString& AFilePath);
+    [[nodiscard]] static bool SaveBytesToFile(const QByteArray& ABytes, const QString& AFilePath);
 
     // --- reading contents ---
     // False when the file is missing or cannot be read; ABytes is then left alone.

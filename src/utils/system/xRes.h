@@ -28,17 +28,19 @@ public:
     static QString ReadStringsFromRes_InIniSection(
         const QString& AResName, const QString& AResType, const QString& ASection);
     // The resource's lines into the list (replacing it); false when missing.
-    static bool SaveToStrings(const QString& AResName, const QString& AResType, TStrings& AStrings);
+    [[nodiscard]] static bool SaveToStrings(
+        const QString& AResName, const QString& AResType, TStrings& AStrings);
     // A picture resource; false when missing or not a picture. The form
     // without a type reads the program's pictures under "RES".
-    static bool SaveToBmp(const QString& AResName, QImage& ABitmap);
-    static bool SaveToBmp(const QString& AResName, const QString& AResType, QImage& ABitmap);
-    static bool SaveToIcon(const QString& AResName, const QString& AResType, QIcon& AIcon);
+    [[nodiscard]] static bool SaveToBmp(const QString& AResName, QImage& ABitmap);
+    [[nodiscard]] static bool SaveToBmp(const QString& AResName, const QString& AResType, QImage& ABitmap);
+    [[nodiscard]] static bool SaveToIcon(const QString& AResName, const QString& AResType, QIcon& AIcon);
 
     // Writes the bytes to the file, creating its folders and replacing an
     // existing file; false when missing, or when the file is read-only or
     // cannot be written. The file is never left half written.
-    static bool SaveToFile(const QString& AResName, const QString& AResType, const QString& AOutFilePath);
+    [[nodiscard]] static bool SaveToFile(
+        const QString& AResName, const QString& AResType, const QString& AOutFilePath);
     // Deletes an existing file first (false when it is read-only or cannot be
     // deleted), then SaveToFile.
     static bool ReleaseToFile(const QString& AFilePath, const QString& AResName, const QString& AResType);
@@ -52,7 +54,7 @@ public:
     static bool ReleaseToSystemDir(
         const QString& AFileName, const QString& AResName, const QString& AResType);
     // SaveToFile into the desktop folder: the full path, or "" when saving failed.
-    static QString SaveToFile_Desktop(
+    [[nodiscard]] static QString SaveToFile_Desktop(
         const QString& AResName, const QString& AResType, const QString& AOutputFileName);
     // Asks for the path with a save dialog starting on the desktop, saves,
     // and offers to open the file; the path saved, or "" when cancelled or

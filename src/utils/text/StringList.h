@@ -123,9 +123,10 @@ public:
     bool LoadFromBytes(const QByteArray& bytes, TTextEncoding encoding = TTextEncoding::None);
     // Saving writes UTF-8 unless an encoding is named, with the encoding's
     // byte-order mark first while WriteBOM (so the file reads back as written).
-    bool SaveToFile(const QString& fileName, TTextEncoding encoding = TTextEncoding::None) const;
-    bool SaveToStream(QIODevice& device, TTextEncoding encoding = TTextEncoding::None) const;
-    QByteArray SaveToBytes(TTextEncoding encoding = TTextEncoding::None) const;
+    [[nodiscard]] bool SaveToFile(
+        const QString& fileName, TTextEncoding encoding = TTextEncoding::None) const;
+    [[nodiscard]] bool SaveToStream(QIODevice& device, TTextEncoding encoding = TTextEncoding::None) const;
+    [[nodiscard]] QByteArray SaveToBytes(TTextEncoding encoding = TTextEncoding::None) const;
     bool WriteBOM() const { return m_writeBOM; }
     void SetWriteBOM(bool writeBOM) { m_writeBOM = writeBOM; }
 

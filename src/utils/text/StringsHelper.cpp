@@ -549,7 +549,7 @@ bool LoadFromRes(TStringList& list, const QString& AResName, const QString& ARes
     return !path.isEmpty() && list.LoadFromFile(path);
 }
 
-bool SaveToFile_UTF8(TStringList& list, const QString& AFileName)
+[[nodiscard]] bool SaveToFile_UTF8(TStringList& list, const QString& AFileName)
 {
     const bool writeBom = list.WriteBOM();
     list.SetWriteBOM(true);

@@ -137,6 +137,6 @@ QString ToString_WithSeparator_Max500(TStringList& list, const QString& ASeparat
 // the type in lower case; the name is matched ignoring case when needed).
 bool LoadFromRes(TStringList& list, const QString& AResName, const QString& AResType);
 // UTF-8 with its byte-order mark; false when the file cannot be written.
-bool SaveToFile_UTF8(TStringList& list, const QString& AFileName);
+[[nodiscard]] bool SaveToFile_UTF8(TStringList& list, const QString& AFileName);
 
 } // namespace TStringListHelper

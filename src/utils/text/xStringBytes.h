@@ -91,7 +91,7 @@ public:
     static QByteArray AnsiStrXor(const QByteArray& S, quint8 X);
     // The list's text as UTF-8, every byte combined with AByte; false when
     // the file cannot be written or read (the list is then left as it was).
-    static bool SaveToFileXor(const TStrings& ssList, const QString& AFilePath, quint8 AByte);
+    [[nodiscard]] static bool SaveToFileXor(const TStrings& ssList, const QString& AFilePath, quint8 AByte);
     static bool LoadFromFileXor(TStrings& ssList, const QString& AFilePath, quint8 AByte);
     // Two capital letters per UTF-8 byte; My26ToStr gives "" for a text that
     // StrToMy26 cannot have made.

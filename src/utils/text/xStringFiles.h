@@ -56,7 +56,7 @@ public:
     // Writes S as UTF-8 without byte-order mark, creating missing folders;
     // false without a folder part or when writing fails. LoadStringFromFile
     // reads the file back unchanged.
-    static bool SaveStringToFile(const QString& S, const QString& AFilePath);
+    [[nodiscard]] static bool SaveStringToFile(const QString& S, const QString& AFilePath);
     static bool AnsiSaveStringToFile(const QByteArray& S, const QString& AFilePath);
 
     // --- Access connection texts (the result holds the password: never log it) ---

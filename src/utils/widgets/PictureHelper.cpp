@@ -79,7 +79,7 @@ bool LoadFromRes(QImage& ABitmap, const QString& AResName, const QString& AResTy
     return !AResName.isEmpty() && TxRes::SaveToBmp(AResName, AResType, ABitmap);
 }
 
-bool SaveToJpeg(const QImage& ABitmap, QByteArray& AJpeg, int AQuality)
+[[nodiscard]] bool SaveToJpeg(const QImage& ABitmap, QByteArray& AJpeg, int AQuality)
 {
     if (ABitmap.isNull())
         return false;

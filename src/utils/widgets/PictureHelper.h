@@ -38,7 +38,7 @@ namespace TBitmapHelper {
 bool LoadFromRes(QImage& ABitmap, const QString& AResName, const QString& AResType);
 // The bitmap as JPEG bytes with quality AQuality (held within 1..100);
 // false for an empty bitmap or when encoding fails (AJpeg is then unchanged).
-bool SaveToJpeg(const QImage& ABitmap, QByteArray& AJpeg, int AQuality);
+[[nodiscard]] bool SaveToJpeg(const QImage& ABitmap, QByteArray& AJpeg, int AQuality);
 // A screen-sized bitmap with the window's content from (0, 0); 0 is the
 // whole screen. Only the program's own windows can be read on this
 // desktop: another program's handle gives false and leaves ABitmap alone.

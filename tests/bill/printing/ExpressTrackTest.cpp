@@ -534,7 +534,7 @@ TEST_F(RecentExpressTrackWindowTest, ShowsTodaysRecordsAndEditsTheGivenRecordsNu
     w->DisplayGrids(0);
     EXPECT_EQ(w->Grid1->currentRow(), 1);
     // Every record numbered: the last row.
-    w->SaveExpressNoOfRow(1, QStringLiteral("YT00000125"));
+    EXPECT_TRUE(w->SaveExpressNoOfRow(1, QStringLiteral("YT00000125")));
     w->DisplayGrids(0);
     EXPECT_EQ(w->Grid1->currentRow(), 2);
 

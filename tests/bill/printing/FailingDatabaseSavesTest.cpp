@@ -1,5 +1,5 @@
 // Every save the waybill side's screens offer, made against a database that
-// refuses one statement or one commit of it (support/FailingScreenSave.h): the
+// refuses one statement or one commit of it (support/FailingSave.h): the
 // user is told, nothing is stored, the program keeps showing what is stored,
 // and saving again stores once.
 
@@ -24,7 +24,8 @@
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
 #include "bill/screens/FormHotData.h"
-#include "support/FailingScreenSave.h"
+#include "data/firebird/FbFaultSwitch.h"
+#include "support/FailingSave.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
@@ -43,9 +44,8 @@
 
 namespace failingdatabasesavestest_detail {
 
-using failingscreen::TAtSave;
-using failingscreen::TCase;
-using failingscreen::TPress;
+using failingsave::TAtSave;
+using failingsave::TPress;
 
 constexpr int Starter = 9; // a template the program brought (kind 1006, no picture)
 constexpr int Own = 55550001; // one the shop made
@@ -258,9 +258,15 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
     const auto arrangeTemplates = [this] { ArrangeTemplates(); };
     const auto recordsShown = [this] { return lastList ? TracksShown(*lastList) : QString(); };
     const auto nothingCached = [] { return QString(); };
+    // A new template's rows. The starter it was made from gets the values
+    // left on it (its send time) written when it is left, and a retry does
+    // not write them again: that is the leaving's, not the new template's.
+    const QStringList newTemplates {
+        QStringLiteral("select * from t_Bill_Template where TemplateID<>%1 order by 1").arg(Starter)};
 
-    const std::vector<TCase> cases {
-        {"纸张大小", templateTable, templatesShown, QStringLiteral("保存失败"), arrangeTemplates,
+    const failingsave::TSave saves[] {
+        failingsave::OnScreen("纸张大小", templateTable, templatesShown, QStringLiteral("保存失败"),
+            arrangeTemplates,
             [this](const TAtSave& AAtSave) {
                 InDesigner(1006, Starter, [&](TFrameBill& AFrame) {
                     modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([&](TDlgBillPaperSize_NoJpg* d) {
@@ -270,8 +276,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     });
                     AFrame.Item(QStringLiteral("popLeftDesign_ModifyPaperSize"))->trigger();
                 });
-            }},
-        {"页面边距", templateTable, templatesShown, QStringLiteral("保存失败"), arrangeTemplates,
+            }),
+        failingsave::OnScreen("页面边距", templateTable, templatesShown, QStringLiteral("保存失败"),
+            arrangeTemplates,
             [this](const TAtSave& AAtSave) {
                 InDesigner(1006, Own, [&](TFrameBill& AFrame) {
                     modaldriver::WhenShown<TDlgBillMargins>([&](TDlgBillMargins* d) {
@@ -281,22 +288,25 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     });
                     AFrame.Item(QStringLiteral("popLeftDesign_ModifyMargins"))->trigger();
                 });
-            }},
-        {"保存当前模板", templateTable, templatesShown, QStringLiteral("设计没有保存"), arrangeTemplates,
+            }),
+        failingsave::OnScreen("保存当前模板", templateTable, templatesShown, QStringLiteral("设计没有保存"),
+            arrangeTemplates,
             [this](const TAtSave& AAtSave) {
                 InDesigner(1006, Own, [&](TFrameBill& AFrame) {
                     AFrame.Item(QStringLiteral("popLeftDesign_AddText"))->trigger();
                     AAtSave([&AFrame] { AFrame.Item(QStringLiteral("popSaveTemplate"))->trigger(); });
                 });
-            }},
-        {"模板复位", templateTable, templatesShown, QStringLiteral("没有恢复到初始状态"), arrangeTemplates,
+            }),
+        failingsave::OnScreen("模板复位", templateTable, templatesShown, QStringLiteral("没有恢复到初始状态"),
+            arrangeTemplates,
             [this](const TAtSave& AAtSave) {
                 InDesigner(1006, Starter, [&](TFrameBill& AFrame) {
                     AAtSave(
                         [&AFrame] { AFrame.Item(QStringLiteral("popLeftDesign_ResetTemplate"))->trigger(); });
                 });
-            }},
-        {"新建自定义模板", templateTable, templatesShown, QStringLiteral("保存失败"), arrangeTemplates,
+            }),
+        failingsave::OnScreen("新建自定义模板", newTemplates, templatesShown, QStringLiteral("保存失败"),
+            arrangeTemplates,
             [this](const TAtSave& AAtSave) {
                 InDesigner(1006, Starter, [&](TFrameBill& AFrame) {
                     modaldriver::WhenShown<TDlgNewTemplate>([&](TDlgNewTemplate* d) {
@@ -306,8 +316,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     });
                     AFrame.Item(QStringLiteral("popNewTemplate"))->trigger();
                 });
-            }},
-        {"另存为", templateTable, templatesShown, QStringLiteral("保存失败"), arrangeTemplates,
+            }),
+        failingsave::OnScreen("另存为", newTemplates, templatesShown, QStringLiteral("保存失败"),
+            arrangeTemplates,
             [this](const TAtSave& AAtSave) {
                 InDesigner(1006, Starter, [&](TFrameBill& AFrame) {
                     AFrame.Item(QStringLiteral("popLeftDesign_AddText"))->trigger();
@@ -317,8 +328,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     });
                     AFrame.Item(QStringLiteral("popSaveAsTemplate"))->trigger();
                 });
-            }},
-        {"删除自定义模板", templateTable, templatesShown, QStringLiteral("模板删除失败"), arrangeTemplates,
+            }),
+        failingsave::OnScreen("删除自定义模板", templateTable, templatesShown, QStringLiteral("模板删除失败"),
+            arrangeTemplates,
             [this](const TAtSave& AAtSave) {
                 InDesigner(1006, Starter, [&](TFrameBill& AFrame) {
                     modaldriver::WhenShown<TDlgDeleteBillTemplates>([&](TDlgDeleteBillTemplates* d) {
@@ -330,9 +342,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     });
                     AFrame.Item(QStringLiteral("popDeleteTemplates"))->trigger();
                 });
-            }},
-        {"打印：文字偏移和进纸方向", templateTable, templatesShown, QStringLiteral("保存失败"),
-            arrangeTemplates,
+            }),
+        failingsave::OnScreen("打印：文字偏移和进纸方向", templateTable, templatesShown,
+            QStringLiteral("保存失败"), arrangeTemplates,
             [](const TAtSave& AAtSave) {
                 modaldriver::WhenShown<TDlgSelectSlipPrinter>([&](TDlgSelectSlipPrinter* d) {
                     Retype(d->EditHorOffset, QStringLiteral("-1.5"));
@@ -342,16 +354,18 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                 });
                 int copies = 0;
                 EXPECT_TRUE(TDlgSelectSlipPrinter_UI::Show(nullptr, Cheque, copies));
-            }},
-        {"修正纸张大小", templateTable, templatesShown, QStringLiteral("保存失败"), arrangeTemplates,
+            }),
+        failingsave::OnScreen("修正纸张大小", templateTable, templatesShown, QStringLiteral("保存失败"),
+            arrangeTemplates,
             [](const TAtSave& AAtSave) {
                 modaldriver::WhenShown<TDlgBillPaperSize_NeedJpg>([&](TDlgBillPaperSize_NeedJpg* d) {
                     Retype(d->EditFactHeight, QStringLiteral("130.5"));
                     AAtSave([d] { d->btnOK->click(); });
                 });
                 EXPECT_TRUE(TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, Waybill));
-            }},
-        {"增加收件人", {QStringLiteral("t_Express_Address")}, [this] { return BookShown(); },
+            }),
+        failingsave::OnScreen(
+            "增加收件人", {QStringLiteral("t_Express_Address")}, [this] { return BookShown(); },
             QStringLiteral("保存失败"), [this] { ArrangeBook(); },
             [](const TAtSave& AAtSave) {
                 TDlgExpressAddressList list;
@@ -363,8 +377,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     AAtSave([d] { d->btnOK->click(); });
                 });
                 list.btnAdd->click();
-            }},
-        {"修改收件人", {QStringLiteral("t_Express_Address")}, [this] { return BookShown(); },
+            }),
+        failingsave::OnScreen(
+            "修改收件人", {QStringLiteral("t_Express_Address")}, [this] { return BookShown(); },
             QStringLiteral("保存失败"), [this] { ArrangeBook(); },
             [](const TAtSave& AAtSave) {
                 TDlgExpressAddressList list;
@@ -376,8 +391,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     AAtSave([d] { d->btnOK->click(); });
                 });
                 list.btnModify->click();
-            }},
-        {"删除收件人", {QStringLiteral("t_Express_Address")}, [this] { return BookShown(); },
+            }),
+        failingsave::OnScreen(
+            "删除收件人", {QStringLiteral("t_Express_Address")}, [this] { return BookShown(); },
             QStringLiteral("删除失败"), [this] { ArrangeBook(); },
             [](const TAtSave& AAtSave) {
                 TDlgExpressAddressList list;
@@ -385,16 +401,18 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                 list.RefreshRows();
                 list.SelectRow(1);
                 AAtSave([&list] { list.btnDelete->click(); });
-            }},
-        {"删除全部收件人", {QStringLiteral("t_Express_Address")}, [this] { return BookShown(); },
+            }),
+        failingsave::OnScreen(
+            "删除全部收件人", {QStringLiteral("t_Express_Address")}, [this] { return BookShown(); },
             QStringLiteral("删除失败"), [this] { ArrangeBook(); },
             [](const TAtSave& AAtSave) {
                 TDlgExpressAddressList list;
                 list.Init_IsSender(false);
                 list.RefreshRows();
                 AAtSave([&list] { list.popDeleteAllAddress->trigger(); });
-            }},
-        {"大头笔始发地", {QStringLiteral("select SettingText from t_Sys")},
+            }),
+        failingsave::OnScreen(
+            "大头笔始发地", {QStringLiteral("select SettingText from t_Sys")},
             [this] { return MarkOriginShown(); }, QStringLiteral("保存失败"), [this] { ArrangeSys(); },
             [](const TAtSave& AAtSave) {
                 modaldriver::WhenShown<TDlgMarkSenderAddress>([&](TDlgMarkSenderAddress* d) {
@@ -404,8 +422,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     AAtSave([d] { d->btnOK->click(); });
                 });
                 EXPECT_TRUE(TDlgMarkSenderAddress_UI::Show(nullptr));
-            }},
-        {"常用货物：增加", {QStringLiteral("t_Hot_Data")}, nothingCached, QStringLiteral("保存失败"),
+            }),
+        failingsave::OnScreen(
+            "常用货物：增加", {QStringLiteral("t_Hot_Data")}, nothingCached, QStringLiteral("保存失败"),
             [this] { ArrangeHotData(); },
             [this](const TAtSave& AAtSave) {
                 TFormHotData form;
@@ -414,8 +433,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     ui.InputAnswers.enqueue(QStringLiteral("玩具"));
                     form.btnAdd->click();
                 });
-            }},
-        {"常用货物：修改", {QStringLiteral("t_Hot_Data")}, nothingCached, QStringLiteral("保存失败"),
+            }),
+        failingsave::OnScreen(
+            "常用货物：修改", {QStringLiteral("t_Hot_Data")}, nothingCached, QStringLiteral("保存失败"),
             [this] { ArrangeHotData(); },
             [this](const TAtSave& AAtSave) {
                 TFormHotData form;
@@ -424,22 +444,25 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     ui.InputAnswers.enqueue(QStringLiteral("旧衣服"));
                     form.btnModify->click();
                 });
-            }},
-        {"常用货物：删除", {QStringLiteral("t_Hot_Data")}, nothingCached, QStringLiteral("删除失败"),
+            }),
+        failingsave::OnScreen(
+            "常用货物：删除", {QStringLiteral("t_Hot_Data")}, nothingCached, QStringLiteral("删除失败"),
             [this] { ArrangeHotData(); },
             [](const TAtSave& AAtSave) {
                 TFormHotData form;
                 form.Init_(1001, QStringLiteral("货物内容"), QStringLiteral("货物内容"));
                 AAtSave([&] { form.btnDelete->click(); });
-            }},
-        {"常用货物：删除全部", {QStringLiteral("t_Hot_Data")}, nothingCached, QStringLiteral("删除失败"),
+            }),
+        failingsave::OnScreen(
+            "常用货物：删除全部", {QStringLiteral("t_Hot_Data")}, nothingCached, QStringLiteral("删除失败"),
             [this] { ArrangeHotData(); },
             [](const TAtSave& AAtSave) {
                 TFormHotData form;
                 form.Init_(1001, QStringLiteral("货物内容"), QStringLiteral("货物内容"));
                 AAtSave([&] { form.btnDeleteAll->click(); });
-            }},
-        {"银行账户：增加", {QStringLiteral("t_Bill_Account")}, [this] { return AccountsShown(); },
+            }),
+        failingsave::OnScreen(
+            "银行账户：增加", {QStringLiteral("t_Bill_Account")}, [this] { return AccountsShown(); },
             QStringLiteral("保存失败"), [this] { ArrangeAccounts(); },
             [](const TAtSave& AAtSave) {
                 modaldriver::WhenShown<TDlgBillAccount>([&](TDlgBillAccount* d) {
@@ -448,8 +471,9 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     AAtSave([d] { d->btnOK->click(); });
                 });
                 EXPECT_GT(TDlgBillAccount_UI::Show_Add(nullptr, TAccountPartyType::ptFriend), 0);
-            }},
-        {"银行账户：修改", {QStringLiteral("t_Bill_Account")}, [this] { return AccountsShown(); },
+            }),
+        failingsave::OnScreen(
+            "银行账户：修改", {QStringLiteral("t_Bill_Account")}, [this] { return AccountsShown(); },
             QStringLiteral("保存失败"), [this] { ArrangeAccounts(); },
             [this](const TAtSave& AAtSave) {
                 modaldriver::WhenShown<TDlgBillAccount>([&](TDlgBillAccount* d) {
@@ -457,9 +481,10 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     AAtSave([d] { d->btnOK->click(); });
                 });
                 EXPECT_TRUE(TDlgBillAccount_UI::Show_Modify(nullptr, accounts.Items(0)->AccountID));
-            }},
-        {"打印记录：我的备注", {QStringLiteral("t_Express_Track")}, recordsShown, QStringLiteral("保存失败"),
-            [this] { ArrangeTracks(); },
+            }),
+        failingsave::OnScreen(
+            "打印记录：我的备注", {QStringLiteral("t_Express_Track")}, recordsShown,
+            QStringLiteral("保存失败"), [this] { ArrangeTracks(); },
             [this](const TAtSave& AAtSave) {
                 InRecords(1, [&](TFrameExpressTrackListView& AList) {
                     modaldriver::WhenShown<TDlgInputExpressRemark>([&](TDlgInputExpressRemark* d) {
@@ -468,9 +493,10 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                     });
                     EXPECT_TRUE(AList.Sub_InputRemark());
                 });
-            }},
-        {"打印记录：快递单号", {QStringLiteral("t_Express_Track")}, recordsShown, QStringLiteral("保存失败"),
-            [this] { ArrangeTracks(); },
+            }),
+        failingsave::OnScreen(
+            "打印记录：快递单号", {QStringLiteral("t_Express_Track")}, recordsShown,
+            QStringLiteral("保存失败"), [this] { ArrangeTracks(); },
             [this](const TAtSave& AAtSave) {
                 InRecords(1, [&](TFrameExpressTrackListView& AList) {
                     AAtSave([&AList] {
@@ -484,9 +510,10 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                         AList.Sub_InputExpressNo();
                     });
                 });
-            }},
-        {"打印记录：商品名称", {QStringLiteral("t_Express_Track")}, recordsShown, QStringLiteral("保存失败"),
-            [this] { ArrangeTracks(); },
+            }),
+        failingsave::OnScreen(
+            "打印记录：商品名称", {QStringLiteral("t_Express_Track")}, recordsShown,
+            QStringLiteral("保存失败"), [this] { ArrangeTracks(); },
             [this](const TAtSave& AAtSave) {
                 InRecords(0, [&](TFrameExpressTrackListView& AList) {
                     AAtSave([&] {
@@ -494,32 +521,39 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
                         AList.ActionModifyGoodsContent();
                     });
                 });
-            }},
-        {"打印记录：删除", {QStringLiteral("t_Express_Track")}, recordsShown, QStringLiteral("删除失败"),
+            }),
+        failingsave::OnScreen(
+            "打印记录：删除", {QStringLiteral("t_Express_Track")}, recordsShown, QStringLiteral("删除失败"),
             [this] { ArrangeTracks(); },
             [this](const TAtSave& AAtSave) {
                 InRecords(2, [&](TFrameExpressTrackListView& AList) {
                     AAtSave([&AList] { AList.Sub_DeleteSelectedRecord(); });
                 });
-            }},
-        {"打印记录：删除全部", {QStringLiteral("t_Express_Track")}, recordsShown, QStringLiteral("删除失败"),
-            [this] { ArrangeTracks(); },
+            }),
+        failingsave::OnScreen(
+            "打印记录：删除全部", {QStringLiteral("t_Express_Track")}, recordsShown,
+            QStringLiteral("删除失败"), [this] { ArrangeTracks(); },
             [this](const TAtSave& AAtSave) {
                 InRecords(0, [&](TFrameExpressTrackListView& AList) {
                     AAtSave([&AList] { AList.ActionBatch_DeleteRecords(true); });
                 });
-            }},
-        {"打印记录：清除全部快递单号", {QStringLiteral("t_Express_Track")}, recordsShown,
+            }),
+        failingsave::OnScreen(
+            "打印记录：清除全部快递单号", {QStringLiteral("t_Express_Track")}, recordsShown,
             QStringLiteral("保存失败"), [this] { ArrangeTracks(); },
             [this](const TAtSave& AAtSave) {
                 InRecords(0, [&](TFrameExpressTrackListView& AList) {
                     AAtSave([&AList] { AList.ActionBatch_ClearExpressNo(true); });
                 });
-            }},
+            }),
     };
-    failingscreen::TDriver driver(db, ui);
-    for (const TCase& c : cases)
-        driver.Run(c);
+    // Every save keeps what the program shows of the templates, the book
+    // and the accounts as stored, not only what it changes itself.
+    const auto cachesShown = [this] {
+        return QStringList {TemplatesShown(), BookShown(), AccountsShown(), MarkOriginShown()}.join(u'\n');
+    };
+    for (const failingsave::TSave& save : saves)
+        failingsave::Drive(save, {tempDb.path(), ui, connection, cachesShown});
 }
 
 // A print stores the template, the parties and the remembered values before
@@ -535,7 +569,7 @@ TEST_F(FailingDatabaseSavesTest, APrintRefusedBeforeItsCopyPrintsNothingAndOneRe
         db.CommitTrans();
         QString all;
         for (const QString& t : tables)
-            all += QStringLiteral("[%1]\n%2\n").arg(t, failingscreen::Rows(db, t));
+            all += QStringLiteral("[%1]\n%2\n").arg(t, failingsave::Rows(db, t));
         return all.toStdString();
     };
     const auto arrange = [&] {
@@ -633,7 +667,7 @@ TEST_F(FailingDatabaseSavesTest, APrintRefusedBeforeItsCopyPrintsNothingAndOneRe
                 EXPECT_EQ(pdf.jobs.size(), 1);
                 EXPECT_TRUE(told.contains(QStringLiteral("快递单已经打印，但打印记录没有保存")))
                     << told.toStdString();
-                EXPECT_EQ(failingscreen::Rows(db, QStringLiteral("t_Express_Track")), QString());
+                EXPECT_EQ(failingsave::Rows(db, QStringLiteral("t_Express_Track")), QString());
                 EXPECT_EQ(AShown.After, clean.After);
                 // Printed: the user does not print it again.
                 late = true;
@@ -672,7 +706,7 @@ TEST_F(FailingDatabaseSavesTest, ValuesRefusedWhenATemplateIsLeftAreHintedAndNot
     f->SetTemplateID(Waybill);
     f->SetFieldValue(QStringLiteral("货物内容"), QStringLiteral("玩具"));
     db.CommitTrans();
-    const QString stored = failingscreen::Rows(db, lastValues);
+    const QString stored = failingsave::Rows(db, lastValues);
     const QString cached = templates.Find_ByTemplateID(Waybill)->LastInnerValues;
     ui.Hints.clear();
     fb::FaultSwitch::FailWrite(1);
@@ -683,13 +717,13 @@ TEST_F(FailingDatabaseSavesTest, ValuesRefusedWhenATemplateIsLeftAreHintedAndNot
     EXPECT_TRUE(ui.Hints[0].contains(QStringLiteral("本次填写的内容没有保存"))) << ui.Hints[0].toStdString();
     EXPECT_TRUE(ui.Hints[0].contains(fb::FaultSwitch::Message())) << ui.Hints[0].toStdString();
     db.CommitTrans();
-    EXPECT_EQ(failingscreen::Rows(db, lastValues), stored);
+    EXPECT_EQ(failingsave::Rows(db, lastValues), stored);
     EXPECT_EQ(templates.Find_ByTemplateID(Waybill)->LastInnerValues, cached);
 
     f->SetTemplateID(Waybill);
     f->SetFieldValue(QStringLiteral("货物内容"), QStringLiteral("玩具"));
     f->SetTemplateID(14);
     db.CommitTrans();
-    EXPECT_TRUE(failingscreen::Rows(db, lastValues).contains(QStringLiteral("玩具")));
+    EXPECT_TRUE(failingsave::Rows(db, lastValues).contains(QStringLiteral("玩具")));
     EXPECT_TRUE(templates.Find_ByTemplateID(Waybill)->LastInnerValues.contains(QStringLiteral("玩具")));
 }

@@ -572,7 +572,7 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
         other.SetBillID(1001);
         other.SetTemplateID(77);
         other.Sub_AddText();
-        other.SaveBlocksConfig();
+        EXPECT_TRUE(other.SaveBlocksConfig());
     }
     form.show();
     QApplication::processEvents();
@@ -580,7 +580,7 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
     EXPECT_TRUE(ui.Messages.isEmpty());
 
     // With the design saved, coming back shows what another window stored.
-    form.frmExpress->SaveBlocksConfig();
+    EXPECT_TRUE(form.frmExpress->SaveBlocksConfig());
     form.hide();
     {
         TFrameBillForExpress other;
@@ -588,7 +588,7 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
         other.SetTemplateID(77);
         ASSERT_EQ(other.BillPanel1->Sheet().Blocks.Count(), blocks);
         other.Sub_AddText();
-        other.SaveBlocksConfig();
+        EXPECT_TRUE(other.SaveBlocksConfig());
     }
     form.show();
     QApplication::processEvents();

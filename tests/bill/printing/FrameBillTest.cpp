@@ -331,7 +331,7 @@ TEST_F(FrameBillTest, LeavingAChangedDesignAsksToSaveIt)
     frame.SetBillID(1006);
     frame.SetTemplateID(20);
     ASSERT_TRUE(frame.Sub_AddText());
-    frame.SaveBlocksConfig();
+    EXPECT_TRUE(frame.SaveBlocksConfig());
     frame.BillPanel1->Sheet().RemoveBlock(frame.BillPanel1->Sheet().Blocks[0]);
     ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
     EXPECT_TRUE(frame.Sub_QuerySaveDesign());

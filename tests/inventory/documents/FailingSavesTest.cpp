@@ -130,13 +130,35 @@ protected:
                                         "GoodsID, GoodsName, QtyKind, QtyStr, Qty, Price, Money, Remark) "
                                         "values (50, 5, 1, 1, '螺丝', 0, '3', 3, 100, 300, '')")));
         db.CommitTrans();
+        previousEmployees = std::exchange(EmployeeListSlot(), &employees);
+        ASSERT_TRUE(employees.LoadRecords_All());
+        ASSERT_TRUE(groups.LoadRecords_All());
     }
     void TearDown() override
     {
         fb::FaultSwitch::Disarm();
+        EmployeeListSlot() = previousEmployees;
         PurchaseDb::TearDown();
     }
-    failingsave::TPlace Place() { return {tempDb.path(), ui, connection}; }
+    // The lists and caches the program shows: customers and suppliers,
+    // goods, groups, users.
+    QString CachesShown() const
+    {
+        QStringList lines;
+        for (int i = 0; i < friends.Count(); ++i)
+            lines << QStringLiteral("[客户/供应商] ") + failingsave::EntityText(*friends.Items(i));
+        for (int i = 0; i < goods.Count(); ++i)
+            lines << QStringLiteral("[商品] ") + failingsave::EntityText(*goods.Items(i));
+        for (int i = 0; i < groups.Count(); ++i)
+            lines << QStringLiteral("[分组] ") + failingsave::EntityText(*groups.Items(i));
+        for (int i = 0; i < employees.Count(); ++i)
+            lines << QStringLiteral("[用户] ") + failingsave::EntityText(*employees.Items(i));
+        return lines.join(u'\n');
+    }
+    failingsave::TPlace Place()
+    {
+        return {tempDb.path(), ui, connection, [this] { return CachesShown(); }};
+    }
 
     // An order dialog: a line scanned in and the internal remark typed.
     template <class TDlg>
@@ -180,6 +202,8 @@ protected:
     }
 
     OwnProgramFolder m_folder;
+    TEmployeeList employees;
+    TEmployeeList* previousEmployees = nullptr;
     int m_customer = 0;
     int m_supplier = 0;
 };
@@ -552,14 +576,23 @@ TEST_F(FailingSavesDb, EveryShellSaveSaysItFailedStoresNothingAndStoresOnceOnThe
     using failingsave::TWindow;
     const int clerk = TEmployeeProcedure::DB_InsertEmployee(QStringLiteral("小王"), QString());
     ASSERT_GT(clerk, 0) << db.LastExceptionMessage.toStdString();
+    ASSERT_TRUE(employees.LoadRecords_All());
     app.CurrentEmployeeID = clerk;
     QTemporaryDir backups;
     for (int r : {1, 2})
         ASSERT_TRUE(QDir(backups.path()).mkpath(QStringLiteral("备份%1").arg(r)));
     // The user list: the detail opened with 增加, or with 修改 on the
     // employee's row clicked; the name typed; saved with the detail's OK.
-    const auto employees = [&](int AEmployeeID, const QString& AName) {
+    // The user list as the window shows it.
+    std::weak_ptr<TFormEmployee> listShown;
+    const auto listed = [&listShown] {
+        const std::shared_ptr<TFormEmployee> form = listShown.lock();
+        return form ? gridtexts::Column(form->DBGridEh1, QStringLiteral("EmployeeName")).join(u',')
+                    : QString();
+    };
+    const auto userList = [&](int AEmployeeID, const QString& AName) {
         auto form = std::make_shared<TFormEmployee>();
+        listShown = form;
         form->show();
         QApplication::processEvents();
         if (AEmployeeID > 0) {
@@ -577,13 +610,17 @@ TEST_F(FailingSavesDb, EveryShellSaveSaysItFailedStoresNothingAndStoresOnceOnThe
         return TWindow {form, [f] { d_fail::Click(f->btnOK); }, [f] { return f->IsDetailShown(); }};
     };
     const failingsave::TSave saves[] = {
-        {"增加用户", [&](int r) { return employees(0, QStringLiteral("小李%1").arg(r)); },
-            "select count(*) from t_Employee where EmployeeName='小李%1'"},
-        {"修改用户", [&](int r) { return employees(clerk, QStringLiteral("小王%1").arg(r)); },
-            QStringLiteral(
+        {.Name = "增加用户",
+            .Open = [&](int r) { return userList(0, QStringLiteral("小李%1").arg(r)); },
+            .Stored = "select count(*) from t_Employee where EmployeeName='小李%1'",
+            .Shown = listed},
+        {.Name = "修改用户",
+            .Open = [&](int r) { return userList(clerk, QStringLiteral("小王%1").arg(r)); },
+            .Stored = QStringLiteral(
                 "select count(*) from t_Employee where EmployeeID=%1 and EmployeeName='小王' || %2")
-                .arg(clerk)
-                .arg(QStringLiteral("%1"))},
+                          .arg(clerk)
+                          .arg(QStringLiteral("%1")),
+            .Shown = listed},
         {"修改密码",
             [&](int r) {
                 auto d = std::make_unique<TDlgChangeEmployeePassword>();

@@ -122,7 +122,7 @@ public:
     // Learns a printed account (inside the caller's transaction): an empty
     // record is not saved; a match is merged and counted; otherwise a new
     // account is added. The result is what the database answered.
-    bool SaveRecord(const TAccountRecord& ANewRecord, TAccountPartyType APartyT);
+    [[nodiscard]] bool SaveRecord(const TAccountRecord& ANewRecord, TAccountPartyType APartyT);
 
     // The editor's writes, each one transaction. AddAccount gives the new
     // key (0 when not stored; the list is unchanged then).

@@ -90,15 +90,15 @@ public:
     // of the sheet's combo fields.
     // False when the transaction was rolled back (the template and the list
     // then hold what is stored).
-    static bool SaveTemplateAsPrinted(TBillTemplate& ATemplate, TBillSheet& ASheet);
-    static bool SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
+    [[nodiscard]] static bool SaveTemplateAsPrinted(TBillTemplate& ATemplate, TBillSheet& ASheet);
+    [[nodiscard]] static bool SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
 
 private:
     static bool WriteTemplate(
         TBillTemplate& ATemplate, const TBillSheet& ASheet, const QStringList& ABatchRowFields = {});
     static bool WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
-    bool SaveBeforePrint();
-    int SaveCopyRecord();
+    [[nodiscard]] bool SaveBeforePrint();
+    [[nodiscard]] int SaveCopyRecord();
     void NextPackageNo();
 
     TBillSheet& FSheet;

@@ -112,7 +112,7 @@ struct StoredField {
 
 } // namespace clientdatasetfile_detail
 
-bool SaveClientDataSetToFile(TDataSet& ADataSet, const QString& AFileName)
+[[nodiscard]] bool SaveClientDataSetToFile(TDataSet& ADataSet, const QString& AFileName)
 {
     using namespace clientdatasetfile_detail;
     if (AFileName.isEmpty())

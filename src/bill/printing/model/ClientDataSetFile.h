@@ -16,4 +16,4 @@ bool LoadClientDataSetFromFile(TDataSet& ADataSet, const QString& AFileName);
 // Creates the file's folder when missing; writes the data fields and all
 // rows (a filter does not hide rows here). False when the file could not
 // be written; an existing file then stays as it was.
-bool SaveClientDataSetToFile(TDataSet& ADataSet, const QString& AFileName);
+[[nodiscard]] bool SaveClientDataSetToFile(TDataSet& ADataSet, const QString& AFileName);

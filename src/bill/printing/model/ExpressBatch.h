@@ -125,7 +125,7 @@ public:
     // table starts empty; AWarning then says so (empty otherwise).
     static void LoadFromFile(TDataSet& ADataSet, const QString& AFilePath, QString& AWarning);
     // A table with rows is written whole; an empty one removes the file.
-    static bool SaveToFile(TDataSet& ADataSet, const QString& AFilePath);
+    [[nodiscard]] static bool SaveToFile(TDataSet& ADataSet, const QString& AFilePath);
 
     // Display labels from the catalogue, centred.
     static void TransFieldsTitle(TDataSet& ADataSet);
@@ -176,10 +176,10 @@ public:
     void UnbindAll();
     void BindAuto();
     bool BindFromIni(const TCustomIniFile& AIni);
-    void SaveBindings(TCustomIniFile& AIni) const;
+    void SaveBindings(TCustomIniFile& AIni) const; // not a write: fills the ini in memory
     // From the ini file, else automatically.
     void BindFromFileOrAuto();
-    void SaveBindingsToFile() const;
+    void SaveBindingsToFile() const; // unchecked: the columns' bindings, bound again on import
     // "C" or "C(收件人淘宝地址串)" for a bound column.
     QString ColumnCaption(int AColumn) const;
 

@@ -5,6 +5,7 @@
 #include "bill/printing/model/ExpressTrack.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
+#include "utils/system/UiServices.h"
 
 #include <QHash>
 
@@ -132,7 +133,13 @@ QString TExpressBatchDoneCheck::QuestionText(const QList<TExpressBatchDone>& ADo
 
 bool TExpressP2SheetState::SaveNow(TDataSet& ADataSet)
 {
-    return TExpressP2Table::SaveToFile(ADataSet, TExpressP2Files::TablePath());
+    const QString path = TExpressP2Files::TablePath();
+    if (TExpressP2Table::SaveToFile(ADataSet, path))
+        return true;
+    Ui().MessageBox(
+        QStringLiteral("批量打印的地址表无法保存，本次的打印记号下次打开时不会显示：\r\n%1").arg(path),
+        QString(), MsgFlags::IconStop);
+    return false;
 }
 
 QList<QPair<int, TAddressRecord>> TExpressP2SheetState::RowsToPrint(
@@ -176,5 +183,5 @@ void TExpressP2SheetState::MarkPrinted(
     if (current > 0)
         ADataSet.SetRecNo(current);
     if (changed)
-        SaveNow(ADataSet);
+        (void)SaveNow(ADataSet); // told inside
 }

@@ -42,8 +42,9 @@ class TDataSet;
 class TExpressP2SheetState {
 public:
     TExpressP2SheetState() = delete;
-    // Writes the whole table to its file now (an atomic replace).
-    static bool SaveNow(TDataSet& ADataSet);
+    // Writes the whole table to its file now (an atomic replace); a
+    // failure is told here.
+    [[nodiscard]] static bool SaveNow(TDataSet& ADataSet);
     // The rows a batch from AFromRow (0-based, in the table's current view)
     // would print, with their receivers.
     static QList<QPair<int, TAddressRecord>> RowsToPrint(TDataSet& ADataSet, int AFromRow, bool ASkipPrinted);

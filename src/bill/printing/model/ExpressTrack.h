@@ -115,7 +115,7 @@ public:
     // The record of one printed paper copy: writes the row and returns its
     // TrackID. A row that cannot be stored gives 0, is written to the log and,
     // when AReport, reported in a warning box; the print itself still counts.
-    static int SaveFromBill(const TExpressTrackBillValues& AValues, bool AReport = true);
+    [[nodiscard]] static int SaveFromBill(const TExpressTrackBillValues& AValues, bool AReport = true);
 
     // The reason of the last failed write of this object ("" after a success).
     QString LastErrorText;

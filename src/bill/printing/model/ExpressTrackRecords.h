@@ -67,16 +67,18 @@ public:
 
     // The number stored and kept as the template's last one; one transaction.
     // False with the reason when refused.
-    static bool SaveExpressNo(TExpressTrack& ATrack, const QString& AExpressNo, QString& AError);
+    [[nodiscard]] static bool SaveExpressNo(
+        TExpressTrack& ATrack, const QString& AExpressNo, QString& AError);
     // Many numbers at once (the fill dialog); the last non-empty one becomes
     // the template's last number. All or nothing.
-    static bool SaveExpressNos(
+    [[nodiscard]] static bool SaveExpressNos(
         const std::vector<std::pair<TExpressTrack*, QString>>& ANumbers, QString& AError);
     // False with what the user is told when refused, the record unchanged.
-    static bool SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark, QString& AError);
+    [[nodiscard]] static bool SaveMyRemark(TExpressTrack& ATrack, const QString& AMyRemark, QString& AError);
     // A goods text longer than its column is refused: false with AError
     // naming it, the record unchanged.
-    static bool SaveGoodsContent(TExpressTrack& ATrack, const QString& AGoodsContent, QString& AError);
+    [[nodiscard]] static bool SaveGoodsContent(
+        TExpressTrack& ATrack, const QString& AGoodsContent, QString& AError);
     // Deletes the rows; all or nothing. False with what the user is told
     // when the database refused.
     static bool DeleteRecords(const std::vector<TExpressTrack*>& ATracks, QString& AError);

@@ -22,7 +22,8 @@ public:
     // key, kind, creation and creator. FriendID and FriendRef from
     // AFriendID (0: none); only the kind's money column is kept, exact to
     // 5 places. False with AError, nothing written.
-    static bool SaveOther(TJxcAccountChange& ARow, int AModifyingChangeID, int AFriendID, QString& AError);
+    [[nodiscard]] static bool SaveOther(
+        TJxcAccountChange& ARow, int AModifyingChangeID, int AFriendID, QString& AError);
 };
 
 // The lists' loads. AMode: the kind listed (1 to 4), or AllKinds.

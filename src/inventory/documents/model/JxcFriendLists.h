@@ -35,5 +35,5 @@ public:
     TJxcFriendGroupMove() = delete;
     // The friend's new group in one transaction, then its cache entry
     // reread; false with AError.
-    static bool Store(int AFriendID, int ANewGroupID, QString& AError);
+    [[nodiscard]] static bool Store(int AFriendID, int ANewGroupID, QString& AError);
 };

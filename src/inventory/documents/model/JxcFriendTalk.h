@@ -27,7 +27,7 @@ public:
     // FriendName from the friend cache (empty when not cached), then a new
     // talk (TalkID <= 0) inserted with a new key, or the stored one updated,
     // in one transaction. The talk's key, or 0 with AError.
-    static int Save(TJxcFriendTalk& ATalk, QString& AError);
+    [[nodiscard]] static int Save(TJxcFriendTalk& ATalk, QString& AError);
     static bool Delete(int ATalkID, QString& AError);
 };
 

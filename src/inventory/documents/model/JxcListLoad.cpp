@@ -121,6 +121,6 @@ bool TJxcOrderDelete::Delete(const TJxcOrderDeleteSpec& ASpec, int AKey, bool AF
         return false;
     const TManualConfig* config = ManualConfig();
     if (config && config->EnableJxcFileLog)
-        log.SaveToFile();
+        (void)log.SaveToFile(); // a log never stops a save
     return true;
 }

@@ -521,8 +521,9 @@ bool TJxcOrderToExcelRun::Check_TemplateFile(TJxcOrderToExcel_WorkScene AScene, 
 {
     const TJxcOrderToExcelScene scene = TJxcOrderToExcelScene::Of(AScene);
     ATemplatePath = TemplateFolder() + scene.TemplateFileName;
+    // The file, read next, is the answer.
     if (!QFileInfo::exists(ATemplatePath))
-        TxRes::SaveToFile(scene.ResName, QStringLiteral("RES"), ATemplatePath);
+        (void)TxRes::SaveToFile(scene.ResName, QStringLiteral("RES"), ATemplatePath); // read next
     return QFileInfo(ATemplatePath).isFile();
 }
 

@@ -80,8 +80,8 @@ public:
     // Reads the workbook; false with the reason in LastExceptMessage.
     bool OpenFile(const QString& AExcelFilePath);
     // Writes the edited workbook back to the opened path (whole or not at all).
-    bool SaveFile();
-    bool SaveFileAs(const QString& AExcelFilePath);
+    [[nodiscard]] bool SaveFile();
+    [[nodiscard]] bool SaveFileAs(const QString& AExcelFilePath);
     // Drops the workbook; always true.
     bool CloseFile();
     bool IsValidExcel() const;

@@ -30,7 +30,7 @@ public:
     // False with a Chinese reason when the file is no workbook we can edit.
     bool Open(const QString& APath, QString& AError);
     // The whole package, or nothing and the reason.
-    bool Save(const QString& APath, QString& AError) const;
+    [[nodiscard]] bool Save(const QString& APath, QString& AError) const;
     bool IsOpen() const { return m_open; }
     void Close();
 

@@ -29,7 +29,7 @@ public:
     static bool ApplyFriend(TJxcPurchase& AOrder, int AFriendID);
     // AModifyingPurchaseID: 0 for an order never saved (its key is taken
     // inside the insert), else its key; set to the stored key on success.
-    static bool Save(
+    [[nodiscard]] static bool Save(
         TJxcPurchase& AOrder, TJxcPurchaseDetailList& ALines, int& AModifyingPurchaseID, QString& AError);
     // What the dialog's drop-downs offer: the values used so far, then an
     // empty item and the designed ones not yet present.
@@ -74,7 +74,7 @@ public:
     // supplier's last account (none for money 0), the receipt of the whole
     // quantity and the three states, in one transaction: all of it or
     // nothing, AError naming the failing step. The new key in APurchaseID.
-    static bool Save(const TJxcQuickPurchase& AEntry, int& APurchaseID, QString& AError);
+    [[nodiscard]] static bool Save(const TJxcQuickPurchase& AEntry, int& APurchaseID, QString& AError);
     // The entry proposed for a goods: the supplier, price and print remark
     // of its newest purchase line, else no supplier and price 1. False when
     // the goods is not cached.

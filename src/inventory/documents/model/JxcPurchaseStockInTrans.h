@@ -41,7 +41,7 @@ public:
 
     double GetStockInQty() const;
     QString MakeStockInGoodsText_500() const;
-    virtual bool SaveData() = 0;
+    [[nodiscard]] virtual bool SaveData() = 0;
 
 protected:
     bool LoadOrder();
@@ -56,7 +56,7 @@ class TJxcPurchaseStockInTrans_ForSingle : public TJxcPurchaseStockInTrans {
 public:
     TDateTime BusinessDateTime = 0; // 0: now
     QString RemarkForSelf;
-    bool SaveData() override;
+    [[nodiscard]] bool SaveData() override;
 
 protected:
     // Refuses ("操作失败，采购单的入库数量已经发生了变动，请重新操作。")
@@ -67,7 +67,7 @@ protected:
 // The caller sets FPurchaseID only.
 class TJxcPurchaseStockInTrans_ForBatch : public TJxcPurchaseStockInTrans {
 public:
-    bool SaveData() override;
+    [[nodiscard]] bool SaveData() override;
 
 protected:
     // Every line's open quantity as stored under the lock.
@@ -79,7 +79,8 @@ public:
     TJxcPurchaseStockInTrans_UI() = delete;
     // Everything still open of one order; AError the reason on failure.
     // ANothingOpen: another workstation had received all of it meanwhile.
-    static bool DoTrans(int APurchaseID, QString* AError = nullptr, bool* ANothingOpen = nullptr);
+    [[nodiscard]] static bool DoTrans(
+        int APurchaseID, QString* AError = nullptr, bool* ANothingOpen = nullptr);
 };
 
 // A stored receipt reviewed again: its date and remark only (stock, lines
@@ -87,5 +88,6 @@ public:
 class TJxcPurchaseStockInReview {
 public:
     TJxcPurchaseStockInReview() = delete;
-    static bool Save(int AInID, TDateTime ABusinessDateTime, const QString& ARemarkForSelf, QString& AError);
+    [[nodiscard]] static bool Save(
+        int AInID, TDateTime ABusinessDateTime, const QString& ARemarkForSelf, QString& AError);
 };

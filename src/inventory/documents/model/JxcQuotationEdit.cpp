@@ -111,7 +111,7 @@ bool UpdateRow(const TKestBaseEntityInfo& ARow, const QString& ATable, const QSt
 }
 
 template <class TDoc, class TEntity, class TLines>
-bool Save(const DocKind<TDoc, TEntity, TLines>& K, TDoc& ADoc, const TJxcDetailLines& ALines,
+[[nodiscard]] bool Save(const DocKind<TDoc, TEntity, TLines>& K, TDoc& ADoc, const TJxcDetailLines& ALines,
     int& AModifyingID, QString& AError)
 {
     AError.clear();

@@ -28,7 +28,7 @@ public:
     // shown, sums and goods summary from them) in one transaction. A new
     // document (AModifyingID 0) takes its key inside the insert; on success
     // AModifyingID is the stored key. False with AError, nothing written.
-    static bool Save(
+    [[nodiscard]] static bool Save(
         TJxcQuotation& AQuotation, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError);
     // Lines and master row together.
     static bool Delete(int AQuotationID, QString& AError);
@@ -45,7 +45,8 @@ public:
     static void NewDocument(TJxcReturn& AReturn, int AFriendID);
     static bool ApplyFriend(TJxcReturn& AReturn, int AFriendID);
     // As the quotation's save; a new return keeps the date chosen in its dialog.
-    static bool Save(TJxcReturn& AReturn, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError);
+    [[nodiscard]] static bool Save(
+        TJxcReturn& AReturn, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError);
     static bool Delete(int AReturnID, QString& AError);
 
     static TJxcListLoad Load_All();

@@ -34,7 +34,7 @@ public:
     // Saves the order with its lines. AModifyingSalesID: 0 for an order
     // never saved (its key is taken inside the insert), else its key; set
     // to the stored key on success. False with AError, nothing written.
-    static bool Save(TJxcSales& AOrder, int& AModifyingSalesID, QString& AError);
+    [[nodiscard]] static bool Save(TJxcSales& AOrder, int& AModifyingSalesID, QString& AError);
 };
 
 // What the sales dialog's drop-downs offer. The user's own list (the large

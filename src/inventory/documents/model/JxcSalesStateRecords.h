@@ -47,13 +47,13 @@ public:
 
     // A new record. AError: a refusal ("收款金额不能为0元") with ARefused set,
     // or the failing step. The new ChangeID / InvoiceID, 0 when nothing was stored.
-    static int SaveNew(TJxcSalesMoneyTrack ATrack, int ASalesID, const TJxcSalesMoneyInput& AInput,
-        QString* AError = nullptr, bool* ARefused = nullptr);
+    [[nodiscard]] static int SaveNew(TJxcSalesMoneyTrack ATrack, int ASalesID,
+        const TJxcSalesMoneyInput& AInput, QString* AError = nullptr, bool* ARefused = nullptr);
 
     // A stored record under review: its date, remark and account may change;
     // a higher amount only within the order's open amount.
-    static bool SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecordID, const TJxcSalesMoneyInput& AInput,
-        QString* AError = nullptr, bool* ARefused = nullptr);
+    [[nodiscard]] static bool SaveReviewed(TJxcSalesMoneyTrack ATrack, int ARecordID,
+        const TJxcSalesMoneyInput& AInput, QString* AError = nullptr, bool* ARefused = nullptr);
 
     // The stored record of a review: its order, amount, date, remark, account.
     struct TStored {
@@ -84,7 +84,7 @@ public:
         QHash<int, double> MovedQty; // by sales DetailID
     };
     static bool Load(int AOutID, TStored& AStored);
-    static bool Save(
+    [[nodiscard]] static bool Save(
         int AOutID, TDateTime ABusinessDateTime, const QString& ARemarkForSelf, QString* AError = nullptr);
 
     // One line of a sales stock-out (a ledger row): false unless it is a
@@ -101,7 +101,8 @@ public:
     };
     static bool LoadLine(int AChangeID, TStoredLine& ALine);
     // Only the remark changes.
-    static bool SaveLineRemark(int AChangeID, const QString& ARemark, QString* AError = nullptr);
+    [[nodiscard]] static bool SaveLineRemark(
+        int AChangeID, const QString& ARemark, QString* AError = nullptr);
 };
 
 class TJxcOrderStateBatchHelper {

@@ -69,7 +69,7 @@ public:
     double GetStockOutQty() const;
     QString MakeStockOutGoodsText_500() const;
     // True when committed.
-    virtual bool SaveData() = 0;
+    [[nodiscard]] virtual bool SaveData() = 0;
 
     // The failing step of the runner as the stock-out dialogs name it.
     static QString MapStep(const QString& AStep, bool ASingle);
@@ -93,7 +93,7 @@ public:
     TDataSet* FDataSetMaster = nullptr;
     TDateTime BusinessDateTime = 0; // 0: now
     QString RemarkForSelf;
-    bool SaveData() override;
+    [[nodiscard]] bool SaveData() override;
 
 protected:
     bool ReadUnderLock(TJxcTransContext& ACtx) override;
@@ -103,7 +103,7 @@ protected:
 // (Qty − StockOutQty; a line delivered beyond its quantity comes back to it).
 class TJxcSalesStockOutTrans_ForBatch : public TJxcSalesStockOutTrans {
 public:
-    bool SaveData() override;
+    [[nodiscard]] bool SaveData() override;
 
 protected:
     bool ReadUnderLock(TJxcTransContext& ACtx) override;

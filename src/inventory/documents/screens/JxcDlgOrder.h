@@ -146,7 +146,7 @@ protected:
     virtual void ReadControls() = 0;
     virtual void SumsChanged() = 0;
     // Reads the lines and saves the order; false with AError.
-    virtual bool SaveOrder(QString& AError) = 0;
+    [[nodiscard]] virtual bool SaveOrder(QString& AError) = 0;
     virtual const TKestBaseEntityInfo& Document() const = 0;
 
     bool CheckAndSave() override;

@@ -56,7 +56,7 @@ protected:
     void ShowOrder() override;
     void ReadControls() override;
     void SumsChanged() override;
-    bool SaveOrder(QString& AError) override;
+    [[nodiscard]] bool SaveOrder(QString& AError) override;
     const TKestBaseEntityInfo& Document() const override;
 
 private:

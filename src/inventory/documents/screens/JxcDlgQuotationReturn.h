@@ -88,7 +88,7 @@ protected:
     void FormActivate() override;
 
     // The subclass's document.
-    virtual bool SaveDocument(QString& AError) = 0;
+    [[nodiscard]] virtual bool SaveDocument(QString& AError) = 0;
     virtual bool Reload(int AID) = 0;
     virtual bool ApplyFriend(int AFriendID) = 0;
     virtual int DocFriendID() const = 0;
@@ -126,7 +126,7 @@ public:
     const TJxcQuotation& Quotation() const { return FQuotation; }
 
 protected:
-    bool SaveDocument(QString& AError) override;
+    [[nodiscard]] bool SaveDocument(QString& AError) override;
     bool Reload(int AID) override { return Init_ForModify(AID); }
     bool ApplyFriend(int AFriendID) override;
     int DocFriendID() const override { return FQuotation.FriendID; }
@@ -148,7 +148,7 @@ public:
     const TJxcReturn& Return() const { return FReturn; }
 
 protected:
-    bool SaveDocument(QString& AError) override;
+    [[nodiscard]] bool SaveDocument(QString& AError) override;
     bool Reload(int AID) override { return Init_ForModify(AID); }
     bool ApplyFriend(int AFriendID) override;
     int DocFriendID() const override { return FReturn.FriendID; }

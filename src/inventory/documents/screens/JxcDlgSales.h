@@ -58,7 +58,7 @@ protected:
     bool FormKeyPress(QKeyEvent* AEvent) override;
     void ReadControls() override;
     void SumsChanged() override;
-    bool SaveOrder(QString& AError) override;
+    [[nodiscard]] bool SaveOrder(QString& AError) override;
     const TKestBaseEntityInfo& Document() const override;
 
 private:

@@ -495,7 +495,7 @@ namespace frxconfig {
 
 // The steps of one settings save: the text, then (when given) the heading
 // and the logos; false with the step and the database's reason.
-bool StoreSettings(TAnyDB& ADB, const QString& AText, const TFrxCompanyRecord* AHeading,
+[[nodiscard]] bool StoreSettings(TAnyDB& ADB, const QString& AText, const TFrxCompanyRecord* AHeading,
     const std::array<QByteArray, 5>* ALogos, TAnyDBTransaction::TFailure& AFailure)
 {
     const auto refused = [&](const QString& AStep) {

@@ -158,7 +158,7 @@ public:
     // That picture as JPEG bytes, quality 90.
     QByteArray ToJpg() const;
     // Creates the folder when missing.
-    bool SaveAsJpg(const QString& AFileName) const;
+    [[nodiscard]] bool SaveAsJpg(const QString& AFileName) const;
     // The texts in printing order (one line each), for checks and searches.
     QStringList Texts() const;
 };
@@ -179,7 +179,7 @@ public:
     const std::vector<std::unique_ptr<TfrxReportPage>>& Pages() const { return m_pages; }
 
     // A copy of the whole design, and going back to it.
-    void SaveTo(std::vector<std::unique_ptr<TfrxReportPage>>& ABody) const;
+    void SaveTo(std::vector<std::unique_ptr<TfrxReportPage>>& ABody) const; // not a write: a copy in memory
     void LoadFrom(const std::vector<std::unique_ptr<TfrxReportPage>>& ABody);
 
     void SetVariable(const QString& AName, const QString& AValue);

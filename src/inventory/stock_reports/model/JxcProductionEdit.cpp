@@ -15,6 +15,7 @@
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
+#include "utils/system/UiServices.h"
 
 #include <QSet>
 
@@ -690,7 +691,12 @@ bool TJxcProduction_BeginProduction_Trans::DoTrans(int AProductionID)
 bool TJxcProduction_BeginProduction_Trans_UI::DoTrans(int AProductionID)
 {
     TJxcProduction_BeginProduction_Trans trans;
-    return trans.DoTrans(AProductionID);
+    if (trans.DoTrans(AProductionID))
+        return true;
+    if (!trans.LastError.isEmpty())
+        Ui().MessageBox(QStringLiteral("开始生产失败！\r\n\r\n%1").arg(trans.LastError),
+            QStringLiteral("开始生产"), MsgFlags::IconStop);
+    return false;
 }
 
 bool TJxcProduction_FinishProduction_Trans::DoTrans(int AProductionID)
@@ -710,7 +716,12 @@ bool TJxcProduction_FinishProduction_Trans::DoTrans(int AProductionID)
 bool TJxcProduction_FinishProduction_Trans_UI::DoTrans(int AProductionID)
 {
     TJxcProduction_FinishProduction_Trans trans;
-    return trans.DoTrans(AProductionID);
+    if (trans.DoTrans(AProductionID))
+        return true;
+    if (!trans.LastError.isEmpty())
+        Ui().MessageBox(QStringLiteral("完成生产失败！\r\n\r\n%1").arg(trans.LastError),
+            QStringLiteral("完成生产"), MsgFlags::IconStop);
+    return false;
 }
 
 // --- checks ---

@@ -95,7 +95,7 @@ public:
 
     // Order and lines in one transaction. A new order (AModifyingID 0)
     // takes its key inside the insert; on success AModifyingID is the key.
-    static bool Save(
+    [[nodiscard]] static bool Save(
         TJxcProduction& AOrder, const TJxcProductionLines& ALines, int& AModifyingID, QString& AError);
     // "" when the order may be deleted, else the refusal for its state.
     static QString DeleteRefusal(int AState, const QString& AIDString);
@@ -111,14 +111,14 @@ public:
     static TJxcListLoad Load_ByKey(const QString& AKey);
     static TJxcListLoad LoadDetail_ByProductionID(int AProductionID);
     // Stores RowNo 1..n of an order's lines in the order given.
-    static bool StoreRowNos(const QList<int>& ADetailIDs, QString& AError);
+    [[nodiscard]] static bool StoreRowNos(const QList<int>& ADetailIDs, QString& AError);
 };
 
 // Begin production: the materials not yet taken out leave stock, the order
 // is producing. One transaction; the reason in LastError.
 class TJxcProduction_BeginProduction_Trans {
 public:
-    bool DoTrans(int AProductionID);
+    [[nodiscard]] bool DoTrans(int AProductionID);
     TJxcProduction Production;
     QString LastError;
 };
@@ -126,13 +126,14 @@ public:
 class TJxcProduction_BeginProduction_Trans_UI {
 public:
     TJxcProduction_BeginProduction_Trans_UI() = delete;
-    static bool DoTrans(int AProductionID);
+    // The transaction; a refusal is told to the user here.
+    [[nodiscard]] static bool DoTrans(int AProductionID);
 };
 
 // Finish production: the products enter stock, the order is finished.
 class TJxcProduction_FinishProduction_Trans {
 public:
-    bool DoTrans(int AProductionID);
+    [[nodiscard]] bool DoTrans(int AProductionID);
     TJxcProduction Production;
     QString LastError;
 };
@@ -140,7 +141,8 @@ public:
 class TJxcProduction_FinishProduction_Trans_UI {
 public:
     TJxcProduction_FinishProduction_Trans_UI() = delete;
-    static bool DoTrans(int AProductionID);
+    // The transaction; a refusal is told to the user here.
+    [[nodiscard]] static bool DoTrans(int AProductionID);
 };
 
 // What the lists say before they begin or finish an order.

@@ -45,10 +45,11 @@ public:
     // One transaction: the balance read under the goods lock must equal
     // OldQty; then the ledger row (Qty0, TakeQty, Qty1) and the new balance.
     // AError: the message for the user. AChangeID: the new ledger key.
-    static bool Save(TAnyDB& ADB, const TJxcStockCorrectRequest& ARequest, QString* AError = nullptr,
-        int* AChangeID = nullptr);
+    [[nodiscard]] static bool Save(TAnyDB& ADB, const TJxcStockCorrectRequest& ARequest,
+        QString* AError = nullptr, int* AChangeID = nullptr);
     // False for a key below 1 or no such row.
     static bool LoadView(int AChangeID, TJxcStockChangeView& AView);
     // Only the remark of an existing ledger row (at most RemarkSize).
-    static bool SaveRemark(TAnyDB& ADB, int AChangeID, const QString& ARemark, QString* AError = nullptr);
+    [[nodiscard]] static bool SaveRemark(
+        TAnyDB& ADB, int AChangeID, const QString& ARemark, QString* AError = nullptr);
 };

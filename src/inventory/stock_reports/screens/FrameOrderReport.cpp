@@ -136,7 +136,7 @@ bool TFrameOrderReport::Sub_SelectPrinterAndPrint()
         return false;
     if (Options()) {
         Options()->JxcGeneral.Set_LastFrxPrinterNames(t->TemplateID, name);
-        Options()->SaveToIni();
+        Options()->SaveToIniOrReport();
     }
     // No printer: the PDF printer's folder is asked for once and kept.
     if (TxPrinter::IsPdfPrinter(name) && !TPdfPrinterOutput::EnsureFolder(window()))

@@ -596,7 +596,7 @@ void IssueAddedMaterial(int AProductionID)
 {
     if (AProductionID > 0 && TJxcProductionDB::GetProductionState(AProductionID) == psProducing
         && TJxcProductionDetailDB::IsExistUnStockOutMaterial(AProductionID))
-        TJxcProduction_BeginProduction_Trans_UI::DoTrans(AProductionID);
+        (void)TJxcProduction_BeginProduction_Trans_UI::DoTrans(AProductionID); // told inside
 }
 
 } // namespace jxcdlgproduction_detail

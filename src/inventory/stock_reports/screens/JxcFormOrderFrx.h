@@ -55,7 +55,7 @@ public:
     void Sub_CopyJpg_ByPriceMode(TPriceMode AMode);
     // Saves the settings, rebuilds the tree and the report; a failed save is
     // said, and the form goes back to the settings stored.
-    void SaveAndRebuild();
+    void SaveAndRebuild(); // unchecked: told inside
     // The tree node of a caption (first match), for tests and scripts.
     QTreeWidgetItem* FindNode(const QString& AText) const;
     void RunNode(QTreeWidgetItem* ANode);

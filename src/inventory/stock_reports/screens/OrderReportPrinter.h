@@ -27,7 +27,8 @@ public:
     static bool Print(const TfrxPreparedReport& AReport, const QString& APrinterName, const QString& AJobName,
         QString& AError, const QString& AFileTitle = QString());
     // The same pages written to one PDF file ("导出PDF").
-    static bool SaveAsPdf(const TfrxPreparedReport& AReport, const QString& AFilePath, QString& AError);
+    [[nodiscard]] static bool SaveAsPdf(
+        const TfrxPreparedReport& AReport, const QString& AFilePath, QString& AError);
     // The file of the last job that went to a PDF file ("" otherwise).
     static QString LastPdfFilePath();
 };

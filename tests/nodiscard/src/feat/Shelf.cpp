@@ -21,7 +21,13 @@ void Use(TShelf& AShelf)
 {
     if (!AShelf.DB_Insert())
         return;
-    (void)ColorsToDB(1);
+    (void)ColorsToDB(1); // fault
+    (void)ColorsToDB(1); // a colour is a hint: the shelf is stored without it // mended
+    (void)TShelf::Store(AShelf); // fault
+    (void)TShelf::Store(AShelf); // the shelf's copy on the screen only // mended
+    static_cast<void>(AShelf.StoreOffset(1, 2)); // fault
+    static_cast<void>(AShelf.StoreOffset(1, 2)); // stored again on close // mended
+    (void)AShelf.Load();
     // bool DB_Delete(); in a comment, and in a string:
     const char* text = "bool DB_Delete();";
     (void)text;

@@ -15,6 +15,18 @@ public:
     [[nodiscard]] static bool StoreField(int AKey, const QString& AValue);
 };
 
+class TShelfStockTrans {
+public:
+    static bool DoTrans(int AShelfID); // fault
+    [[nodiscard]] static bool DoTrans(int AShelfID); // mended
+};
+
+class TShelfStockTrans_UI {
+public:
+    static bool DoTrans(int AShelfID); // fault
+    [[nodiscard]] static bool DoTrans(int AShelfID); // mended
+};
+
 class TShelf {
 public:
     bool DB_Insert(); // fault
@@ -30,7 +42,30 @@ public:
     {
         return AKey > 0;
     }
+    // The names of storing functions, whatever they store.
+    bool Save_ForAdd(); // fault
+    [[nodiscard]] bool Save_ForAdd(); // mended
+    static bool Store(TShelf& AShelf, QString* AError = nullptr); // fault
+    [[nodiscard]] static bool Store(TShelf& AShelf, QString* AError = nullptr); // mended
+    bool StoreOffset(double AHor, double AVer); // fault
+    [[nodiscard]] bool StoreOffset(double AHor, double AVer); // mended
+    void SaveToIni() const; // fault
+    [[nodiscard]] bool SaveToIni() const; // mended
+    bool DB_ChangeGroupID(int AGroupID); // fault
+    [[nodiscard]] bool DB_ChangeGroupID(int AGroupID); // mended
+    void SaveWidths(); // fault
+    void SaveWidths(); // unchecked: a column's width, lost, costs nothing typed // mended
+    void SaveCursor(); // fault
+    void SaveCursor(); // not a write: keeps the cursor's row in memory // mended
+    // The reason on the line above a declaration that spans lines.
+    // unchecked: a window's place // mended
+    static void SaveOrders(const QString& AGridName,
+        const QString& AOrdersText);
     // Neither a write nor a transaction's runner.
     bool Load();
     int Run();
+    int DoTrans();
+    QString StoredName() const;
+    int SavedID() const;
+    QString SaveFileDialog(const QString& ATitle);
 };
