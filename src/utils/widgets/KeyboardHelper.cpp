@@ -123,7 +123,8 @@ protected:
             return false;
         auto* key = static_cast<QKeyEvent*>(AEvent);
         // A cell editor has the keys while it is open: these reach the view only.
-        if ((key->key() != Qt::Key_Space && key->key() != Qt::Key_Select) || key->modifiers() != Qt::NoModifier)
+        if ((key->key() != Qt::Key_Space && key->key() != Qt::Key_Select)
+            || key->modifiers() != Qt::NoModifier)
             return false;
         const QModelIndex at = m_view->currentIndex();
         if (!at.isValid())
@@ -225,7 +226,8 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
         fields.first()->setFocus(Qt::OtherFocusReason);
 }
 
-void TKeyboardHelper::SpaceClicksTick(QAbstractItemView* AView, std::function<void(const QModelIndex&)> AClick)
+void TKeyboardHelper::SpaceClicksTick(
+    QAbstractItemView* AView, std::function<void(const QModelIndex&)> AClick)
 {
     if (AView)
         AView->installEventFilter(new TSpaceClick(AView, std::move(AClick)));
