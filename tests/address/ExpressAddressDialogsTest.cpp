@@ -9,6 +9,7 @@
 #include "app/AppSingletons.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
 #include "support/ModalDriver.h"
 #include "support/PaintedTexts.h"
 #include "support/RowsRead.h"
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -587,4 +589,63 @@ TEST_F(ExpressAddressDialogs, EntryDialogStoresWhatItShowsOrSaysWhy)
     EXPECT_EQ(db.DoSelect_ScalarStr("select DetailedAddress" + row), address.left(100));
     EXPECT_EQ(db.DoSelect_ScalarStr("select Remark" + row), remark.left(500));
     EXPECT_EQ(RowCount(), 5);
+}
+
+// The keyboard alone, from 选择收件人: 增加 opens the entry dialog with the
+// caret in 姓名, a Space typed first is a blank, and Tab goes down the boxes
+// (姓名, 详细地址, 单位名称 …) before the buttons; back in the list, Space on a row ticks it as a click
+// on its tick does, and 删除打勾的收件人 deletes that one.
+TEST_F(ExpressAddressDialogs, TheKeyboardAloneAddsTicksAndDeletes)
+{
+    int added = 0;
+    QStringList deleted;
+    modaldriver::WhenShown<TDlgExpressAddressList>([&](TDlgExpressAddressList* list) {
+        modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
+            typedkeys::AtCaret(u" 赵六\t成都市武侯区5号\t六六商行\t13900001111\t610000\r"_qs);
+            added = d->NewAddressID();
+        });
+        list->btnAdd->click();
+        // Down the list with the arrow keys to 王五, and tick the row.
+        list->lvMain->setFocus();
+        typedkeys::Key(list->lvMain, Qt::Key_Home, QString(), Qt::ControlModifier);
+        const auto current = [list] {
+            const int at = list->SelectedIndex();
+            return at < 0 ? QString() : list->FFaceList->Items(at).FAddress->Name;
+        };
+        for (int i = 0; i < list->FFaceList->Count() && current() != u"王五"_qs; ++i)
+            typedkeys::Key(list->lvMain, Qt::Key_Down);
+        const QString ticked = current();
+        typedkeys::Key(list->lvMain, Qt::Key_Space, u" "_qs);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+        list->btnBatch->click();
+        QMenu* menu = list->PopupMenu_Batch;
+        for (QAction* a : menu->actions())
+            if (a->text() == u"删除打勾的收件人"_qs)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        deleted << ticked;
+        list->reject();
+    });
+    TAddressRecord chosen;
+    TDlgExpressAddressList_UI::Show(nullptr, false, TAddressRecord(), chosen);
+    ASSERT_GT(added, 0) << ui.LastMessage().toStdString();
+    QStringList stored;
+    db.ClearSqlTextAndParams();
+    db.DoSelect_EachRow(QStringLiteral("select Name, CompanyName, DetailedAddress, PhoneMobileNo, PostCode "
+                                       "from t_Express_Address where AddressID=%1")
+                            .arg(added),
+        [&](const TDataSet& ARow) {
+            for (int i = 0; i < 5; ++i)
+                stored << ARow.Fields(i)->AsString();
+        });
+    EXPECT_EQ(stored,
+        (QStringList {u"赵六"_qs, u"六六商行"_qs, u"成都市武侯区5号"_qs, u"13900001111"_qs, u"610000"_qs}))
+        << stored.join(u'|').toStdString();
+    ASSERT_EQ(deleted, QStringList {u"王五"_qs});
+    EXPECT_EQ(ui.Messages.value(0).Text, u"真的要删除打勾的 1 条记录吗？"_qs);
+    db.ClearSqlTextAndParams();
+    EXPECT_EQ(
+        db.DoSelect_ScalarInt(
+            QStringLiteral("select count(*) from t_Express_Address where Name='%1'").arg(deleted.first())),
+        0);
+    EXPECT_EQ(RowCount(), 4);
 }

@@ -63,3 +63,30 @@ inline void Tab(QWidget* AWidget)
 }
 
 } // namespace typedkeys
+
+namespace typedkeys {
+
+// Typed wherever the caret is, key by key, as the user types without
+// looking: "\t" is Tab, "\r" Enter, " " Space; the caret may move on. The
+// keys go to the window in front (the newest modal one), to its control
+// with the focus, even before the window manager has made it active.
+inline void AtCaret(const QString& AText)
+{
+    for (const QChar c : AText) {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window)
+            window = QApplication::activeWindow();
+        if (!window)
+            return;
+        QWidget* at = window->focusWidget() ? window->focusWidget() : window;
+        if (c == QLatin1Char('\t'))
+            Tab(at);
+        else if (c == QLatin1Char('\r'))
+            Enter(at);
+        else
+            Key(at, KeyOf(c), QString(c));
+        QApplication::processEvents();
+    }
+}
+
+} // namespace typedkeys

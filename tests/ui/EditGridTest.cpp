@@ -267,7 +267,9 @@ TEST_F(EditGridFixture, EnterInAHeaderFieldAfterAButtonHadTheFocusKeepsTheDialog
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.Saves, 0);
 
-    QTest::keyClick(dlg.edtHeader, Qt::Key_Tab);
+    // Tab goes through the fields first, then on to the button.
+    for (int i = 0; i < 10 && dlg.focusWidget() != dlg.btnSelect; ++i)
+        QTest::keyClick(dlg.focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(dlg.focusWidget(), dlg.btnSelect);
     QTest::keyClick(dlg.btnSelect, Qt::Key_Return); // the button's own key presses it
     EXPECT_EQ(dlg.Selects, 2);

@@ -1,6 +1,7 @@
 #include "WindowWalker.h"
 
 #include "ComboTypingCheck.h"
+#include "KeyChecks.h"
 
 #include "support/ScriptedUi.h"
 #include "utils/system/UiServices.h"
@@ -638,6 +639,8 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                 if (opening == 0) {
                     Opened << APath + QStringLiteral(" 「%1」").arg(w->windowTitle());
                     firstWalks = FirstWalk(w);
+                    for (const QString& fault : keychecks::Check(w))
+                        Fault(APath, fault);
                 }
                 advance(first, w, APath, firstWalks, done, progress);
                 return;

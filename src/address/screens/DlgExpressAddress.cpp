@@ -13,6 +13,7 @@
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -308,6 +309,8 @@ TDlgExpressAddressList::TDlgExpressAddressList(QWidget* AOwner)
         lvMain->setColumnWidth(i, widths[i]);
     lvMain->installEventFilter(this);
     lvMain->viewport()->installEventFilter(this);
+    // Space on a row ticks it as a click on its tick does.
+    TKeyboardHelper::SpaceClicksTick(lvMain, [this](const QModelIndex& AIndex) { ToggleTick(AIndex.row()); });
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -622,6 +625,12 @@ void TDlgExpressAddressList::DeleteRows(bool ACheckedOnly)
     DelayRepaint();
 }
 
+void TDlgExpressAddressList::ToggleTick(int ARow)
+{
+    FFaceList->ToggleChecked(ARow);
+    DelayRepaint();
+}
+
 bool TDlgExpressAddressList::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     const bool inKey = AWatched == cboKey || AWatched == cboKey->lineEdit();
@@ -653,10 +662,8 @@ bool TDlgExpressAddressList::eventFilter(QObject* AWatched, QEvent* AEvent)
         if (AEvent->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(AEvent);
             const QModelIndex at = lvMain->indexAt(m->position().toPoint());
-            if (m->button() == Qt::LeftButton && at.isValid() && at.column() == TMyFaceList::colTick) {
-                FFaceList->ToggleChecked(at.row());
-                DelayRepaint();
-            }
+            if (m->button() == Qt::LeftButton && at.isValid() && at.column() == TMyFaceList::colTick)
+                ToggleTick(at.row());
         }
         if (AEvent->type() == QEvent::MouseButtonDblClick) {
             auto* m = static_cast<QMouseEvent*>(AEvent);

@@ -121,6 +121,8 @@ protected:
 
 private:
     void UpdateCaption();
+    // A click on a row's tick, or Space on the row.
+    void ToggleTick(int ARow);
     void DeleteRows(bool ACheckedOnly);
     bool FIsSender = false;
 };

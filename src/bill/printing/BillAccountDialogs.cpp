@@ -8,6 +8,7 @@
 #include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FaceForListItem.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/ListViewHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
@@ -341,7 +342,8 @@ TDlgSelectBillAccount::TDlgSelectBillAccount(QWidget* AOwner)
         RefreshCaption();
     };
     connect(btnFind, &QPushButton::clicked, this, find);
-    connect(cboKey->lineEdit(), &QLineEdit::returnPressed, this, find);
+    // Enter only finds: the choice is made by 确定 or a double click.
+    TKeyboardHelper::MakeSearchBox(cboKey, find);
     for (QRadioButton* rb : {rbByName, rbByTime})
         connect(rb, &QRadioButton::clicked, this, [this] {
             Sort();

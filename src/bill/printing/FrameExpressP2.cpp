@@ -11,6 +11,7 @@
 #include "data/widgets/DlgExcelExport.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/xStringConvert.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -216,6 +217,11 @@ TBaseFrameExpressP2TreeView::TBaseFrameExpressP2TreeView(QWidget* AParent)
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TKeyboardHelper::SpaceClicksTick(this, [this](const QModelIndex& AIndex) {
+        QTreeWidgetItem* item = itemFromIndex(AIndex);
+        if (item && !item->data(0, frameexpressp2_detail::FieldRole).toString().isEmpty())
+            ToggleByUser(item);
+    });
 }
 
 void TBaseFrameExpressP2TreeView::BuildFieldsTree()
@@ -294,21 +300,26 @@ bool TBaseFrameExpressP2TreeView::SaveCheckedFieldsName_ToIni() const
     return TExpressP2Files::WriteCheckedFieldsName(CheckedFieldsName());
 }
 
+void TBaseFrameExpressP2TreeView::ToggleByUser(QTreeWidgetItem* AItem)
+{
+    setCurrentItem(AItem);
+    SetChecked(AItem, !IsChecked(AItem));
+    // Stored at once: the next batch prints what is ticked now, even
+    // after a crash.
+    if (!SaveCheckedFieldsName_ToIni())
+        TProcedure::MsgBox(this,
+            QStringLiteral("勾选的字段无法保存，下次打开时不会保留：\r\n%1")
+                .arg(QDir::toNativeSeparators(TExpressP2Files::IniPath())),
+            QString(), MsgFlags::IconWarning);
+    if (OnChecked)
+        OnChecked();
+}
+
 void TBaseFrameExpressP2TreeView::mousePressEvent(QMouseEvent* AEvent)
 {
     QTreeWidgetItem* item = itemAt(AEvent->position().toPoint());
     if (item && !item->data(0, frameexpressp2_detail::FieldRole).toString().isEmpty()) {
-        setCurrentItem(item);
-        SetChecked(item, !IsChecked(item));
-        // Stored at once: the next batch prints what is ticked now, even
-        // after a crash.
-        if (!SaveCheckedFieldsName_ToIni())
-            TProcedure::MsgBox(this,
-                QStringLiteral("勾选的字段无法保存，下次打开时不会保留：\r\n%1")
-                    .arg(QDir::toNativeSeparators(TExpressP2Files::IniPath())),
-                QString(), MsgFlags::IconWarning);
-        if (OnChecked)
-            OnChecked();
+        ToggleByUser(item);
         return;
     }
     QTreeWidget::mousePressEvent(AEvent);

@@ -67,7 +67,9 @@ public:
     // Whether a node's field is checked.
     bool IsChecked(QTreeWidgetItem* AItem) const;
 
-    // After a click toggled a node; the marks are stored by then.
+    // A click or Space on a field's node: toggles its tick and stores the ticks.
+    void ToggleByUser(QTreeWidgetItem* AItem);
+    // After a click or Space toggled a node; the marks are stored by then.
     std::function<void()> OnChecked;
 
 protected:

@@ -13,6 +13,7 @@
 #include "utils/widgets/AlignLayout.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -132,7 +133,8 @@ TDlgSelectBillTemplate::TDlgSelectBillTemplate(QWidget* AOwner)
     FNet = new QNetworkAccessManager(this);
 
     connect(btnSearch, &QPushButton::clicked, this, [this] { Search(); });
-    connect(EditKey, &QLineEdit::returnPressed, this, [this] { Search(); });
+    // Enter only searches: a template is chosen by 确定 or a double click.
+    TKeyboardHelper::MakeSearchBox(EditKey, [this] { Search(); });
     connect(btnSearchCancel, &QPushButton::clicked, this, [this] { ListAll(); });
     connect(lvMain, &QTreeWidget::currentItemChanged, this, [this] {
         btnDeleteOwn->setEnabled(TBillTemplateDB::IsUserTemplateID(SelectedTemplateID()));

@@ -11,6 +11,7 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "support/TypedKeys.h"
 #include "utils/text/DateTimeValue.h"
 
 #include <QElapsedTimer>
@@ -281,4 +282,27 @@ TEST_F(SelectBillTemplateTest, ACloudPrintTemplateIsPreviewedWithItsVersionNameA
     EXPECT_EQ(rq.queryValue(QStringLiteral("TemplateVersion")), QStringLiteral("1"));
     EXPECT_EQ(rq.queryValue(QStringLiteral("TemplateName")), QStringLiteral("圆通 二联单"));
     EXPECT_EQ(rq.queryValue(QStringLiteral("PublishedDateTime")), QStringLiteral("20190305"));
+}
+
+// Enter in 关键词 only searches: the dialog stays, and leaving it by Esc
+// chooses no template and adds none to the common ones.
+TEST_F(SelectBillTemplateTest, EnterInTheKeywordOnlySearches)
+{
+    TBill* waybill = names.Find_ByBillID(1001);
+    waybill->BestTemplateIDs = QStringLiteral("12,9");
+    bool open = false;
+    QStringList found;
+    modaldriver::WhenShown<TDlgSelectBillTemplate>([&](TDlgSelectBillTemplate* d) {
+        typedkeys::Retype(d->EditKey, QStringLiteral("中通"));
+        typedkeys::Enter(d->EditKey);
+        QApplication::processEvents();
+        open = d->isVisible();
+        found = Rows(d->lvMain);
+        typedkeys::Esc(QApplication::focusWidget() ? QApplication::focusWidget() : d);
+    });
+    EXPECT_EQ(TDlgSelectBillTemplate_UI::Show(1001, 0), 0);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(
+        found, (QStringList {QStringLiteral("中通快递单（一联）"), QStringLiteral("中通快递单（二联）")}));
+    EXPECT_EQ(waybill->BestTemplateIDs, QStringLiteral("12,9"));
 }

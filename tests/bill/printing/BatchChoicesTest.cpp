@@ -6,9 +6,11 @@
 #include "bill/model/BillField.h"
 #include "bill/model/BillNames.h"
 #include "data/DataSet.h"
+#include "data/widgets/DBGridEh.h"
 #include "support/ExecOrFail.h"
 #include "support/KilledChild.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "utils/system/UiServices.h"
 
 #include <QApplication>
@@ -366,4 +368,45 @@ TEST_F(BatchChoicesTest, AnUntickedFieldPrintsTheTemplatesOwnValueNeverAnEarlier
     EXPECT_EQ(Records(),
         (QStringList {QStringLiteral("张三|书籍|平邮"), QStringLiteral("李四|茶叶|加急"),
             QStringLiteral("王五||易碎轻放"), QStringLiteral("赵六||易碎轻放")}));
+}
+
+// Space on a field of the tree is the click on it: its column shows at
+// once, the tick is stored, and after the window closed the next batch
+// prints each row's own goods.
+TEST_F(BatchChoicesTest, SpaceOnAFieldIsTheClickOnIt)
+{
+    const QString sheet = WriteSheet(files.path(), QStringLiteral("货物"), kRows);
+    ASSERT_TRUE(TExpressP2Files::WriteCheckedFieldsName(QString()));
+    const auto shownColumns = [](TFormExpressP2& AForm) {
+        QStringList heads;
+        TDBGridEh* grid = AForm.frmGrid->Grid;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                heads << grid->model()->headerData(c, Qt::Horizontal).toString();
+        return heads;
+    };
+    {
+        TFormExpressP2 form;
+        form.show();
+        QApplication::processEvents();
+        Import(form, sheet);
+        EXPECT_FALSE(shownColumns(form).contains(QStringLiteral("货物内容")));
+        // Down the tree with the arrow key to the field, then Space.
+        QTreeWidget* tree = form.frmTree;
+        tree->setFocus();
+        for (int i = 0;
+             i < tree->topLevelItemCount() && tree->currentItem()->text(0) != QStringLiteral("货物内容"); ++i)
+            typedkeys::Key(tree, Qt::Key_Down);
+        ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("货物内容"));
+        typedkeys::Key(tree, Qt::Key_Space, QStringLiteral(" "));
+        EXPECT_TRUE(shownColumns(form).contains(QStringLiteral("货物内容")))
+            << shownColumns(form).join(u',').toStdString();
+    }
+    ClearRecords();
+    TFormExpressP2 form;
+    Import(form, sheet);
+    const QStringList pages = PrintBatch(form);
+    ASSERT_EQ(pages.size(), kRows.size()) << ui.LastMessage().toStdString();
+    for (int i = 0; i < kRows.size(); ++i)
+        EXPECT_TRUE(pages[i].contains(kRows[i].Goods)) << pages[i].toStdString();
 }

@@ -14,6 +14,7 @@
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
 #include "support/ExecOrFail.h"
+#include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
 #include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
@@ -514,4 +515,39 @@ TEST_F(BillAccountTest, AccountEditorKeepsEachBoxToItsColumn)
     EXPECT_EQ(stored.AccountName, shown);
     EXPECT_EQ(stored.Province, QString(u"浙江"_qs).repeated(15));
     QApplication::clipboard()->clear();
+}
+
+// The keyboard alone: 添加账户 opens with the caret in 账户名称 and Tab
+// goes down the boxes, so each value lands in its own column, and a Space
+// typed first is a blank, not 确定. In 选择出票人 Enter in 模糊查找 only
+// finds: the chooser stays with the rows found, and 确定 is not pressed.
+TEST_F(BillAccountTest, TypedWithoutTheMouseLandsInItsBoxAndEnterInTheKeyOnlyFinds)
+{
+    accounts->IsLoaded = true;
+    Insert(Rec(QStringLiteral("客户乙"), QStringLiteral("333"), QStringLiteral("农行")), P::ptFriend, 45002);
+    modaldriver::WhenShown<TDlgBillAccount>(
+        [](TDlgBillAccount*) { typedkeys::AtCaret(QStringLiteral(" AcctOne\t6222000011112222\tBankA\r")); });
+    const int added = TDlgBillAccount_UI::Show_Add(nullptr, P::ptFriend);
+    ASSERT_GT(added, 0) << ui.LastMessage().toStdString();
+    const TBillAccount stored = Stored(added);
+    EXPECT_EQ(stored.AccountName, QStringLiteral("AcctOne"));
+    EXPECT_EQ(stored.AccountNumber, QStringLiteral("6222000011112222"));
+    EXPECT_EQ(stored.BankName, QStringLiteral("BankA"));
+
+    bool open = false;
+    QStringList found;
+    modaldriver::WhenShown<TDlgSelectBillAccount>([&](TDlgSelectBillAccount* d) {
+        typedkeys::AtCaret(QStringLiteral("Acc\r"));
+        open = d->isVisible();
+        for (int i = 0; i < d->lvMain->topLevelItemCount(); ++i)
+            found << d->lvMain->topLevelItem(i)->text(1);
+        d->reject();
+    });
+    TAccountRecord chosen;
+    // Bill kind 2002: button 1 is the other party.
+    EXPECT_FALSE(TDlgSelectBillAccount_UI::Show(nullptr, 2002, chosen, TAccountRecord(), 1));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(found, QStringList {QStringLiteral("AcctOne")});
+    // Nothing was asked of 确定 (it would have said to choose a row first).
+    EXPECT_TRUE(ui.Hints.isEmpty()) << ui.Hints.join(u' ').toStdString();
 }

@@ -1,0 +1,244 @@
+#include "utils/widgets/KeyboardHelper.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <utility>
+
+namespace keyboardhelper_detail {
+
+// Set on a read-only box whose Tab stop the show took away, so that the
+// stop comes back once the box takes typing again.
+constexpr const char* TabStopTaken = "ppTabStopTaken";
+
+// A spin box or combo box answers for the line edit inside it.
+const QWidget* OwnerOf(const QWidget* AControl)
+{
+    if (!AControl)
+        return nullptr;
+    const QWidget* parent = AControl->parentWidget();
+    if (qobject_cast<const QLineEdit*>(AControl)
+        && (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent)))
+        return parent;
+    return AControl;
+}
+
+// A part of another control (a spin box's edit, a list's cell editor, a
+// calendar's buttons), not a control of the window on its own.
+bool IsPart(const QWidget* AControl, const QWidget* AWindow)
+{
+    for (const QWidget* p = AControl->parentWidget(); p && p != AWindow; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QCalendarWidget*>(p)
+            || qobject_cast<const QPlainTextEdit*>(p) || qobject_cast<const QTextEdit*>(p))
+            return true;
+    return false;
+}
+
+bool IsReadOnlyBox(const QWidget* AControl)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(AControl))
+        return e->isReadOnly();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(AControl))
+        return m->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(AControl))
+        return t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(AControl))
+        return s->isReadOnly();
+    return false;
+}
+
+// What the user fills in: the fields and the choices beside them.
+bool IsInput(const QWidget* AControl)
+{
+    return keyboardhelper_detail::OwnerOf(AControl) == AControl
+        && (TKeyboardHelper::TakesTyping(AControl) || qobject_cast<const QCheckBox*>(AControl)
+            || qobject_cast<const QRadioButton*>(AControl) || qobject_cast<const QComboBox*>(AControl)
+            || qobject_cast<const QAbstractSlider*>(AControl));
+}
+
+QRect PlaceIn(const QWidget* AControl, const QWidget* AWindow)
+{
+    return QRect(AControl->mapTo(AWindow, QPoint(0, 0)), AControl->size());
+}
+
+void SortInReadingOrder(QList<QWidget*>& AControls, const QWidget* AWindow)
+{
+    QList<std::pair<QWidget*, QRect>> placed;
+    for (QWidget* w : std::as_const(AControls))
+        placed.append({w, PlaceIn(w, AWindow)});
+    std::stable_sort(placed.begin(), placed.end(),
+        [](const auto& A, const auto& B) { return A.second.top() < B.second.top(); });
+    QList<QList<std::pair<QWidget*, QRect>>> rows;
+    for (const auto& each : std::as_const(placed)) {
+        const int tolerance = std::max(8, each.second.height() / 2);
+        if (rows.isEmpty() || each.second.top() - rows.last().first().second.top() >= tolerance)
+            rows.append(QList<std::pair<QWidget*, QRect>>());
+        rows.last().append(each);
+    }
+    AControls.clear();
+    for (auto& row : rows) {
+        std::stable_sort(row.begin(), row.end(),
+            [](const auto& A, const auto& B) { return A.second.left() < B.second.left(); });
+        for (const auto& each : std::as_const(row))
+            AControls << each.first;
+    }
+}
+
+// The window's own controls that Tab can reach, in the order Tab takes them.
+QList<QWidget*> TabChain(QWidget* AWindow)
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = AWindow->nextInFocusChain(); w && w != AWindow && chain.size() < 10000;
+         w = w->nextInFocusChain())
+        if (w->window() == AWindow && (w->focusPolicy() & Qt::TabFocus) && !IsPart(w, AWindow))
+            chain << w;
+    return chain;
+}
+
+class TSpaceClick : public QObject {
+public:
+    TSpaceClick(QAbstractItemView* AView, std::function<void(const QModelIndex&)> AClick)
+        : QObject(AView)
+        , m_view(AView)
+        , m_click(std::move(AClick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AWatched != m_view || AEvent->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        // A cell editor has the keys while it is open: these reach the view only.
+        if ((key->key() != Qt::Key_Space && key->key() != Qt::Key_Select)
+            || key->modifiers() != Qt::NoModifier)
+            return false;
+        const QModelIndex at = m_view->currentIndex();
+        if (!at.isValid())
+            return false;
+        m_click(at);
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_view;
+    std::function<void(const QModelIndex&)> m_click;
+};
+
+class TSearchEnter : public QObject {
+public:
+    TSearchEnter(QWidget* ABox, std::function<void()> ASearch)
+        : QObject(ABox)
+        , m_search(std::move(ASearch))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(AEvent)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_search();
+        return true;
+    }
+
+private:
+    std::function<void()> m_search;
+};
+
+} // namespace keyboardhelper_detail
+
+using namespace keyboardhelper_detail;
+
+bool TKeyboardHelper::TakesTyping(const QWidget* AControl)
+{
+    const QWidget* w = OwnerOf(AControl);
+    if (!w)
+        return false;
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->isEditable() && c->lineEdit() && !c->lineEdit()->isReadOnly();
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+        || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return !IsReadOnlyBox(w);
+    return false;
+}
+
+QList<QWidget*> TKeyboardHelper::FieldsInReadingOrder(QWidget* AWindow)
+{
+    QList<QWidget*> fields;
+    for (QWidget* w : TabChain(AWindow))
+        if (OwnerOf(w) == w && TakesTyping(w) && w->isEnabled() && w->isVisibleTo(AWindow))
+            fields << w;
+    SortInReadingOrder(fields, AWindow);
+    return fields;
+}
+
+void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
+{
+    if (!AWindow)
+        return;
+    // Read-only boxes first: one that takes a Tab stop drops what is typed.
+    for (QWidget* w : AWindow->findChildren<QWidget*>()) {
+        if (w->window() != AWindow || IsPart(w, AWindow) || OwnerOf(w) != w)
+            continue;
+        if (IsReadOnlyBox(w) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocusPolicy(Qt::ClickFocus);
+            w->setProperty(TabStopTaken, true);
+        } else if (!IsReadOnlyBox(w) && w->property(TabStopTaken).toBool()) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            w->setProperty(TabStopTaken, QVariant());
+        }
+        // Tab in a text box goes on to the next field, as in a one-line box.
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            m->setTabChangesFocus(true);
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            t->setTabChangesFocus(true);
+    }
+    const QList<QWidget*> chain = TabChain(AWindow);
+    QList<QWidget*> inputs;
+    QList<QWidget*> rest;
+    for (QWidget* w : chain)
+        (IsInput(w) ? inputs : rest) << w;
+    SortInReadingOrder(inputs, AWindow);
+    const QList<QWidget*> order = inputs + rest;
+    if (order != chain)
+        for (qsizetype i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(order[i - 1], order[i]);
+
+    const QList<QWidget*> fields = FieldsInReadingOrder(AWindow);
+    if (!fields.isEmpty())
+        fields.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void TKeyboardHelper::SpaceClicksTick(
+    QAbstractItemView* AView, std::function<void(const QModelIndex&)> AClick)
+{
+    if (AView)
+        AView->installEventFilter(new TSpaceClick(AView, std::move(AClick)));
+}
+
+void TKeyboardHelper::MakeSearchBox(QWidget* ABox, std::function<void()> ASearch)
+{
+    if (!ABox)
+        return;
+    auto* filter = new TSearchEnter(ABox, std::move(ASearch));
+    ABox->installEventFilter(filter);
+    if (auto* combo = qobject_cast<QComboBox*>(ABox); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
+}

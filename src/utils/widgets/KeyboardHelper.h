@@ -1,0 +1,45 @@
+#pragma once
+// The keyboard does what the mouse does, no less and no more:
+//
+// - A window opens with the caret in its first field, and Tab goes through
+//   its inputs in reading order before any button or list. Reading order:
+//   rows top to bottom, then left to right; two controls whose tops differ
+//   by less than half the lower one's height (at least 8 pixels) are on one
+//   row. A box the user cannot type into takes no Tab stop: typing there
+//   would be lost. Tab in a text box moves on, as in a one-line box.
+// - Space on a row of a list with ticks runs the same handler as a click
+//   on its tick.
+// - Enter in a search box runs the search and goes no further: it never
+//   reaches the window's default button.
+
+#include <QList>
+#include <QModelIndex>
+
+#include <functional>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace TKeyboardHelper {
+
+// An editable line edit, text edit, spin box or editable combo box (a part
+// of a spin or combo box answers for its owner).
+bool TakesTyping(const QWidget* AControl);
+// The typing fields of the window that Tab can reach, in reading order.
+QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
+// When a window opens: read-only boxes lose their Tab stop, Tab leaves a
+// text box as it leaves a one-line box, Tab goes through the inputs in
+// reading order and then through the rest in their old order, and the caret
+// goes into the first field. Run at the show and again once the window's
+// own work at its first activation is done (which may build its fields).
+void OrderFieldsAndFocus(QWidget* AWindow);
+
+// Space on the view's current row (outside a cell editor) runs AClick with
+// that index, and the view does nothing else with the key.
+void SpaceClicksTick(QAbstractItemView* AView, std::function<void(const QModelIndex&)> AClick);
+
+// Enter in the box (a line edit or an editable combo box) runs ASearch and
+// is used up there.
+void MakeSearchBox(QWidget* ABox, std::function<void()> ASearch);
+
+} // namespace TKeyboardHelper

@@ -1,0 +1,449 @@
+#include "KeyChecks.h"
+
+#include "WindowWalker.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace keychecks_detail {
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// A spin box or combo box stands for the line edit inside it; a list's
+// cell editor is no control of the window.
+QWidget* Owner(QWidget* AWidget)
+{
+    if (!AWidget)
+        return nullptr;
+    for (QWidget* p = AWidget->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p))
+            return p;
+    QWidget* parent = AWidget->parentWidget();
+    if (qobject_cast<QLineEdit*>(AWidget)
+        && (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)))
+        return parent;
+    for (QWidget* p = parent; p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QPlainTextEdit*>(p) || qobject_cast<QTextEdit*>(p))
+            return p;
+    return AWidget;
+}
+
+// What looks like a box to type into, whether it takes typing or not.
+bool IsBox(const QWidget* AWidget)
+{
+    return qobject_cast<const QLineEdit*>(AWidget) || qobject_cast<const QPlainTextEdit*>(AWidget)
+        || qobject_cast<const QTextEdit*>(AWidget) || qobject_cast<const QAbstractSpinBox*>(AWidget);
+}
+
+bool TakesTyping(const QWidget* AWidget)
+{
+    if (auto* c = qobject_cast<const QComboBox*>(AWidget))
+        return c->isEditable() && c->lineEdit() && !c->lineEdit()->isReadOnly();
+    if (auto* e = qobject_cast<const QLineEdit*>(AWidget))
+        return !e->isReadOnly();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(AWidget))
+        return !m->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(AWidget))
+        return !t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(AWidget))
+        return !s->isReadOnly();
+    return false;
+}
+
+bool IsButton(const QWidget* AWidget)
+{
+    auto* b = qobject_cast<const QAbstractButton*>(AWidget);
+    return b && !qobject_cast<const QCheckBox*>(b) && !qobject_cast<const QRadioButton*>(b);
+}
+
+QRect PlaceIn(const QWidget* AWidget, const QWidget* AWindow)
+{
+    return QRect(AWidget->mapTo(AWindow, QPoint(0, 0)), AWidget->size());
+}
+
+// Rows top to bottom, each left to right (see the header).
+void SortInReadingOrder(QList<QWidget*>& AWidgets, const QWidget* AWindow)
+{
+    std::stable_sort(AWidgets.begin(), AWidgets.end(), [&](const QWidget* A, const QWidget* B) {
+        return PlaceIn(A, AWindow).top() < PlaceIn(B, AWindow).top();
+    });
+    QList<QList<QWidget*>> rows;
+    int rowTop = 0;
+    for (QWidget* w : std::as_const(AWidgets)) {
+        const QRect r = PlaceIn(w, AWindow);
+        if (rows.isEmpty() || r.top() - rowTop >= std::max(8, r.height() / 2)) {
+            rows.append(QList<QWidget*>());
+            rowTop = r.top();
+        }
+        rows.last() << w;
+    }
+    AWidgets.clear();
+    for (QList<QWidget*>& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [&](const QWidget* A, const QWidget* B) {
+            return PlaceIn(A, AWindow).left() < PlaceIn(B, AWindow).left();
+        });
+        AWidgets << row;
+    }
+}
+
+QString Clean(QString AText)
+{
+    AText.remove(QLatin1Char('&'));
+    AText.remove(QChar(0xFF1A)); // full-width colon
+    AText.remove(QLatin1Char(':'));
+    return AText.simplified();
+}
+
+// The nearest label on the control's left in its row, else its hint, else its name.
+QString LabelOf(QWidget* AWidget, QWidget* AWindow)
+{
+    const QRect r = PlaceIn(AWidget, AWindow);
+    QLabel* best = nullptr;
+    int bestGap = 200;
+    for (QLabel* l : AWindow->findChildren<QLabel*>()) {
+        if (!l->isVisible() || Clean(l->text()).isEmpty() || l->text().contains(QLatin1Char('<')))
+            continue;
+        const QRect lr = PlaceIn(l, AWindow);
+        const int gap = r.left() - lr.right();
+        if (gap >= -4 && gap < bestGap && std::abs(lr.center().y() - r.center().y()) <= std::max(8, r.height() / 2)) {
+            best = l;
+            bestGap = gap;
+        }
+    }
+    if (best)
+        return Clean(best->text());
+    if (auto* e = qobject_cast<QLineEdit*>(AWidget); e && !e->placeholderText().isEmpty())
+        return e->placeholderText();
+    if (auto* c = qobject_cast<QComboBox*>(AWidget); c && c->lineEdit() && !c->lineEdit()->placeholderText().isEmpty())
+        return c->lineEdit()->placeholderText();
+    if (auto* b = qobject_cast<QAbstractButton*>(AWidget); b && !Clean(b->text()).isEmpty())
+        return Clean(b->text());
+    return AWidget->objectName().isEmpty() ? QLatin1String(AWidget->metaObject()->className())
+                                           : AWidget->objectName();
+}
+
+QList<QWidget*> Fields(QWidget* AWindow)
+{
+    QList<QWidget*> fields;
+    for (QWidget* w : AWindow->findChildren<QWidget*>())
+        if (w->window() == AWindow && Owner(w) == w && TakesTyping(w) && w->isVisible() && w->isEnabled()
+            && w->focusPolicy() != Qt::NoFocus)
+            fields << w;
+    SortInReadingOrder(fields, AWindow);
+    return fields;
+}
+
+QWidget* Focused(QWidget* AWindow)
+{
+    return Owner(AWindow->focusWidget());
+}
+
+// --- the caret and Tab
+
+void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
+{
+    const QList<QWidget*> fields = Fields(AWindow);
+    if (fields.isEmpty())
+        return;
+    QWidget* at = Focused(AWindow);
+    if (at != fields.first())
+        AFaults << QStringLiteral("打开时光标不在第一个框「%1」里，而在「%2」上")
+                       .arg(LabelOf(fields.first(), AWindow),
+                           at ? LabelOf(at, AWindow) : QStringLiteral("（没有控件）"));
+    QPointer<QWidget> before(AWindow->focusWidget());
+    fields.first()->setFocus(Qt::TabFocusReason);
+    Settle();
+    QList<QWidget*> visited;
+    QWidget* button = nullptr;
+    QWidget* stuck = nullptr;
+    for (int step = 0; step < 200 && AWindow->isVisible(); ++step) {
+        QWidget* now = Focused(AWindow);
+        if (!now || visited.contains(now))
+            break;
+        visited << now;
+        if (IsButton(now)) {
+            button = now;
+            break;
+        }
+        if (qobject_cast<QAbstractItemView*>(now))
+            break; // Tab goes on inside a list
+        // A date box takes Tab from one part of the date to the next first.
+        const int presses = qobject_cast<QAbstractSpinBox*>(now) ? 8 : 1;
+        for (int i = 0; i < presses && Focused(AWindow) == now && AWindow->isVisible(); ++i) {
+            QTest::keyClick(AWindow->focusWidget(), Qt::Key_Tab);
+            Settle();
+        }
+        if (Focused(AWindow) == now) {
+            stuck = now;
+            break;
+        }
+    }
+    QList<QWidget*> reached;
+    for (QWidget* w : std::as_const(visited)) {
+        if (fields.contains(w))
+            reached << w;
+        else if (IsBox(w) && !TakesTyping(w))
+            AFaults << QStringLiteral("不能打字的框「%1」占了一个 Tab 位置，打的字会丢").arg(LabelOf(w, AWindow));
+    }
+    for (qsizetype i = 1; i < reached.size(); ++i)
+        if (fields.indexOf(reached[i]) < fields.indexOf(reached[i - 1])) {
+            AFaults << QStringLiteral("Tab 从「%1」跳到了「%2」，不是从上到下、从左到右的顺序")
+                           .arg(LabelOf(reached[i - 1], AWindow), LabelOf(reached[i], AWindow));
+            break;
+        }
+    if (button || stuck)
+        for (QWidget* f : fields)
+            if (!reached.contains(f)) {
+                AFaults << (button ? QStringLiteral("按 Tab 在框「%1」之前先到了按钮「%2」")
+                                         .arg(LabelOf(f, AWindow), LabelOf(button, AWindow))
+                                   : QStringLiteral("按 Tab 停在「%1」里，到不了框「%2」")
+                                         .arg(LabelOf(stuck, AWindow), LabelOf(f, AWindow)));
+                break;
+            }
+    if (before)
+        before->setFocus(Qt::OtherFocusReason);
+    Settle();
+}
+
+// --- Space on ticks
+
+QString ImageDigest(const QVariant& AValue)
+{
+    QIcon icon;
+    if (AValue.canConvert<QIcon>())
+        icon = AValue.value<QIcon>();
+    if (icon.isNull() && AValue.canConvert<QPixmap>())
+        icon = QIcon(AValue.value<QPixmap>());
+    if (icon.isNull())
+        return QString();
+    const QImage image = icon.pixmap(16, 16).toImage();
+    return QString::fromLatin1(QCryptographicHash::hash(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()),
+        QCryptographicHash::Md5)
+                                   .toHex());
+}
+
+bool ColumnHidden(const QAbstractItemView* AView, int AColumn)
+{
+    if (auto* t = qobject_cast<const QTableView*>(AView))
+        return t->isColumnHidden(AColumn);
+    if (auto* t = qobject_cast<const QTreeView*>(AView))
+        return t->isColumnHidden(AColumn);
+    return false;
+}
+
+QList<QAbstractItemView*> Views(QWidget* AWindow)
+{
+    QList<QAbstractItemView*> views;
+    for (QAbstractItemView* v : AWindow->findChildren<QAbstractItemView*>())
+        if (v->window() == AWindow && v->isVisible() && v->model() && !qobject_cast<QHeaderView*>(v))
+            views << v;
+    return views;
+}
+
+// What the user sees of the window's lists: their columns shown, and the
+// ticks of the row tried.
+QStringList Seen(QWidget* AWindow, QAbstractItemView* AView, int ARow)
+{
+    QStringList out;
+    for (QAbstractItemView* v : Views(AWindow)) {
+        QAbstractItemModel* m = v->model();
+        QString line = QStringLiteral("%1 %2x%3 hidden:").arg(v->objectName()).arg(m->rowCount()).arg(m->columnCount());
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (ColumnHidden(v, c))
+                line += QString::number(c) + QLatin1Char(',');
+        out << line;
+    }
+    QAbstractItemModel* m = AView->model();
+    for (int c = 0; c < m->columnCount() && ARow < m->rowCount(); ++c) {
+        const QModelIndex i = m->index(ARow, c);
+        out << QStringLiteral("%1:%2:%3")
+                   .arg(c)
+                   .arg(i.data(Qt::CheckStateRole).toString(), ImageDigest(i.data(Qt::DecorationRole)));
+    }
+    return out;
+}
+
+// Where a click ticks the cell: its check box, else the middle of the cell.
+QPoint TickPoint(QAbstractItemView* AView, const QModelIndex& AIndex)
+{
+    const QRect cell = AView->visualRect(AIndex);
+    if (!AIndex.data(Qt::CheckStateRole).isValid())
+        return cell.center();
+    QStyleOptionViewItem option;
+    option.initFrom(AView->viewport());
+    option.rect = cell;
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    if (!AIndex.data(Qt::DisplayRole).toString().isEmpty()) {
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        option.text = AIndex.data(Qt::DisplayRole).toString();
+    }
+    if (AIndex.data(Qt::DecorationRole).isValid()) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.decorationSize = AView->iconSize().isValid() ? AView->iconSize() : QSize(16, 16);
+    }
+    return AView->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, AView).center();
+}
+
+// The first cell of the first row that shows a tick: a check box, or a
+// picture without text (a tick drawn as a picture).
+QModelIndex TickCell(QAbstractItemView* AView)
+{
+    QAbstractItemModel* m = AView->model();
+    for (int row = 0; row < std::min(m->rowCount(), 3); ++row)
+        for (int c = 0; c < std::min(m->columnCount(), 3); ++c) {
+            const QModelIndex i = m->index(row, c);
+            if (ColumnHidden(AView, c) || AView->visualRect(i).isEmpty())
+                continue;
+            if ((i.flags() & Qt::ItemIsUserCheckable) && i.data(Qt::CheckStateRole).isValid())
+                return i;
+            if (i.data(Qt::DisplayRole).toString().isEmpty() && !ImageDigest(i.data(Qt::DecorationRole)).isEmpty())
+                return i;
+        }
+    return QModelIndex();
+}
+
+void CheckSpaceOnTicks(QWidget* AWindow, QStringList& AFaults)
+{
+    for (QAbstractItemView* view : Views(AWindow)) {
+        QPointer<QAbstractItemView> v(view);
+        const QModelIndex cell = TickCell(v);
+        if (!cell.isValid())
+            continue;
+        const QPersistentModelIndex at(cell);
+        const auto click = [&] {
+            if (v && at.isValid())
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, TickPoint(v, at));
+            Settle();
+        };
+        const QStringList before = Seen(AWindow, v, at.row());
+        click();
+        if (!v || !AWindow->isVisible() || !at.isValid())
+            return;
+        const QStringList clicked = Seen(AWindow, v, at.row());
+        click();
+        if (!v || !AWindow->isVisible() || !at.isValid())
+            return;
+        // Not a tick, or one that does not come back by a second click.
+        if (clicked == before || Seen(AWindow, v, at.row()) != before)
+            continue;
+        v->setFocus(Qt::OtherFocusReason);
+        v->setCurrentIndex(at);
+        Settle();
+        QTest::keyClick(v, Qt::Key_Space);
+        Settle();
+        if (!v || !AWindow->isVisible() || !at.isValid())
+            return;
+        const QStringList spaced = Seen(AWindow, v, at.row());
+        if (spaced != clicked)
+            AFaults << QStringLiteral("在列表「%1」的行上按空格键和用鼠标点它的勾不一样").arg(LabelOf(v, AWindow));
+        if (spaced == clicked)
+            click();
+        else if (spaced != before) {
+            QTest::keyClick(v, Qt::Key_Space);
+            Settle();
+        }
+    }
+}
+
+// --- Enter in search boxes
+
+bool SaysSearch(const QString& AText)
+{
+    static const QStringList words = {QStringLiteral("查找"), QStringLiteral("搜索"), QStringLiteral("关键词"),
+        QStringLiteral("关键字"), QStringLiteral("查询"), QStringLiteral("模糊"), QStringLiteral("过滤"),
+        QStringLiteral("筛选")};
+    return std::any_of(words.begin(), words.end(), [&](const QString& w) { return AText.contains(w); });
+}
+
+bool IsSearchBox(QWidget* ABox, QWidget* AWindow)
+{
+    if (!qobject_cast<QLineEdit*>(ABox) && !qobject_cast<QComboBox*>(ABox))
+        return false;
+    if (SaysSearch(LabelOf(ABox, AWindow)))
+        return true;
+    const QRect r = PlaceIn(ABox, AWindow);
+    for (QAbstractButton* b : AWindow->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !IsButton(b))
+            continue;
+        const QRect br = PlaceIn(b, AWindow);
+        const int gap = br.left() - r.right();
+        if (gap >= -4 && gap < 60 && std::abs(br.center().y() - r.center().y()) <= std::max(8, r.height() / 2)
+            && SaysSearch(Clean(b->text())))
+            return true;
+    }
+    return false;
+}
+
+void CheckEnterInSearchBoxes(QWidget* AWindow, QStringList& AFaults)
+{
+    for (QWidget* box : Fields(AWindow)) {
+        if (!IsSearchBox(box, AWindow))
+            continue;
+        const QString label = LabelOf(box, AWindow);
+        box->setFocus(Qt::OtherFocusReason);
+        Settle();
+        QTest::keyClick(AWindow->focusWidget() ? AWindow->focusWidget() : box, Qt::Key_Return);
+        Settle();
+        if (!AWindow->isVisible()) {
+            AFaults << QStringLiteral("在查找框「%1」里按回车，窗口关了（回车只应查找）").arg(label);
+            return;
+        }
+    }
+}
+
+} // namespace keychecks_detail
+
+QStringList keychecks::Check(QWidget* AWindow)
+{
+    using namespace keychecks_detail;
+    QStringList faults;
+    // The program's own windows; Qt's boxes are Qt's.
+    if (!AWindow || QByteArray(AWindow->metaObject()->className()).startsWith('Q'))
+        return faults;
+    static QSet<QString> checked;
+    const QString identity = TWindowWalker::Identity(AWindow);
+    if (checked.contains(identity))
+        return faults;
+    checked.insert(identity);
+    QPointer<QWidget> window(AWindow);
+    // The user types once the window is in front: its first activation's
+    // work (which may build its fields) is done by then.
+    for (int round = 0; round < 100 && window && window->isVisible() && !window->isActiveWindow(); ++round)
+        Settle();
+    if (!window || !window->isVisible())
+        return faults;
+    CheckCaretAndTab(window, faults);
+    if (window && window->isVisible())
+        CheckSpaceOnTicks(window, faults);
+    if (window && window->isVisible())
+        CheckEnterInSearchBoxes(window, faults);
+    return faults;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Keys are commands too. In a window the walk opens (each kind once per
+// process) the keys are tried as a user tries them:
+// - the caret starts in the first field, where the window has one;
+// - Tab, from the first field, goes through every field in reading order
+//   before it reaches any button, and stops at no box that takes no typing
+//   (a date box may take a few Tabs, one for each part of the date);
+// - Space on the first row of each list with ticks does what a click on
+//   the tick does (the window compared after each);
+// - Enter in each search box leaves the window open.
+//
+// A field is a box that takes typing: an editable line edit, text box,
+// spin box or editable combo box. Reading order: rows top to bottom, then
+// left to right; two controls whose tops differ by less than half the lower
+// one's height (at least 8 pixels) stand on one row. A search box is a
+// field whose label on its left or whose hint reads 查找, 搜索, 关键词 and
+// the like, or with a 查找 button on its right.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace keychecks {
+
+// What is wrong with the window's keys, one line each; empty for a window
+// of a kind checked before. The window may be closed afterwards (an Enter
+// that closed it is one of the faults).
+QStringList Check(QWidget* AWindow);
+
+} // namespace keychecks
