@@ -239,6 +239,31 @@ TEST_F(RedPacketScreens, PersonDialogOpensWithTheCursorInTheName)
     }
 }
 
+// 确定 with the name left empty (or only spaces) is refused in Chinese
+// before anything is stored, and the dialog stays with what was typed.
+TEST_F(RedPacketScreens, PersonWithoutANameIsRefusedAndTheDialogStays)
+{
+    using namespace typedkeys;
+    TFormRedPacket form;
+    form.FirstActivate();
+    ui.Messages.clear();
+    QString addressKept;
+    modaldriver::WhenShown<TDlgRedPacketFriend>([&](TDlgRedPacketFriend* d) {
+        Type(d->EditFriendAddress, QStringLiteral("老家村口"));
+        d->btnOK->click();
+        Type(d->EditFriendName, QStringLiteral("  "));
+        Enter(d->EditFriendName);
+        addressKept = d->isVisible() ? d->EditFriendAddress->text() : QStringLiteral("(closed)");
+        Esc(d->EditFriendName);
+    });
+    form.frmFriend->btnAdd->click();
+    ASSERT_EQ(ui.Messages.size(), 2);
+    for (const auto& m : std::as_const(ui.Messages))
+        EXPECT_TRUE(m.Text.contains(QStringLiteral("亲友姓名不能为空"))) << m.Text.toStdString();
+    EXPECT_EQ(addressKept, QStringLiteral("老家村口"));
+    EXPECT_EQ(Scalar("select count(*) from t_RedPacket_Friend"), 0);
+}
+
 // Both dialogs typed as a user types: the stored rows hold what was typed.
 // Enter in the remark is a new line; Enter in a one-line field saves; Esc
 // keeps the stored row.

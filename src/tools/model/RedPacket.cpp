@@ -107,6 +107,12 @@ bool TRedPacketInOut::Load_ByID(int AInOutID)
 
 int TRedPacketStore::SaveFriend(TRedPacketFriend& AFriend, QString& AError)
 {
+    // A person is found by name in every list and picker: a nameless one
+    // could be found by nothing.
+    if (AFriend.FriendName.trimmed().isEmpty()) {
+        AError = QStringLiteral("亲友姓名不能为空，请输入！");
+        return 0;
+    }
     const int oldKey = AFriend.FriendID;
     const bool ok = TJxcTransaction::Run(
         AnyDB(),

@@ -69,7 +69,8 @@ public:
     TRedPacketStore() = delete;
     // A new person (FriendID <= 0) gets 1 + the largest FriendID of the
     // persons and the records; a stored one is updated. One transaction;
-    // the key, or 0 with AError.
+    // the key, or 0 with AError. A person without a name is refused
+    // before anything is written.
     static int SaveFriend(TRedPacketFriend& AFriend, QString& AError);
     // The day is stored without its time. New records get 1 + the largest
     // InOutID. The key, or 0 with AError.
