@@ -556,10 +556,13 @@ QString TWindowWalker::Identity(const QWidget* AWindow)
     return QLatin1String(AWindow->metaObject()->className()) + QLatin1Char('|') + title;
 }
 
-bool TWindowWalker::FirstWalk(QWidget* AWindow)
+bool TWindowWalker::FirstWalk(QWidget* AWindow, int ALevel)
 {
     // A window met before on another path (the same dialog for adding and
     // for copying) has its commands run once; after that it is only closed.
+    // Below the depth it is only closed and not yet walked.
+    if (ALevel > Depth)
+        return false;
     const QString identity = Identity(AWindow);
     if (Memory->Walked.contains(identity))
         return false;
@@ -590,7 +593,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
     const auto advance = [&](Phase& APhase, QPointer<QWidget>& w, const QString& APathOf, bool AWalk,
                              QSet<QString>& ADone, bool& AProgress) {
         if (APhase == Commands) {
-            if (AWalk && ALevel <= Depth && !RunCommands(w, APathOf, ALevel, ADone, AProgress))
+            if (AWalk && !RunCommands(w, APathOf, ALevel, ADone, AProgress))
                 return; // closed by one of them: opened again for the rest
             APhase = Escape;
         }
@@ -633,7 +636,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             if (AIndex == 0) {
                 if (opening == 0) {
                     Opened << APath + QStringLiteral(" 「%1」").arg(w->windowTitle());
-                    firstWalks = FirstWalk(w);
+                    firstWalks = FirstWalk(w, ALevel);
                 }
                 advance(first, w, APath, firstWalks, done, progress);
                 return;
@@ -646,7 +649,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                 Opened << path;
                 QSet<QString> once;
                 bool ignored = false;
-                if (FirstWalk(w) && ALevel <= Depth && !RunCommands(w, path, ALevel, once, ignored)) {
+                if (FirstWalk(w, ALevel) && !RunCommands(w, path, ALevel, once, ignored)) {
                     phase = Escape;
                     progress = true;
                     return;
@@ -669,6 +672,8 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         if (frame.Windows == 0 || !left || !progress)
             break;
     }
+    if (ALevel == 1 && AfterTopCommand)
+        AfterTopCommand(APath);
 }
 
 void TWindowWalker::VisitStaying(

@@ -153,6 +153,18 @@ TEST(WindowWalker, ReachesEveryButtonTwoLevelsDeepAndClosesEachWindowBothWays)
     EXPECT_EQ(again, 1);
     EXPECT_TRUE(clicked.isEmpty()) << clicked.join(u',').toStdString();
     EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+
+    // A window met first below the depth (the attachment, only closed
+    // there) has its commands run when met again higher up.
+    clicked.clear();
+    walker.Visit(QStringLiteral("附件列表"), 1, [&] {
+        TSmallDialog file(QStringLiteral("附件"));
+        file.AddButton(
+            QStringLiteral("删除附件"), [&](TSmallDialog*) { clicked << QStringLiteral("删除附件"); });
+        file.exec();
+    });
+    EXPECT_EQ(clicked, QStringList({QStringLiteral("删除附件")}));
+    EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
 }
 
 // A window that opens with the cursor in a list's cell: the first Esc ends
