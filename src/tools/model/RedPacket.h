@@ -73,7 +73,8 @@ public:
     // before anything is written.
     static int SaveFriend(TRedPacketFriend& AFriend, QString& AError);
     // The day is stored without its time. New records get 1 + the largest
-    // InOutID. The key, or 0 with AError.
+    // InOutID. The key, or 0 with AError. A record of 0 yuan is refused
+    // before anything is written.
     static int SaveInOut(TRedPacketInOut& ARecord, QString& AError);
     // The person only; their records stay and then show no name.
     static bool DeleteFriend(int AFriendID, QString& AError);
