@@ -26,6 +26,7 @@
 #include "ui/GridMenus.h"
 #include "ui/ModuleTable.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -179,6 +180,38 @@ TEST_F(ScreensDb, ReturnDialogKeepsThePickedDateAndTheTabListsReturns)
     TJxcDlgGoods::BusinessRecordsOpener() = {};
     TFrameEditGrid_ForJxcGoods::BusinessRecordsHook() = {};
     TJxcFrameFriendTalkGrid::ShowAllTalksHook() = {};
+}
+
+// 保存 on a new quotation or return with neither a customer nor goods is
+// refused in Chinese and stores nothing; the dialog stays open.
+TEST_F(ScreensDb, EmptyQuotationAndReturnAreRefused)
+{
+    TJxcDlgQuotation quotation;
+    ASSERT_TRUE(quotation.Init_ForAdd(0));
+    TJxcDlgReturn goodsBack;
+    ASSERT_TRUE(goodsBack.Init_ForAdd(0));
+    const struct {
+        QDialog* Dialog;
+        QAbstractButton* Save;
+        const char* Said;
+        const char* Table;
+    } cases[] = {
+        {&quotation, quotation.btnSave, "这张报价单还没有选择客户，也没有商品，不能保存。",
+            "t_Jxc_Quotation"},
+        {&goodsBack, goodsBack.btnSave, "这张退货单还没有选择客户，也没有商品，不能保存。", "t_Jxc_Return"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Table);
+        ui.Messages.clear();
+        c.Dialog->show();
+        c.Save->click();
+        EXPECT_TRUE(c.Dialog->isVisible());
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_TRUE(ui.Messages[0].Text.contains(QString::fromUtf8(c.Said)))
+            << ui.Messages[0].Text.toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(c.Table))), 0);
+        c.Dialog->hide();
+    }
 }
 
 TEST_F(ScreensDb, OtherExpenseIsEnteredAndListedUnderItsKind)
