@@ -22,6 +22,7 @@
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormReturn.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/GridMenus.h"
 #include "ui/ModuleTable.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -248,6 +250,29 @@ TEST_F(ScreensDb, OtherExpenseIsEnteredAndListedUnderItsKind)
     EXPECT_EQ(ColumnTexts(all.Grid1, "Calc_SalesIDString"), QStringList({"", "XS-20261201-000005"}));
     // A collection is not changed by the other-income dialog.
     EXPECT_FALSE(TJxcDlgAccountChange_UI::Show_Modify(nullptr, 2));
+}
+
+// 确定 on an income or expense with the amount left empty, or typed 0, is
+// refused in Chinese before anything is stored; the dialog stays.
+TEST_F(ScreensDb, OtherIncomeOrExpenseWithoutAnAmountIsRefused)
+{
+    for (const int kind : {acOtherIncome, acOtherExpense}) {
+        SCOPED_TRACE(kind);
+        ui.Messages.clear();
+        TJxcDlgAccountChange dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(kind, 0));
+        dlg.show();
+        typedkeys::Type(dlg.cboReason->lineEdit(), QStringLiteral("房租"));
+        dlg.btnOK->click();
+        typedkeys::Type(dlg.EditMoney, QStringLiteral("0"));
+        typedkeys::Enter(dlg.EditMoney);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.cboReason->currentText(), QStringLiteral("房租"));
+        ASSERT_EQ(ui.Messages.size(), 2);
+        for (const auto& m : std::as_const(ui.Messages))
+            EXPECT_TRUE(m.Text.contains(QStringLiteral("金额不能为0"))) << m.Text.toStdString();
+        EXPECT_EQ(Scalar("select count(*) from t_Jxc_Account_Change"), 0);
+    }
 }
 
 TEST_F(ScreensDb, RelatedRecordsCaptionTheOrderAndComeBackOnTheLastPage)
