@@ -64,6 +64,7 @@ constexpr TMeantChange MeantChanges[] = {
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"the templates in use, listed as they are met"},
     {u"Options_ParcelPrinter.ini[Bill_*]LastTemplateID", u"the template chosen last"},
     {u"Options_ParcelPrinter.ini[Bill_*]LastTemplateKey", u"the template chosen last"},
+    {u"Options_ParcelPrinter.ini[Bill_*]LastPrinterName", u"the printer chosen last"},
     {u"Options_ParcelPrinter.ini[BillControls]*", u"the fonts last chosen by the bill windows' buttons"},
     {u"Options_ParcelPrinter.ini[Export]*", u"the export format chosen last"},
     {u"data/ExpressP2*", u"the batch window's columns and ticks, kept for its next opening"},
@@ -81,12 +82,18 @@ constexpr TMeantChange MeantChanges[] = {
     {u"home/Desktop/*", u"创建桌面快捷方式 makes the shortcut"},
     {u"T_JXC_FRIEND.PHONECODES", u"the search key of a customer's phone numbers, made again on each save"},
     {u"T_JXC_FRIEND.UPDATEDATETIME", u"确定 in 修改 stores the customer as shown and when"},
+    {u"T_SIMPLE_ARTICLE.MODIFICATIONDATETIME", u"确定 in 修改 stores the entry as shown and when"},
+    {u"T_JXC_FRIEND.ORDERDATETIME", u"a column nothing reads: a customer's save writes its empty date as 0"},
+    {u"T_JXC_GOODS", u"复制商品's 确定 saves the copy as new goods"},
     {u"T_JXC_FRIEND.GROUPID", u"移动到 moves a customer or supplier to a group"},
     {u"T_JXC_GOODS.GROUPID", u"移动到 moves goods to a group"},
     {u"T_BILL_TEMPLATE", u"新建自定义模板 and 另存为 make a template"},
     {u"T_EXPRESS_ADDRESS", u"a waybill printed from an order puts its receiver into the address book"},
     {u"T_JXC_SALES", u"保存 stores the order a window proposes: for the last customer, or a copy (重复销售)"},
     {u"T_JXC_PURCHASE", u"the same for purchases"},
+    {u"T_SYS.SETTINGTEXT[*]IndustryID",
+        u"进销存设置 shows 通用行业 while none was ever chosen; its 确定 stores what it shows"},
+    {u"T_LARGE_TEXT", u"进销存设置's 确定 stores its lists as shown, an empty one as an empty text"},
 };
 
 // Whether AText is APattern, "*" in it standing for any text.

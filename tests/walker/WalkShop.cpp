@@ -40,6 +40,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -153,6 +154,27 @@ QList<std::pair<QString, QString>> KeyedLines(const QByteArray& ABytes)
         out.append({section + (eq < 0 ? line : line.left(eq)), eq < 0 ? QString() : line.mid(eq + 1)});
     }
     return out;
+}
+
+// Whether a settings text (a file, a field holding one) differs from
+// ABefore only in keys AAllowed names. A change the keys do not show (a
+// line without a key) is never allowed.
+bool AllKeysAllowed(const QString& AWhere, const QByteArray& ABefore, const QByteArray& AAfter,
+    const std::function<QString(const QString&)>& AAllowed)
+{
+    const auto a = KeyedLines(ABefore);
+    const auto b = KeyedLines(AAfter);
+    if (a == b)
+        return false;
+    QSet<QString> keys;
+    for (const auto& line : a)
+        if (!b.contains(line))
+            keys << line.first;
+    for (const auto& line : b)
+        if (!a.contains(line))
+            keys << line.first;
+    return std::all_of(
+        keys.begin(), keys.end(), [&](const QString& AKey) { return !AAllowed(AWhere + AKey).isEmpty(); });
 }
 
 } // namespace walkshop_detail
@@ -303,10 +325,14 @@ QStringList TShopState::DifferencesFrom(
             }
             const auto a = fieldsOf(g.value());
             const auto b = fieldsOf(come.value(g.key()));
-            for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
-                if (a[i].second != b[i].second && AAllowed(table + QLatin1Char('.') + a[i].first).isEmpty())
-                    found << QStringLiteral("%1 的 %2 改了：%3")
-                                 .arg(g.key(), a[i].first, FirstDifferingLine(a[i].second, b[i].second));
+            for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+                const QString where = table + QLatin1Char('.') + a[i].first;
+                if (a[i].second == b[i].second || !AAllowed(where).isEmpty()
+                    || AllKeysAllowed(where, a[i].second.toUtf8(), b[i].second.toUtf8(), AAllowed))
+                    continue;
+                found << QStringLiteral("%1 的 %2 改了：%3")
+                             .arg(g.key(), a[i].first, FirstDifferingLine(a[i].second, b[i].second));
+            }
         }
         for (auto c = come.cbegin(); c != come.cend(); ++c)
             if (!gone.contains(c.key()) && AAllowed(table).isEmpty())

@@ -502,13 +502,16 @@ bool TWindowWalker::CloseByEscape(QWidget* AWindow, const QString& APath)
     QWidget* target = AWindow->focusWidget() ? AWindow->focusWidget() : AWindow;
     Log(QStringLiteral("Esc ") + APath);
     const bool inCell = InCellEditor(target);
+    const QString title = AWindow->windowTitle();
     QTest::keyClick(target, Qt::Key_Escape);
     // In a list's cell editor (a window that opens with the cursor in a
     // cell) the first Esc ends the editing, as in every list; the second
-    // closes the window.
-    if (inCell && guarded && guarded->isVisible()) {
+    // closes the window. So in a list window's edit panel: the first Esc
+    // leaves the edit (the title says so), the second closes.
+    if (guarded && guarded->isVisible()) {
         Settle();
-        if (guarded && guarded->isVisible())
+        const bool leftEdit = guarded && guarded->windowTitle() != title;
+        if ((inCell || leftEdit) && guarded && guarded->isVisible())
             QTest::keyClick(guarded->focusWidget() ? guarded->focusWidget() : guarded.data(), Qt::Key_Escape);
     }
     return EndClose(guarded, APath, QStringLiteral("按 Esc "), asked);
