@@ -61,10 +61,10 @@ struct TMeantChange {
 constexpr TMeantChange MeantChanges[] = {
     // Last choices and a window's place.
     {u"Options_ParcelPrinter.ini[PageControls.ActivePageIndex]*", u"the page a window showed last"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"the templates in use, listed as they are met"},
-    {u"Options_ParcelPrinter.ini[Bill_*]LastTemplateID", u"the template chosen last"},
-    {u"Options_ParcelPrinter.ini[Bill_*]LastTemplateKey", u"the template chosen last"},
-    {u"Options_ParcelPrinter.ini[Bill_*]LastPrinterName", u"the printer chosen last"},
+    {u"Options_ParcelPrinter.ini[Bill_*]*",
+        u"a kind of bill's last choices: the templates in use, the template, printer and batch settings "
+        u"chosen "
+        u"last"},
     {u"Options_ParcelPrinter.ini[BillControls]*", u"the fonts last chosen by the bill windows' buttons"},
     {u"Options_ParcelPrinter.ini[Export]*", u"the export format chosen last"},
     {u"data/ExpressP2*", u"the batch window's columns and ticks, kept for its next opening"},
