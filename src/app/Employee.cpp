@@ -261,6 +261,11 @@ void TEmployeeProcedure::SetInitialPassword(TEntity_Employee& AEmployee)
     AEmployee.PasswordMD5 = StoredPasswordForm(EmployeeInitialPassword);
 }
 
+QString TEmployeeProcedure::NameRefusal(const QString& AEmployeeName)
+{
+    return AEmployeeName.trimmed().isEmpty() ? QStringLiteral("用户名称不能为空，请输入！") : QString();
+}
+
 int TEmployeeProcedure::DB_InsertEmployee(const QString& AEmployeeName, const QString& APermissionText)
 {
     TEntity_Employee row;

@@ -130,6 +130,9 @@ public:
     // password and an empty clear column.
     static void SetInitialPassword(TEntity_Employee& AEmployee);
 
+    // Why a user may not be stored under the name ("" when it may): a user
+    // is chosen by name at login and in every list.
+    static QString NameRefusal(const QString& AEmployeeName);
     // The employee window's writes. A new employee gets the next free ID and
     // the initial password: the new ID, or 0 when nothing was stored.
     [[nodiscard]] static int DB_InsertEmployee(const QString& AEmployeeName, const QString& APermissionText);

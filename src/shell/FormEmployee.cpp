@@ -400,6 +400,9 @@ bool TFormEmployee::Sub_SaveRecord()
 {
     const QString permission = PermissionFromBoxes().ToText();
     const QString name = DBEditUserName->text();
+    FSaveError = TEmployeeProcedure::NameRefusal(name);
+    if (!FSaveError.isEmpty())
+        return false;
     int id = 0;
     if (FEditMode == emAdd) {
         id = TEmployeeProcedure::DB_InsertEmployee(name, permission);

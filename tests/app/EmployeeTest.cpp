@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <QHeaderView>
 
@@ -581,6 +582,37 @@ TEST_F(EmployeeDb, AddingGivesTheNextIdTheInitialPasswordAndAllRights)
     EXPECT_FALSE(added.FPermisson.AllowDeleteOrder);
     EXPECT_TRUE(added.PasswordMatches(u"958"_qs)); // the password is not touched
     EXPECT_TRUE(ui.Messages.isEmpty());
+}
+
+// 确定 with the user's name left empty (or typed as spaces), adding or
+// modifying, is refused in Chinese before anything is stored, and the
+// user stays in the edit.
+TEST_F(EmployeeDb, AUserWithoutANameIsRefusedBeforeAnythingIsStored)
+{
+    AddEmployee(1, u"操作员001"_qs, u"958"_qs);
+    SetRole(TAppDeployment::adSingle, 1);
+    TFormEmployee form;
+    form.btnAdd->click();
+    form.btnOK->click();
+    ASSERT_TRUE(form.IsDetailShown());
+    form.DBEditUserName->setFocus();
+    QTest::keyClicks(form.DBEditUserName, u"  "_qs);
+    form.btnOK->click();
+    EXPECT_TRUE(form.IsDetailShown());
+    EXPECT_EQ(Scalar(u"select count(*) from t_Employee"_qs).toInt(), 1);
+
+    form.btnCancel->click();
+    form.Query()->Locate(u"EmployeeID"_qs, 1);
+    form.btnModify->click();
+    form.DBEditUserName->selectAll();
+    QTest::keyClick(form.DBEditUserName, Qt::Key_Delete);
+    form.btnOK->click();
+    EXPECT_TRUE(form.IsDetailShown());
+    EXPECT_EQ(
+        Scalar(u"select EmployeeName from t_Employee where EmployeeID=1"_qs).toString(), u"操作员001"_qs);
+    ASSERT_EQ(ui.Messages.size(), 3);
+    for (const auto& m : std::as_const(ui.Messages))
+        EXPECT_TRUE(m.Text.contains(u"用户名称不能为空"_qs)) << m.Text.toStdString();
 }
 
 TEST_F(EmployeeDb, RightsBoxesShowOnlyInLanRolesButAreSavedAnyway)

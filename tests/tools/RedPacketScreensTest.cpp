@@ -239,6 +239,57 @@ TEST_F(RedPacketScreens, PersonDialogOpensWithTheCursorInTheName)
     }
 }
 
+// 确定 with the name left empty (or only spaces) is refused in Chinese
+// before anything is stored, and the dialog stays with what was typed.
+TEST_F(RedPacketScreens, PersonWithoutANameIsRefusedAndTheDialogStays)
+{
+    using namespace typedkeys;
+    TFormRedPacket form;
+    form.FirstActivate();
+    ui.Messages.clear();
+    QString addressKept;
+    modaldriver::WhenShown<TDlgRedPacketFriend>([&](TDlgRedPacketFriend* d) {
+        Type(d->EditFriendAddress, QStringLiteral("老家村口"));
+        d->btnOK->click();
+        Type(d->EditFriendName, QStringLiteral("  "));
+        Enter(d->EditFriendName);
+        addressKept = d->isVisible() ? d->EditFriendAddress->text() : QStringLiteral("(closed)");
+        Esc(d->EditFriendName);
+    });
+    form.frmFriend->btnAdd->click();
+    ASSERT_EQ(ui.Messages.size(), 2);
+    for (const auto& m : std::as_const(ui.Messages))
+        EXPECT_TRUE(m.Text.contains(QStringLiteral("亲友姓名不能为空"))) << m.Text.toStdString();
+    EXPECT_EQ(addressKept, QStringLiteral("老家村口"));
+    EXPECT_EQ(Scalar("select count(*) from t_RedPacket_Friend"), 0);
+}
+
+// 确定 on a gift with the amount left empty, or typed 0, is refused in
+// Chinese before anything is stored; the dialog stays with the occasion.
+TEST_F(RedPacketScreens, GiftWithoutAnAmountIsRefusedAndTheDialogStays)
+{
+    using namespace typedkeys;
+    AddFriend(QStringLiteral("张三"));
+    TFormRedPacket form;
+    form.FirstActivate();
+    ui.Messages.clear();
+    QString reasonKept;
+    modaldriver::WhenShown<TDlgRedPacketInOut>([&](TDlgRedPacketInOut* d) {
+        Retype(d->cboReason->lineEdit(), QStringLiteral("婚礼"));
+        d->btnOK->click();
+        Retype(d->cboMoney->lineEdit(), QStringLiteral("0"));
+        Enter(d->cboMoney->lineEdit());
+        reasonKept = d->isVisible() ? d->cboReason->currentText() : QStringLiteral("(closed)");
+        Esc(d->cboMoney->lineEdit());
+    });
+    form.frmInOut1->btnAddIn->click();
+    ASSERT_EQ(ui.Messages.size(), 2);
+    for (const auto& m : std::as_const(ui.Messages))
+        EXPECT_TRUE(m.Text.contains(QStringLiteral("红包金额不能为0"))) << m.Text.toStdString();
+    EXPECT_EQ(reasonKept, QStringLiteral("婚礼"));
+    EXPECT_EQ(Scalar("select count(*) from t_RedPacket_InOut"), 0);
+}
+
 // Both dialogs typed as a user types: the stored rows hold what was typed.
 // Enter in the remark is a new line; Enter in a one-line field saves; Esc
 // keeps the stored row.

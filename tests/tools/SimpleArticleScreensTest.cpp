@@ -188,6 +188,33 @@ TEST_F(SimpleArticleScreens, ArticleDialogOpensWithTheCursorInTheTitle)
     }
 }
 
+// 确定 with neither title nor content (or only spaces) is refused in
+// Chinese before anything is stored; the dialog stays. A content alone is
+// an entry.
+TEST_F(SimpleArticleScreens, EntryWithoutTitleOrContentIsRefusedAndTheDialogStays)
+{
+    using namespace typedkeys;
+    TFormSimpleArticleAsNote notes;
+    notes.FirstActivate();
+    ui.Messages.clear();
+    bool openAfterRefusals = false;
+    modaldriver::WhenShown<TDlgSimpleArticle>([&](TDlgSimpleArticle* d) {
+        d->btnOK->click();
+        Type(d->EditArticleTitle, QStringLiteral("  "));
+        Enter(d->EditArticleTitle);
+        openAfterRefusals = d->isVisible();
+        Type(d->MemoContent, QStringLiteral("周五对账"));
+        d->btnOK->click();
+    });
+    notes.frmMaster->btnAdd->click();
+    EXPECT_TRUE(openAfterRefusals);
+    ASSERT_EQ(ui.Messages.size(), 2);
+    for (const auto& m : std::as_const(ui.Messages))
+        EXPECT_TRUE(m.Text.contains(QStringLiteral("标题和内容不能都为空"))) << m.Text.toStdString();
+    EXPECT_EQ(Scalar("select count(*) from t_Simple_Article"), 1);
+    EXPECT_EQ(Text("select Content from t_Simple_Article"), QStringLiteral("周五对账"));
+}
+
 // An entry typed as a user types, one for each kind: title and content
 // stored as typed (Enter in the content is a new line, Enter in the title
 // saves); Esc keeps the stored entry.

@@ -51,6 +51,82 @@ QString WhyNotRun(const QString& ALabel)
     return QString();
 }
 
+// What a walk, which types nothing, is meant to change in the shop's
+// tables ("TABLE" a row added or removed, "TABLE.FIELD" a value) and in the
+// program folder ("path", "path[section]key"); "*" stands for any text.
+struct TMeantChange {
+    const char16_t* Where;
+    const char16_t* Why;
+};
+constexpr TMeantChange MeantChanges[] = {
+    // Last choices and a window's place.
+    {u"Options_ParcelPrinter.ini[PageControls.ActivePageIndex]*", u"the page a window showed last"},
+    {u"Options_ParcelPrinter.ini[Bill_*]*",
+        u"a kind of bill's last choices: the templates in use, the template, printer and batch settings "
+        u"chosen "
+        u"last"},
+    {u"Options_ParcelPrinter.ini[BillControls]*", u"the fonts last chosen by the bill windows' buttons"},
+    {u"Options_ParcelPrinter.ini[Export]*", u"the export format chosen last"},
+    {u"data/ExpressP2*", u"the batch window's columns and ticks, kept for its next opening"},
+    {u"T_BILL_TEMPLATE.LASTINNERVALUES", u"the values a template's fields showed last, proposed next time"},
+    {u"T_BILL_TEMPLATE.LASTEWBCONTENT", u"the same for an electronic waybill"},
+    {u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT", u"the same for a courier's published electronic waybill"},
+    // What a command clicked is there to write.
+    {u"T_EXPRESS_TRACK", u"a waybill the walk printed is recorded"},
+    {u"T_BILL_TRACK", u"a bill the walk printed is recorded"},
+    {u"T_HOT_DATA*", u"the values printed, counted for the lists of frequent values"},
+    {u"T_LOG", u"the operations log names each record the walk stored"},
+    {u"Log/*", u"the program's day log names what ran"},
+    {u"calc*.txt", u"a calculator keeps its sheet in its own file"},
+    {u"Excel模板/*", u"an order's export sheet is laid out in the folder when first needed"},
+    {u"home/Desktop/*", u"创建桌面快捷方式 makes the shortcut"},
+    {u"T_JXC_FRIEND.PHONECODES", u"the search key of a customer's phone numbers, made again on each save"},
+    {u"T_JXC_FRIEND.UPDATEDATETIME", u"确定 in 修改 stores the customer as shown and when"},
+    {u"T_SIMPLE_ARTICLE.MODIFICATIONDATETIME", u"确定 in 修改 stores the entry as shown and when"},
+    {u"T_JXC_FRIEND.ORDERDATETIME", u"a column nothing reads: a customer's save writes its empty date as 0"},
+    {u"T_JXC_GOODS", u"复制商品's 确定 saves the copy as new goods"},
+    {u"T_JXC_FRIEND.GROUPID", u"移动到 moves a customer or supplier to a group"},
+    {u"T_JXC_GOODS.GROUPID", u"移动到 moves goods to a group"},
+    {u"T_BILL_TEMPLATE", u"新建自定义模板 and 另存为 make a template"},
+    {u"T_EXPRESS_ADDRESS", u"a waybill printed from an order puts its receiver into the address book"},
+    {u"T_JXC_SALES", u"保存 stores the order a window proposes: for the last customer, or a copy (重复销售)"},
+    {u"T_JXC_PURCHASE", u"the same for purchases"},
+    {u"T_SYS.SETTINGTEXT[*]IndustryID",
+        u"进销存设置 shows 通用行业 while none was ever chosen; its 确定 stores what it shows"},
+    {u"T_LARGE_TEXT", u"进销存设置's 确定 stores its lists as shown, an empty one as an empty text"},
+};
+
+// Whether AText is APattern, "*" in it standing for any text.
+bool Matches(const QString& APattern, const QString& AText)
+{
+    const QStringList parts = APattern.split(QLatin1Char('*'));
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (i == 0) {
+            if (!AText.startsWith(part))
+                return false;
+            at = part.size();
+        } else if (i == parts.size() - 1) {
+            return AText.size() - part.size() >= at && AText.endsWith(part);
+        } else {
+            at = AText.indexOf(part, at);
+            if (at < 0)
+                return false;
+            at += part.size();
+        }
+    }
+    return at == AText.size();
+}
+
+QString WhyChangeMeant(const QString& AWhere)
+{
+    for (const TMeantChange& row : MeantChanges)
+        if (Matches(QString::fromUtf16(row.Where), AWhere))
+            return QString::fromUtf16(row.Why);
+    return QString();
+}
+
 // One part of the main window, walked by one test.
 struct TWalkPart {
     const char* Name; // the test's name
@@ -115,6 +191,18 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     // closed: each shard walks every window it reaches once.
     static TWalkMemory memory;
     walker.Memory = &memory;
+
+    // A walk types nothing, so it changes nothing: after each command the
+    // tables' rows and the program folder's files are as before it, but
+    // for what a walk is meant to change.
+    QStringList changes;
+    TShopState before = shop.State();
+    walker.AfterTopCommand = [&](const QString& APath) {
+        TShopState now = shop.State();
+        for (const QString& d : now.DifferencesFrom(before, WhyChangeMeant))
+            changes << APath + QStringLiteral("：") + d;
+        before = std::move(now);
+    };
 
     switch (part.Kind) {
     case TWalkPart::MainMenu: {
@@ -193,6 +281,8 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
         std::fprintf(stderr, "opened:\n%s\nnot run:\n%s\n", qPrintable(walker.Opened.join(u'\n')),
             qPrintable(walker.NotRunSeen.join(u'\n')));
     EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+    EXPECT_TRUE(changes.isEmpty()) << "a walk that typed nothing changed the shop:\n"
+                                   << changes.join(u'\n').toStdString();
     shop.Stop();
 }
 

@@ -6,6 +6,8 @@
 #include "bill/printing/BillPrinter.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
+#include "data/AnyDB_Firedac_Firebird.h"
+#include "data/DataSet.h"
 #include "inventory/documents/model/JxcFriendTalk.h"
 #include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "inventory/model/JxcDocumentSave.h"
@@ -35,8 +37,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -108,6 +112,71 @@ TAddressRecord Address(const QString& AName, const QString& APhone, const QStrin
     return r;
 }
 
+// A row's fields, as TShopState keeps them.
+constexpr QChar FieldSeparator(0x1f);
+
+QString Shortened(const QString& AText)
+{
+    constexpr int Most = 120;
+    QString t = AText;
+    t.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QStringLiteral("⏎"));
+    t.replace(FieldSeparator, QStringLiteral(" | "));
+    return t.size() > Most ? t.left(Most) + QStringLiteral("…") : t;
+}
+
+// The first line where two texts differ, each side shortened.
+QString FirstDifferingLine(const QString& ABefore, const QString& AAfter)
+{
+    const QStringList a = ABefore.split(QLatin1Char('\n'));
+    const QStringList b = AAfter.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = i < a.size() ? a[i] : QString();
+        const QString y = i < b.size() ? b[i] : QString();
+        if (x != y)
+            return QStringLiteral("第%1行「%2」→「%3」").arg(i + 1).arg(Shortened(x), Shortened(y));
+    }
+    return QString();
+}
+
+// The lines of a settings file by "[section]key" (a line without "=" is
+// its own key), in file order.
+QList<std::pair<QString, QString>> KeyedLines(const QByteArray& ABytes)
+{
+    QList<std::pair<QString, QString>> out;
+    QString section;
+    for (QString line : QString::fromUtf8(ABytes).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        out.append({section + (eq < 0 ? line : line.left(eq)), eq < 0 ? QString() : line.mid(eq + 1)});
+    }
+    return out;
+}
+
+// Whether a settings text (a file, a field holding one) differs from
+// ABefore only in keys AAllowed names. A change the keys do not show (a
+// line without a key) is never allowed.
+bool AllKeysAllowed(const QString& AWhere, const QByteArray& ABefore, const QByteArray& AAfter,
+    const std::function<QString(const QString&)>& AAllowed)
+{
+    const auto a = KeyedLines(ABefore);
+    const auto b = KeyedLines(AAfter);
+    if (a == b)
+        return false;
+    QSet<QString> keys;
+    for (const auto& line : a)
+        if (!b.contains(line))
+            keys << line.first;
+    for (const auto& line : b)
+        if (!a.contains(line))
+            keys << line.first;
+    return std::all_of(
+        keys.begin(), keys.end(), [&](const QString& AKey) { return !AAllowed(AWhere + AKey).isEmpty(); });
+}
+
 } // namespace walkshop_detail
 
 using namespace walkshop_detail;
@@ -177,6 +246,140 @@ TWalkShop::~TWalkShop()
 QString TWalkShop::FolderPath(const QString& AName) const
 {
     return m_dir.filePath(AName);
+}
+
+TShopState TWalkShop::State() const
+{
+    TShopState state;
+    QStringList tables;
+    AnyDB().DoSelect_EachRow(
+        QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                       "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null"),
+        [&](const TDataSet& ARow) { tables << ARow.Fields(0)->AsString(); });
+    EXPECT_FALSE(tables.isEmpty()) << "no table read";
+    for (const QString& table : std::as_const(tables)) {
+        QStringList& rows = state.Tables[table];
+        EXPECT_TRUE(AnyDB().DoSelect_EachRow(QStringLiteral("select * from \"%1\"").arg(table),
+            [&](const TDataSet& ARow) {
+                QStringList fields;
+                for (int i = 0; i < ARow.FieldCount(); ++i) {
+                    const TField* f = ARow.Fields(i);
+                    // No value and an empty text look the same to the user.
+                    fields << f->FieldName() + QLatin1Char('=') + f->AsString();
+                }
+                rows << fields.join(FieldSeparator);
+            }))
+            << table.toStdString();
+        rows.sort();
+    }
+    const QString root = m_dir.path();
+    const QString database = FolderPath(QStringLiteral("data.fdb"));
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path == database)
+            continue;
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            state.Files.insert(QDir(root).relativeFilePath(path), f.readAll());
+    }
+    return state;
+}
+
+QStringList TShopState::DifferencesFrom(
+    const TShopState& ABefore, const std::function<QString(const QString&)>& AAllowed) const
+{
+    QStringList out;
+    const auto fieldsOf = [](const QString& ARow) {
+        QList<std::pair<QString, QString>> fields;
+        for (const QString& f : ARow.split(FieldSeparator)) {
+            const qsizetype eq = f.indexOf(QLatin1Char('='));
+            fields.append({f.left(eq), f.mid(eq + 1)});
+        }
+        return fields;
+    };
+    QStringList tables = Tables.keys() + ABefore.Tables.keys();
+    tables.removeDuplicates();
+    tables.sort();
+    for (const QString& table : std::as_const(tables)) {
+        const QStringList before = ABefore.Tables.value(table);
+        const QStringList after = Tables.value(table);
+        if (before == after)
+            continue;
+        // The rows gone and the rows come, each side by its first field
+        // (the key): a row with the same key on both sides was changed.
+        QMap<QString, QString> gone;
+        QMap<QString, QString> come;
+        for (const QString& row : before)
+            if (!after.contains(row))
+                gone.insert(row.section(FieldSeparator, 0, 0), row);
+        for (const QString& row : after)
+            if (!before.contains(row))
+                come.insert(row.section(FieldSeparator, 0, 0), row);
+        QStringList found;
+        for (auto g = gone.cbegin(); g != gone.cend(); ++g) {
+            if (!come.contains(g.key())) {
+                if (AAllowed(table).isEmpty())
+                    found << QStringLiteral("删掉了一行「%1」").arg(Shortened(g.value()));
+                continue;
+            }
+            const auto a = fieldsOf(g.value());
+            const auto b = fieldsOf(come.value(g.key()));
+            for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+                const QString where = table + QLatin1Char('.') + a[i].first;
+                if (a[i].second == b[i].second || !AAllowed(where).isEmpty()
+                    || AllKeysAllowed(where, a[i].second.toUtf8(), b[i].second.toUtf8(), AAllowed))
+                    continue;
+                found << QStringLiteral("%1 的 %2 改了：%3")
+                             .arg(g.key(), a[i].first, FirstDifferingLine(a[i].second, b[i].second));
+            }
+        }
+        for (auto c = come.cbegin(); c != come.cend(); ++c)
+            if (!gone.contains(c.key()) && AAllowed(table).isEmpty())
+                found << QStringLiteral("添了一行「%1」").arg(Shortened(c.value()));
+        if (!found.isEmpty())
+            out << QStringLiteral("表 %1：%2（共%3处）").arg(table, found.first()).arg(found.size());
+    }
+    QStringList files = Files.keys() + ABefore.Files.keys();
+    files.removeDuplicates();
+    files.sort();
+    for (const QString& file : std::as_const(files)) {
+        const bool had = ABefore.Files.contains(file);
+        const bool has = Files.contains(file);
+        const QByteArray before = ABefore.Files.value(file);
+        const QByteArray after = Files.value(file);
+        if (had == has && before == after)
+            continue;
+        if (!AAllowed(file).isEmpty())
+            continue;
+        if (!had || !has) {
+            out << QStringLiteral("文件 %1：%2")
+                       .arg(file, had ? QStringLiteral("被删掉了") : QStringLiteral("新写的"));
+            continue;
+        }
+        // A settings file: each changed key on its own.
+        const auto a = KeyedLines(before);
+        const auto b = KeyedLines(after);
+        QStringList found;
+        const auto look = [&](const auto& AFrom, const auto& ATo, bool AForward) {
+            for (const auto& [key, value] : AFrom) {
+                const auto other = std::find_if(
+                    ATo.begin(), ATo.end(), [&](const auto& AOther) { return AOther.first == key; });
+                const QString there = other == ATo.end() ? QStringLiteral("<无>") : other->second;
+                if ((other != ATo.end() && other->second == value) || !AAllowed(file + key).isEmpty())
+                    continue;
+                found << (AForward
+                        ? QStringLiteral("%1「%2」→「%3」").arg(key, Shortened(value), Shortened(there))
+                        : QStringLiteral("%1「%2」→「%3」").arg(key, Shortened(there), Shortened(value)));
+            }
+        };
+        look(a, b, true);
+        look(b, a, false);
+        found.removeDuplicates();
+        if (!found.isEmpty())
+            out << QStringLiteral("文件 %1：%2（共%3处）").arg(file, found.first()).arg(found.size());
+    }
+    return out;
 }
 
 TMainForm* TWalkShop::Start()

@@ -11,12 +11,30 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <memory>
 
 class TMainForm;
+
+// What the shop holds: every table's rows and every file of the program
+// folder (options, settings, templates) but the database itself.
+struct TShopState {
+    QMap<QString, QStringList> Tables; // table: its rows, each its fields' "name=value", sorted
+    QMap<QString, QByteArray> Files; // path in the folder: its bytes
+
+    // Each table and file that differs from ABefore, with its first
+    // differing row (the fields that differ) or line. AAllowed says why a
+    // difference is meant ("" it is not); it is asked with the table's
+    // "table.field" or the file's "path" and then its "path[section]key".
+    QStringList DifferencesFrom(
+        const TShopState& ABefore, const std::function<QString(const QString& AWhere)>& AAllowed) const;
+};
 
 class TWalkShop {
 public:
@@ -33,6 +51,8 @@ public:
     void Stop();
     TMainForm* Form() const { return m_form.get(); }
     QString FolderPath(const QString& AName) const;
+    // What the running program's shop holds now.
+    TShopState State() const;
 
     ScriptedUi Ui;
 

@@ -505,13 +505,16 @@ bool TWindowWalker::CloseByEscape(QWidget* AWindow, const QString& APath)
     QWidget* target = AWindow->focusWidget() ? AWindow->focusWidget() : AWindow;
     Log(QStringLiteral("Esc ") + APath);
     const bool inCell = InCellEditor(target);
+    const QString title = AWindow->windowTitle();
     QTest::keyClick(target, Qt::Key_Escape);
     // In a list's cell editor (a window that opens with the cursor in a
     // cell) the first Esc ends the editing, as in every list; the second
-    // closes the window.
-    if (inCell && guarded && guarded->isVisible()) {
+    // closes the window. So in a list window's edit panel: the first Esc
+    // leaves the edit (the title says so), the second closes.
+    if (guarded && guarded->isVisible()) {
         Settle();
-        if (guarded && guarded->isVisible())
+        const bool leftEdit = guarded && guarded->windowTitle() != title;
+        if ((inCell || leftEdit) && guarded && guarded->isVisible())
             QTest::keyClick(guarded->focusWidget() ? guarded->focusWidget() : guarded.data(), Qt::Key_Escape);
     }
     return EndClose(guarded, APath, QStringLiteral("按 Esc "), asked);
@@ -561,10 +564,13 @@ QString TWindowWalker::Identity(const QWidget* AWindow)
     return QLatin1String(AWindow->metaObject()->className()) + QLatin1Char('|') + title;
 }
 
-bool TWindowWalker::FirstWalk(QWidget* AWindow)
+bool TWindowWalker::FirstWalk(QWidget* AWindow, int ALevel)
 {
     // A window met before on another path (the same dialog for adding and
     // for copying) has its commands run once; after that it is only closed.
+    // Below the depth it is only closed and not yet walked.
+    if (ALevel > Depth)
+        return false;
     const QString identity = Identity(AWindow);
     if (Memory->Walked.contains(identity))
         return false;
@@ -595,7 +601,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
     const auto advance = [&](Phase& APhase, QPointer<QWidget>& w, const QString& APathOf, bool AWalk,
                              QSet<QString>& ADone, bool& AProgress) {
         if (APhase == Commands) {
-            if (AWalk && ALevel <= Depth && !RunCommands(w, APathOf, ALevel, ADone, AProgress))
+            if (AWalk && !RunCommands(w, APathOf, ALevel, ADone, AProgress))
                 return; // closed by one of them: opened again for the rest
             APhase = Escape;
         }
@@ -638,7 +644,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             if (AIndex == 0) {
                 if (opening == 0) {
                     Opened << APath + QStringLiteral(" 「%1」").arg(w->windowTitle());
-                    firstWalks = FirstWalk(w);
+                    firstWalks = FirstWalk(w, ALevel);
                     for (const QString& fault : keychecks::Check(w))
                         Fault(APath, fault);
                 }
@@ -653,7 +659,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                 Opened << path;
                 QSet<QString> once;
                 bool ignored = false;
-                if (FirstWalk(w) && ALevel <= Depth && !RunCommands(w, path, ALevel, once, ignored)) {
+                if (FirstWalk(w, ALevel) && !RunCommands(w, path, ALevel, once, ignored)) {
                     phase = Escape;
                     progress = true;
                     return;
@@ -676,6 +682,8 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         if (frame.Windows == 0 || !left || !progress)
             break;
     }
+    if (ALevel == 1 && AfterTopCommand)
+        AfterTopCommand(APath);
 }
 
 void TWindowWalker::VisitStaying(

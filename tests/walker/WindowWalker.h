@@ -39,6 +39,8 @@ struct TWalkCommand {
 // What the walks of one process met: a window whose commands ran, or that
 // was closed both ways, on one path is, met again on another, only opened
 // and closed by Esc. Windows are known by class and title (numbers aside).
+// A window met first below the walk's depth is not walked there: met again
+// higher up, its commands run.
 struct TWalkMemory {
     QSet<QString> Walked;
     QSet<QString> ClosedBothWays;
@@ -58,6 +60,9 @@ public:
     TWalkMemory* Memory = &m_memory;
     // Why a command is not run, by its label; "" runs it.
     std::function<QString(const QString& ALabel)> NotRun;
+    // Heard after each command of level 1 ran and every window it opened
+    // was closed (and after each item of a menu it popped).
+    std::function<void(const QString& APath)> AfterTopCommand;
 
     // Runs a command and walks what it opens: a window at level ALevel, or
     // a menu whose items are commands of the same level.
@@ -102,7 +107,9 @@ private:
     // Runs the window's commands not run yet; false when one closed it.
     bool RunCommands(
         QPointer<QWidget>& AWindow, const QString& APath, int ALevel, QSet<QString>& ADone, bool& ARan);
-    bool FirstWalk(QWidget* AWindow);
+    // Whether the window's commands run: at a level the walk reaches, the
+    // first time a window of its kind is met there.
+    bool FirstWalk(QWidget* AWindow, int ALevel);
     void PostStray(QPointer<QWidget> AWindow, int AShowLevel, int ATries = 0);
     void TakeMenu(TFrame& AFrame, QMenu* AMenu);
     void StrayWindow(QWidget* AWindow);

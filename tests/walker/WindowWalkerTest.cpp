@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace windowwalkertest_detail {
 
@@ -36,12 +37,17 @@ public:
         connect(b, &QPushButton::clicked, this, [this, AAction] { AAction(this); });
     }
     bool IgnoreEscape = false;
+    bool Editing = false; // an edit panel the first Esc leaves (the title says so)
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override
     {
         if (IgnoreEscape && AEvent->key() == Qt::Key_Escape)
             return;
+        if (std::exchange(Editing, false) && AEvent->key() == Qt::Key_Escape) {
+            setWindowTitle(windowTitle() + QStringLiteral(" [共1条记录]"));
+            return;
+        }
         QDialog::keyPressEvent(AEvent);
     }
 };
@@ -60,6 +66,12 @@ TEST(WindowWalker, NamesEachFaultWithThePathToIt)
         QString Fault; // "" for none
     } cases[] = {
         {"a sound dialog", [](TSmallDialog& d) { d.AddButton(QStringLiteral("刷新"), [](TSmallDialog*) {}); },
+            QString()},
+        {"an edit panel the first Esc leaves",
+            [](TSmallDialog& d) {
+                d.Editing = true;
+                d.AddButton(QStringLiteral("增加"), [](TSmallDialog* ADialog) { ADialog->Editing = true; });
+            },
             QString()},
         {"Esc does nothing", [](TSmallDialog& d) { d.IgnoreEscape = true; },
             QStringLiteral("单据：按 Esc 后窗口「单据」仍开着")},
@@ -152,6 +164,18 @@ TEST(WindowWalker, ReachesEveryButtonTwoLevelsDeepAndClosesEachWindowBothWays)
     });
     EXPECT_EQ(again, 1);
     EXPECT_TRUE(clicked.isEmpty()) << clicked.join(u',').toStdString();
+    EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+
+    // A window met first below the depth (the attachment, only closed
+    // there) has its commands run when met again higher up.
+    clicked.clear();
+    walker.Visit(QStringLiteral("附件列表"), 1, [&] {
+        TSmallDialog file(QStringLiteral("附件"));
+        file.AddButton(
+            QStringLiteral("删除附件"), [&](TSmallDialog*) { clicked << QStringLiteral("删除附件"); });
+        file.exec();
+    });
+    EXPECT_EQ(clicked, QStringList({QStringLiteral("删除附件")}));
     EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
 }
 

@@ -107,6 +107,12 @@ bool TRedPacketInOut::Load_ByID(int AInOutID)
 
 int TRedPacketStore::SaveFriend(TRedPacketFriend& AFriend, QString& AError)
 {
+    // A person is found by name in every list and picker: a nameless one
+    // could be found by nothing.
+    if (AFriend.FriendName.trimmed().isEmpty()) {
+        AError = QStringLiteral("亲友姓名不能为空，请输入！");
+        return 0;
+    }
     const int oldKey = AFriend.FriendID;
     const bool ok = TJxcTransaction::Run(
         AnyDB(),
@@ -142,6 +148,11 @@ int TRedPacketStore::SaveFriend(TRedPacketFriend& AFriend, QString& AError)
 
 int TRedPacketStore::SaveInOut(TRedPacketInOut& ARecord, QString& AError)
 {
+    // A gift is its amount: a record without one tells nothing.
+    if (ARecord.Money == 0) {
+        AError = QStringLiteral("红包金额不能为0，请输入！");
+        return 0;
+    }
     const int oldKey = ARecord.InOutID;
     ARecord.OccurrenceDateTime = std::trunc(ARecord.OccurrenceDateTime);
     const bool ok = TJxcTransaction::Run(

@@ -69,10 +69,12 @@ public:
     TRedPacketStore() = delete;
     // A new person (FriendID <= 0) gets 1 + the largest FriendID of the
     // persons and the records; a stored one is updated. One transaction;
-    // the key, or 0 with AError.
+    // the key, or 0 with AError. A person without a name is refused
+    // before anything is written.
     [[nodiscard]] static int SaveFriend(TRedPacketFriend& AFriend, QString& AError);
     // The day is stored without its time. New records get 1 + the largest
-    // InOutID. The key, or 0 with AError.
+    // InOutID. The key, or 0 with AError. A record of 0 yuan is refused
+    // before anything is written.
     [[nodiscard]] static int SaveInOut(TRedPacketInOut& ARecord, QString& AError);
     // The person only; their records stay and then show no name.
     static bool DeleteFriend(int AFriendID, QString& AError);

@@ -85,6 +85,11 @@ TSimpleArticle TSimpleArticleStore::NewArticle(TSimpleArticleKind AKind)
 
 int TSimpleArticleStore::Save(TSimpleArticle& AArticle, QString& AError)
 {
+    // An entry with neither title nor content holds nothing to find or read.
+    if (AArticle.ArticleTitle.trimmed().isEmpty() && AArticle.Content.trimmed().isEmpty()) {
+        AError = QStringLiteral("标题和内容不能都为空，请输入！");
+        return 0;
+    }
     const int oldKey = AArticle.ArticleID;
     const TDateTime now = sa_d::Now();
     TSimpleArticle row = AArticle;

@@ -41,7 +41,8 @@ public:
     // A new article (ArticleID <= 0) gets the next key and is stamped with
     // now as creation and modification time; a stored one keeps its
     // creation time and gets now as modification time. Knowledge and notes
-    // have no state. One transaction; the key, or 0 with AError.
+    // have no state. One transaction; the key, or 0 with AError. An entry
+    // with neither title nor content is refused before anything is written.
     [[nodiscard]] static int Save(TSimpleArticle& AArticle, QString& AError);
     // A new article of the kind with now as its times, shown until saved.
     static TSimpleArticle NewArticle(TSimpleArticleKind AKind);

@@ -22,10 +22,12 @@
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormReturn.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/GridMenus.h"
 #include "ui/ModuleTable.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -181,6 +184,38 @@ TEST_F(ScreensDb, ReturnDialogKeepsThePickedDateAndTheTabListsReturns)
     TJxcFrameFriendTalkGrid::ShowAllTalksHook() = {};
 }
 
+// 保存 on a new quotation or return with neither a customer nor goods is
+// refused in Chinese and stores nothing; the dialog stays open.
+TEST_F(ScreensDb, EmptyQuotationAndReturnAreRefused)
+{
+    TJxcDlgQuotation quotation;
+    ASSERT_TRUE(quotation.Init_ForAdd(0));
+    TJxcDlgReturn goodsBack;
+    ASSERT_TRUE(goodsBack.Init_ForAdd(0));
+    const struct {
+        QDialog* Dialog;
+        QAbstractButton* Save;
+        const char* Said;
+        const char* Table;
+    } cases[] = {
+        {&quotation, quotation.btnSave, "这张报价单还没有选择客户，也没有商品，不能保存。",
+            "t_Jxc_Quotation"},
+        {&goodsBack, goodsBack.btnSave, "这张退货单还没有选择客户，也没有商品，不能保存。", "t_Jxc_Return"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Table);
+        ui.Messages.clear();
+        c.Dialog->show();
+        c.Save->click();
+        EXPECT_TRUE(c.Dialog->isVisible());
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_TRUE(ui.Messages[0].Text.contains(QString::fromUtf8(c.Said)))
+            << ui.Messages[0].Text.toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(c.Table))), 0);
+        c.Dialog->hide();
+    }
+}
+
 TEST_F(ScreensDb, OtherExpenseIsEnteredAndListedUnderItsKind)
 {
     TJxcDlgAccountChange dlg;
@@ -215,6 +250,29 @@ TEST_F(ScreensDb, OtherExpenseIsEnteredAndListedUnderItsKind)
     EXPECT_EQ(ColumnTexts(all.Grid1, "Calc_SalesIDString"), QStringList({"", "XS-20261201-000005"}));
     // A collection is not changed by the other-income dialog.
     EXPECT_FALSE(TJxcDlgAccountChange_UI::Show_Modify(nullptr, 2));
+}
+
+// 确定 on an income or expense with the amount left empty, or typed 0, is
+// refused in Chinese before anything is stored; the dialog stays.
+TEST_F(ScreensDb, OtherIncomeOrExpenseWithoutAnAmountIsRefused)
+{
+    for (const int kind : {acOtherIncome, acOtherExpense}) {
+        SCOPED_TRACE(kind);
+        ui.Messages.clear();
+        TJxcDlgAccountChange dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(kind, 0));
+        dlg.show();
+        typedkeys::Type(dlg.cboReason->lineEdit(), QStringLiteral("房租"));
+        dlg.btnOK->click();
+        typedkeys::Type(dlg.EditMoney, QStringLiteral("0"));
+        typedkeys::Enter(dlg.EditMoney);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.cboReason->currentText(), QStringLiteral("房租"));
+        ASSERT_EQ(ui.Messages.size(), 2);
+        for (const auto& m : std::as_const(ui.Messages))
+            EXPECT_TRUE(m.Text.contains(QStringLiteral("金额不能为0"))) << m.Text.toStdString();
+        EXPECT_EQ(Scalar("select count(*) from t_Jxc_Account_Change"), 0);
+    }
 }
 
 TEST_F(ScreensDb, RelatedRecordsCaptionTheOrderAndComeBackOnTheLastPage)
