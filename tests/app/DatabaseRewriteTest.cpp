@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMap>
 #include <QProcess>
@@ -203,9 +204,10 @@ TWindowShown RewriteWindowNow()
 }
 
 // Every frame the rewrite's window paints, from the first to the last: the
-// value its bar shows and what its labels say then, each change once; and
-// each text the frame cuts (a label given fewer lines than its text needs,
-// or the window past the screen's work area).
+// value its bar was last painted with and the texts its labels were last
+// painted with, each change once (a text set but never painted is not
+// seen); and each text a paint cuts (a label given fewer lines than its
+// text needs, or the window past the screen's work area), once.
 class TPaintedFrames : public QObject {
 public:
     TPaintedFrames() { qApp->installEventFilter(this); }
@@ -222,28 +224,41 @@ protected:
         if (AEvent->type() != QEvent::Paint || !widget
             || widget->window()->windowTitle() != QStringLiteral("正在重写数据库文件"))
             return false;
-        const QProgressBar* bar = widget->window()->findChild<QProgressBar*>();
+        if (const auto* bar = qobject_cast<const QProgressBar*>(widget))
+            m_value = bar->value();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            m_texts[label] = label->text();
+            if (label->heightForWidth(label->width()) > label->height())
+                AddCut(QStringLiteral("%1 high, needs %2: %3")
+                           .arg(label->height())
+                           .arg(label->heightForWidth(label->width()))
+                           .arg(label->text()));
+        }
         QString said;
         for (const QLabel* l : widget->window()->findChildren<QLabel*>())
-            said += l->text();
-        const std::pair<int, QString> frame {bar ? bar->value() : -1, said};
+            said += m_texts.value(l);
+        const std::pair<int, QString> frame {m_value, said};
         if (Frames.isEmpty() || Frames.last() != frame)
             Frames.append(frame);
-        for (const QLabel* l : widget->window()->findChildren<QLabel*>())
-            if (l->heightForWidth(l->width()) > l->height())
-                Cut.append(QStringLiteral("%1 high, needs %2: %3")
-                               .arg(l->height())
-                               .arg(l->heightForWidth(l->width()))
-                               .arg(l->text()));
         const QRect area = widget->screen()->availableGeometry();
         if (!area.contains(widget->window()->geometry()))
-            Cut.append(QStringLiteral("window %1x%2 on %3x%4")
-                           .arg(widget->window()->width())
-                           .arg(widget->window()->height())
-                           .arg(area.width())
-                           .arg(area.height()));
+            AddCut(QStringLiteral("window %1x%2 on %3x%4")
+                       .arg(widget->window()->width())
+                       .arg(widget->window()->height())
+                       .arg(area.width())
+                       .arg(area.height()));
         return false;
     }
+
+private:
+    void AddCut(const QString& ACut)
+    {
+        if (!Cut.contains(ACut))
+            Cut.append(ACut);
+    }
+
+    int m_value = -1;
+    QHash<const QLabel*, QString> m_texts;
 };
 
 // The same, asked from the thread that does the rewrite: read on the
@@ -464,7 +479,7 @@ TEST_F(DatabaseRewriteTest, ADatabaseBehindASymbolicLinkIsRewrittenWhereItLies)
     EXPECT_TRUE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
     scope.db().CloseConnection();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), target.toStdString());
     EXPECT_EQ(d::SecretsIn(target).join(u','), QString());
     EXPECT_TRUE(d::LeftoversBeside(target).isEmpty()) << d::LeftoversBeside(target).join(u',').toStdString();
     EXPECT_TRUE(d::LeftoversBeside(link).isEmpty()) << d::LeftoversBeside(link).join(u',').toStdString();
@@ -626,7 +641,7 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
         from = i;
     }
     ASSERT_FALSE(bar.isEmpty());
-    EXPECT_EQ(painted.Cut.value(0), QString()) << painted.Cut.size() << " frames cut";
+    EXPECT_TRUE(painted.Cut.isEmpty()) << painted.Cut.join(u'\n').toStdString();
     for (qsizetype i = 1; i < bar.size(); ++i)
         EXPECT_GE(bar[i].first, bar[i - 1].first) << bar[i].second.toStdString();
     EXPECT_EQ(bar.last().first, 100);
