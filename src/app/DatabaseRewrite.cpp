@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +50,18 @@ constexpr qint64 IndexCost = 1;
 constexpr qint64 CheckCost = 4;
 
 constexpr qint64 MB = 1024 * 1024;
+
+// One bar over the whole start: the masking before the rewrite reads and
+// updates the print records once, the rewrite writes every row twice and
+// counts it again, so the masking takes the bar's first part and the
+// rewrite the rest. The bar only goes on: a step that ends early leaves it
+// where it is until the next one moves it.
+constexpr int RewriteFrom = 20;
+// Where the masking's last update leaves the bar while it is saved.
+constexpr int MaskedAt = RewriteFrom - 2;
+
+// How long the end stays on screen before the window goes.
+constexpr int EndShownMs = 800;
 
 using TOnProgress = std::function<void(const QString& AStep, int APercent)>;
 
@@ -243,7 +256,9 @@ QString StaysText()
 }
 
 // The program's database when it is a local file the embedded engine
-// opens; "" for none or one behind a server.
+// opens; "" for none or one behind a server. A symbolic link gives the
+// file it points to: that file is written anew beside itself and the
+// link, left as it is, finds the new one under the old name.
 QString LocalFile()
 {
     const TAnyDBConnection* connection = AnyDB().Connection();
@@ -252,7 +267,9 @@ QString LocalFile()
     const TFirebirdConnectionParams params = connection->ConnectionParams();
     if (!params.ServerIP.isEmpty() || params.AliasName.isEmpty())
         return QString();
-    return QFileInfo(params.AliasName).absoluteFilePath();
+    const QFileInfo info(params.AliasName);
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.absoluteFilePath() : target;
 }
 
 // The file carries the mark (false too when it has no step table yet).
@@ -613,6 +630,7 @@ TDatabaseRewrite::TAtStart::TAtStart(TShow AShow)
     m_view.Step = QStringLiteral("准备：查找旧打印记录里的快递账号密钥…");
     Show();
     TDatabaseUpdate::MaskingProgress() = [this](qint64 ADone, qint64 ATotal) {
+        namespace d = databaserewrite_detail;
         if (ATotal < 0) {
             // Read: the window is kept painted every so many requests.
             if (ADone % 500 == 0) {
@@ -622,13 +640,13 @@ TDatabaseRewrite::TAtStart::TAtStart(TShow AShow)
             }
             return;
         }
-        const int percent = ATotal > 0 ? int(ADone * 100 / ATotal) : 100;
+        const int percent = ATotal > 0 ? int(ADone * d::MaskedAt / ATotal) : d::MaskedAt;
         if (ADone > 0 && ADone < ATotal && percent == m_view.Percent)
             return;
         m_view.Step = ADone < ATotal
             ? QStringLiteral("准备：隐去旧打印记录里的快递账号密钥（%1 / %2 条）").arg(ADone).arg(ATotal)
             : QStringLiteral("准备：已隐去旧打印记录里的快递账号密钥（%1 条），正在保存…").arg(ATotal);
-        m_view.Percent = percent;
+        m_view.Percent = std::max(m_view.Percent, percent);
         Show();
     };
 }
@@ -691,17 +709,29 @@ bool TDatabaseRewrite::TAtStart::Run()
 
     m_view.Why = d::WhyText(size);
     m_view.Step = QStringLiteral("正在清点现有数据…");
-    m_view.Percent = 0;
+    m_view.Percent = std::max(m_view.Percent, d::RewriteFrom);
     Show();
     db.CloseConnection();
     fb::PrepareEnvironment();
     QString error;
     const bool done = d::RewriteBeside(path, error, [this](const QString& AStep, int APercent) {
         m_view.Step = AStep;
-        m_view.Percent = APercent;
+        m_view.Percent = std::max(m_view.Percent, d::RewriteFrom + APercent * (100 - d::RewriteFrom) / 100);
         if (m_show)
             m_show(m_view);
     });
+    if (done) {
+        // The end is painted and stays a moment: a window that goes at 99 %
+        // leaves the user wondering whether the work was cut.
+        m_view.Step = QStringLiteral("已完成");
+        m_view.Percent = 100;
+        Show();
+        if (m_shown && QCoreApplication::instance()) {
+            QEventLoop wait;
+            QTimer::singleShot(d::EndShownMs, &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
     m_view.Ended = true;
     Show();
     if (done)

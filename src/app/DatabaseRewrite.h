@@ -29,7 +29,7 @@ class TAnyDBConnection;
 struct TDatabaseRewriteView {
     QString Why; // what is done, why, and how long it may take
     QString Step; // the step under way
-    int Percent = 0; // of the masking before it, then of the whole rewrite
+    int Percent = 0; // of the whole work, the masking and the rewrite; never back
     bool Ended = false; // the window goes
 };
 

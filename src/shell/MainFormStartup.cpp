@@ -31,9 +31,11 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -60,7 +62,9 @@ QString VolumeOf(const QString& AFolder)
 
 // The start's window while the database file is written anew: what is
 // done and why, the step under way and a bar for the whole work. It cannot
-// be closed: the work is not to be cut.
+// be closed: the work is not to be cut. Its width stays, fitted to the
+// screen; a text that wraps to more lines makes it taller (never shorter,
+// so it does not jump from step to step) rather than being cut.
 class TRewriteWindow final : public QDialog {
 public:
     TRewriteWindow()
@@ -73,7 +77,6 @@ public:
         setWindowModality(Qt::ApplicationModal);
         auto* layout = new QVBoxLayout(this);
         m_why->setWordWrap(true);
-        m_why->setMinimumWidth(34 * fontMetrics().horizontalAdvance(QChar(0x4E2D)));
         m_step->setWordWrap(true);
         m_bar->setRange(0, 100);
         layout->addWidget(m_why);
@@ -86,6 +89,7 @@ public:
         m_why->setText(AView.Why);
         m_step->setText(AView.Step);
         m_bar->setValue(AView.Percent);
+        Fit();
         if (!isVisible())
             show();
     }
@@ -95,6 +99,22 @@ protected:
     void closeEvent(QCloseEvent* AEvent) override { AEvent->ignore(); }
 
 private:
+    void Fit()
+    {
+        const QRect area = screen()->availableGeometry();
+        const int frame = 40;
+        const int width = std::min(36 * fontMetrics().horizontalAdvance(QChar(0x4E2D)), area.width() - frame);
+        if (this->width() != width)
+            setFixedWidth(width);
+        const int height = std::min(layout()->totalHeightForWidth(width), area.height() - frame);
+        if (height <= this->height() && isVisible())
+            return;
+        setMinimumHeight(height);
+        resize(width, height);
+        if (isVisible())
+            move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
+    }
+
     QLabel* m_why;
     QLabel* m_step;
     QProgressBar* m_bar;

@@ -26,13 +26,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMap>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -200,14 +203,63 @@ TWindowShown RewriteWindowNow()
     return {};
 }
 
-// The bar of the rewrite's window while it is on screen.
-QProgressBar* RewriteWindowBar()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == QStringLiteral("正在重写数据库文件"))
-            return w->findChild<QProgressBar*>();
-    return nullptr;
-}
+// Every frame the rewrite's window paints, from the first to the last: the
+// value its bar was last painted with and the texts its labels were last
+// painted with, each change once (a text set but never painted is not
+// seen); and each text a paint cuts (a label given fewer lines than its
+// text needs, or the window past the screen's work area), once.
+class TPaintedFrames : public QObject {
+public:
+    TPaintedFrames() { qApp->installEventFilter(this); }
+    ~TPaintedFrames() override { qApp->removeEventFilter(this); }
+    TPaintedFrames(const TPaintedFrames&) = delete;
+    TPaintedFrames& operator=(const TPaintedFrames&) = delete;
+    QList<std::pair<int, QString>> Frames;
+    QStringList Cut;
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        auto* widget = qobject_cast<QWidget*>(AObject);
+        if (AEvent->type() != QEvent::Paint || !widget
+            || widget->window()->windowTitle() != QStringLiteral("正在重写数据库文件"))
+            return false;
+        if (const auto* bar = qobject_cast<const QProgressBar*>(widget))
+            m_value = bar->value();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            m_texts[label] = label->text();
+            if (label->heightForWidth(label->width()) > label->height())
+                AddCut(QStringLiteral("%1 high, needs %2: %3")
+                           .arg(label->height())
+                           .arg(label->heightForWidth(label->width()))
+                           .arg(label->text()));
+        }
+        QString said;
+        for (const QLabel* l : widget->window()->findChildren<QLabel*>())
+            said += m_texts.value(l);
+        const std::pair<int, QString> frame {m_value, said};
+        if (Frames.isEmpty() || Frames.last() != frame)
+            Frames.append(frame);
+        const QRect area = widget->screen()->availableGeometry();
+        if (!area.contains(widget->window()->geometry()))
+            AddCut(QStringLiteral("window %1x%2 on %3x%4")
+                       .arg(widget->window()->width())
+                       .arg(widget->window()->height())
+                       .arg(area.width())
+                       .arg(area.height()));
+        return false;
+    }
+
+private:
+    void AddCut(const QString& ACut)
+    {
+        if (!Cut.contains(ACut))
+            Cut.append(ACut);
+    }
+
+    int m_value = -1;
+    QHash<const QLabel*, QString> m_texts;
+};
 
 // The same, asked from the thread that does the rewrite: read on the
 // window's thread while the work waits.
@@ -353,6 +405,20 @@ protected:
         return path;
     }
 
+    // The same with enough print records (3500) for the engine to report
+    // their rows on the way.
+    QString OlderDatabaseWithManyRecords(const QString& AFolder)
+    {
+        const QString path = OlderDatabase(AFolder);
+        ScopedAnyDB more(path);
+        EXPECT_TRUE(more.opened());
+        more.connection().ExecSql(QStringLiteral("insert into t_Express_Track (TrackID, OpenPlatform) "
+                                                 "select first 3495 100 + row_number() over (), 'cainiao' "
+                                                 "from RDB$TYPES a cross join RDB$TYPES b"),
+            TAnyDBBindValues());
+        return path;
+    }
+
     static inline std::unique_ptr<QTemporaryDir> s_dir;
     static inline QString s_upgradedPath;
     static inline bool s_ready = false;
@@ -390,6 +456,33 @@ TEST_F(DatabaseRewriteTest, AfterTheMaskingNoSecretIsLeftInTheFileOrTheNextExitB
 
     EXPECT_EQ(
         d::ExitBackupSecrets({m_dir.filePath(QStringLiteral("d")), start.UsbFolder()}).join(u','), QString());
+}
+
+// A data.fdb that is a symbolic link to the database elsewhere: the file
+// it points to is written anew and the link stays the same link, so the
+// secrets are gone from what the program opens under its name.
+TEST_F(DatabaseRewriteTest, ADatabaseBehindASymbolicLinkIsRewrittenWhereItLies)
+{
+    namespace d = databaserewritetest;
+    QStringList masked;
+    const QString target = OlderDatabase(m_dir.filePath(QStringLiteral("disk")), &masked);
+    const QString link = m_dir.filePath(QStringLiteral("shop/data.fdb"));
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("shop"))));
+    ASSERT_TRUE(QFile::link(target, link));
+    d::TStartScope start(link, m_dir.path());
+    ScopedAnyDB scope(link);
+    ASSERT_TRUE(scope.opened());
+
+    ASSERT_TRUE(TMainFormStartup::Sub_PrepareDatabase());
+    ASSERT_TRUE(scope.db().IsConnected());
+    EXPECT_EQ(d::Contents(scope.connection()), masked);
+    EXPECT_TRUE(d::HasRow(scope.connection(), TDatabaseRewrite::DoneRow()));
+    scope.db().CloseConnection();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), target.toStdString());
+    EXPECT_EQ(d::SecretsIn(target).join(u','), QString());
+    EXPECT_TRUE(d::LeftoversBeside(target).isEmpty()) << d::LeftoversBeside(target).join(u',').toStdString();
+    EXPECT_TRUE(d::LeftoversBeside(link).isEmpty()) << d::LeftoversBeside(link).join(u',').toStdString();
 }
 
 // Courier records deleted before the upgrade leave their requests' bytes
@@ -430,42 +523,27 @@ TEST_F(DatabaseRewriteTest, CourierRecordsDeletedBeforeTheUpgradeLeaveNoSecretBe
 
 // The window comes up before the masking of the older requests begins and
 // says what is done, why and how long it may take; it follows the masking,
-// then the rewrite from before the backup's first line, its bar moving from
-// step to step with the work, and it is gone when the work is done.
+// then the rewrite from before the backup's first line, one bar over both
+// moving from step to step with the work and never back, and it paints the
+// end before it is gone.
 TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
 {
     namespace d = databaserewritetest;
-    const QString path = OlderDatabase(m_dir.filePath(QStringLiteral("shop")));
-    {
-        // Enough print records for the engine to report their rows on the way.
-        ScopedAnyDB more(path);
-        ASSERT_TRUE(more.opened());
-        more.connection().ExecSql(QStringLiteral("insert into t_Express_Track (TrackID, OpenPlatform) "
-                                                 "select first 3495 100 + row_number() over (), 'cainiao' "
-                                                 "from RDB$TYPES a cross join RDB$TYPES b"),
-            TAnyDBBindValues());
-    }
+    const QString path = OlderDatabaseWithManyRecords(m_dir.filePath(QStringLiteral("shop")));
     d::TStartScope start(path, m_dir.path());
     ScopedAnyDB scope(path);
     ASSERT_TRUE(scope.opened());
     QMap<QString, d::TWindowShown> seen;
-    // Every value the window's bar takes, with what the window says then.
-    QList<std::pair<int, QString>> bar;
+    // Every frame the window paints: its bar's value, with what it says then.
+    d::TPaintedFrames painted;
+    const QList<std::pair<int, QString>>& bar = painted.Frames;
     // Before the masking's first statement and once it has written its row.
-    TDatabaseUpdate::CutPointHook() = [&seen, &bar](const QString& AStep) {
+    TDatabaseUpdate::CutPointHook() = [&seen](const QString& AStep) {
         if (AStep != QStringLiteral("EwbRequestFormsMasked"))
             return;
         const d::TWindowShown shown = d::RewriteWindowNow();
-        if (!seen.contains(QStringLiteral("masking"))) {
+        if (!seen.contains(QStringLiteral("masking")))
             seen.insert(QStringLiteral("masking"), shown);
-            if (QProgressBar* b = d::RewriteWindowBar())
-                QObject::connect(b, &QProgressBar::valueChanged, b, [&bar, b](int AValue) {
-                    QString said;
-                    for (const QLabel* l : b->window()->findChildren<QLabel*>())
-                        said += l->text();
-                    bar.append({AValue, said});
-                });
-        }
         seen.insert(QStringLiteral("masked"), shown);
     };
     TDatabaseRewrite::CutPointHook()
@@ -476,15 +554,17 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
     ASSERT_TRUE(prepared);
 
     // What is done and why, before the masking and before the backup's first line.
+    // One bar over the whole work: the masking fills its first part, and
+    // the rewrite goes on from there.
     const struct {
         const char* Point;
         const char* Step;
-        int Percent;
     } explained[] = {
-        {"masking", "准备：查找旧打印记录里的快递账号密钥", 0},
-        {"masked", "准备：已隐去旧打印记录里的快递账号密钥（5条），正在保存", 100},
-        {"begun", "正在清点现有数据", 0},
+        {"masking", "准备：查找旧打印记录里的快递账号密钥"},
+        {"masked", "准备：已隐去旧打印记录里的快递账号密钥（5条），正在保存"},
+        {"begun", "正在清点现有数据"},
     };
+    int shownBefore = 0;
     for (const auto& e : explained) {
         SCOPED_TRACE(e.Point);
         const d::TWindowShown shown = seen.value(QString::fromLatin1(e.Point));
@@ -492,8 +572,11 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
                  "每一个备份", "预计不到1分钟", "数据不会丢失", e.Step})
             EXPECT_TRUE(shown.Texts.contains(QString::fromUtf8(said)))
                 << said << " in " << shown.Texts.toStdString();
-        EXPECT_EQ(shown.Percent, e.Percent) << shown.Texts.toStdString();
+        EXPECT_GE(shown.Percent, shownBefore) << shown.Texts.toStdString();
+        EXPECT_LT(shown.Percent, 50) << shown.Texts.toStdString();
+        shownBefore = shown.Percent;
     }
+    EXPECT_GT(seen.value(QStringLiteral("masked")).Percent, 0);
 
     // Each step says which it is; the bar has gone on when a step is done.
     const struct {
@@ -507,7 +590,7 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
         {"restored", "第2步，共3步", true},
         {"marked", "第3步，共3步：核对新文件", true},
     };
-    int before = 0;
+    int before = shownBefore;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.Point);
         const d::TWindowShown shown = seen.value(QString::fromLatin1(step.Point));
@@ -545,8 +628,11 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
                 return i;
         return qsizetype(-1);
     };
+    const qsizetype saving = at(QStringLiteral("正在保存"));
     qsizetype from = at(QStringLiteral("正在清点现有数据"));
-    ASSERT_GE(from, 0) << "the bar never went back to 0 for the rewrite";
+    ASSERT_GE(saving, 0);
+    ASSERT_GT(from, saving);
+    EXPECT_GE(bar[from].first, bar[saving].first) << "the bar went back for the rewrite";
     for (const auto& m : moves) {
         const QString said = QString::fromUtf8(m.Step) + rows.arg(QString::fromLatin1(m.Rows));
         const qsizetype i = at(said);
@@ -554,10 +640,71 @@ TEST_F(DatabaseRewriteTest, TheWindowExplainsBeforeTheWorkBeginsAndMovesWithIt)
         EXPECT_GT(bar[i].first, bar[from].first) << said.toStdString();
         from = i;
     }
-    for (qsizetype i = at(QStringLiteral("正在清点现有数据")) + 1; i < bar.size(); ++i)
+    ASSERT_FALSE(bar.isEmpty());
+    EXPECT_TRUE(painted.Cut.isEmpty()) << painted.Cut.join(u'\n').toStdString();
+    for (qsizetype i = 1; i < bar.size(); ++i)
         EXPECT_GE(bar[i].first, bar[i - 1].first) << bar[i].second.toStdString();
     EXPECT_EQ(bar.last().first, 100);
     EXPECT_TRUE(bar.last().second.contains(QStringLiteral("已完成"))) << bar.last().second.toStdString();
+}
+
+// Started by the screen-size test: a start on the database it names, on
+// the screen it gives, saying each text the window cut. Skipped in an
+// ordinary run.
+TEST(DatabaseRewriteScreenChild, StartsAndSaysWhatWasCut)
+{
+    const QString path = qEnvironmentVariable("PP_REWRITE_SCREEN_DB");
+    if (path.isEmpty())
+        GTEST_SKIP() << "started by the screen-size test of DatabaseRewriteTest";
+    databaserewritetest::TStartScope start(path, QFileInfo(path).absolutePath());
+    ScopedAnyDB scope(path);
+    ASSERT_TRUE(scope.opened());
+    databaserewritetest::TPaintedFrames painted;
+    const bool prepared = TMainFormStartup::Sub_PrepareDatabase();
+    for (const QString& cut : painted.Cut)
+        std::printf("CUT %s\n", qPrintable(cut));
+    std::printf("FRAMES %d LAST %s\n", int(painted.Frames.size()),
+        painted.Frames.isEmpty() ? "" : qPrintable(painted.Frames.last().second));
+    std::puts(prepared ? "DONE" : "FAILED");
+    std::fflush(stdout);
+}
+
+// On a work area of 1024×768 and of 1366×768 every text of the window is
+// whole in every frame it paints, the long steps that wrap included, and
+// the window stays on the screen.
+TEST_F(DatabaseRewriteTest, TheWindowsTextsAreWholeOnSmallScreens)
+{
+    for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
+        const QString name = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = m_dir.filePath(name);
+        const QString path = OlderDatabaseWithManyRecords(folder);
+        const QString config = folder + QStringLiteral("/screen.json");
+        {
+            QFile f(config);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral(R"({"screens":[{"name":"S","x":0,"y":0,"width":%1,"height":%2,)"
+                                   R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                        .arg(screen.width())
+                        .arg(screen.height())
+                        .toUtf8());
+        }
+        QTemporaryDir locks;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        env.insert(QStringLiteral("PP_REWRITE_SCREEN_DB"), path);
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=DatabaseRewriteScreenChild.*"),
+                QStringLiteral("--gtest_brief=1")});
+        ASSERT_TRUE(child.waitForFinished(-1));
+        const QString said = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_TRUE(said.contains(QStringLiteral("\nDONE"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("已完成"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("CUT "))) << said.toStdString();
+    }
 }
 
 // The bar over both phases, from the lines the engine reported for a file
