@@ -1452,8 +1452,15 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
             QXmlStreamReader xml(&entry);
             while (!xml.atEnd()) {
                 if (NextToken(xml) == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
-                    // More texts than a readable table can hold cells is no table to read.
-                    if (qint64(shared.size()) >= ALimits.MaxCells || entry.pos() > ALimits.MaxEntryBytes)
+                    // More texts than a readable table can hold cells is no table
+                    // to read, however small they are: the user is told so.
+                    if (qint64(shared.size()) >= ALimits.MaxCells) {
+                        AError = QStringLiteral(
+                            "表格太大：xlsx文件中的“sharedStrings”里的文字超过%1条，软件无法读取。")
+                                     .arg(ALimits.MaxCells);
+                        return false;
+                    }
+                    if (entry.pos() > ALimits.MaxEntryBytes)
                         return entryTooLarge(QStringLiteral("sharedStrings"));
                     shared.push_back(texts.AddText(ReadRichText(xml)));
                     if (shared.size() % 4096 == 0)

@@ -528,6 +528,31 @@ TEST(ExcelFiles, ALongSheetIsRefusedWhereItPassesTheCap)
         << cases[1].error.toStdString();
 }
 
+// A workbook whose shared texts outnumber the cells a read may hold is
+// refused for that, not for the size they unpack to; one cap higher it reads.
+TEST(ExcelFiles, TooManySharedTextsAreRefusedForTheirNumber)
+{
+    QTemporaryDir dir;
+    const QString path = MakeWorkbook(dir.path());
+    const struct {
+        qint64 maxCells;
+        bool read;
+        QString error;
+    } cases[] = {
+        {12, false, QStringLiteral("表格太大：xlsx文件中的“sharedStrings”里的文字超过12条，软件无法读取。")},
+        {36, true, QString()},
+    };
+    for (const auto& c : cases) {
+        TxSheetLimits limits;
+        limits.MaxCells = c.maxCells;
+        TxSheet sheet;
+        QString error;
+        EXPECT_EQ(TxSheetFile::ReadDefaultSheet(path, sheet, error, limits), c.read) << c.maxCells;
+        EXPECT_EQ(error, c.error) << c.maxCells;
+        EXPECT_EQ(sheet.Cell(2, 0).AsText(), c.read ? QStringLiteral("张三") : QString()) << c.maxCells;
+    }
+}
+
 // Far-out cells within the limit are kept sparse; date-formatted numbers
 // outside the years 1 to 9999 stay numbers.
 TEST(ExcelFiles, SparseCellsAndDatesOutOfRange)
