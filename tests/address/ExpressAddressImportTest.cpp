@@ -115,6 +115,36 @@ TEST(ExpressAddressImportFields, ResourceAndTitleMatching)
     EXPECT_EQ(list, (QStringList {u"甲"_qs, u"乙"_qs, u"丙"_qs}));
 }
 
+// A sheet may give as many rows as the book has room for entries, no more:
+// the book and the sheet read into it stay within the program's memory.
+TEST(ExpressAddressImportFields, ASheetIsReadOnlyAsFarAsTheBookHasRoom)
+{
+    using namespace expressaddressimporttest_detail;
+    QTemporaryDir dir;
+    const QString path = WriteCsv(dir, u"地址.csv"_qs,
+        u"姓名,地址,手机电话\r\n张三,杭州市文一路1号,138\r\n李四,上海市世纪大道2号,139\r\n王五,北京市1号,137\r\n"_qs);
+    const struct {
+        int book;
+        QString error;
+    } cases[] = {
+        {0, QString()},
+        {TExpressAddressImport::MaxBookEntries - 3, QString()},
+        {TExpressAddressImport::MaxBookEntries - 2,
+            u"表格太大：工作表“地址.csv”多于3行，软件无法读取。\r\n"
+            u"地址簿里已有1048573个地址，最多还能导入2行（地址簿最多容纳1048575个地址）。"_qs},
+    };
+    for (const auto& c : cases) {
+        TxSheet sheet;
+        QString error;
+        EXPECT_EQ(
+            TxSheetFile::ReadDefaultSheet(path, sheet, error, TExpressAddressImport::SheetLimits(c.book)),
+            c.error.isEmpty())
+            << c.book;
+        EXPECT_EQ(error, c.error) << c.book << ": " << error.toStdString();
+        EXPECT_EQ(sheet.rowCount, c.error.isEmpty() ? 4 : 0) << c.book;
+    }
+}
+
 TEST(ExpressAddressImportFields, PreviewJoinsAddressColumnsAndChecksTheFirstRow)
 {
     using namespace expressaddressimporttest_detail;

@@ -691,6 +691,70 @@ TEST(ExcelFiles, APartWithADocumentTypeIsRefusedWithAReason)
     }
 }
 
+// What a read may hold is bounded in memory as well as in cells: a csv
+// cell keeps a text of its own where a workbook's cells share one, so the
+// same table as a csv passes the bound the workbook stays within. Rows are
+// bounded apart, and the refusal says why the room is what it is.
+TEST(ExcelFiles, ATableIsBoundedByWhatItHoldsAndByItsRows)
+{
+    QTemporaryDir dir;
+    const QString longText(30000, QChar(u'长'));
+    QByteArray csv = "\xEF\xBB\xBF"
+                     "备注\r\n";
+    QByteArray shared = "<sst><si><t>备注</t></si><si><t>" + longText.toUtf8() + "</t></si></sst>";
+    QByteArray sheetXml = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    for (int r = 2; r <= 101; ++r) {
+        csv += longText.toUtf8() + "\r\n";
+        sheetXml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r)
+            + "\" t=\"s\"><v>1</v></c></row>";
+    }
+    sheetXml += "</sheetData></worksheet>";
+    const QString csvPath = dir.filePath(QStringLiteral("长.csv"));
+    WriteFile(csvPath, csv);
+    const QString bookPath = dir.filePath(QStringLiteral("长.xlsx"));
+    ASSERT_TRUE(WriteZipPackage(bookPath,
+        QList<QPair<QString, QByteArray>> {
+            {QStringLiteral("xl/workbook.xml"),
+                "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                "<Relationships><Relationship Id=\"rId1\" "
+                "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+            {QStringLiteral("xl/sharedStrings.xml"), shared},
+            {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml},
+        }));
+
+    TxSheetLimits held;
+    held.MaxHeldBytes = 4 * 1024 * 1024;
+    TxSheetLimits rows;
+    rows.MaxRows = 100;
+    rows.RowsReason = QStringLiteral("（只剩100行）");
+    const struct {
+        const char* what;
+        QString path;
+        TxSheetLimits limits;
+        QString error;
+    } cases[] = {
+        {"csv, held", csvPath, held,
+            QStringLiteral(
+                "表格太大：工作表“长.csv”的文字太多，读到第37行时已超过软件能容纳的4MB，软件无法读取。")},
+        {"workbook, held", bookPath, held, QString()},
+        {"csv, rows", csvPath, rows,
+            QStringLiteral("表格太大：工作表“长.csv”多于100行，软件无法读取。（只剩100行）")},
+        {"workbook, rows", bookPath, rows,
+            QStringLiteral("表格太大：工作表“Sheet1”多于100行，软件无法读取。（只剩100行）")},
+    };
+    for (const auto& c : cases) {
+        TxSheet sheet;
+        QString error;
+        EXPECT_EQ(TxSheetFile::ReadDefaultSheet(c.path, sheet, error, c.limits), c.error.isEmpty()) << c.what;
+        EXPECT_EQ(error, c.error) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(sheet.rowCount, c.error.isEmpty() ? 101 : 0) << c.what;
+        if (c.error.isEmpty())
+            EXPECT_EQ(sheet.Cell(100, 0).AsText(), longText) << c.what;
+    }
+}
+
 // A csv file is read in pieces of a megabyte: a quote, a doubled quote, a
 // line break or a two-byte character cut by a piece's end reads as the
 // whole file read at once would, in GBK, UTF-8 and UTF-8 with its mark.
