@@ -750,8 +750,7 @@ TEST(ExcelFiles, ATableIsBoundedByWhatItHoldsAndByItsRows)
         EXPECT_EQ(TxSheetFile::ReadDefaultSheet(c.path, sheet, error, c.limits), c.error.isEmpty()) << c.what;
         EXPECT_EQ(error, c.error) << c.what << ": " << error.toStdString();
         EXPECT_EQ(sheet.rowCount, c.error.isEmpty() ? 101 : 0) << c.what;
-        if (c.error.isEmpty())
-            EXPECT_EQ(sheet.Cell(100, 0).AsText(), longText) << c.what;
+        EXPECT_EQ(sheet.Cell(100, 0).AsText(), c.error.isEmpty() ? longText : QString()) << c.what;
     }
 }
 
