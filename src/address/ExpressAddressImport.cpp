@@ -354,19 +354,39 @@ QString TExpressAddressImport::ResultText(const TExpressAddressImportCounts& ACo
     return text;
 }
 
-TxSheetLimits TExpressAddressImport::SheetLimits()
+TxSheetLimits TExpressAddressImport::SheetLimits(int ABookEntries)
 {
     TxSheetLimits limits;
     limits.MaxCells = 1048576LL * 12;
     limits.MaxEntryBytes = 1024LL * 1024 * 1024;
     limits.MaxColumns = SheetColumns;
+    // A full-height sheet of template 001 holds about 220 MiB.
+    limits.MaxHeldBytes = 384LL * 1024 * 1024;
+    const int room = std::max(0, MaxBookEntries - std::max(0, ABookEntries));
+    limits.MaxRows = 1 + room; // the title row and one entry per row at most
+    if (room < MaxBookEntries)
+        limits.RowsReason
+            = QStringLiteral("\r\n地址簿里已有%1个地址，最多还能导入%2行（地址簿最多容纳%3个地址）。")
+                  .arg(ABookEntries)
+                  .arg(room)
+                  .arg(MaxBookEntries);
     return limits;
 }
 
 bool TExpressAddressImport::ReadSheet(const QString& AFilePath, TxSheet& ASheet, QString& AError)
 {
     TUiWorkProgress progress(TxSheetFile::ReadingText());
-    return TxSheetFile::ReadDefaultSheet(AFilePath, ASheet, AError, SheetLimits());
+    const TExpressAddressList* book = ExpressAddressList();
+    const TxSheetLimits limits = SheetLimits(book ? book->Count() : 0);
+    if (!TxSheetFile::ReadDefaultSheet(AFilePath, ASheet, AError, limits))
+        return false;
+    // An .xls sheet is read within its own reader's caps, the rows' room aside.
+    if (ASheet.rowCount > limits.MaxRows) {
+        AError = TxSheetFile::TooManyRowsMessage(ASheet.name, limits.MaxRows) + limits.RowsReason;
+        ASheet = TxSheet();
+        return false;
+    }
+    return true;
 }
 
 bool TExpressAddressImport::ReadSheetFile(

@@ -105,13 +105,20 @@ public:
     static QString ResultText(const TExpressAddressImportCounts& ACounts);
     // The columns of a sheet the import reads.
     static constexpr int SheetColumns = 40;
-    // What a sheet may hold to be read for the import. A stored cell costs
-    // 24 bytes and its text, a text shared by many cells is kept once, and
-    // the rows are not copied again for the preview or the import: a
-    // full-height sheet (1,048,576 rows) of twelve columns, 12.6 million
-    // cells, stays well under 1 GB with the window. The sheet's part is
-    // read as it unpacks (never held), so its size bounds only the time.
-    static TxSheetLimits SheetLimits();
+    // What a sheet may hold to be read for the import into a book of
+    // ABookEntries entries. A stored cell costs 24 bytes and its text, a
+    // text shared by many cells is kept once, and the rows are not copied
+    // again for the preview or the import. The sheet's part is read as it
+    // unpacks (never held), so its size bounds only the time. What the
+    // sheet holds is bounded (a csv cell keeps a text of its own, a
+    // workbook's often a shared one): a full-height sheet (1,048,576 rows)
+    // of a template's columns holds about 220 MiB, under MaxHeldBytes. Its
+    // rows are bounded too: each may become an entry of the book, which
+    // holds at most MaxBookEntries (about 750 MiB with the program), so a
+    // sheet read into a full book, or one longer than a sheet can be, is
+    // refused before it takes the program past 1 GB.
+    static TxSheetLimits SheetLimits(int ABookEntries = 0);
+    static constexpr int MaxBookEntries = 1048575;
     // A sheet file (xlsx, xls, csv through the sheet reader): the default
     // sheet ("Sheet1" or the first), its first 40 columns, within
     // SheetLimits: what the address import holds. False with the reason

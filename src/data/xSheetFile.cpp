@@ -154,6 +154,14 @@ bool RoomFor(const TxSheet& ASheet, int ARow, int AColumn, const TxSheetLimits& 
         AError = TxSheetFile::TooLargeSoFarMessage(ASheet.name, rows, columns, ALimits.MaxCells);
         return false;
     }
+    if (ALimits.MaxRows > 0 && rows > ALimits.MaxRows) {
+        AError = TxSheetFile::TooManyRowsMessage(ASheet.name, ALimits.MaxRows) + ALimits.RowsReason;
+        return false;
+    }
+    if (ALimits.MaxHeldBytes > 0 && ASheet.HeldBytes() > ALimits.MaxHeldBytes) {
+        AError = TxSheetFile::TooMuchHeldMessage(ASheet.name, rows, ALimits.MaxHeldBytes);
+        return false;
+    }
     return true;
 }
 
@@ -1226,6 +1234,7 @@ TxSheet::TTextRef TxSheet::AddText(QStringView AText)
     if (texts.empty() || texts.back().size() + length > texts.back().capacity()) {
         texts.emplace_back();
         texts.back().reserve(std::max(xsheetfile_detail::TextBlock, length));
+        m_textBytes += qint64(texts.back().capacity()) * qint64(sizeof(QChar));
     }
     QString& block = texts.back();
     const TTextRef ref {(quint64(texts.size() - 1) << 32) | quint64(block.size()), quint32(length)};
@@ -1274,8 +1283,10 @@ void TxSheet::ReleaseRowsBefore(int ARow)
     std::vector<QString>& texts = *m_texts;
     for (size_t b = 0; b < texts.size(); ++b) {
         const int last = b < m_blockLastRow.size() ? m_blockLastRow[b] : -1;
-        if (last < ARow && !texts[b].isNull())
+        if (last < ARow && !texts[b].isNull()) {
+            m_textBytes -= qint64(texts[b].capacity()) * qint64(sizeof(QChar));
             texts[b] = QString();
+        }
     }
 }
 
@@ -1295,6 +1306,20 @@ void TxSheet::SetCell(int ARow, int AColumn, const TxSheetCell& ACell)
 }
 
 // ---------------------------------------------------------------- TxSheetFile
+
+QString TxSheetFile::TooManyRowsMessage(const QString& ASheetName, qint64 AMaxRows)
+{
+    return QStringLiteral("表格太大：工作表“%1”多于%2行，软件无法读取。").arg(ASheetName).arg(AMaxRows);
+}
+
+QString TxSheetFile::TooMuchHeldMessage(const QString& ASheetName, qint64 ARows, qint64 AMaxBytes)
+{
+    return QStringLiteral(
+        "表格太大：工作表“%1”的文字太多，读到第%2行时已超过软件能容纳的%3MB，软件无法读取。")
+        .arg(ASheetName)
+        .arg(ARows)
+        .arg(AMaxBytes / (1024 * 1024));
+}
 
 QString TxSheetFile::TooLargeSoFarMessage(
     const QString& ASheetName, qint64 ARows, qint64 AColumns, qint64 AMaxCells)
@@ -1452,8 +1477,15 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
             QXmlStreamReader xml(&entry);
             while (!xml.atEnd()) {
                 if (NextToken(xml) == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
-                    // More texts than a readable table can hold cells is no table to read.
-                    if (qint64(shared.size()) >= ALimits.MaxCells || entry.pos() > ALimits.MaxEntryBytes)
+                    // More texts than a readable table can hold cells is no table
+                    // to read, however small they are: the user is told so.
+                    if (qint64(shared.size()) >= ALimits.MaxCells) {
+                        AError = QStringLiteral(
+                            "表格太大：xlsx文件中的“sharedStrings”里的文字超过%1条，软件无法读取。")
+                                     .arg(ALimits.MaxCells);
+                        return false;
+                    }
+                    if (entry.pos() > ALimits.MaxEntryBytes)
                         return entryTooLarge(QStringLiteral("sharedStrings"));
                     shared.push_back(texts.AddText(ReadRichText(xml)));
                     if (shared.size() % 4096 == 0)

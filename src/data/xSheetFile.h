@@ -40,9 +40,19 @@ struct TxSheetCell {
 // last used column, among the columns read), the unpacked size of a part of
 // a workbook, and the columns read (cells further right are passed over).
 struct TxSheetLimits {
-    qint64 MaxCells = 5000000;
-    qint64 MaxEntryBytes = 256LL * 1024 * 1024;
+    static constexpr qint64 DefaultMaxCells = 5000000;
+    static constexpr qint64 DefaultMaxEntryBytes = 256LL * 1024 * 1024;
+    qint64 MaxCells = DefaultMaxCells;
+    qint64 MaxEntryBytes = DefaultMaxEntryBytes;
     int MaxColumns = 16384;
+    // The rows a table may reach, the title row included (0: the cells
+    // alone bound them), and what the read table may hold in memory
+    // (TxSheet::HeldBytes; 0: no bound): a cell of a csv file keeps a text
+    // of its own, one of a workbook often a shared one.
+    int MaxRows = 0;
+    qint64 MaxHeldBytes = 0;
+    // Said after a refusal for rows: why the room is what it is.
+    QString RowsReason;
 };
 
 // The non-empty cells of one sheet, kept sparse and flat: a lone cell far
@@ -87,7 +97,13 @@ struct TxSheet {
     };
     TTextRef AddText(QStringView AText);
     void SetTextCell(int ARow, int AColumn, TTextRef AText);
-    void ShareTextsWith(const TxSheet& AOther) { m_texts = AOther.m_texts; }
+    void ShareTextsWith(const TxSheet& AOther)
+    {
+        m_texts = AOther.m_texts;
+        m_textBytes = AOther.m_textBytes;
+    }
+    // The memory the cells and the blocks of texts take.
+    qint64 HeldBytes() const { return qint64(m_cells.size() * sizeof(TEntry)) + m_textBytes; }
 
 private:
     struct TEntry {
@@ -108,6 +124,7 @@ private:
     std::shared_ptr<std::vector<QString>> m_texts = std::make_shared<std::vector<QString>>();
     // Per block, the last row with a cell showing one of its texts (-1 none).
     std::vector<int> m_blockLastRow;
+    qint64 m_textBytes = 0; // the room of the blocks kept
     void SortCells() const;
     void Store(int ARow, int AColumn, int AKind, quint32 ALength,
         quint64 AValue); // not a write: a cell read, kept in memory
@@ -124,13 +141,16 @@ public:
     // used column): the caller builds a full grid of that size. A larger
     // sheet, or a package entry unpacking to more than MaxEntryBytes, is
     // refused with TooLargeMessage.
-    static constexpr qint64 MaxCells = TxSheetLimits().MaxCells;
-    static constexpr qint64 MaxEntryBytes = TxSheetLimits().MaxEntryBytes;
+    static constexpr qint64 MaxCells = TxSheetLimits::DefaultMaxCells;
+    static constexpr qint64 MaxEntryBytes = TxSheetLimits::DefaultMaxEntryBytes;
     static QString TooLargeMessage(
         const QString& ASheetName, qint64 ARows, qint64 AColumns, qint64 AMaxCells = MaxCells);
     // A sheet without a stated size, stopped where it passed the cap.
     static QString TooLargeSoFarMessage(
         const QString& ASheetName, qint64 ARows, qint64 AColumns, qint64 AMaxCells = MaxCells);
+    // A table stopped where it passed MaxRows or MaxHeldBytes.
+    static QString TooManyRowsMessage(const QString& ASheetName, qint64 AMaxRows);
+    static QString TooMuchHeldMessage(const QString& ASheetName, qint64 ARows, qint64 AMaxBytes);
     // By the file's first bytes (zip package, compound document), then by a
     // ".csv"/".txt" ending for plain text.
     static Format DetectFormat(const QString& AFilePath);

@@ -27,7 +27,24 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <malloc.h>
+
 #include <utility>
+
+// Every hand-back of freed memory to the system is counted on its way to the
+// allocator: when the program gives memory back is what the user sees of it.
+namespace {
+int trimsSoFar = 0;
+}
+
+extern "C" int malloc_trim(size_t APad) noexcept
+{
+    ++trimsSoFar;
+    using TTrim = int (*)(size_t);
+    static const auto allocators = reinterpret_cast<TTrim>(dlsym(RTLD_NEXT, "malloc_trim"));
+    return allocators ? allocators(APad) : 0;
+}
 
 namespace expressaddressimporttest_detail {
 
@@ -96,6 +113,36 @@ TEST(ExpressAddressImportFields, ResourceAndTitleMatching)
     QStringList list;
     C::AddNames_ByLine(u"  甲，乙?,  , 丙  "_qs, list);
     EXPECT_EQ(list, (QStringList {u"甲"_qs, u"乙"_qs, u"丙"_qs}));
+}
+
+// A sheet may give as many rows as the book has room for entries, no more:
+// the book and the sheet read into it stay within the program's memory.
+TEST(ExpressAddressImportFields, ASheetIsReadOnlyAsFarAsTheBookHasRoom)
+{
+    using namespace expressaddressimporttest_detail;
+    QTemporaryDir dir;
+    const QString path = WriteCsv(dir, u"地址.csv"_qs,
+        u"姓名,地址,手机电话\r\n张三,杭州市文一路1号,138\r\n李四,上海市世纪大道2号,139\r\n王五,北京市1号,137\r\n"_qs);
+    const struct {
+        int book;
+        QString error;
+    } cases[] = {
+        {0, QString()},
+        {TExpressAddressImport::MaxBookEntries - 3, QString()},
+        {TExpressAddressImport::MaxBookEntries - 2,
+            u"表格太大：工作表“地址.csv”多于3行，软件无法读取。\r\n"
+            u"地址簿里已有1048573个地址，最多还能导入2行（地址簿最多容纳1048575个地址）。"_qs},
+    };
+    for (const auto& c : cases) {
+        TxSheet sheet;
+        QString error;
+        EXPECT_EQ(
+            TxSheetFile::ReadDefaultSheet(path, sheet, error, TExpressAddressImport::SheetLimits(c.book)),
+            c.error.isEmpty())
+            << c.book;
+        EXPECT_EQ(error, c.error) << c.book << ": " << error.toStdString();
+        EXPECT_EQ(sheet.rowCount, c.error.isEmpty() ? 4 : 0) << c.book;
+    }
 }
 
 TEST(ExpressAddressImportFields, PreviewJoinsAddressColumnsAndChecksTheFirstRow)
@@ -559,4 +606,44 @@ TEST_F(ExpressAddressImportDb, AFullHeightTemplateOpensAndALargerSheetIsRefusedF
     EXPECT_TRUE(ui.LastMessage().contains(u"表格太大：工作表“Sheet1”用到了1048576行、13列"_qs))
         << ui.LastMessage().toStdString();
     EXPECT_EQ(dlg.DBGridEh1->model()->rowCount(), 0);
+}
+
+// A sheet refused when opened gives what the window held back to the system
+// before the user is told, and a sheet opened and not imported gives it back
+// when the window is closed: as after an import, not only after a later one.
+TEST_F(ExpressAddressImportDb, ARefusedOrUnimportedSheetIsGivenBackToTheSystem)
+{
+    using namespace expressaddressimporttest_detail;
+    QTemporaryDir dir;
+    const QString readable
+        = WriteCsv(dir, u"地址.csv"_qs, u"姓名,地址,手机电话\r\n张三,杭州市文一路1号,138\r\n"_qs);
+    const QString tooLarge = WriteBook(dir, u"太大.xlsx"_qs, "<sst><si><t>姓名</t></si></sst>",
+        "<worksheet><dimension ref=\"A1:M1048576\"/><sheetData><row r=\"1\"><c r=\"A1\"");
+    ui.PathAnswers.enqueue(readable);
+    ui.PathAnswers.enqueue(tooLarge);
+    ui.PathAnswers.enqueue(readable);
+    QList<int> trimsWhenTold;
+    ui.OnShown = [&trimsWhenTold](const QString&) { trimsWhenTold << trimsSoFar; };
+    int trimsBeforeRefusal = 0;
+    int trimsBeforeClose = 0;
+    int rowsShownAfterRefusal = -1;
+    modaldriver::WhenShown<TDlgImportExpressAddressFromExcel>([&](TDlgImportExpressAddressFromExcel* d) {
+        d->btnOpenExcelFile->click();
+        trimsBeforeRefusal = trimsSoFar;
+        d->btnOpenExcelFile->click();
+        rowsShownAfterRefusal = d->DBGridEh1->model()->rowCount();
+        d->btnOpenExcelFile->click();
+        trimsBeforeClose = trimsSoFar;
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TDlgImportExpressAddressFromExcel_UI::Show(nullptr, false));
+
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.contains(u"表格太大"_qs)) << ui.Messages[0].Text.toStdString();
+    ASSERT_EQ(trimsWhenTold.size(), 1);
+    EXPECT_GT(trimsWhenTold[0], trimsBeforeRefusal);
+    EXPECT_EQ(rowsShownAfterRefusal, 0);
+    EXPECT_GT(trimsSoFar, trimsBeforeClose);
+    db.CommitTrans();
+    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")), 0);
 }

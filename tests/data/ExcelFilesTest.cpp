@@ -528,6 +528,31 @@ TEST(ExcelFiles, ALongSheetIsRefusedWhereItPassesTheCap)
         << cases[1].error.toStdString();
 }
 
+// A workbook whose shared texts outnumber the cells a read may hold is
+// refused for that, not for the size they unpack to; one cap higher it reads.
+TEST(ExcelFiles, TooManySharedTextsAreRefusedForTheirNumber)
+{
+    QTemporaryDir dir;
+    const QString path = MakeWorkbook(dir.path());
+    const struct {
+        qint64 maxCells;
+        bool read;
+        QString error;
+    } cases[] = {
+        {12, false, QStringLiteral("表格太大：xlsx文件中的“sharedStrings”里的文字超过12条，软件无法读取。")},
+        {36, true, QString()},
+    };
+    for (const auto& c : cases) {
+        TxSheetLimits limits;
+        limits.MaxCells = c.maxCells;
+        TxSheet sheet;
+        QString error;
+        EXPECT_EQ(TxSheetFile::ReadDefaultSheet(path, sheet, error, limits), c.read) << c.maxCells;
+        EXPECT_EQ(error, c.error) << c.maxCells;
+        EXPECT_EQ(sheet.Cell(2, 0).AsText(), c.read ? QStringLiteral("张三") : QString()) << c.maxCells;
+    }
+}
+
 // Far-out cells within the limit are kept sparse; date-formatted numbers
 // outside the years 1 to 9999 stay numbers.
 TEST(ExcelFiles, SparseCellsAndDatesOutOfRange)
@@ -663,6 +688,69 @@ TEST(ExcelFiles, APartWithADocumentTypeIsRefusedWithAReason)
         QString connError;
         EXPECT_FALSE(TADOConnectionHelper::TryOpenExcelFile(conn, path, true, connError));
         EXPECT_TRUE(connError.contains(QStringLiteral("文档类型定义"))) << connError.toStdString();
+    }
+}
+
+// What a read may hold is bounded in memory as well as in cells: a csv
+// cell keeps a text of its own where a workbook's cells share one, so the
+// same table as a csv passes the bound the workbook stays within. Rows are
+// bounded apart, and the refusal says why the room is what it is.
+TEST(ExcelFiles, ATableIsBoundedByWhatItHoldsAndByItsRows)
+{
+    QTemporaryDir dir;
+    const QString longText(30000, QChar(u'长'));
+    QByteArray csv = "\xEF\xBB\xBF"
+                     "备注\r\n";
+    QByteArray shared = "<sst><si><t>备注</t></si><si><t>" + longText.toUtf8() + "</t></si></sst>";
+    QByteArray sheetXml = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    for (int r = 2; r <= 101; ++r) {
+        csv += longText.toUtf8() + "\r\n";
+        sheetXml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r)
+            + "\" t=\"s\"><v>1</v></c></row>";
+    }
+    sheetXml += "</sheetData></worksheet>";
+    const QString csvPath = dir.filePath(QStringLiteral("长.csv"));
+    WriteFile(csvPath, csv);
+    const QString bookPath = dir.filePath(QStringLiteral("长.xlsx"));
+    ASSERT_TRUE(WriteZipPackage(bookPath,
+        QList<QPair<QString, QByteArray>> {
+            {QStringLiteral("xl/workbook.xml"),
+                "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                "<Relationships><Relationship Id=\"rId1\" "
+                "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+            {QStringLiteral("xl/sharedStrings.xml"), shared},
+            {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml},
+        }));
+
+    TxSheetLimits held;
+    held.MaxHeldBytes = 4 * 1024 * 1024;
+    TxSheetLimits rows;
+    rows.MaxRows = 100;
+    rows.RowsReason = QStringLiteral("（只剩100行）");
+    const struct {
+        const char* what;
+        QString path;
+        TxSheetLimits limits;
+        QString error;
+    } cases[] = {
+        {"csv, held", csvPath, held,
+            QStringLiteral(
+                "表格太大：工作表“长.csv”的文字太多，读到第37行时已超过软件能容纳的4MB，软件无法读取。")},
+        {"workbook, held", bookPath, held, QString()},
+        {"csv, rows", csvPath, rows,
+            QStringLiteral("表格太大：工作表“长.csv”多于100行，软件无法读取。（只剩100行）")},
+        {"workbook, rows", bookPath, rows,
+            QStringLiteral("表格太大：工作表“Sheet1”多于100行，软件无法读取。（只剩100行）")},
+    };
+    for (const auto& c : cases) {
+        TxSheet sheet;
+        QString error;
+        EXPECT_EQ(TxSheetFile::ReadDefaultSheet(c.path, sheet, error, c.limits), c.error.isEmpty()) << c.what;
+        EXPECT_EQ(error, c.error) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(sheet.rowCount, c.error.isEmpty() ? 101 : 0) << c.what;
+        EXPECT_EQ(sheet.Cell(100, 0).AsText(), c.error.isEmpty() ? longText : QString()) << c.what;
     }
 }
 

@@ -294,11 +294,15 @@ bool TDlgImportExpressAddressFromExcel::OpenFile(const QString& AFilePath)
     FSheet = TxSheet();
     QString error;
     if (!TExpressAddressImport::ReadSheet(AFilePath, FSheet, error)) {
+        // What the refused read held, and the sheet let go of before it, go
+        // back to the system before the user is told, as after an import.
         FSheet = TxSheet();
+        GiveBackFreedMemory();
         TProcedure::MsgBox(this, QStringLiteral("无法读取表格文件！\r\n\r\n") + error, QString(), 16);
         return false;
     }
     if (FSheet.rowCount == 0) {
+        GiveBackFreedMemory();
         TProcedure::MsgBox(this, QStringLiteral("Excel文件里面没有数据！"), QString(), 48);
         return false;
     }
@@ -363,7 +367,13 @@ bool TDlgImportExpressAddressFromExcel::CheckAndSave()
 
 bool TDlgImportExpressAddressFromExcel_UI::Show(QWidget* AOwner, bool AIsSender)
 {
-    TDlgImportExpressAddressFromExcel dlg(AOwner);
-    dlg.Init_IsSender(AIsSender);
-    return dlg.exec() == TFormHelper::mrOk;
+    bool imported = false;
+    {
+        TDlgImportExpressAddressFromExcel dlg(AOwner);
+        dlg.Init_IsSender(AIsSender);
+        imported = dlg.exec() == TFormHelper::mrOk;
+    }
+    // A sheet opened and not imported is let go of with the window.
+    GiveBackFreedMemory();
+    return imported;
 }
