@@ -132,7 +132,8 @@ QString LabelOf(QWidget* AWidget, QWidget* AWindow)
             continue;
         const QRect lr = PlaceIn(l, AWindow);
         const int gap = r.left() - lr.right();
-        if (gap >= -4 && gap < bestGap && std::abs(lr.center().y() - r.center().y()) <= std::max(8, r.height() / 2)) {
+        if (gap >= -4 && gap < bestGap
+            && std::abs(lr.center().y() - r.center().y()) <= std::max(8, r.height() / 2)) {
             best = l;
             bestGap = gap;
         }
@@ -141,7 +142,8 @@ QString LabelOf(QWidget* AWidget, QWidget* AWindow)
         return Clean(best->text());
     if (auto* e = qobject_cast<QLineEdit*>(AWidget); e && !e->placeholderText().isEmpty())
         return e->placeholderText();
-    if (auto* c = qobject_cast<QComboBox*>(AWidget); c && c->lineEdit() && !c->lineEdit()->placeholderText().isEmpty())
+    if (auto* c = qobject_cast<QComboBox*>(AWidget);
+        c && c->lineEdit() && !c->lineEdit()->placeholderText().isEmpty())
         return c->lineEdit()->placeholderText();
     if (auto* b = qobject_cast<QAbstractButton*>(AWidget); b && !Clean(b->text()).isEmpty())
         return Clean(b->text());
@@ -210,7 +212,8 @@ void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
         if (fields.contains(w))
             reached << w;
         else if (IsBox(w) && !TakesTyping(w))
-            AFaults << QStringLiteral("不能打字的框「%1」占了一个 Tab 位置，打的字会丢").arg(LabelOf(w, AWindow));
+            AFaults
+                << QStringLiteral("不能打字的框「%1」占了一个 Tab 位置，打的字会丢").arg(LabelOf(w, AWindow));
     }
     for (qsizetype i = 1; i < reached.size(); ++i)
         if (fields.indexOf(reached[i]) < fields.indexOf(reached[i - 1])) {
@@ -275,7 +278,10 @@ QStringList Seen(QWidget* AWindow, QAbstractItemView* AView, int ARow)
     QStringList out;
     for (QAbstractItemView* v : Views(AWindow)) {
         QAbstractItemModel* m = v->model();
-        QString line = QStringLiteral("%1 %2x%3 hidden:").arg(v->objectName()).arg(m->rowCount()).arg(m->columnCount());
+        QString line = QStringLiteral("%1 %2x%3 hidden:")
+                           .arg(v->objectName())
+                           .arg(m->rowCount())
+                           .arg(m->columnCount());
         for (int c = 0; c < m->columnCount(); ++c)
             if (ColumnHidden(v, c))
                 line += QString::number(c) + QLatin1Char(',');
@@ -324,7 +330,8 @@ QModelIndex TickCell(QAbstractItemView* AView)
                 continue;
             if ((i.flags() & Qt::ItemIsUserCheckable) && i.data(Qt::CheckStateRole).isValid())
                 return i;
-            if (i.data(Qt::DisplayRole).toString().isEmpty() && !ImageDigest(i.data(Qt::DecorationRole)).isEmpty())
+            if (i.data(Qt::DisplayRole).toString().isEmpty()
+                && !ImageDigest(i.data(Qt::DecorationRole)).isEmpty())
                 return i;
         }
     return QModelIndex();
@@ -363,7 +370,8 @@ void CheckSpaceOnTicks(QWidget* AWindow, QStringList& AFaults)
             return;
         const QStringList spaced = Seen(AWindow, v, at.row());
         if (spaced != clicked)
-            AFaults << QStringLiteral("在列表「%1」的行上按空格键和用鼠标点它的勾不一样").arg(LabelOf(v, AWindow));
+            AFaults << QStringLiteral("在列表「%1」的行上按空格键和用鼠标点它的勾不一样")
+                           .arg(LabelOf(v, AWindow));
         if (spaced == clicked)
             click();
         else if (spaced != before) {
@@ -377,9 +385,9 @@ void CheckSpaceOnTicks(QWidget* AWindow, QStringList& AFaults)
 
 bool SaysSearch(const QString& AText)
 {
-    static const QStringList words = {QStringLiteral("查找"), QStringLiteral("搜索"), QStringLiteral("关键词"),
-        QStringLiteral("关键字"), QStringLiteral("查询"), QStringLiteral("模糊"), QStringLiteral("过滤"),
-        QStringLiteral("筛选")};
+    static const QStringList words
+        = {QStringLiteral("查找"), QStringLiteral("搜索"), QStringLiteral("关键词"), QStringLiteral("关键字"),
+            QStringLiteral("查询"), QStringLiteral("模糊"), QStringLiteral("过滤"), QStringLiteral("筛选")};
     return std::any_of(words.begin(), words.end(), [&](const QString& w) { return AText.contains(w); });
 }
 

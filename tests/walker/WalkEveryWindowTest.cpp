@@ -74,6 +74,8 @@ constexpr TMeantChange MeantChanges[] = {
     // What a command clicked is there to write.
     {u"T_EXPRESS_TRACK", u"a waybill the walk printed is recorded"},
     {u"T_BILL_TRACK", u"a bill the walk printed is recorded"},
+    {u"T_BILL_TEMPLATE.LASTPRINTEDDATETIME", u"a template the walk printed with keeps when it last printed"},
+    {u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT", u"and how often"},
     {u"T_HOT_DATA*", u"the values printed, counted for the lists of frequent values"},
     {u"T_LOG", u"the operations log names each record the walk stored"},
     {u"Log/*", u"the program's day log names what ran"},

@@ -40,6 +40,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -154,6 +155,20 @@ QList<std::pair<QString, QString>> KeyedLines(const QByteArray& ABytes)
         out.append({section + (eq < 0 ? line : line.left(eq)), eq < 0 ? QString() : line.mid(eq + 1)});
     }
     return out;
+}
+
+// A design command the walk clicks (添加文字, 添加勾选, 删除 …) adds or
+// removes a block, and the print or 保存 after it stores the design as the
+// walk left it. A design stored with the blocks it had is what no walk may
+// cause: the check stays strict for that.
+bool DesignBlocksChanged(const QString& AWhere, const QString& ABefore, const QString& AAfter)
+{
+    if (!AWhere.endsWith(QLatin1String(".BLOCKSCONFIG")))
+        return false;
+    const auto blocks = [](const QString& AText) {
+        return AText.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts).size();
+    };
+    return blocks(ABefore) != blocks(AAfter);
 }
 
 // Whether a settings text (a file, a field holding one) differs from
@@ -325,10 +340,17 @@ QStringList TShopState::DifferencesFrom(
             }
             const auto a = fieldsOf(g.value());
             const auto b = fieldsOf(come.value(g.key()));
+            // A design stored with other blocks has its own check code.
+            bool designChanged = false;
+            for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+                designChanged = designChanged
+                    || DesignBlocksChanged(table + QLatin1Char('.') + a[i].first, a[i].second, b[i].second);
             for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
                 const QString where = table + QLatin1Char('.') + a[i].first;
                 if (a[i].second == b[i].second || !AAllowed(where).isEmpty()
-                    || AllKeysAllowed(where, a[i].second.toUtf8(), b[i].second.toUtf8(), AAllowed))
+                    || AllKeysAllowed(where, a[i].second.toUtf8(), b[i].second.toUtf8(), AAllowed)
+                    || DesignBlocksChanged(where, a[i].second, b[i].second)
+                    || (designChanged && where.endsWith(QLatin1String(".BLOCKSCRCCODE"))))
                     continue;
                 found << QStringLiteral("%1 的 %2 改了：%3")
                              .arg(g.key(), a[i].first, FirstDifferingLine(a[i].second, b[i].second));
