@@ -343,9 +343,9 @@ bool TOptions::SaveToIni(const QString& AFileName)
 
 bool TOptions::SaveToIniOrReport()
 {
-    const QString path = GetIniFileFullPath();
-    if (SaveToIni(path))
+    if (SaveToIni())
         return true;
+    const QString path = GetIniFileFullPath();
     const QString reason = FLastSaveError.isEmpty() ? QStringLiteral("无法写入文件") : FLastSaveError;
     TBasicTextFileLogUtils::WriteToFile_Auto(
         QStringLiteral("选项设置保存失败：%1（%2）").arg(path, reason), 0);

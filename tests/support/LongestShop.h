@@ -70,6 +70,17 @@ inline QString Squeezed(QString AText)
 // start at the same left edge, top to bottom, joined. A cell that wraps
 // its text over lines reads whole there, where the page's plain text
 // interleaves it with the cells beside it.
+// A word of pdftotext's box listing as it was drawn (its entities read).
+inline QString WordText(QString AText)
+{
+    return AText.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
 inline QStringList ColumnTexts(const QString& ABBoxHtml)
 {
     static const QRegularExpression word(
@@ -82,13 +93,7 @@ inline QStringList ColumnTexts(const QString& ABBoxHtml)
     QList<TWord> words;
     for (auto it = word.globalMatch(ABBoxHtml); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        QString text = m.captured(3);
-        text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-            .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
-            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        QString text = WordText(m.captured(3));
         words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), text});
     }
     std::stable_sort(words.begin(), words.end(), [](const TWord& A, const TWord& B) { return A.Y < B.Y; });
@@ -126,13 +131,7 @@ inline QList<QList<TPageWord>> PageWords(const QString& ABBoxHtml)
         QList<TPageWord> words;
         for (auto it = word.globalMatch(page); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            QString text = m.captured(5);
-            text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-                .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-                .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
-                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            QString text = WordText(m.captured(5));
             const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
             const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
             words.append({QRectF(from, to), text});

@@ -83,13 +83,7 @@ QList<QList<TPdfWord>> PdfPageWords(const QString& APdf)
         QList<TPdfWord> words;
         for (auto it = word.globalMatch(page); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            QString text = m.captured(4);
-            text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-                .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-                .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
-                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            QString text = longestshop::WordText(m.captured(4));
             words.push_back({text, m.captured(1).toDouble() * mmPerPt, m.captured(2).toDouble() * mmPerPt,
                 m.captured(3).toDouble() * mmPerPt});
         }
