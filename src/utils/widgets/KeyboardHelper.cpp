@@ -222,8 +222,15 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
             QWidget::setTabOrder(order[i - 1], order[i]);
 
     const QList<QWidget*> fields = FieldsInReadingOrder(AWindow);
-    if (!fields.isEmpty())
-        fields.first()->setFocus(Qt::OtherFocusReason);
+    if (fields.isEmpty())
+        return;
+    QWidget* first = fields.first();
+    first->setFocus(Qt::OtherFocusReason);
+    // As Tab would: what is typed first replaces the proposed value.
+    if (auto* edit = qobject_cast<QLineEdit*>(first))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(first); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 void TKeyboardHelper::SpaceClicksTick(

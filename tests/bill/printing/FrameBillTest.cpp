@@ -821,7 +821,9 @@ TEST_F(FrameBillTest, MarginsAreStoredAsTyped)
         bool closed = false;
         modaldriver::WhenShown<TDlgBillMargins>([&](TDlgBillMargins* d) {
             d->activateWindow();
-            typedkeys::Retype(d->cboTopMargin, QStringLiteral("-1"));
+            // Typed where the caret starts, over the proposed 0.
+            ASSERT_TRUE(d->cboTopMargin->isAncestorOf(QApplication::focusWidget()));
+            typedkeys::Keys(QApplication::focusWidget(), QStringLiteral("-1"));
             typedkeys::Retype(d->cboLeftMargin, QStringLiteral("-2"));
             if (enter)
                 typedkeys::Enter(d->cboLeftMargin);
