@@ -14,6 +14,7 @@
 #include "ewb/screens/FormEwbBillDesigner.h"
 #include "ewb/screens/FrameEwb.h"
 #include "support/ModalDriver.h"
+#include "support/MouseDrag.h"
 #include "support/ScriptedUi.h"
 #include "support/TypedKeys.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
@@ -171,15 +172,7 @@ TEST_F(EwbDesignerTest, ASmallerPaperMovesNoBlockAndAUserMoveIsStored)
         TBillPanel* panel = d->frmBill->BillPanel1;
         const QPoint from = b->Bounds().center();
         const QPoint to = from + QPoint(0, 20);
-        QMouseEvent press(QEvent::MouseButtonPress, from, panel->mapToGlobal(from), Qt::LeftButton,
-            Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(panel, &press);
-        QMouseEvent move(
-            QEvent::MouseMove, to, panel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(panel, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, panel->mapToGlobal(to), Qt::LeftButton,
-            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(panel, &release);
+        mousedrag::Drag(panel, from, to);
     });
     t = Stored(kYunda);
     EXPECT_NE(LineOf(t.BlocksConfig, QStringLiteral("电子面单大头笔")).toStdString(),

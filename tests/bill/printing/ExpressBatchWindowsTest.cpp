@@ -14,6 +14,7 @@
 #include "data/widgets/DBGridEh.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
+#include "support/MouseDrag.h"
 #include "support/TypedKeys.h"
 #include "ui/HomeWebForms.h"
 #include "utils/system/xClass.h"
@@ -647,15 +648,7 @@ TEST_F(ExpressBatchWindowsTest, TheBatchWindowStoresOnlyADesignTheUserMovedThere
         ASSERT_TRUE(b);
         const QPoint from = b->Bounds().center();
         const QPoint to = from + QPoint(40, 0);
-        QMouseEvent press(QEvent::MouseButtonPress, from, panel->mapToGlobal(from), Qt::LeftButton,
-            Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(panel, &press);
-        QMouseEvent move(
-            QEvent::MouseMove, to, panel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(panel, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, panel->mapToGlobal(to), Qt::LeftButton,
-            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(panel, &release);
+        mousedrag::Drag(panel, from, to);
         w->btnClose->click();
     });
     printNormal->click();

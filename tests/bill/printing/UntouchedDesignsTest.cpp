@@ -14,6 +14,7 @@
 #include "bill/model/Block.h"
 #include "bill/screens/BillPanel.h"
 #include "support/ModalDriver.h"
+#include "support/MouseDrag.h"
 #include "ui/BaseFormSizable.h"
 
 #include <QAction>
@@ -70,15 +71,7 @@ void DragBlock(TBillPanel* APanel, const QString& AName, int ADx)
     ASSERT_NE(block, nullptr) << AName.toStdString();
     const QPoint from = block->Bounds().center();
     const QPoint to = from + QPoint(ADx, 0);
-    QMouseEvent press(QEvent::MouseButtonPress, from, APanel->mapToGlobal(from), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(APanel, &press);
-    QMouseEvent move(
-        QEvent::MouseMove, to, APanel->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(APanel, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, APanel->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-        Qt::NoModifier);
-    QApplication::sendEvent(APanel, &release);
+    mousedrag::Drag(APanel, from, to);
 }
 
 // The line of the block named AName in a stored design.
