@@ -1,7 +1,7 @@
 #pragma once
 // A new shop database file made by the program's schema in a folder of its
-// own, for the benchmarks that fill it themselves. ok is false when the
-// file could not be made.
+// own (or at APath, kept), for the benchmarks that fill it themselves. ok
+// is false when the file could not be made.
 
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -15,10 +15,10 @@ struct TBenchShopFile {
     fb::ConnectParams params;
     bool ok = false;
 
-    explicit TBenchShopFile(bool AForcedWrites)
+    explicit TBenchShopFile(bool AForcedWrites, const QString& APath = QString())
     {
         fb::PrepareEnvironment();
-        params.Database = dir.filePath(QStringLiteral("shop.fdb"));
+        params.Database = APath.isEmpty() ? dir.filePath(QStringLiteral("shop.fdb")) : APath;
         fb::CreateOptions options;
         options.ForcedWrites = AForcedWrites;
         QString error;

@@ -25,6 +25,18 @@
 // Goal: the peak under 1 GiB at 1,048,575 rows, and the sheet given back
 // after. A full-height import takes minutes: 100,000 rows are run, the full
 // height only with PP_BENCH_MILLION=1.
+//
+// BM_AddressImport_Reimport_PeakMemory imports template 001 once into a
+// shop file (not measured), then, in children of their own, reads that
+// book alone (the floor: "book_MiB" its peak, "book_kept_MiB" what it
+// holds) and imports the same sheet again into it ("reimport_MiB",
+// "after_MiB"; "before_MiB" with the dialog shown): every row is already
+// in the book, or the sheet is refused for the book's room (the label says
+// which). BM_AddressImport_WideCsv_PeakMemory opens a csv of 13 columns (an
+// order export) on an empty book: imported, or refused as it is read and
+// its memory given back ("after_MiB" against "before_MiB"), beside the
+// sheet read alone ("floor_MiB"). Their large sizes (1,048,575 and
+// 2,000,000 rows) only with PP_BENCH_MILLION=1.
 
 #include "BenchSmoke.h"
 #include "address/ExpressAddressImport.h"
@@ -220,24 +232,66 @@ bool WriteTemplateXlsx(const QString& APath, int ATemplate, int ARows)
     return ok && zip.getZipError() == UNZ_OK;
 }
 
-// The child's peak resident size in KiB; -1 when it failed. AExtra, when
-// given, is its fourth argument.
+// An order export of a shop: 13 columns, the address import's among them.
+bool WriteWideCsv(const QString& APath, int ARows)
+{
+    QFile f(APath);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk("\xEF\xBB\xBF");
+    chunk += QStringLiteral("订单号,下单时间,姓名,手机电话,省,市,县,地址,邮编,商品名称,数量,金额,备注\r\n")
+                 .toUtf8();
+    for (int r = 0; r < ARows; ++r) {
+        const int place = r % 4;
+        chunk += QStringLiteral("DD2026%1,2026-12-%2 10:%3,客户%4,138%5,%6,%7,%8,%9%10号,%11,")
+                     .arg(r, 10, 10, QLatin1Char('0'))
+                     .arg(r % 28 + 1, 2, 10, QLatin1Char('0'))
+                     .arg(r % 60, 2, 10, QLatin1Char('0'))
+                     .arg(r)
+                     .arg(r, 8, 10, QLatin1Char('0'))
+                     .arg(QString::fromUtf8(Places[place][0]), QString::fromUtf8(Places[place][1]),
+                         QString::fromUtf8(Places[place][2]), QString::fromUtf8(Roads[place]))
+                     .arg(r % 997 + 1)
+                     .arg(310000 + r % 1000)
+                     .toUtf8();
+        chunk += QStringLiteral("西湖龙井茶%1,%2,%3.%4,%5\r\n")
+                     .arg(r % 50)
+                     .arg(r % 9 + 1)
+                     .arg(r % 500 + 20)
+                     .arg(r % 100, 2, 10, QLatin1Char('0'))
+                     .arg(r % 50 == 1 ? QStringLiteral("老客户") : QString())
+                     .toUtf8();
+        if (chunk.size() > (1 << 20)) {
+            if (f.write(chunk) != chunk.size())
+                return false;
+            chunk.clear();
+        }
+    }
+    return f.write(chunk) == chunk.size();
+}
+
+// The child's peak resident size in KiB; -1 when it failed. AExtra are its
+// further arguments.
 long RunChild(const QString& AProgram, const char* AKind, const QString& ASheet, int ARows,
-    const QString& AExtra = QString())
+    const QStringList& AExtra = QStringList())
 {
     const QByteArray program = QFile::encodeName(AProgram);
     const QByteArray sheet = QFile::encodeName(ASheet);
     const QByteArray rows = QByteArray::number(ARows);
-    const QByteArray extra = QFile::encodeName(AExtra);
-    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(AKind),
-        const_cast<char*>(sheet.constData()), const_cast<char*>(rows.constData()),
-        AExtra.isEmpty() ? nullptr : const_cast<char*>(extra.constData()), nullptr};
+    std::vector<QByteArray> extra;
+    for (const QString& e : AExtra)
+        extra.push_back(QFile::encodeName(e));
+    std::vector<char*> argv {const_cast<char*>(program.constData()), const_cast<char*>(AKind),
+        const_cast<char*>(sheet.constData()), const_cast<char*>(rows.constData())};
+    for (QByteArray& e : extra)
+        argv.push_back(e.data());
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0)
         return -1;
     if (pid == 0) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::execv(program.constData(), argv);
+        ::execv(program.constData(), argv.data());
         ::_exit(127);
     }
     int status = 0;
@@ -245,6 +299,29 @@ long RunChild(const QString& AProgram, const char* AKind, const QString& ASheet,
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return usage.ru_maxrss;
+}
+
+// What an import child wrote: its resident size once the dialog closed and
+// with the dialog shown before the sheet (KiB), and how the sheet ended
+// ("imported", "repeated", "refused").
+struct TAfter {
+    long After = -1;
+    long Before = -1;
+    QString Outcome;
+};
+
+TAfter ReadAfter(const QString& APath)
+{
+    QFile file(APath);
+    TAfter after;
+    if (!file.open(QIODevice::ReadOnly))
+        return after;
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    after.After = parts.value(0).toLong();
+    after.Before = parts.value(1).toLong();
+    after.Outcome = QString::fromLatin1(parts.value(2) + ' ' + parts.value(3));
+    file.remove();
+    return after;
 }
 
 double Median(std::vector<long> AValues)
@@ -323,15 +400,15 @@ static void BM_AddressImport_PeakMemory(benchmark::State& state)
     std::vector<long> afters;
     for (auto _ : state) {
         const long floor = RunChild(program, "floor", sheet, rows);
-        const long peak = RunChild(program, "import", sheet, rows, afterFile);
-        QFile after(afterFile);
-        if (floor < 0 || peak < 0 || !after.open(QIODevice::ReadOnly)) {
+        const long peak = RunChild(program, "import", sheet, rows, {afterFile});
+        const TAfter after = ReadAfter(afterFile);
+        if (floor < 0 || peak < 0 || after.After < 0) {
             state.SkipWithError("a child did not read or import the sheet");
             return;
         }
         floors.push_back(floor);
         peaks.push_back(peak);
-        afters.push_back(after.readAll().toLong());
+        afters.push_back(after.After);
     }
     state.counters["floor_MiB"] = Median(floors) / 1024;
     state.counters["import_MiB"] = Median(peaks) / 1024;
@@ -345,5 +422,105 @@ BENCHMARK(BM_AddressImport_PeakMemory)
             ABench->Arg(1048575);
     })
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+static void BM_AddressImport_Reimport_PeakMemory(benchmark::State& state)
+{
+    using namespace sheetimportmemorybench_detail;
+    const int rows = int(state.range(0));
+    const QString program = ChildProgram();
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(TExpressAddressImportTemplates::FileName(1));
+    const QString shop = dir.filePath(QStringLiteral("shop.fdb"));
+    const QString afterFile = dir.filePath(QStringLiteral("after"));
+    if (program.isEmpty() || !WriteTemplateXlsx(sheet, 1, rows)) {
+        state.SkipWithError("pp_sheet_import_child missing or the sheet not written");
+        return;
+    }
+    // The book: the sheet imported once.
+    if (RunChild(program, "import", sheet, rows, {afterFile, shop}) < 0) {
+        state.SkipWithError("the first import failed");
+        return;
+    }
+    std::vector<long> books, kept, peaks, befores, afters;
+    QString outcome;
+    for (auto _ : state) {
+        const long book = RunChild(program, "book", shop, rows, {afterFile});
+        const long held = ReadAfter(afterFile).After;
+        const long peak = RunChild(program, "reimport", sheet, rows, {afterFile, shop});
+        const TAfter after = ReadAfter(afterFile);
+        if (book < 0 || held < 0 || peak < 0 || after.After < 0) {
+            state.SkipWithError("a child did not read the book or import the sheet again");
+            return;
+        }
+        books.push_back(book);
+        kept.push_back(held);
+        peaks.push_back(peak);
+        befores.push_back(after.Before);
+        afters.push_back(after.After);
+        outcome = after.Outcome;
+    }
+    state.counters["book_MiB"] = Median(books) / 1024;
+    state.counters["book_kept_MiB"] = Median(kept) / 1024;
+    state.counters["reimport_MiB"] = Median(peaks) / 1024;
+    state.counters["before_MiB"] = Median(befores) / 1024;
+    state.counters["after_MiB"] = Median(afters) / 1024;
+    state.SetLabel(("template 001 again: " + outcome).toStdString());
+}
+BENCHMARK(BM_AddressImport_Reimport_PeakMemory)
+    ->Apply([](benchmark::internal::Benchmark* ABench) {
+        ABench->Arg(benchsmoke::Rows(100000, 100));
+        if (qEnvironmentVariableIntValue("PP_BENCH_MILLION") == 1 && !benchsmoke::IsSmokeRun())
+            ABench->Arg(TExpressAddressImport::MaxBookEntries);
+    })
+    ->Iterations(benchsmoke::Count(3))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+static void BM_AddressImport_WideCsv_PeakMemory(benchmark::State& state)
+{
+    using namespace sheetimportmemorybench_detail;
+    const int rows = int(state.range(0));
+    const QString program = ChildProgram();
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(QStringLiteral("订单.csv"));
+    const QString afterFile = dir.filePath(QStringLiteral("after"));
+    if (program.isEmpty() || !WriteWideCsv(sheet, rows)) {
+        state.SkipWithError("pp_sheet_import_child missing or the sheet not written");
+        return;
+    }
+    // A sheet longer than the book can hold is refused; the floor then reads
+    // it as far as the import does.
+    const char* floorKind = rows > TExpressAddressImport::MaxBookEntries ? "floor-refused" : "floor";
+    std::vector<long> floors, peaks, befores, afters;
+    QString outcome;
+    for (auto _ : state) {
+        const long floor = RunChild(program, floorKind, sheet, rows);
+        const long peak = RunChild(program, "any", sheet, rows, {afterFile});
+        const TAfter after = ReadAfter(afterFile);
+        if (floor < 0 || peak < 0 || after.After < 0) {
+            state.SkipWithError("a child did not read, import or refuse the sheet");
+            return;
+        }
+        floors.push_back(floor);
+        peaks.push_back(peak);
+        befores.push_back(after.Before);
+        afters.push_back(after.After);
+        outcome = after.Outcome;
+    }
+    state.counters["floor_MiB"] = Median(floors) / 1024;
+    state.counters["import_MiB"] = Median(peaks) / 1024;
+    state.counters["before_MiB"] = Median(befores) / 1024;
+    state.counters["after_MiB"] = Median(afters) / 1024;
+    state.SetLabel(("csv, 13 columns: " + outcome).toStdString());
+}
+BENCHMARK(BM_AddressImport_WideCsv_PeakMemory)
+    ->Apply([](benchmark::internal::Benchmark* ABench) {
+        ABench->Arg(benchsmoke::Rows(100000, 100));
+        if (qEnvironmentVariableIntValue("PP_BENCH_MILLION") == 1 && !benchsmoke::IsSmokeRun())
+            ABench->Arg(2000000);
+    })
+    ->Iterations(benchsmoke::Count(3))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
