@@ -448,15 +448,15 @@ void CheckEnterInSearchBoxes(QWidget* AWindow, QStringList& AFaults)
         box->setFocus(Qt::OtherFocusReason);
         Settle();
         QPointer<QWidget> at(AWindow->focusWidget() ? AWindow->focusWidget() : box);
-        TypeOver(at, typed);
+        if (!typed.isEmpty())
+            TypeOver(at, typed);
         QStringList pressed;
         QList<QMetaObject::Connection> watched;
         for (QAbstractButton* b : AWindow->findChildren<QAbstractButton*>())
             if (b->window() == AWindow && IsButton(b) && !SaysSearch(Clean(b->text())))
                 watched << QObject::connect(b, &QAbstractButton::clicked, b,
                     [&pressed, b, AWindow] { pressed << LabelOf(b, AWindow); });
-        if (at)
-            QTest::keyClick(at, Qt::Key_Return);
+        QTest::keyClick(at, Qt::Key_Return);
         Settle();
         for (const QMetaObject::Connection& c : std::as_const(watched))
             QObject::disconnect(c);

@@ -82,12 +82,14 @@ TEST(KeyChecks, NameEnterThatPressesABoxsButtonAndACaretOffTheFirstField)
         QString Fault; // "" for none
         bool AfterAnother = false; // opens once a download window closed
     } cases[] = {
-        {"选择甲", [](TChooser& d) { TKeyboardHelper::MakeSearchBox(d.Key, [&d] { d.Search(); }); }, QString()},
+        {"选择甲", [](TChooser& d) { TKeyboardHelper::MakeSearchBox(d.Key, [&d] { d.Search(); }); },
+            QString()},
         {"选择乙",
             [](TChooser& d) {
                 QObject::connect(d.Key->lineEdit(), &QLineEdit::returnPressed, &d, &TChooser::Search);
             },
-            QStringLiteral("选择乙：在查找框「模糊查找」里打「Ac」按回车，按下了按钮「确定」（回车只应查找）")},
+            QStringLiteral(
+                "选择乙：在查找框「模糊查找」里打「Ac」按回车，按下了按钮「确定」（回车只应查找）")},
         {"选择丙",
             [](TChooser& d) {
                 TKeyboardHelper::MakeSearchBox(d.Key, [&d] { d.Search(); });
