@@ -649,3 +649,24 @@ TEST_F(ExpressAddressDialogs, TheKeyboardAloneAddsTicksAndDeletes)
         0);
     EXPECT_EQ(RowCount(), 4);
 }
+
+// A Space typed first in 增加收件人 is a blank in 姓名, never a press of
+// 确定: the dialog stays open without a word and nothing is stored.
+TEST_F(ExpressAddressDialogs, ASpaceTypedFirstPressesNoButton)
+{
+    const int before = RowCount();
+    bool open = false;
+    QString name = u"<not read>"_qs;
+    modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
+        typedkeys::AtCaret(u" "_qs);
+        open = d->isVisible();
+        name = d->EditName->text();
+        d->reject();
+    });
+    EXPECT_EQ(TDlgExpressAddressInfo_UI::Show_ForAdd(nullptr, false), 0);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(name == u" "_qs || name.isEmpty()) << name.toStdString();
+    EXPECT_TRUE(ui.Hints.isEmpty()) << ui.Hints.join(u' ').toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(RowCount(), before);
+}

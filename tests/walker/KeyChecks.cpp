@@ -2,6 +2,8 @@
 
 #include "WindowWalker.h"
 
+#include "support/TypedKeys.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -410,19 +412,71 @@ bool IsSearchBox(QWidget* ABox, QWidget* AWindow)
     return false;
 }
 
+// The beginning of the first value a list of the window shows: what a user
+// types to find it. Empty for a window that lists nothing.
+QString ListedBeginning(QWidget* AWindow)
+{
+    for (QAbstractItemView* v : Views(AWindow)) {
+        QAbstractItemModel* m = v->model();
+        for (int c = 0; m->rowCount() > 0 && c < m->columnCount(); ++c) {
+            const QString text = m->index(0, c).data(Qt::DisplayRole).toString().trimmed();
+            if (!ColumnHidden(v, c) && !text.isEmpty())
+                return text.left(2);
+        }
+    }
+    return QString();
+}
+
+void TypeOver(QWidget* ABox, const QString& AText)
+{
+    QTest::keyClick(ABox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ABox, Qt::Key_Backspace);
+    typedkeys::Keys(ABox, AText);
+    Settle();
+}
+
+// Enter after the beginning of a listed value, as a user searches: the
+// window stays, and no button but a search one is pressed (确定 with an
+// empty box may refuse and keep the window, which hides the press).
 void CheckEnterInSearchBoxes(QWidget* AWindow, QStringList& AFaults)
 {
+    const QString typed = ListedBeginning(AWindow);
     for (QWidget* box : Fields(AWindow)) {
         if (!IsSearchBox(box, AWindow))
             continue;
         const QString label = LabelOf(box, AWindow);
         box->setFocus(Qt::OtherFocusReason);
         Settle();
-        QTest::keyClick(AWindow->focusWidget() ? AWindow->focusWidget() : box, Qt::Key_Return);
+        QPointer<QWidget> at(AWindow->focusWidget() ? AWindow->focusWidget() : box);
+        if (!typed.isEmpty())
+            TypeOver(at, typed);
+        QStringList pressed;
+        QList<QMetaObject::Connection> watched;
+        for (QAbstractButton* b : AWindow->findChildren<QAbstractButton*>())
+            if (b->window() == AWindow && IsButton(b) && !SaysSearch(Clean(b->text())))
+                watched << QObject::connect(b, &QAbstractButton::clicked, b,
+                    [&pressed, b, AWindow] { pressed << LabelOf(b, AWindow); });
+        QTest::keyClick(at, Qt::Key_Return);
         Settle();
-        if (!AWindow->isVisible()) {
-            AFaults << QStringLiteral("在查找框「%1」里按回车，窗口关了（回车只应查找）").arg(label);
+        for (const QMetaObject::Connection& c : std::as_const(watched))
+            QObject::disconnect(c);
+        const QString keys = typed.isEmpty()
+            ? QStringLiteral("在查找框「%1」里按回车").arg(label)
+            : QStringLiteral("在查找框「%1」里打「%2」按回车").arg(label, typed);
+        if (!pressed.isEmpty())
+            AFaults << keys + QStringLiteral("，按下了按钮「%1」（回车只应查找）").arg(pressed.first());
+        else if (!AWindow->isVisible())
+            AFaults << keys + QStringLiteral("，窗口关了（回车只应查找）");
+        if (!AWindow->isVisible())
             return;
+        // The box emptied and searched again: the walk goes on with the whole list.
+        if (at && !typed.isEmpty()) {
+            TypeOver(at, QString());
+            if (pressed.isEmpty())
+                QTest::keyClick(at, Qt::Key_Return);
+            Settle();
+            if (!AWindow->isVisible())
+                return;
         }
     }
 }

@@ -7,7 +7,8 @@
 //   (a date box may take a few Tabs, one for each part of the date);
 // - Space on the first row of each list with ticks does what a click on
 //   the tick does (the window compared after each);
-// - Enter in each search box leaves the window open.
+// - Enter in each search box, after the beginning of a value the window
+//   lists, leaves the window open and presses no button but a search one.
 //
 // A field is a box that takes typing: an editable line edit, text box,
 // spin box or editable combo box. Reading order: rows top to bottom, then

@@ -657,6 +657,14 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             Phase& phase = next[identity];
             if (!met) {
                 Opened << path;
+                // A window that follows another (a download's chooser) takes keys too.
+                for (const QString& fault : keychecks::Check(w))
+                    Fault(path, fault);
+                if (!w || !w->isVisible()) {
+                    phase = Escape;
+                    progress = true;
+                    return;
+                }
                 QSet<QString> once;
                 bool ignored = false;
                 if (FirstWalk(w, ALevel) && !RunCommands(w, path, ALevel, once, ignored)) {

@@ -365,6 +365,34 @@ TEST_F(ExpressBatchWindowsTest, AStepThatIsNoNumberIsNamedAndFillsNothing)
         EXPECT_EQ(d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString(), QString()) << r;
 }
 
+// Typed from the dialog's opening: the first number lands in 快递单号 (not in
+// the read-only 快递名称), Tab goes on to 递增递减, and 确定 fills the rows.
+TEST_F(ExpressBatchWindowsTest, NumbersTypedFromTheOpeningFillTheRows)
+{
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    for (int i = 0; i < 3; ++i) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(Names[i]));
+        d.Post();
+    }
+    d.SetRecNo(1);
+    modaldriver::WhenShown<TDlgInputExpressNoP2>([](TDlgInputExpressNoP2* dlg) {
+        typedkeys::AtCaret(QStringLiteral("SF1000000001\t-1"));
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    form.findChild<QToolButton*>(QStringLiteral("btnInputExpressNo"))->click();
+    QStringList filled;
+    for (int r = 0; r < 3; ++r)
+        filled << d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString();
+    EXPECT_EQ(filled,
+        (QStringList {
+            QStringLiteral("SF1000000001"), QStringLiteral("SF1000000000"), QStringLiteral("SF0999999999")}))
+        << filled.join(u',').toStdString() << " " << ui.LastMessage().toStdString();
+}
+
 TEST_F(ExpressBatchWindowsTest, HomeLinksOpenTheRegisteredWindows)
 {
     TExpressBatchScreens::Register();

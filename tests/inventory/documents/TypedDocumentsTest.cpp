@@ -22,6 +22,7 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -559,4 +561,55 @@ TEST_F(TypedDocumentsDb, LongTextsInAnOrderAreKeptToTheirColumns)
         ASSERT_TRUE(dlg.Init_ForAdd(supplier));
         fill(dlg, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("t_Jxc_Purchase_Detail"));
     }
+}
+
+// A sales order from its opening, by the keyboard: what is typed first lands
+// in the first field (交易方式) and Tab goes on from there; from the customer
+// box Tab never stops in 详细地址, 联系电话 or 联系人, and keys typed after a
+// click into one of them change nothing shown or stored.
+TEST_F(TypedDocumentsDb, TheOrderTakesTypingFromItsOpeningAndNotInTheCustomersBoxes)
+{
+    Shop();
+    TJxcFriend customer;
+    customer.FriendKind = fkJxcCustomer;
+    customer.FriendName = QStringLiteral("华强五金");
+    customer.Address = QStringLiteral("深圳市罗湖区东门路1号");
+    customer.PhoneNumbers = QStringLiteral("13800001111");
+    customer.ContactName = QStringLiteral("王经理");
+    ASSERT_TRUE(customer.DB_Insert()) << db.LastExceptionMessage.toStdString();
+    db.CommitTrans();
+    ASSERT_TRUE(friends.LoadFromDB_All());
+
+    QStringList tabStops;
+    QStringList shown;
+    modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* d) {
+        typedkeys::AtCaret(QStringLiteral("现金\t"));
+        QTest::mouseClick(d->EditFriendName, Qt::LeftButton);
+        for (int i = 0; i < 40; ++i) {
+            typedkeys::AtCaret(QStringLiteral("\t"));
+            if (QWidget* at = d->focusWidget())
+                tabStops << at->objectName();
+        }
+        QLineEdit* const boxes[] = {d->EditAddress, d->EditPhoneNumbers, d->EditContactName};
+        for (QLineEdit* box : boxes) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            typedkeys::AtCaret(QStringLiteral("乱打X "));
+            shown << box->text();
+        }
+        // The goods scanned in, and the order saved with its button.
+        QTest::mouseClick(d->frmDetail->edtBarCode, Qt::LeftButton);
+        typedkeys::AtCaret(QStringLiteral("A001\r"));
+        d->btnSave->click();
+        d->reject();
+    });
+    TJxcDlgSales_UI::Show_ForAdd(nullptr, customer.FriendID);
+    for (const char* box : {"EditAddress", "EditPhoneNumbers", "EditContactName"})
+        EXPECT_FALSE(tabStops.contains(QLatin1String(box)))
+            << box << ": " << tabStops.join(u' ').toStdString();
+    EXPECT_EQ(shown, (QStringList {customer.Address, customer.PhoneNumbers, customer.ContactName}))
+        << shown.join(u'|').toStdString();
+    const QString stored = StoredText(QStringLiteral("select TransactionMode || '|' || Address || '|' || "
+                                                     "PhoneNumbers || '|' || ContactName from t_Jxc_Sales"));
+    EXPECT_EQ(stored, QStringLiteral("现金|深圳市罗湖区东门路1号|13800001111|王经理"))
+        << stored.toStdString() << " " << ui.LastMessage().toStdString();
 }

@@ -10,6 +10,7 @@
 #include "inventory/model/JxcGoodsPicture.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/screens/FrameGroupComboBox.h"
+#include "inventory/screens/JxcDlgFriend.h"
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcDlgIndustrySetting.h"
 #include "inventory/screens/JxcFrameGoodsAgencyPrices.h"
@@ -36,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace goodsdialogstest_detail {
 
@@ -686,4 +689,44 @@ TEST_F(GoodsDialogsDb, TypedLargeTextListIsStoredAsTyped)
     EXPECT_TRUE(TDlgLargeTextConfig_UI::Show_For_JxcSales_TransactionMode(nullptr));
     EXPECT_EQ(
         Text("select LargeText from t_Large_Text where LargeName='JxcSales_TransactionMode'"), "张 三\n李四");
+}
+
+// Typed from the dialog's opening without the mouse: what is typed first
+// lands in the first field, Tab goes on through the fields in reading order
+// (past 客户's 邮政编码 to the contact and the phone, not to 粘贴 and 复制),
+// Enter saves; the stored row holds each value in its own column.
+TEST_F(GoodsDialogsDb, TypedFromTheOpeningEachValueIsStoredInItsField)
+{
+    struct Case {
+        const char* Name;
+        std::function<int()> Open;
+        QString Typed;
+        QString Stored; // columns joined by |, {id} the added row
+        QString Expected;
+    };
+    const Case cases[] = {
+        {"添加客户", [] { return TJxcDlgFriend_UI::Show_ForAdd(nullptr, fkJxcCustomer, 0); },
+            QStringLiteral("华强五金\t深圳市罗湖区东门路1号\t518000\t王经理\t13800001111\r"),
+            QStringLiteral("select FriendName || '|' || Address || '|' || PostCode || '|' || ContactName "
+                           "|| '|' || PhoneNumbers from t_Jxc_Friend where FriendID={id}"),
+            QStringLiteral("华强五金|深圳市罗湖区东门路1号|518000|王经理|13800001111")},
+        {"添加商品", [] { return TJxcDlgGoods_UI::Show_ForAdd(nullptr, 0); },
+            QStringLiteral("活动扳手\t\t铬钒钢\r"),
+            QStringLiteral("select GoodsName || '|' || GoodsSpec1 from t_Jxc_Goods where GoodsID={id}"),
+            QStringLiteral("活动扳手|铬钒钢")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ui.Messages.clear();
+        modaldriver::WhenShown<TBaseDlgOKCancel>([&c](TBaseDlgOKCancel* d) {
+            typedkeys::AtCaret(c.Typed);
+            if (d->isVisible())
+                d->reject();
+        });
+        const int id = c.Open();
+        ASSERT_GT(id, 0) << ui.LastMessage().toStdString();
+        const QString stored = Text(QString(c.Stored).replace(QStringLiteral("{id}"), QString::number(id)));
+        EXPECT_EQ(stored, c.Expected) << stored.toStdString();
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    }
 }

@@ -1,0 +1,128 @@
+// The walker's key checks on a small chooser made here: a search box whose
+// Enter also presses 确定 is named even when 确定 refuses and the window
+// stays, also in a chooser that opens after another window closed, as is a
+// window that opens with the caret on a button; the program's own search
+// box passes.
+
+#include "WindowWalker.h"
+
+#include "support/ScriptedUi.h"
+#include "utils/widgets/KeyboardHelper.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace keycheckstest_detail {
+
+// 模糊查找 with a 查找 button over a list of accounts; 确定 takes the
+// current row and refuses without one.
+class TChooser : public QDialog {
+    Q_OBJECT
+public:
+    explicit TChooser(const QString& ATitle)
+    {
+        setWindowTitle(ATitle);
+        auto* col = new QVBoxLayout(this);
+        auto* top = new QHBoxLayout;
+        top->addWidget(new QLabel(QStringLiteral("模糊查找："), this));
+        Key = new QComboBox(this);
+        Key->setEditable(true);
+        top->addWidget(Key);
+        Find = new QPushButton(QStringLiteral("查找"), this);
+        Find->setAutoDefault(false);
+        top->addWidget(Find);
+        col->addLayout(top);
+        List = new QTreeWidget(this);
+        List->setHeaderLabels({QStringLiteral("账户名称")});
+        for (const char* name : {"AcctOne", "BankTwo"})
+            List->addTopLevelItem(new QTreeWidgetItem(QStringList {QString::fromLatin1(name)}));
+        col->addWidget(List);
+        OK = new QPushButton(QStringLiteral("确定"), this);
+        OK->setDefault(true);
+        col->addWidget(OK);
+        connect(Find, &QPushButton::clicked, this, &TChooser::Search);
+        connect(OK, &QPushButton::clicked, this, [this] {
+            if (List->currentItem())
+                accept();
+        });
+        Key->setFocus();
+    }
+    void Search()
+    {
+        for (int i = 0; i < List->topLevelItemCount(); ++i)
+            List->topLevelItem(i)->setHidden(!List->topLevelItem(i)->text(0).startsWith(Key->currentText()));
+        List->setCurrentItem(nullptr);
+    }
+
+    QComboBox* Key = nullptr;
+    QPushButton* Find = nullptr;
+    QTreeWidget* List = nullptr;
+    QPushButton* OK = nullptr;
+};
+
+} // namespace keycheckstest_detail
+
+using keycheckstest_detail::TChooser;
+
+TEST(KeyChecks, NameEnterThatPressesABoxsButtonAndACaretOffTheFirstField)
+{
+    const struct {
+        const char* Title; // each a window of its own kind: checked once
+        std::function<void(TChooser&)> Make;
+        QString Fault; // "" for none
+        bool AfterAnother = false; // opens once a download window closed
+    } cases[] = {
+        {"选择甲", [](TChooser& d) { TKeyboardHelper::MakeSearchBox(d.Key, [&d] { d.Search(); }); },
+            QString()},
+        {"选择乙",
+            [](TChooser& d) {
+                QObject::connect(d.Key->lineEdit(), &QLineEdit::returnPressed, &d, &TChooser::Search);
+            },
+            QStringLiteral(
+                "选择乙：在查找框「模糊查找」里打「Ac」按回车，按下了按钮「确定」（回车只应查找）")},
+        {"选择丙",
+            [](TChooser& d) {
+                TKeyboardHelper::MakeSearchBox(d.Key, [&d] { d.Search(); });
+                d.OK->setFocus();
+            },
+            QStringLiteral("选择丙：打开时光标不在第一个框「模糊查找」里，而在「确定」上")},
+        {"选择丁",
+            [](TChooser& d) {
+                QObject::connect(d.Key->lineEdit(), &QLineEdit::returnPressed, &d, &TChooser::Search);
+            },
+            QStringLiteral("选择丁 › （接着打开的「选择丁」）：在查找框「模糊查找」里打「Ac」按回车，"
+                           "按下了按钮「确定」（回车只应查找）"),
+            true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        ScriptedUi ui;
+        TWindowWalker walker(ui);
+        walker.Visit(QString::fromUtf8(c.Title), 1, [&] {
+            if (c.AfterAnother) {
+                QDialog download;
+                download.setWindowTitle(QStringLiteral("下载"));
+                download.exec();
+            }
+            TChooser d(QString::fromUtf8(c.Title));
+            c.Make(d);
+            d.exec();
+        });
+        if (c.Fault.isEmpty())
+            EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(walker.Faults.join(u'\n').toStdString(), c.Fault.toStdString());
+    }
+}
+
+#include "KeyChecksTest.moc"
