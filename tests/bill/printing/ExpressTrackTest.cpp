@@ -576,6 +576,7 @@ TEST_F(RecentExpressTrackWindowTest, ANumberTheRecordCannotKeepStaysInTheCellEdi
         EXPECT_EQ(ui.Messages[0].Text,
             QStringLiteral("快递单号“YT12345678901234567890123”有25个字符，打印记录只能保存20个字符，请核对后"
                            "重新输入。"));
+        ASSERT_FALSE(combo.isNull()) << leavingKey;
         ASSERT_EQ(w->Grid1->indexWidget(cell), combo.data()) << leavingKey;
         EXPECT_EQ(combo->currentText(), tooLong) << leavingKey;
         EXPECT_EQ(Column(id, QStringLiteral("ExpressNo")), QStringLiteral("YT1")) << leavingKey;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -542,26 +543,31 @@ TEST_F(NumberCellFixture, ATypedNumberTheColumnCannotKeepStaysInTheEditor)
     for (const Case& c : cases)
         for (const int key : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
             ui.Messages.clear();
-            QLineEdit* editor = Edit("Price");
-            ASSERT_NE(editor, nullptr) << c.Typed;
+            QPointer<QLineEdit> editor = Edit("Price");
+            ASSERT_FALSE(editor.isNull()) << c.Typed;
             typedkeys::Retype(editor, QString::fromUtf8(c.Typed));
             typedkeys::Key(editor, key, key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
             QCoreApplication::processEvents();
             ASSERT_EQ(ui.Messages.size(), 1) << c.Typed << " " << key;
             EXPECT_EQ(ui.Messages[0].Text, QString::fromUtf8(c.Told));
-            EXPECT_EQ(grid.indexWidget(Cell("Price")), editor) << c.Typed << " " << key;
+            ASSERT_FALSE(editor.isNull()) << c.Typed << " " << key;
+            ASSERT_EQ(grid.indexWidget(Cell("Price")), editor.data()) << c.Typed << " " << key;
             EXPECT_EQ(editor->text(), QString::fromUtf8(c.Typed));
             EXPECT_EQ(Stored(), QStringLiteral("2.5000")) << c.Typed;
             typedkeys::Esc(editor);
         }
     ui.Messages.clear();
-    QLineEdit* editor = Edit("Price");
-    ASSERT_NE(editor, nullptr);
-    typedkeys::Retype(editor, QStringLiteral("99999999999.1235"));
-    typedkeys::Enter(editor);
-    QCoreApplication::processEvents(); // Enter commits the editor once it has finished
-    EXPECT_EQ(Stored(), QStringLiteral("99999999999.1235"));
-    EXPECT_EQ(Cell("Price").data(Qt::DisplayRole).toString(), QStringLiteral("99999999999.1235"));
+    for (const char* typed : {"1000000", "99999999999.1235"}) {
+        QLineEdit* editor = Edit("Price");
+        ASSERT_NE(editor, nullptr);
+        typedkeys::Retype(editor, QString::fromUtf8(typed));
+        typedkeys::Enter(editor);
+        QCoreApplication::processEvents(); // Enter commits the editor once it has finished
+        TBcd typedExact;
+        ASSERT_TRUE(TBcd::FromString(QString::fromUtf8(typed), 4, typedExact));
+        EXPECT_EQ(Stored(), typedExact.ToString());
+        EXPECT_EQ(Cell("Price").data(Qt::DisplayRole).toString(), QString::fromUtf8(typed));
+    }
     EXPECT_EQ(ui.Messages.size(), 0) << ui.LastMessage().toStdString();
 }
 
