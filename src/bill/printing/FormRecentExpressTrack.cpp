@@ -10,6 +10,7 @@
 #include "ui/DmBusinessModules.h"
 #include "ui/ShellRegistry.h"
 #include "utils/text/xString.h"
+#include "utils/widgets/CheckedCellDelegate.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -52,10 +52,15 @@ QToolButton* ToolButton(QWidget* AParent, const QString& AName, const QString& A
 }
 
 // The number column's editor: an editable combo whose drop-down holds the
-// guesses for the row's record.
-class TExpressNoDelegate final : public QStyledItemDelegate {
+// guesses for the row's record. Enter or Tab stores the number; one that
+// cannot be stored stays in the editor with the reason, for mending.
+class TExpressNoDelegate final : public TCheckedCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TExpressNoDelegate(TFormRecentExpressTrack* AForm)
+        : TCheckedCellDelegate(AForm)
+        , m_form(AForm)
+    {
+    }
     QWidget* createEditor(
         QWidget* AParent, const QStyleOptionViewItem&, const QModelIndex& AIndex) const override
     {
@@ -63,6 +68,7 @@ public:
         auto* combo = new TRecentExpressNoCombo(
             AParent, first.data(TemplateIDRole).toInt(), first.data(TrackIDRole).toInt());
         combo->setObjectName(QStringLiteral("cboExpressNo"));
+        RememberCell(combo, AIndex);
         return combo;
     }
     void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
@@ -75,6 +81,19 @@ public:
         if (auto* combo = qobject_cast<QComboBox*>(AEditor))
             AModel->setData(AIndex, combo->currentText().trimmed(), Qt::EditRole);
     }
+
+protected:
+    bool CheckTyped(QWidget* AEditor, const QModelIndex& AIndex) const override
+    {
+        auto* combo = qobject_cast<QComboBox*>(AEditor);
+        const TExpressTrack* track = m_form->TrackOfRow(AIndex.row());
+        if (!combo || !track || track->ExpressNo == combo->currentText().trimmed())
+            return true;
+        return m_form->SaveExpressNoOfRow(AIndex.row(), combo->currentText());
+    }
+
+private:
+    TFormRecentExpressTrack* m_form;
 };
 
 QString TimeText(TDateTime dt)
@@ -179,7 +198,7 @@ TFormRecentExpressTrack::TFormRecentExpressTrack(QWidget* AOwner)
     Grid1->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
         | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
         | QAbstractItemView::AnyKeyPressed);
-    Grid1->setItemDelegateForColumn(colExpressNo, new fret::TExpressNoDelegate(Grid1));
+    Grid1->setItemDelegateForColumn(colExpressNo, new fret::TExpressNoDelegate(this));
     Grid1->setRowCount(0);
     TControlHelper::SetAlign(Grid1, alClient);
     connect(Grid1, &QTableWidget::itemChanged, this, &TFormRecentExpressTrack::itemChanged);

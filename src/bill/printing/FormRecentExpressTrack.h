@@ -49,8 +49,9 @@ public:
     // The row that shows the record; -1 when none.
     int RowOfTrack(int ATrackID) const;
     // Stores the typed number of a row: checked, written and committed; a
-    // number that does not fit is refused with a message and the cell keeps
-    // the stored number. True when stored.
+    // number that does not fit is refused with a message, the cell showing
+    // the stored number (an open editor keeps what was typed). True when
+    // stored.
     [[nodiscard]] bool SaveExpressNoOfRow(int ARow, const QString& AExpressNo);
     // At the screen's right edge, 10 pixels above the work area's bottom.
     void PlaceAtRightBottom();

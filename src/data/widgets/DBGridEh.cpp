@@ -5,6 +5,7 @@
 #include "utils/system/ImageList.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/TypedNumber.h"
+#include "utils/widgets/CheckedCellDelegate.h"
 #include "utils/widgets/EditHelper.h"
 
 #include <QAction>
@@ -94,10 +95,12 @@ QVariant SumOf(TDataSet& ADataSet, const TField* AField)
 }
 
 // Column colours and fonts, and the title caption, applied while drawing.
-class ColumnDelegate : public QStyledItemDelegate {
+// A number cell's text is read on Enter or Tab: one that cannot be stored
+// keeps its editor open with what was typed, and the user is told why.
+class ColumnDelegate : public TCheckedCellDelegate {
 public:
     ColumnDelegate(TDBGridEh* AGrid)
-        : QStyledItemDelegate(AGrid)
+        : TCheckedCellDelegate(AGrid)
         , m_grid(AGrid)
     {
     }
@@ -113,6 +116,7 @@ public:
         const TField* f = c ? c->Field() : nullptr;
         QWidget* editor = IsNumberCell(c) ? NumberEditor(AParent)
                                           : QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        RememberCell(editor, AIndex);
         auto* line = qobject_cast<QLineEdit*>(editor);
         // A text cell takes no more than its field holds, and says so.
         if (line && f && TField::IsStringType(f->DataType()) && f->Size() > 0)
@@ -174,11 +178,29 @@ public:
             AValue = v;
             return true;
         }
+        // Written out in digits, and a decimal column's to its places and
+        // whole digits: what the cell shows afterwards is what was typed.
         double v = 0;
-        if (!TTypedNumber::ReadDecimal(AText, ACaption, v, AError))
+        const bool bcd = TField::IsBcdType(t);
+        const int scale = bcd ? AColumn.Field()->Size() : -1;
+        const int precision = !bcd ? 0 : AColumn.Field()->Precision() > 0 ? AColumn.Field()->Precision() : 18;
+        if (!TTypedNumber::ReadDecimal(AText, ACaption, v, AError)
+            || !TTypedNumber::CheckDigits(AText, AText.trimmed(), ACaption, precision, scale, AError))
             return false;
-        AValue = v;
+        // The decimal as its text: the cell writes texts, and a double's
+        // text could carry an exponent the column does not read.
+        TBcd exact;
+        if (bcd && TBcd::FromString(AText.trimmed(), scale, exact))
+            AValue = exact.ToString();
+        else
+            AValue = v;
         return true;
+    }
+
+    // The caption a refusal names: the column's title without blanks.
+    static QString CaptionOf(const QAbstractItemModel* AModel, const QModelIndex& AIndex)
+    {
+        return AModel->headerData(AIndex.column(), Qt::Horizontal).toString().remove(u' ');
     }
 
     void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
@@ -204,7 +226,7 @@ public:
             QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
             return;
         }
-        const QString caption = AModel->headerData(AIndex.column(), Qt::Horizontal).toString().remove(u' ');
+        const QString caption = CaptionOf(AModel, AIndex);
         QVariant value;
         QString error;
         if (ReadNumber(*c, caption, line->text(), value, error)) {
@@ -214,17 +236,47 @@ public:
         m_grid->RefuseTypedEdit(error);
     }
 
-    // The value without an exponent and without trailing zeros: a price
-    // of 0.00001 edits as "0.00001", not "1e-05".
+protected:
+    // Enter or Tab in a number cell: the text reads as its column keeps it,
+    // or the user is told and the editor stays.
+    bool CheckTyped(QWidget* AEditor, const QModelIndex& AIndex) const override
+    {
+        auto* line = AEditor->objectName() == QLatin1String("NumberEditor")
+            ? qobject_cast<QLineEdit*>(AEditor)
+            : nullptr;
+        const TColumnEh* c = m_grid->ColumnOfSection(AIndex.column());
+        if (!line || !c)
+            return true;
+        QVariant value;
+        QString error;
+        if (ReadNumber(*c, CaptionOf(AIndex.model(), AIndex), line->text(), value, error))
+            return true;
+        Ui().MessageBoxFor(m_grid->window(), error, QStringLiteral("提示"), MsgFlags::IconWarning);
+        return false;
+    }
+
+public:
+    // The value as an exact decimal, without an exponent and without
+    // trailing zeros: a price of 0.00001 edits as "0.00001", not "1e-05",
+    // a million as "1000000", a sum of 0.1 and 0.2 as "0.3".
     static QString NumberText(const QVariant& AValue)
     {
-        if (AValue.typeId() != QMetaType::Double)
+        TBcd exact;
+        bool read = AValue.metaType() == QMetaType::fromType<TBcd>();
+        if (read)
+            exact = AValue.value<TBcd>();
+        // A double to 8 places, fewer for a value too large for them.
+        for (int scale = 8; !read && AValue.typeId() == QMetaType::Double && scale >= 0; --scale)
+            read = TBcd::FromDouble(AValue.toDouble(), scale, exact);
+        if (!read)
             return AValue.toString();
-        QString t = QString::number(AValue.toDouble(), 'f', 8);
-        while (t.endsWith(QLatin1Char('0')))
-            t.chop(1);
-        if (t.endsWith(QLatin1Char('.')))
-            t.chop(1);
+        QString t = exact.ToString();
+        if (t.contains(QLatin1Char('.'))) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
+        }
         return t == QLatin1String("-0") ? QStringLiteral("0") : t;
     }
 

@@ -186,9 +186,11 @@ public:
     // comes in as the column's colour and may be changed (row colours).
     std::function<void(int ARow, const TColumnEh* AColumn, QColor& ABackground)> OnGetCellParams;
 
-    // A number cell's text that could not be read: nothing is written, the
-    // user is told once the editor has closed, and until then the edit
-    // counts as refused (a save that closed the editor stops).
+    // A number cell's text that could not be read when its editor closed
+    // otherwise than by Enter or Tab (which keep it open with the text):
+    // nothing is written, the user is told once the editor has closed, and
+    // until then the edit counts as refused (a save that closed the editor
+    // stops).
     void RefuseTypedEdit(const QString& AMessage);
     bool TypedEditRefused() const { return m_typedEditRefused; }
 

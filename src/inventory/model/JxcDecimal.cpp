@@ -41,38 +41,13 @@ QString TJxcDecimal::OutOfRangeText()
 
 QString TJxcDecimal::MaxText(int APrecision, int AScale)
 {
-    const QString whole(std::max(APrecision - AScale, 1), QLatin1Char('9'));
-    return AScale > 0 ? whole + QLatin1Char('.') + QString(AScale, QLatin1Char('9')) : whole;
+    return TTypedNumber::MaxText(APrecision, AScale);
 }
 
 bool TJxcDecimal::CheckTypedDigits(const QString& ANumber, const QString& ATyped, const QString& AFieldName,
     int APrecision, int AScale, QString& AError)
 {
-    const QString s = ANumber.trimmed();
-    if (s.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-        AError
-            = QStringLiteral("%1“%2”不能写成指数形式，请直接输入数字，如 100000。").arg(AFieldName, ATyped);
-        return false;
-    }
-    qsizetype at = s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+')) ? 1 : 0;
-    while (at < s.size() && s.at(at) == QLatin1Char('0'))
-        ++at;
-    const qsizetype dot = s.indexOf(QLatin1Char('.'));
-    const qsizetype wholeDigits = (dot < 0 ? s.size() : dot) - at;
-    QString decimals = dot < 0 ? QString() : s.mid(dot + 1);
-    while (decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    if (decimals.size() > AScale) {
-        AError = QStringLiteral("%1“%2”最多只能有%3位小数，请重新输入。").arg(AFieldName, ATyped).arg(AScale);
-        return false;
-    }
-    if (wholeDigits > APrecision - AScale) {
-        const QString max = MaxText(APrecision, AScale);
-        AError
-            = QStringLiteral("%1“%2”超出范围，只能在-%3到%3之间，请重新输入。").arg(AFieldName, ATyped, max);
-        return false;
-    }
-    return true;
+    return TTypedNumber::CheckDigits(ANumber, ATyped, AFieldName, APrecision, AScale, AError);
 }
 
 bool TJxcDecimal::ReadTyped(const QString& AText, const QString& AFieldName, double& AValue, QString& AError,

@@ -67,10 +67,11 @@ QToolButton* MakeSmallButton(QWidget* AParent, const char* AName, const QString&
     return b;
 }
 
-// Prices and quantities as the columns keep them (5 decimals), shortest text.
+// Prices and quantities as the columns keep them: the exact decimal at 5
+// places, no trailing zeros, never an exponent.
 QString NumberText(double AValue)
 {
-    return TQtyUtils::FormatG(std::round(AValue * 100000.0) / 100000.0);
+    return TJxcDecimal::TextQty(AValue);
 }
 
 void PadTabCaptions(QTabWidget* ATabs)

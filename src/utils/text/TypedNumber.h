@@ -32,6 +32,17 @@ public:
     static bool ReadInteger(
         const QString& AText, const QString& AFieldName, int AMin, int AMax, int& AValue, QString& AError);
 
+    // A number text that reads (ReadDecimal), checked as a column keeps
+    // it, so what is shown and printed later is what was typed: an exponent
+    // ("1e5"), more than AScale decimals (trailing zeros aside) or more than
+    // APrecision - AScale whole digits is refused, naming the field and
+    // ATyped as the user typed it. AScale < 0: any decimals; APrecision < 1:
+    // any whole digits.
+    static bool CheckDigits(const QString& ANumber, const QString& ATyped, const QString& AFieldName,
+        int APrecision, int AScale, QString& AError);
+    // "9999999999.99999" for NUMERIC(15,5): the bound of such a column.
+    static QString MaxText(int APrecision, int AScale);
+
     static QString NotANumberText(const QString& AFieldName, const QString& ATyped);
     static QString NotWholeText(const QString& AFieldName, const QString& ATyped);
     static QString OutOfRangeText(const QString& AFieldName, const QString& ATyped, double AMin, double AMax);

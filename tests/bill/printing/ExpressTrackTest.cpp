@@ -48,6 +48,7 @@
 #include "utils/system/ImageList.h"
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -545,6 +546,50 @@ TEST_F(RecentExpressTrackWindowTest, ShowsTodaysRecordsAndEditsTheGivenRecordsNu
     TFormRecentExpressTrack_UI::FreeWindow();
     EXPECT_EQ(TFormRecentExpressTrack_UI::Window(), nullptr);
     EXPECT_FALSE(options.Express.AutoPopupRecentExpressTrack);
+}
+
+// 补填单号: a number longer than the record keeps, typed into the number
+// cell's editor, is refused on Enter or Tab with the reason; the editor stays
+// with what was typed for mending (the record keeps its number), and the
+// mended number is stored.
+TEST_F(RecentExpressTrackWindowTest, ANumberTheRecordCannotKeepStaysInTheCellEditor)
+{
+    const TDateTime now = dtv::Today() + 14.5 / 24;
+    dtv::SetNowOverride(now);
+    const int id = Insert(PaperTemplate, QStringLiteral("YT1"), QString(), QString(), now);
+    db.CommitTrans();
+    const QString tooLong = QStringLiteral("YT12345678901234567890123"); // 25 characters
+    for (const int leavingKey : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+        ui.Messages.clear();
+        TFormRecentExpressTrack_UI::Show(nullptr, id, 0);
+        TFormRecentExpressTrack* w = TFormRecentExpressTrack_UI::Window();
+        ASSERT_NE(w, nullptr);
+        const QModelIndex cell = w->Grid1->model()->index(0, TFormRecentExpressTrack::colExpressNo);
+        QPointer<TRecentExpressNoCombo> combo
+            = qobject_cast<TRecentExpressNoCombo*>(w->Grid1->indexWidget(cell));
+        ASSERT_NE(combo, nullptr);
+        typedkeys::Retype(combo, tooLong);
+        typedkeys::Key(
+            combo, leavingKey, leavingKey == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
+        QApplication::processEvents();
+        ASSERT_EQ(ui.Messages.size(), 1) << leavingKey;
+        EXPECT_EQ(ui.Messages[0].Text,
+            QStringLiteral("快递单号“YT12345678901234567890123”有25个字符，打印记录只能保存20个字符，请核对后"
+                           "重新输入。"));
+        ASSERT_FALSE(combo.isNull()) << leavingKey;
+        ASSERT_EQ(w->Grid1->indexWidget(cell), combo.data()) << leavingKey;
+        EXPECT_EQ(combo->currentText(), tooLong) << leavingKey;
+        EXPECT_EQ(Column(id, QStringLiteral("ExpressNo")), QStringLiteral("YT1")) << leavingKey;
+
+        typedkeys::Retype(combo, tooLong.left(20));
+        typedkeys::Enter(combo);
+        QApplication::processEvents();
+        EXPECT_EQ(Column(id, QStringLiteral("ExpressNo")), tooLong.left(20)) << leavingKey;
+        EXPECT_EQ(Cell(0, TFormRecentExpressTrack::colExpressNo), tooLong.left(20)) << leavingKey;
+        EXPECT_EQ(ui.Messages.size(), 1) << leavingKey;
+        ExecOrFail(db, QStringLiteral("update t_Express_Track set ExpressNo='YT1' where TrackID=%1").arg(id));
+        db.CommitTrans();
+    }
 }
 
 namespace expresstrackscreentest_detail {

@@ -7,6 +7,7 @@
 
 #include "support/PaintedTexts.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 
 #include <QAction>
 #include <QBrush>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
@@ -484,3 +486,106 @@ TEST(DBGridEhDuplicates, AValueRepeatedFromTheRowAboveIsNotDrawn)
     TDBGridEhHelper::SetColumnHideDuplicates(&grid, QStringLiteral("OrderNo"), false);
     EXPECT_EQ(shown("OrderNo"), (QStringList {"XS-1", "XS-9", "XS-2", "XS-2"}));
 }
+
+namespace {
+
+// A price column of NUMERIC(15,4) and a double column, one row.
+struct NumberCellFixture : ::testing::Test {
+    ScriptedUi ui;
+    TDataSet ds;
+    TDBGridEh grid;
+
+    void SetUp() override
+    {
+        ds.AddField(QStringLiteral("Price"), ftBCD, 4)->SetPrecision(15);
+        ds.AddField(QStringLiteral("Weight"), ftFloat);
+        ds.FieldByName(QStringLiteral("Price")).SetDisplayLabel(QStringLiteral("单价"));
+        ASSERT_TRUE(ds.Open());
+        ASSERT_TRUE(ds.LoadRecords({{QStringLiteral("2.5"), 0.0}}));
+        grid.SetDataSet(&ds);
+        grid.RebuildColumnsFromFields();
+        grid.Model()->SetEditable(true);
+        grid.show();
+    }
+    // The cell's editor opened as a click opens it.
+    QLineEdit* Edit(const char* AField)
+    {
+        const QModelIndex cell = Cell(AField);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        return qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+    }
+    QModelIndex Cell(const char* AField)
+    {
+        return grid.model()->index(0, grid.SectionOfColumn(grid.FieldColumn(QLatin1String(AField))));
+    }
+    QString Stored() { return ds.FieldByName(QStringLiteral("Price")).AsBcd().ToString(); }
+};
+
+// A number typed into a decimal cell that its column cannot keep as typed
+// is refused on Enter or Tab, naming the column and its bounds; the editor
+// stays with the text and nothing is written. A mended text is stored as
+// typed.
+TEST_F(NumberCellFixture, ATypedNumberTheColumnCannotKeepStaysInTheEditor)
+{
+    struct Case {
+        const char* Typed;
+        const char* Told;
+    };
+    const Case cases[] = {
+        {"1e5", "单价“1e5”不能写成指数形式，请直接输入数字，如 100000。"},
+        {"1.000006", "单价“1.000006”最多只能有4位小数，请重新输入。"},
+        {"0.000001", "单价“0.000001”最多只能有4位小数，请重新输入。"},
+        {"123456789012",
+            "单价“123456789012”超出范围，只能在-99999999999.9999到99999999999.9999之间，请重新输入。"},
+        {"12abc", "单价“12abc”不是数字，请重新输入。"},
+    };
+    for (const Case& c : cases)
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+            ui.Messages.clear();
+            QPointer<QLineEdit> editor = Edit("Price");
+            ASSERT_FALSE(editor.isNull()) << c.Typed;
+            typedkeys::Retype(editor, QString::fromUtf8(c.Typed));
+            typedkeys::Key(editor, key, key == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r"));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(ui.Messages.size(), 1) << c.Typed << " " << key;
+            EXPECT_EQ(ui.Messages[0].Text, QString::fromUtf8(c.Told));
+            ASSERT_FALSE(editor.isNull()) << c.Typed << " " << key;
+            ASSERT_EQ(grid.indexWidget(Cell("Price")), editor.data()) << c.Typed << " " << key;
+            EXPECT_EQ(editor->text(), QString::fromUtf8(c.Typed));
+            EXPECT_EQ(Stored(), QStringLiteral("2.5000")) << c.Typed;
+            typedkeys::Esc(editor);
+        }
+    ui.Messages.clear();
+    for (const char* typed : {"1000000", "99999999999.1235"}) {
+        QLineEdit* editor = Edit("Price");
+        ASSERT_NE(editor, nullptr);
+        typedkeys::Retype(editor, QString::fromUtf8(typed));
+        typedkeys::Enter(editor);
+        QCoreApplication::processEvents(); // Enter commits the editor once it has finished
+        TBcd typedExact;
+        ASSERT_TRUE(TBcd::FromString(QString::fromUtf8(typed), 4, typedExact));
+        EXPECT_EQ(Stored(), typedExact.ToString());
+        EXPECT_EQ(Cell("Price").data(Qt::DisplayRole).toString(), QString::fromUtf8(typed));
+    }
+    EXPECT_EQ(ui.Messages.size(), 0) << ui.LastMessage().toStdString();
+}
+
+// A double opens in its editor written out in digits, as it is read back:
+// no exponent, no binary remainder.
+TEST_F(NumberCellFixture, ADoubleEditsAsItsDecimal)
+{
+    const std::pair<double, const char*> cases[]
+        = {{1e6, "1000000"}, {0.1 + 0.2, "0.3"}, {0.00001, "0.00001"}, {123456789012.5, "123456789012.5"}};
+    for (const auto& [value, shown] : cases) {
+        ASSERT_TRUE(ds.Edit());
+        ASSERT_TRUE(ds.FieldByName(QStringLiteral("Weight")).SetAsFloat(value));
+        ASSERT_TRUE(ds.Post());
+        QLineEdit* editor = Edit("Weight");
+        ASSERT_NE(editor, nullptr) << shown;
+        EXPECT_EQ(editor->text(), QString::fromUtf8(shown));
+        typedkeys::Esc(editor);
+    }
+}
+
+} // namespace

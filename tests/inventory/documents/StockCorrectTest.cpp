@@ -9,6 +9,7 @@
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -299,4 +300,51 @@ TEST_F(StockCorrectTest, AnEntryThatDoesNotReadLeavesTheOtherEmpty)
     }
     EXPECT_EQ(ReadLedger().Count, 0);
     EXPECT_DOUBLE_EQ(Balance(1), 10);
+}
+
+// 实际库存数量 and 增加库存 take only what the goods' balance keeps (10 whole
+// digits, 5 decimals): beyond it, the field is refused naming itself and its
+// bounds, and keeps the text for mending; nothing is stored. The balance
+// shows as its decimal.
+TEST_F(StockCorrectTest, AQuantityTheBalanceCannotKeepIsRefusedAtItsField)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 0.00001);
+    struct Case {
+        bool IntoNew; // typed into 实际库存数量, else into 增加库存
+        const char* Typed;
+        const char* Told;
+    };
+    const Case cases[] = {
+        {true, "12345678901",
+            "实际库存数量“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+        {false, "9999999999.99999",
+            "增加库存“9999999999.99999”超出范围，只能在-10000000000到9999999999.99998之间，请重新输入。"},
+        {true, "1.000006", "实际库存数量“1.000006”最多只能有5位小数，请重新输入。"},
+        {false, "1e5", "增加库存“1e5”不能写成指数形式，请直接输入数字，如 100000。"},
+        {true, "12abc",
+            "实际库存数量“12abc”无法识别。\r\n\r\n请输入数字，如 12；或者输入件数，如 "
+            "3箱*12+5（3箱，每箱12个，另加5个）。"},
+    };
+    for (const Case& c : cases) {
+        QString oldShown, kept;
+        bool stayed = false;
+        WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+            oldShown = d->EditOldQty->text();
+            QLineEdit* typed = c.IntoNew ? d->EditNewQty : d->EditIncQty;
+            typedkeys::Retype(typed, QString::fromUtf8(c.Typed));
+            typedkeys::Enter(typed);
+            stayed = d->isVisible();
+            kept = typed->text();
+            d->btnCancel->click();
+        });
+        ui.Messages.clear();
+        EXPECT_FALSE(TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 1));
+        EXPECT_EQ(oldShown, QStringLiteral("0.00001"));
+        ASSERT_EQ(ui.Messages.size(), 1) << c.Typed;
+        EXPECT_EQ(ui.Messages[0].Text, QString::fromUtf8(c.Told));
+        EXPECT_TRUE(stayed) << c.Typed;
+        EXPECT_EQ(kept, QString::fromUtf8(c.Typed));
+    }
+    EXPECT_EQ(ReadLedger().Count, 0);
+    EXPECT_DOUBLE_EQ(Balance(1), 0.00001);
 }

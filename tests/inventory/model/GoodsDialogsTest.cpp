@@ -314,6 +314,26 @@ TEST_F(GoodsDialogsDb, AddingGoodsKeepsGroupAndUnitAndAFailedSaveKeepsTheDialogO
     EXPECT_EQ(goods.Count(), 2);
 }
 
+// The goods dialog shows the balance, prices and weight as their columns
+// keep them: the decimal in digits, never an exponent.
+TEST_F(GoodsDialogsDb, NumbersShowAsTheStoredDecimals)
+{
+    const int id = AddGoods("扳手", 0);
+    ASSERT_TRUE(
+        db.DoExecNonQuery(QStringLiteral("update t_Jxc_Goods set StockQty=0.00001, SalesPrice=1000000, "
+                                         "CostPrice=0.00005, Weight=1234567890123.5 where GoodsID=%1")
+                              .arg(id)));
+    db.CommitTrans();
+    QStringList shown;
+    modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
+        shown = QStringList {d->EditStockQty->text(), d->EditSalesPrice->text(), d->EditCostPrice->text(),
+            d->EditWeight->text()};
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(TJxcDlgGoods_UI::Show_ForModify(nullptr, id));
+    EXPECT_EQ(shown, QStringList({"0.00001", "1000000", "0.00005", "1234567890123.5"}));
+}
+
 TEST_F(GoodsDialogsDb, ModifyingGoodsEditsAgencyPricesPackageAndPriceByRate)
 {
     AddGroup(20, "批发", gkJxcCustomer);

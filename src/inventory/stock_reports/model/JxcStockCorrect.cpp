@@ -4,6 +4,7 @@
 #include "data/AnyDB.h"
 #include "data/DataSet.h"
 #include "inventory/model/JxcDataSet.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcKeys.h"
@@ -31,6 +32,17 @@ bool ReadGoods(TJxcTransContext& ACtx, int AGoodsID, TJxcGoods& AGoods)
     return true;
 }
 
+// t_Jxc_Goods.StockQty is NUMERIC(15,5): at 5 places, 15 digits.
+constexpr int StockQtyPrecision = 15;
+constexpr qint64 MaxStockScaled = 999'999'999'999'999;
+
+QString RangeText(const QString& AFieldName, const QString& ATyped, qint64 AMinScaled, qint64 AMaxScaled)
+{
+    return QStringLiteral("%1“%2”超出范围，只能在%3到%4之间，请重新输入。")
+        .arg(AFieldName, ATyped.trimmed(), TJxcDecimal::TextQty(TJxcDecimal::FromScaled(AMinScaled)),
+            TJxcDecimal::TextQty(TJxcDecimal::FromScaled(AMaxScaled)));
+}
+
 } // namespace jxcstockcorrect_detail
 
 namespace d_correct = jxcstockcorrect_detail;
@@ -41,6 +53,38 @@ bool TJxcStockCorrect::ReadQty(const QString& AText, const QString& AFieldName, 
     const bool ok = TPackageQtyUtils::ReadTypedQty(AText, read, AError, AFieldName);
     AQty = ok ? TJxcStockBalance::RoundQty(read.Qty) : 0;
     return ok;
+}
+
+bool TJxcStockCorrect::FitsStockQty(double AQty)
+{
+    const qint64 scaled = TJxcDecimal::ToScaled(AQty);
+    return scaled >= -d_correct::MaxStockScaled && scaled <= d_correct::MaxStockScaled;
+}
+
+bool TJxcStockCorrect::ReadNewQty(
+    const QString& AText, const QString& AFieldName, double& AQty, QString& AError)
+{
+    if (!ReadQty(AText, AFieldName, AQty, AError))
+        return false;
+    if (FitsStockQty(AQty))
+        return true;
+    AQty = 0;
+    AError = d_correct::RangeText(AFieldName, AText, -d_correct::MaxStockScaled, d_correct::MaxStockScaled);
+    return false;
+}
+
+bool TJxcStockCorrect::ReadIncQty(
+    const QString& AText, const QString& AFieldName, double AOld, double& AQty, QString& AError)
+{
+    if (!ReadQty(AText, AFieldName, AQty, AError))
+        return false;
+    if (FitsStockQty(NewFromInc(AOld, AQty)))
+        return true;
+    AQty = 0;
+    const qint64 old = TJxcDecimal::ToScaled(AOld);
+    AError = d_correct::RangeText(
+        AFieldName, AText, -d_correct::MaxStockScaled - old, d_correct::MaxStockScaled - old);
+    return false;
 }
 
 double TJxcStockCorrect::IncFromNew(double AOld, double ANew)
@@ -67,6 +111,12 @@ bool TJxcStockCorrect::Save(
     }
     if (ARequest.GoodsID <= 0)
         return false;
+    if (!FitsStockQty(newQty)) {
+        if (AError)
+            *AError = QStringLiteral("实际库存数量超出范围，只能在-%1到%1之间。")
+                          .arg(TJxcDecimal::MaxText(d_correct::StockQtyPrecision, TJxcDecimal::Scale));
+        return false;
+    }
     bool stale = false;
     int changeID = 0;
     QString error;

@@ -38,6 +38,16 @@ public:
     // sales line reads it, to the balance's places); false with the
     // refusal naming the field and what was typed.
     static bool ReadQty(const QString& AText, const QString& AFieldName, double& AQty, QString& AError);
+    // The counted balance typed: a quantity the goods' balance column keeps
+    // (t_Jxc_Goods.StockQty, NUMERIC(15,5)); beyond it refused naming the
+    // field and its bounds.
+    static bool ReadNewQty(const QString& AText, const QString& AFieldName, double& AQty, QString& AError);
+    // The increase typed: a quantity whose balance from AOld that column
+    // keeps; otherwise refused naming the field and the increases it takes.
+    static bool ReadIncQty(
+        const QString& AText, const QString& AFieldName, double AOld, double& AQty, QString& AError);
+    // Within what the goods' balance column keeps.
+    static bool FitsStockQty(double AQty);
     // The linked entries: increase from the counted balance and back.
     static double IncFromNew(double AOld, double ANew);
     static double NewFromInc(double AOld, double AInc);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
 #include "utils/widgets/ControlHelper.h"
@@ -62,7 +63,7 @@ TJxcDlgStockCorrect::TJxcDlgStockCorrect(QWidget* AOwner)
 
 void TJxcDlgStockCorrect::ShowQty(QLineEdit* AEdit, double AValue)
 {
-    AEdit->setText(QString::number(AValue, 'g', 15));
+    AEdit->setText(TJxcDecimal::TextQty(AValue));
 }
 
 // The other entry follows a text that reads; after one that does not it
@@ -74,7 +75,7 @@ void TJxcDlgStockCorrect::EditNewQtyEdited()
     FTypedEdit = EditNewQty;
     double qty = 0;
     QString error;
-    if (TJxcStockCorrect::ReadQty(EditNewQty->text(), QString(), qty, error))
+    if (TJxcStockCorrect::ReadNewQty(EditNewQty->text(), QString(), qty, error))
         ShowQty(EditIncQty, TJxcStockCorrect::IncFromNew(FOldQty, qty));
     else
         EditIncQty->clear();
@@ -87,7 +88,7 @@ void TJxcDlgStockCorrect::EditIncQtyEdited()
     FTypedEdit = EditIncQty;
     double qty = 0;
     QString error;
-    if (TJxcStockCorrect::ReadQty(EditIncQty->text(), QString(), qty, error))
+    if (TJxcStockCorrect::ReadIncQty(EditIncQty->text(), QString(), FOldQty, qty, error))
         ShowQty(EditNewQty, TJxcStockCorrect::NewFromInc(FOldQty, qty));
     else
         EditNewQty->clear();
@@ -150,7 +151,10 @@ bool TJxcDlgStockCorrect::CheckAndSave()
             const bool isNew = (i == 0) == newFirst;
             QLineEdit* edit = isNew ? EditNewQty : EditIncQty;
             const QString name = isNew ? lblNewQty->text() : QStringLiteral("增加库存");
-            if (!TJxcStockCorrect::ReadQty(edit->text(), name, isNew ? newQty : incQty, error)) {
+            const bool read = isNew
+                ? TJxcStockCorrect::ReadNewQty(edit->text(), name, newQty, error)
+                : TJxcStockCorrect::ReadIncQty(edit->text(), name, FOldQty, incQty, error);
+            if (!read) {
                 TTypedEdit::Refuse(edit, error);
                 return false;
             }

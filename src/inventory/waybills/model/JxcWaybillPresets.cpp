@@ -24,14 +24,11 @@ int Int(const TDataSet& ADataSet, const char* AName)
     return TDataSetHelper::GetFieldAsIntegerDef(ADataSet, QLatin1String(AName), 0);
 }
 
-// Up to 15 significant digits, no trailing zeros, never an exponent for
-// the quantities a shop has.
+// The exact decimal at the quantities' 5 places, no trailing zeros, never
+// an exponent.
 QString NumberText(double AValue)
 {
-    QString s = QString::number(AValue, 'f', TJxcDecimal::Scale);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-        s.chop(1);
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+    return TJxcDecimal::TextQty(AValue);
 }
 
 void SetReceiver(TAddressRecord& AReceiver, const QString& AName, const QString& AAddress,
