@@ -8,7 +8,7 @@
 // stored and reads the book again (outside the time), then runs both, the
 // order alternating; the time is the import's, the floor's is the counter
 // "floor_ms", the ratio "x_floor", and "us_per_row" the import's time per
-// row. Goal (README): at most 2x, the same cost per row at 100,000 and at
+// row. Goal (README): at most 1.5x, the same cost per row at 100,000 and at
 // 1,000,000 rows. The million-row run is long: it is registered only with
 // PP_BENCH_MILLION=1 in the environment.
 

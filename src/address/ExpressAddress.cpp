@@ -108,24 +108,26 @@ bool IsLooselySame(const QString& A, const QString& B)
     }
 }
 
-// The form IsLooselySame compares: two texts are loosely the same exactly
-// when their keys are equal.
-QString LooseKey(const QString& AText)
+// The hash of the loose name, the side and the loose address, each unit as
+// IsLooselySame compares it (skipped or folded), made without copying: two
+// records loosely the same on one side hash alike.
+size_t LooseHash(const QString& AName, const QString& ADetailedAddress, bool AIsSender)
 {
-    QString key;
-    key.reserve(AText.size());
-    for (const QChar c : AText) {
-        const char16_t u = c.unicode();
-        if (u <= 0x20 || u == u',' || u == u'，' || u == u':' || u == u'：')
-            continue;
-        key += QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
-    }
-    return key;
-}
-
-QString MatchKey(const QString& AName, const QString& ADetailedAddress, bool AIsSender)
-{
-    return LooseKey(AName) + QChar(AIsSender ? u'S' : u'R') + LooseKey(ADetailedAddress);
+    // FNV-1a over the kept code units.
+    quint64 h = 14695981039346656037ULL;
+    const auto add = [&h](char16_t AUnit) { h = (h ^ AUnit) * 1099511628211ULL; };
+    const auto addText = [&add](const QString& AText) {
+        for (const QChar c : AText) {
+            const char16_t u = c.unicode();
+            if (u <= 0x20 || u == u',' || u == u'，' || u == u':' || u == u'：')
+                continue;
+            add(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+        }
+    };
+    addText(AName);
+    add(AIsSender ? u'S' : u'R');
+    addText(ADetailedAddress);
+    return size_t(h ^ (h >> 32));
 }
 
 TDateTime NowLocal()
@@ -194,13 +196,23 @@ bool TExpressAddress::DB_Insert_AssignedAddressID()
 {
     if (AddressID <= 0)
         return false;
+    // By position to one kept statement: an import stores its rows one
+    // after another, and naming each value again costs as much as the row.
+    // The values AddParams gives, in its order.
+    static const QStringList columns {QStringLiteral("Name"), QStringLiteral("CompanyName"),
+        QStringLiteral("DetailedAddress"), QStringLiteral("PhoneMobileNo"), QStringLiteral("PostCode"),
+        QStringLiteral("IsSender"), QStringLiteral("GroupName"), QStringLiteral("Remark"),
+        QStringLiteral("LastPrintedDateTime"), QStringLiteral("PrintedCount"), QStringLiteral("AddressID")};
+    using L = TAnyFieldParamList;
+    const TAddressRecord r = AddressRecord();
+    const QVariantList values {L::LimitedString(r.Name(), NameLength),
+        L::LimitedString(r.CompanyName(), NameLength),
+        L::LimitedString(r.DetailedAddress(), DetailedAddressLength),
+        L::LimitedString(r.PhoneMobileNo(), PhoneLength), L::LimitedString(r.PostCode(), PostCodeLength),
+        int(IsSender ? 1 : 0), L::LimitedString(GroupName, 20), L::LimitedString(Remark, 500),
+        QVariant::fromValue(TVarDateTime(LastPrintedDateTime)), int(PrintedCount), int(AddressID)};
     TAnyDB& db = AnyDB();
-    db.ClearSqlTextAndParams();
-    expressaddress_detail::AddParams(db, *this);
-    db.DataParameters().AddParam_Int32(QStringLiteral("AddressID"), AddressID);
-    const bool stored = db.DoInsertHoldSQL(expressaddress_detail::TableName) && !db.LastExecutionFailed();
-    db.ClearSqlTextAndParams();
-    return stored;
+    return db.DoInsertValues(expressaddress_detail::TableName, columns, values) && !db.LastExecutionFailed();
 }
 
 bool TExpressAddress::DB_Update()
@@ -492,41 +504,110 @@ void TExpressAddressList::FillGroupNameList(bool AIsSender, TStrings& ATarget) c
     }
 }
 
-TExpressAddressMatcher::TExpressAddressMatcher(const TExpressAddressList& ABook)
+TExpressAddressMatcher::TExpressAddressMatcher(const TExpressAddressList& ABook, int AMore)
 {
-    FEntries.reserve(ABook.Count());
+    Grow(size_t(ABook.Count()) + size_t(std::max(0, AMore)));
     for (int i = 0; i < ABook.Count(); ++i)
         Add(ABook.Items(i));
 }
 
 void TExpressAddressMatcher::Add(TExpressAddress* AEntry)
 {
-    Add(expressaddress_detail::MatchKey(AEntry->Name, AEntry->DetailedAddress, AEntry->IsSender), AEntry);
+    Add(expressaddress_detail::LooseHash(AEntry->Name, AEntry->DetailedAddress, AEntry->IsSender), AEntry);
 }
 
-QString TExpressAddressMatcher::KeyOf(const TAddressRecord& ARecord, bool AIsSender)
+TExpressAddress* TExpressAddressMatcher::Removed()
 {
-    return expressaddress_detail::MatchKey(ARecord.Name(), ARecord.DetailedAddress(), AIsSender);
+    // Only its address is used: a slot whose entry was removed.
+    static TExpressAddress removed;
+    return &removed;
+}
+
+void TExpressAddressMatcher::Grow(size_t AEntries)
+{
+    std::vector<TSlot> old;
+    old.swap(FSlots);
+    size_t size = 1024;
+    while (size * 3 < AEntries * 4)
+        size *= 2;
+    FSlots.assign(size, TSlot());
+    FUsed = 0;
+    for (const TSlot& s : old) {
+        if (!s.Entry || s.Entry == Removed())
+            continue;
+        // The place comes from the whole hash: made again from the entry.
+        const size_t hash
+            = expressaddress_detail::LooseHash(s.Entry->Name, s.Entry->DetailedAddress, s.Entry->IsSender);
+        size_t at = hash & (size - 1);
+        while (FSlots[at].Entry)
+            at = (at + 1) & (size - 1);
+        FSlots[at] = s;
+        ++FUsed;
+    }
+}
+
+void TExpressAddressMatcher::Add(size_t AHash, TExpressAddress* AEntry)
+{
+    // At most three quarters taken, so a probe soon meets an empty slot.
+    if ((FUsed + 1) * 4 > FSlots.size() * 3) {
+        size_t live = 0;
+        for (const TSlot& s : FSlots)
+            live += s.Entry && s.Entry != Removed() ? 1 : 0;
+        Grow((live + 1) * 2);
+    }
+    const size_t mask = FSlots.size() - 1;
+    size_t at = AHash & mask;
+    while (FSlots[at].Entry && FSlots[at].Entry != Removed())
+        at = (at + 1) & mask;
+    if (!FSlots[at].Entry)
+        ++FUsed;
+    FSlots[at] = {AEntry, quint32(quint64(AHash) >> 32), FAdded++};
+}
+
+void TExpressAddressMatcher::Remove(size_t AHash, TExpressAddress* AEntry)
+{
+    if (FSlots.empty())
+        return;
+    const size_t mask = FSlots.size() - 1;
+    for (size_t at = AHash & mask; FSlots[at].Entry; at = (at + 1) & mask)
+        if (FSlots[at].Entry == AEntry) {
+            FSlots[at].Entry = Removed();
+            return;
+        }
+}
+
+size_t TExpressAddressMatcher::HashOf(const TAddressRecord& ARecord, bool AIsSender)
+{
+    return expressaddress_detail::LooseHash(ARecord.Name(), ARecord.DetailedAddress(), AIsSender);
 }
 
 TExpressAddress* TExpressAddressMatcher::Find(const TAddressRecord& ARecord, bool AIsSender) const
 {
-    return Find(KeyOf(ARecord, AIsSender), ARecord);
+    return Find(HashOf(ARecord, AIsSender), ARecord, AIsSender);
 }
 
-TExpressAddress* TExpressAddressMatcher::Find(const QString& AKey, const TAddressRecord& ARecord) const
+TExpressAddress* TExpressAddressMatcher::Find(
+    size_t AHash, const TAddressRecord& ARecord, bool AIsSender) const
 {
-    // Equal keys come newest first: the last match is the first of the
-    // book's order, the one FindByRecord gives.
-    TExpressAddress* found = nullptr;
-    const size_t hash = HashOf(AKey);
-    for (auto it = FEntries.constFind(hash); it != FEntries.constEnd() && it.key() == hash; ++it) {
-        const TExpressAddress* e = it.value();
-        if (expressaddress_detail::MatchKey(e->Name, e->DetailedAddress, e->IsSender) == AKey
+    using namespace expressaddress_detail;
+    if (FSlots.empty())
+        return nullptr;
+    // Of the entries the same by FindByRecord's rule, the first added: the
+    // first of the book's order, the one FindByRecord gives.
+    const TSlot* found = nullptr;
+    const quint32 check = quint32(quint64(AHash) >> 32);
+    const size_t mask = FSlots.size() - 1;
+    for (size_t at = AHash & mask; FSlots[at].Entry; at = (at + 1) & mask) {
+        const TSlot& s = FSlots[at];
+        if (s.Check != check || s.Entry == Removed() || (found && found->Order < s.Order))
+            continue;
+        const TExpressAddress* e = s.Entry;
+        if (e->IsSender == AIsSender && IsLooselySame(e->Name, ARecord.Name())
+            && IsLooselySame(e->DetailedAddress, ARecord.DetailedAddress())
             && zAddressRecord::IsSameAddressRecord(e->AddressRecord(), ARecord, true))
-            found = it.value();
+            found = &s;
     }
-    return found;
+    return found ? found->Entry : nullptr;
 }
 
 TExpressAddressList*& ExpressAddressListSlot()

@@ -139,23 +139,36 @@ private:
 class TExpressAddressMatcher {
 public:
     TExpressAddressMatcher() = default;
-    explicit TExpressAddressMatcher(const TExpressAddressList& ABook);
+    // With room for AMore entries added later (an import's rows) without
+    // growing on the way.
+    explicit TExpressAddressMatcher(const TExpressAddressList& ABook, int AMore = 0);
     void Add(TExpressAddress* AEntry);
     // The entry FindByRecord finds, or nullptr.
     TExpressAddress* Find(const TAddressRecord& ARecord, bool AIsSender) const;
 
-    // The same with the record's key made once (KeyOf), for a caller that
+    // The same with the record's hash made once (HashOf), for a caller that
     // looks a record up and then adds its entry.
-    static QString KeyOf(const TAddressRecord& ARecord, bool AIsSender);
-    TExpressAddress* Find(const QString& AKey, const TAddressRecord& ARecord) const;
-    void Add(const QString& AKey, TExpressAddress* AEntry) { FEntries.insert(HashOf(AKey), AEntry); }
-    void Remove(const QString& AKey, TExpressAddress* AEntry) { FEntries.remove(HashOf(AKey), AEntry); }
+    static size_t HashOf(const TAddressRecord& ARecord, bool AIsSender);
+    TExpressAddress* Find(size_t AHash, const TAddressRecord& ARecord, bool AIsSender) const;
+    void Add(size_t AHash, TExpressAddress* AEntry);
+    void Remove(size_t AHash, TExpressAddress* AEntry);
 
 private:
-    // Only the key's hash is kept (a million imported entries would hold
-    // their keys' texts once more); a hit's key is made again and compared.
-    static size_t HashOf(const QString& AKey) { return qHash(AKey); }
-    QMultiHash<size_t, TExpressAddress*> FEntries;
+    // Only the hash of the loose name and address is kept (a million
+    // imported entries would hold their texts once more); a hit's texts are
+    // compared again. Open addressing in one array: an import adds an entry
+    // for every row, and a node of its own each cost more than the look-up.
+    struct TSlot {
+        TExpressAddress* Entry = nullptr; // null: never used
+        quint32 Check = 0; // the hash's high half
+        quint32 Order = 0; // when added: of equal texts, the first added is the book's first
+    };
+    static TExpressAddress* Removed();
+    // Room for at least AEntries entries, those held placed again.
+    void Grow(size_t AEntries);
+    std::vector<TSlot> FSlots;
+    size_t FUsed = 0; // slots taken, removed ones included
+    quint32 FAdded = 0;
 };
 
 TExpressAddressList* ExpressAddressList();

@@ -250,18 +250,19 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddre
     using C = TExpressAddressImportFieldsConfig;
     TExpressAddressImportCounts counts;
     TExpressAddressList* book = ExpressAddressList();
-    // Each row is looked up by its loose name and address, not compared
-    // with the whole book: the import stays linear in the rows.
+    // Each row is looked up by the hash of its loose name and address, not
+    // compared with the whole book: the import stays linear in the rows.
     TExpressAddressMatcher stored;
     if (book)
-        stored = TExpressAddressMatcher(*book);
+        stored = TExpressAddressMatcher(*book, APreview.size());
     const int count = APreview.size();
     for (int first = 0; first < count; first += BatchRows) {
         const int last = std::min(count, first + BatchRows);
         TExpressAddressImportCounts batch;
         // The batch's rows, found by the rows after them at once; they join
         // the book when the batch is stored.
-        std::vector<std::pair<QString, std::unique_ptr<TExpressAddress>>> written;
+        std::vector<std::pair<size_t, std::unique_ptr<TExpressAddress>>> written;
+        written.reserve(size_t(last - first));
         const auto forget = [&] {
             for (auto& w : written)
                 stored.Remove(w.first, w.second.get());
@@ -286,8 +287,8 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddre
                     ++batch.Failed;
                     continue;
                 }
-                QString key = TExpressAddressMatcher::KeyOf(r, AIsSender);
-                if (stored.Find(key, r)) {
+                const size_t key = TExpressAddressMatcher::HashOf(r, AIsSender);
+                if (stored.Find(key, r, AIsSender)) {
                     ++batch.Repeated;
                     continue;
                 }
@@ -320,7 +321,7 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddre
                 next = e->AddressID + 1;
                 ++batch.Imported;
                 stored.Add(key, e.get());
-                written.emplace_back(std::move(key), std::move(e));
+                written.emplace_back(key, std::move(e));
             }
             return true;
         });

@@ -19,9 +19,19 @@ bool IsRowStatement(const QString& ASql)
     qsizetype j = i;
     while (j < ASql.size() && ASql.at(j).isLetter())
         ++j;
-    const QString word = prim::LowerAscii(ASql.mid(i, j - i));
-    return word == u"select" || word == u"insert" || word == u"update" || word == u"delete"
-        || word == u"merge" || word == u"with";
+    // Compared in place: a batch asks this for every row.
+    const QStringView word = QStringView(ASql).mid(i, j - i);
+    for (const QLatin1String row : {QLatin1String("select"), QLatin1String("insert"), QLatin1String("update"),
+             QLatin1String("delete"), QLatin1String("merge"), QLatin1String("with")}) {
+        if (word.size() != row.size())
+            continue;
+        qsizetype k = 0;
+        while (k < word.size() && prim::LowerAscii(word.at(k)) == row.at(k))
+            ++k;
+        if (k == word.size())
+            return true;
+    }
+    return false;
 }
 
 bool EndsWithNoCase(const QString& AText, const QString& ATail)
@@ -359,9 +369,8 @@ void TAnyDBConnection::RunText(const QString& ATranslated, const std::function<v
 
 qint64 TAnyDBConnection::ExecPositional(const QString& ASql, const std::function<void(fb::Statement&)>& ABind)
 {
-    qint64 rows = 0;
-    RunText(ASql, ABind, [&rows](fb::Statement& st) { rows = st.execute(); });
-    return rows;
+    RunText(ASql, ABind, [](fb::Statement& st) { st.executeUncounted(); });
+    return 1;
 }
 
 qint64 TAnyDBConnection::ExecSql(const QString& ASql, const TAnyDBBindValues& AValues)

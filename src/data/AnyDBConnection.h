@@ -112,8 +112,10 @@ public:
     // Runs a statement that returns no rows; the rows it changed. A closed
     // connection with parameters set is opened first.
     qint64 ExecSql(const QString& ASql, const TAnyDBBindValues& AValues);
-    // ExecSql for a row statement written with "?" placeholders, whose
-    // values ABind sets by position (a row of a batch, no names to match).
+    // ExecSql for an insert of one row of values written with "?"
+    // placeholders, whose values ABind sets by position (a row of a batch,
+    // no names to match): 1 when it did not throw, the server not asked for
+    // the count (a round of its own for every row).
     qint64 ExecPositional(const QString& ASql, const std::function<void(fb::Statement&)>& ABind);
     // Opens the statement's cursor and hands it to ARead, then closes it.
     void OpenSql(const QString& ASql, const TAnyDBBindValues& AValues,

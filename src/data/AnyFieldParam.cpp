@@ -208,18 +208,21 @@ TAnyFieldParam* TAnyFieldParamList::AddParam_DWORD(const QString& AFieldName, qu
     return AppendNamed(AFieldName, QVariant(uint(AValue)));
 }
 
+QString TAnyFieldParamList::LimitedString(const QString& AValue, int ALimitedLength)
+{
+    if (ALimitedLength <= 0 || AValue.size() <= ALimitedLength)
+        return AValue;
+    qsizetype cut = ALimitedLength;
+    // Half a surrogate pair would be no character at all.
+    if (AValue.at(cut - 1).isHighSurrogate() && AValue.at(cut).isLowSurrogate())
+        --cut;
+    return AValue.left(cut);
+}
+
 TAnyFieldParam* TAnyFieldParamList::AddParam_String(
     const QString& AFieldName, const QString& AValue, int ALimitedLength)
 {
-    QString value = AValue;
-    if (ALimitedLength > 0 && value.size() > ALimitedLength) {
-        qsizetype cut = ALimitedLength;
-        // Half a surrogate pair would be no character at all.
-        if (value.at(cut - 1).isHighSurrogate() && value.at(cut).isLowSurrogate())
-            --cut;
-        value.truncate(cut);
-    }
-    return AppendNamed(AFieldName, QVariant(value));
+    return AppendNamed(AFieldName, QVariant(LimitedString(AValue, ALimitedLength)));
 }
 
 TAnyFieldParam* TAnyFieldParamList::AddParam_Express(const QString& ALeft, const QString& ARight)

@@ -83,6 +83,8 @@ public:
     // AValue cut to its first ALimitedLength characters when ALimitedLength > 0
     // (never inside a surrogate pair).
     TAnyFieldParam* AddParam_String(const QString& AFieldName, const QString& AValue, int ALimitedLength);
+    // The value AddParam_String stores: AValue cut so.
+    static QString LimitedString(const QString& AValue, int ALimitedLength);
     // ALeft = (ARight) with ARight written into the statement as it is. Only
     // an identifier for ALeft and an arithmetic expression of identifiers,
     // numbers, + - * /, parentheses and blanks for ARight are taken; anything

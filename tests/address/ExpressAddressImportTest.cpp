@@ -489,6 +489,65 @@ TEST_F(ExpressAddressImportDb, RowsTheSameAsTheBookAreRepeatedAndOthersImported)
     }
 }
 
+// Every value of a sheet row lands in its own column, on the side chosen,
+// with the keys counted up from the book's largest; the book holds the same
+// entries, under the same keys.
+TEST_F(ExpressAddressImportDb, EachValueIsStoredInItsColumnAndTheBookHoldsTheSame)
+{
+    using namespace expressaddressimporttest_detail;
+    ASSERT_TRUE(db.DoExecNonQuery(
+        QStringLiteral("insert into t_Express_Address (AddressID, Name, DetailedAddress, IsSender) "
+                       "values (41, '老客户', '杭州市文三路9号', 1)")));
+    ASSERT_TRUE(book.LoadFromDB_All());
+    QTemporaryDir dir;
+    TDlgImportExpressAddressFromExcel dlg;
+    dlg.Init_IsSender(true);
+    ASSERT_TRUE(dlg.OpenFile(WriteCsv(dir, u"发件人.csv"_qs,
+        u"姓名,地址,单位名称,手机电话,邮编,备注\r\n"
+        u"张三,浙江省杭州市西湖区文三路100号,杭州张记茶行,13812345678,310012,老客户\r\n"
+        u"李四,广东省深圳市南山区科技园南路8号,,0755-86001234,518057,\r\n"_qs)));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    ASSERT_TRUE(dlg.DoImport());
+    EXPECT_EQ(
+        ui.LastMessage(), u"导入结束。\r\n成功导入地址 2 个\r\n忽略重复地址 0 个\r\n忽略不完整地址 0 个"_qs);
+
+    db.CommitTrans();
+    QList<QStringList> stored;
+    db.DoSelect_EachRow(QStringLiteral("select AddressID, Name, DetailedAddress, CompanyName, PhoneMobileNo, "
+                                       "PostCode, Remark, IsSender, GroupName, PrintedCount, "
+                                       "LastPrintedDateTime from t_Express_Address where AddressID > 41 "
+                                       "order by AddressID"),
+        [&stored](const TDataSet& ARow) {
+            QStringList row;
+            for (int c = 0; c < 10; ++c)
+                row << ARow.Fields(c)->AsString();
+            row << (ARow.Fields(10)->AsDateTime() == TExpressAddress::NeverPrinted ? u"never"_qs : u"?"_qs);
+            stored << row;
+        });
+    const QList<QStringList> expected {
+        {u"42"_qs, u"张三"_qs, u"浙江省杭州市西湖区文三路100号"_qs, u"杭州张记茶行"_qs, u"13812345678"_qs,
+            u"310012"_qs, u"老客户"_qs, u"1"_qs, QString(), u"0"_qs, u"never"_qs},
+        {u"43"_qs, u"李四"_qs, u"广东省深圳市南山区科技园南路8号"_qs, QString(), u"0755-86001234"_qs,
+            u"518057"_qs, QString(), u"1"_qs, QString(), u"0"_qs, u"never"_qs},
+    };
+    const auto lines = [](const QList<QStringList>& ARows) {
+        QStringList text;
+        for (const QStringList& row : ARows)
+            text << row.join(u'|');
+        return text.join(u'\n').toStdString();
+    };
+    EXPECT_EQ(lines(stored), lines(expected));
+    QList<QStringList> held;
+    for (int i = 1; i < book.Count(); ++i) {
+        const TExpressAddress* e = book.Items(i);
+        held << QStringList {QString::number(e->AddressID), e->Name, e->DetailedAddress, e->CompanyName,
+            e->PhoneMobileNo, e->PostCode, e->Remark, e->IsSender ? u"1"_qs : u"0"_qs, e->GroupName,
+            QString::number(e->PrintedCount),
+            e->LastPrintedDateTime == TExpressAddress::NeverPrinted ? u"never"_qs : u"?"_qs};
+    }
+    EXPECT_EQ(lines(held), lines(expected));
+}
+
 // A sheet longer than a batch is let go of as its rows are stored: the rows
 // after read whole (their texts lie in blocks after the ones given back), a
 // row the same as one of a batch let go of is still found repeated, and the

@@ -372,3 +372,51 @@ TEST(ExpressAddress, SearchKeyAndGroupNames)
     EXPECT_EQ(groups.Strings(1), u"VIP"_qs);
     EXPECT_EQ(groups.Strings(2), u"老客户"_qs);
 }
+
+// The matcher of a book as large as an import makes it finds the entry the
+// book's own look-up finds (the first of equal addresses, on its side), and
+// a removed entry no more, the others still.
+TEST(ExpressAddress, TheMatcherFindsWhatTheBookFinds)
+{
+    using namespace expressaddresstest_detail;
+    TExpressAddressList list;
+    const auto add = [&list](const QString& AName, const QString& AAddress, bool AIsSender) {
+        auto* e = new TExpressAddress;
+        e->SetAddressRecord(Rec(AName, AAddress, u"138"_qs));
+        e->IsSender = AIsSender;
+        return list.Add(e);
+    };
+    for (int i = 0; i < 3000; ++i)
+        add(u"客户%1"_qs.arg(i), u"杭州市文一路%1号"_qs.arg(i), i % 2 == 0);
+    TExpressAddress* first = add(u"张三"_qs, u"杭州市文三路1号"_qs, false);
+    TExpressAddress* second = add(u"张 三"_qs, u"杭州市 文三路1号"_qs, false);
+    TExpressAddress* sender = add(u"张三"_qs, u"杭州市文三路1号"_qs, true);
+    TExpressAddressMatcher matcher(list);
+
+    const struct Case {
+        QString name, address;
+        bool isSender;
+    } cases[] = {{u"张三"_qs, u"杭州市文三路1号"_qs, false}, {u"张三"_qs, u"杭州市文三路1号"_qs, true},
+        {u"客户17"_qs, u"杭州市文一路17号"_qs, false}, {u"客户17"_qs, u"杭州市文一路17号"_qs, true},
+        {u"客户2998"_qs, u"杭州市 文一路2998号"_qs, true}, {u"客户1"_qs, u"杭州市文一路2号"_qs, false},
+        {u"李四"_qs, u"杭州市文三路1号"_qs, false}};
+    for (const Case& c : cases) {
+        const TAddressRecord r = Rec(c.name, c.address, u"138"_qs);
+        EXPECT_EQ(matcher.Find(r, c.isSender), list.FindByRecord(r, c.isSender)) << c.name.toStdString();
+    }
+    const TAddressRecord zhang = Rec(u"张三"_qs, u"杭州市文三路1号"_qs, u"138"_qs);
+    EXPECT_EQ(matcher.Find(zhang, false), first);
+    EXPECT_EQ(matcher.Find(zhang, true), sender);
+
+    matcher.Remove(TExpressAddressMatcher::HashOf(zhang, false), first);
+    EXPECT_EQ(matcher.Find(zhang, false), second);
+    matcher.Remove(TExpressAddressMatcher::HashOf(zhang, false), second);
+    EXPECT_EQ(matcher.Find(zhang, false), nullptr);
+    EXPECT_EQ(matcher.Find(zhang, true), sender);
+    for (int i = 0; i < 3000; i += 7) {
+        const TAddressRecord r = Rec(u"客户%1"_qs.arg(i), u"杭州市文一路%1号"_qs.arg(i), u"138"_qs);
+        EXPECT_EQ(matcher.Find(r, i % 2 == 0), list.Items(i)) << i;
+    }
+    matcher.Add(second);
+    EXPECT_EQ(matcher.Find(zhang, false), second);
+}
