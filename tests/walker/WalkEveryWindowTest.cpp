@@ -96,6 +96,7 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_JXC_SALES", u"保存 stores the order a window proposes: for the last customer, or a copy (重复销售)"},
     {u"T_JXC_PURCHASE", u"the same for purchases"},
     {u"T_JXC_QUOTATION", u"and for quotations (添加报价's 保存)"},
+    {u"T_JXC_RETURN", u"and for returns (添加退货's 保存)"},
     {u"T_SYS.SETTINGTEXT[*]IndustryID",
         u"进销存设置 shows 通用行业 while none was ever chosen; its 确定 stores what it shows"},
     {u"T_LARGE_TEXT", u"进销存设置's 确定 stores its lists as shown, an empty one as an empty text"},
