@@ -270,13 +270,7 @@ public:
             read = TBcd::FromDouble(AValue.toDouble(), scale, exact);
         if (!read)
             return AValue.toString();
-        QString t = exact.ToString();
-        if (t.contains(QLatin1Char('.'))) {
-            while (t.endsWith(QLatin1Char('0')))
-                t.chop(1);
-            if (t.endsWith(QLatin1Char('.')))
-                t.chop(1);
-        }
+        const QString t = TDisplayFormat::BcdText(exact);
         return t == QLatin1String("-0") ? QStringLiteral("0") : t;
     }
 
