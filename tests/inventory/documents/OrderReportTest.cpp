@@ -384,10 +384,22 @@ TEST_F(OrderReportDb, ASalesOrderPrintsItsHeadingLinesEmptyRowsAndCapitalTotal)
     TFrxConfig_Template* label = r.GetActiveTemplateConfig();
     ASSERT_TRUE(label->IsSmallLabel);
     label->PaperID = 780100;
-    label->ReportMargin_LeftMM = label->ReportMargin_RightMM = 2;
-    r.BuildReport();
-    EXPECT_FALSE(TfrxReportHelper::GetMemoVisible(r.frxReport002, QStringLiteral("Master_Remark")));
-    EXPECT_GE(TfrxReportHelper::GetMemoWidthCM(r.frxReport002, QStringLiteral("Master_GoodsName")), 0.5);
+    // Still too wide with the name at its minimum, the columns share the label's width: the
+    // price and amount print on the paper, not past its edge.
+    for (const double margin : {2.0, 30.0}) {
+        label->ReportMargin_LeftMM = label->ReportMargin_RightMM = margin;
+        const TfrxPreparedReport onLabel = r.BuildReport();
+        EXPECT_FALSE(TfrxReportHelper::GetMemoVisible(r.frxReport002, QStringLiteral("Master_Remark")));
+        QStringList printed;
+        for (const TfrxPreparedPage& page : onLabel.Pages)
+            for (const TfrxPreparedItem& it : page.Items) {
+                printed << it.Text;
+                EXPECT_LE(it.RectCM.right(), (80 - margin) / 10 + 1e-6)
+                    << margin << " mm margins: " << it.Text.toStdString();
+            }
+        for (const char* money : {"12.50", "2.50"})
+            EXPECT_TRUE(printed.contains(QLatin1String(money))) << margin << " mm margins: " << money;
+    }
 }
 
 TEST_F(OrderReportDb, AStockOutPrintsOnlyTheMovedLinesAndTheZeroPriceMode)

@@ -649,6 +649,25 @@ void TOrderReport::ApplyGridColumns(TfrxReport& R, const TFrxConfig_Template& T)
         x->Visible = false;
     for (TfrxMemoView* x : name)
         x->WidthCM = std::max(orp::MinColumnCM, TJxcDecimal::Sub(x->WidthCM, TJxcDecimal::Sub(S, W)));
+    // On label paper the name alone cannot give up the excess: the visible
+    // columns then share the grid's width in proportion, or the price and
+    // amount would run off the paper with no sign.
+    const qint64 sum = TJxcDecimal::ToScaled(GetSumColumnWidth_IngoreRemark());
+    const qint64 room = TJxcDecimal::ToScaled(W);
+    if (sum <= room)
+        return;
+    const TfrxBand* header = H::FindBand(R, QStringLiteral("bandGridHeader"));
+    if (!header)
+        return;
+    for (const TfrxMemoView* h : TfrxComponentHelper::CollectMemos(*header)) {
+        if (!h->Visible || !h->Name.startsWith(QStringLiteral("Header_"), Qt::CaseInsensitive))
+            continue;
+        const QString field = h->Name.mid(7);
+        const qint64 w = TJxcDecimal::ToScaled(h->WidthCM) * room / sum;
+        for (const char* p : {"Header_", "Master_", "ChildSpace_"})
+            if (TfrxMemoView* x = H::FindMemo(R, QLatin1String(p) + field))
+                x->WidthCM = TJxcDecimal::FromScaled(w);
+    }
 }
 
 void TOrderReport::ApplySummaryBand(TfrxReport& R, const TFrxConfig_Template& T)
@@ -917,9 +936,16 @@ TfrxPreparedReport TOrderReport::BuildReport()
             for (const char* n : {"mv_Title001_Title", "mvFooterRemark0", "mvFooterRemark1",
                      "mvFooterRemark2", "mvFooterRemark3", "mvFooterRemark4", "mvFooterRemark5"})
                 H::SetMemoWidthCM(R, QLatin1String(n), w);
-            for (const char* n : orp::FriendPairs)
-                H::SetMemoWidthCM(R, QStringLiteral("mv_bandFriend001_") + QLatin1String(n),
-                    std::max(orp::MinColumnCM, w - 1.6));
+            // The captions give way too on the narrowest strip, so a value never
+            // starts past the paper's edge.
+            const double caption = std::min(1.6, w - orp::MinColumnCM);
+            for (const char* n : orp::FriendPairs) {
+                H::SetMemoWidthCM(R, QStringLiteral("lbl_bandFriend001_") + QLatin1String(n), caption);
+                if (TfrxMemoView* v = H::FindMemo(R, QStringLiteral("mv_bandFriend001_") + QLatin1String(n))) {
+                    v->LeftCM = caption;
+                    v->WidthCM = TJxcDecimal::Sub(w, caption);
+                }
+            }
         } else {
             const double w = (p->PaperWidthMM - p->LeftMarginMM - p->RightMarginMM) / 10;
             for (int i = 0; i <= 5; ++i)
