@@ -632,7 +632,10 @@ bool TFrameEditGrid::eventFilter(QObject* AWatched, QEvent* AEvent)
                 return true;
             }
             if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                PostLine();
+                // A line that refused its typing keeps its cell current: what
+                // is typed after the message mends that cell, never the next.
+                if (!PostLine())
+                    return true;
                 // Enter moves on like Tab.
                 if (k->key() != Qt::Key_Tab) {
                     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

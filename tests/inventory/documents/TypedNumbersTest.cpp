@@ -598,3 +598,32 @@ TEST_P(TypedNumbersTest, ReadsAsTypedOrSaysWhatItCouldNotRead)
 
 INSTANTIATE_TEST_SUITE_P(EveryField, TypedNumbersTest, ::testing::ValuesIn(d_tnum::Cases),
     [](const ::testing::TestParamInfo<d_tnum::TCase>& AInfo) { return std::string(AInfo.param.Name); });
+
+// A cell that refused its typing stays the current one: what the user types
+// after the message mends it, and the next column keeps what it holds.
+using TypedAfterARefusalTest = TypedNumbersTest;
+TEST_F(TypedAfterARefusalTest, TheNextTypingMendsTheRefusedCellNotTheNextColumn)
+{
+    for (const int key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Enter");
+        ui.Messages.clear();
+        TJxcDlgSales dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(customer));
+        dlg.show();
+        ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+        TDBGridEh* grid = dlg.frmDetail->Grid1;
+        gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("1.000006"), key);
+        ASSERT_FALSE(ui.Messages.isEmpty());
+        EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("最多只能有5位小数")));
+        gridinput::TypeText(grid, QStringLiteral("3"));
+        const QModelIndex at = grid->currentIndex();
+        QWidget* editor = at.isValid() ? grid->indexWidget(at) : nullptr;
+        ASSERT_NE(editor, nullptr);
+        gridinput::PressKey(editor, Qt::Key_Return);
+        dlg.btnSave->click();
+        Finish(&dlg);
+        EXPECT_EQ(Text(QStringLiteral("select first 1 QtyStr || '|' || GoodsUnit from t_Jxc_Sales_Detail "
+                                      "order by DetailID desc")),
+            QStringLiteral("3|") + Text(QStringLiteral("select GoodsUnit from t_Jxc_Goods where GoodsID=1")));
+    }
+}
