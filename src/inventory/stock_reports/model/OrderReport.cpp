@@ -941,7 +941,8 @@ TfrxPreparedReport TOrderReport::BuildReport()
             const double caption = std::min(1.6, w - orp::MinColumnCM);
             for (const char* n : orp::FriendPairs) {
                 H::SetMemoWidthCM(R, QStringLiteral("lbl_bandFriend001_") + QLatin1String(n), caption);
-                if (TfrxMemoView* v = H::FindMemo(R, QStringLiteral("mv_bandFriend001_") + QLatin1String(n))) {
+                if (TfrxMemoView* v
+                    = H::FindMemo(R, QStringLiteral("mv_bandFriend001_") + QLatin1String(n))) {
                     v->LeftCM = caption;
                     v->WidthCM = TJxcDecimal::Sub(w, caption);
                 }
