@@ -645,9 +645,13 @@ bool TFrameEditGrid::eventFilter(QObject* AWatched, QEvent* AEvent)
             }
         } else if (AEvent->type() == QEvent::FocusOut) {
             auto* f = static_cast<QFocusEvent*>(AEvent);
-            // An editor of the grid taking the focus is no leaving.
+            // An editor of the grid taking the focus is no leaving. Nor is
+            // 取消 taking it: the document is dropped whole, and a refusal
+            // shown on the press would swallow the click and keep the window.
             QWidget* now = QApplication::focusWidget();
-            if (f->reason() != Qt::PopupFocusReason && !(now && Grid1->isAncestorOf(now)))
+            const bool cancelling
+                = now && now->objectName() == QLatin1String("btnCancel") && now->window() == window();
+            if (f->reason() != Qt::PopupFocusReason && !(now && Grid1->isAncestorOf(now)) && !cancelling)
                 PostLine();
         }
     } else if (AWatched == Grid1->viewport()) {

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -626,4 +627,24 @@ TEST_F(TypedAfterARefusalTest, TheNextTypingMendsTheRefusedCellNotTheNextColumn)
                                       "order by DetailID desc")),
             QStringLiteral("3|") + Text(QStringLiteral("select GoodsUnit from t_Jxc_Goods where GoodsID=1")));
     }
+}
+
+// 取消 pressed while a line holds a refused number closes the window and
+// stores nothing. The refusal is not shown again: on screen its box takes
+// the press, the click never lands and the window cannot be left.
+TEST_F(TypedAfterARefusalTest, CancelLeavesAWindowWhoseLineHoldsARefusedNumber)
+{
+    const int before = Scalar(QStringLiteral("select count(*) from t_Jxc_Sales"));
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(customer));
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+    gridinput::TypeIntoCell(dlg.frmDetail->Grid1, 0, QStringLiteral("QtyStr"), QStringLiteral("1.000006"));
+    ui.Messages.clear();
+    QTest::mouseClick(dlg.btnCancel, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), before);
 }
