@@ -397,8 +397,8 @@ TEST_F(OrderReportDb, ASalesOrderPrintsItsHeadingLinesEmptyRowsAndCapitalTotal)
                 EXPECT_LE(it.RectCM.right(), (80 - margin) / 10 + 1e-6)
                     << margin << " mm margins: " << it.Text.toStdString();
             }
-        for (const char* money : {"12.50", "2.50"})
-            EXPECT_TRUE(printed.contains(QLatin1String(money))) << margin << " mm margins: " << money;
+        for (const QString& shown : {QStringLiteral("12.50"), QStringLiteral("2.50"), QStringLiteral("苹果")})
+            EXPECT_TRUE(printed.contains(shown)) << margin << " mm margins: " << shown.toStdString();
     }
 }
 

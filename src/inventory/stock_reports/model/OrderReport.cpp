@@ -17,7 +17,8 @@
 
 namespace orderreport {
 
-// A column never goes narrower than this on narrow label paper.
+// The goods name is narrowed no further than this; a strip narrower still
+// has all columns share its width.
 constexpr double MinColumnCM = 0.5;
 
 QString Ds(const char* AField, const char* ASet = "dsMain")
@@ -647,18 +648,20 @@ void TOrderReport::ApplyGridColumns(TfrxReport& R, const TFrxConfig_Template& T)
     }
     for (TfrxMemoView* x : remark)
         x->Visible = false;
-    for (TfrxMemoView* x : name)
-        x->WidthCM = std::max(orp::MinColumnCM, TJxcDecimal::Sub(x->WidthCM, TJxcDecimal::Sub(S, W)));
-    // On label paper the name alone cannot give up the excess: the visible
-    // columns then share the grid's width in proportion, or the price and
-    // amount would run off the paper with no sign.
-    const qint64 sum = TJxcDecimal::ToScaled(GetSumColumnWidth_IngoreRemark());
-    const qint64 room = TJxcDecimal::ToScaled(W);
-    if (sum <= room)
+    // The name gives up the excess while it keeps a readable width. On
+    // label paper it cannot: the visible columns then share the grid's width
+    // in proportion, or the price and amount would run off the paper.
+    const double narrowed = TJxcDecimal::Sub(name[0]->WidthCM, TJxcDecimal::Sub(S, W));
+    if (name[0]->Visible && narrowed >= orp::MinColumnCM) {
+        for (TfrxMemoView* x : name)
+            x->WidthCM = narrowed;
         return;
+    }
     const TfrxBand* header = H::FindBand(R, QStringLiteral("bandGridHeader"));
     if (!header)
         return;
+    const qint64 sum = TJxcDecimal::ToScaled(S);
+    const qint64 room = TJxcDecimal::ToScaled(W);
     for (const TfrxMemoView* h : TfrxComponentHelper::CollectMemos(*header)) {
         if (!h->Visible || !h->Name.startsWith(QStringLiteral("Header_"), Qt::CaseInsensitive))
             continue;
