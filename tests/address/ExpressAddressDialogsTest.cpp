@@ -670,3 +670,19 @@ TEST_F(ExpressAddressDialogs, ASpaceTypedFirstPressesNoButton)
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
     EXPECT_EQ(RowCount(), before);
 }
+
+// 填写面单 opens with the caret in the receiver's name: the sender is mostly
+// the shop's own, and what the user types first is whom the parcel goes to.
+TEST_F(ExpressAddressDialogs, TheWaybillInputTakesTheFirstTypingAsTheReceiver)
+{
+    T_ExpressAddressAndGoodsInfo info;
+    info.SenderAddress.FromDemo_Sender();
+    const QString sender = info.SenderAddress.Name();
+    modaldriver::WhenShown<TDlgInputAddress>([](TDlgInputAddress* d) {
+        typedkeys::AtCaret(u"王五"_qs);
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TDlgInputAddress_UI::Show(nullptr, info));
+    EXPECT_EQ(info.ReceiverAddress.Name(), u"王五"_qs);
+    EXPECT_EQ(info.SenderAddress.Name(), sender);
+}

@@ -3,6 +3,7 @@
 #include "WindowWalker.h"
 
 #include "support/TypedKeys.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -176,10 +177,15 @@ void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
     const QList<QWidget*> fields = Fields(AWindow);
     if (fields.isEmpty())
         return;
+    // The first field, or the one what opened the window chose (the margin
+    // named by the clicked item).
+    QWidget* opening = TKeyboardHelper::OpeningField(AWindow);
+    if (!fields.contains(opening))
+        opening = fields.first();
     QWidget* at = Focused(AWindow);
-    if (at != fields.first())
+    if (at != opening)
         AFaults << QStringLiteral("打开时光标不在第一个框「%1」里，而在「%2」上")
-                       .arg(LabelOf(fields.first(), AWindow),
+                       .arg(LabelOf(opening, AWindow),
                            at ? LabelOf(at, AWindow) : QStringLiteral("（没有控件）"));
     QPointer<QWidget> before(AWindow->focusWidget());
     fields.first()->setFocus(Qt::TabFocusReason);

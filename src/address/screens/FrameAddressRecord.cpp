@@ -5,6 +5,7 @@
 #include "address/screens/DlgPasteAddress.h"
 #include "app/Procedure.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -270,6 +271,8 @@ TDlgInputAddress::TDlgInputAddress(QWidget* AOwner)
     EditGoodsPackageCount->setObjectName(QStringLiteral("EditGoodsPackageCount"));
     EditRemark1 = new QLineEdit(pnlEditOther);
     EditRemark1->setObjectName(QStringLiteral("EditRemark1"));
+    // The sender is mostly the shop's own: what is typed first is the receiver.
+    TKeyboardHelper::SetOpeningField(frmSenderReceiver->frmReceiver->EditName);
 }
 
 T_ExpressAddressAndGoodsInfo TDlgInputAddress::ExpressAddressAndGoodsInfo() const

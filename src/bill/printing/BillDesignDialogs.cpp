@@ -13,6 +13,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/TypedNumber.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/TypedEdit.h"
 
 #include <QComboBox>
@@ -256,6 +257,8 @@ bool TDlgNewTemplate::Init(int ABillID)
     if (const TBillCompanyList* companies = BillCompanyList())
         for (int i = 0; i < companies->Count(); ++i)
             cboCompany->addItem(companies->Items(i)->CompanyName, companies->Items(i)->CompanyID);
+    // A new template is named first; its paper is mostly the proposed one.
+    TKeyboardHelper::SetOpeningField(EditTemplateName);
     EditTemplateName->setFocus();
     return true;
 }

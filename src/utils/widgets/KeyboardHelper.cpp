@@ -21,6 +21,7 @@ namespace keyboardhelper_detail {
 // Set on a read-only box whose Tab stop the show took away, so that the
 // stop comes back once the box takes typing again.
 constexpr const char* TabStopTaken = "ppTabStopTaken";
+constexpr const char* OpeningFieldProperty = "ppOpeningField";
 
 // A spin box or combo box answers for the line edit inside it.
 const QWidget* OwnerOf(const QWidget* AControl)
@@ -224,13 +225,33 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
     const QList<QWidget*> fields = FieldsInReadingOrder(AWindow);
     if (fields.isEmpty())
         return;
-    QWidget* first = fields.first();
+    QWidget* first = OpeningField(AWindow);
+    if (!fields.contains(first))
+        first = fields.first();
     first->setFocus(Qt::OtherFocusReason);
     // As Tab would: what is typed first replaces the proposed value.
     if (auto* edit = qobject_cast<QLineEdit*>(first))
         edit->selectAll();
     else if (auto* combo = qobject_cast<QComboBox*>(first); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
+}
+
+void TKeyboardHelper::SetOpeningField(QWidget* AField)
+{
+    if (AField)
+        AField->window()->setProperty(OpeningFieldProperty, QVariant::fromValue<QObject*>(AField));
+}
+
+QWidget* TKeyboardHelper::OpeningField(QWidget* AWindow)
+{
+    if (!AWindow)
+        return nullptr;
+    // Compared, never followed: only a field still living in that window.
+    const QObject* chosen = AWindow->property(OpeningFieldProperty).value<QObject*>();
+    for (QWidget* w : AWindow->findChildren<QWidget*>())
+        if (w == chosen)
+            return w;
+    return nullptr;
 }
 
 void TKeyboardHelper::SpaceClicksTick(

@@ -207,6 +207,24 @@ TEST_F(FrameBillTest, NewTemplateRefusesNarrowPaperAndNumbersUserTemplatesFrom55
     EXPECT_TRUE(templates.Find_ByTemplateID(55550001));
 }
 
+// 新建自定义模板 opens with the caret in the template's name, the proposed
+// name selected: what is typed first names the template, the paper stays.
+TEST_F(FrameBillTest, NewTemplateTakesTheFirstTypingAsItsName)
+{
+    AddTemplate(120, 100, 180, 0, 0);
+    QString proposedWidth;
+    modaldriver::WhenShown<TDlgNewTemplate>([&proposedWidth](TDlgNewTemplate* d) {
+        proposedWidth = d->EditPaperWidth->text();
+        typedkeys::AtCaret(QStringLiteral("我的模板"));
+        d->btnOK->click();
+    });
+    const int id = TDlgNewTemplate_UI::Show(nullptr, 1001);
+    const TBillTemplate* made = templates.Find_ByTemplateID(id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->TemplateName, QStringLiteral("我的模板"));
+    EXPECT_EQ(QString::number(made->PaperWidthMM), proposedWidth);
+}
+
 // Ticks the first AnyCount field nodes of the picker and confirms.
 void PickFields(TDlgSelectBlocks* ADialog, int ACount)
 {

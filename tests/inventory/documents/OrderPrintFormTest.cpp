@@ -647,3 +647,34 @@ TEST_F(PrintFormDb, TheLongestCompanyHeadingIsTypedAndStoredWholeOnEveryForm)
             EXPECT_TRUE(config.contains(v)) << v.toStdString();
     }
 }
+
+// A margin item opens the margins dialog with the caret in that margin: what
+// is typed at once (the text selected) replaces it and no other.
+TEST_F(PrintFormDb, AMarginItemPutsTheCaretInItsOwnMargin)
+{
+    for (const char* item : {"上：", "下：", "左：", "右："}) {
+        SCOPED_TRACE(item);
+        TJxcFormOrderFrx form;
+        ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+        form.show();
+        TFrxConfig_Template* t = form.frmReport->GetActiveTemplateConfig();
+        ASSERT_NE(t, nullptr);
+        t->ReportMargin_TopMM = 10;
+        t->ReportMargin_BottomMM = 0;
+        t->ReportMargin_LeftMM = 30;
+        t->ReportMargin_RightMM = 30;
+        WhenShown<TDlgFrxPageMargins>([](TDlgFrxPageMargins*) { typedkeys::AtCaret(QStringLiteral("7\r")); });
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItem* i :
+            form.tvMenu->findItems(QString::fromUtf8(item), Qt::MatchStartsWith | Qt::MatchRecursive))
+            node = i;
+        ASSERT_NE(node, nullptr);
+        form.RunNode(node);
+        t = form.frmReport->GetActiveTemplateConfig();
+        const QString margin = QString::fromUtf8(item);
+        EXPECT_EQ(t->ReportMargin_TopMM, margin == u"上：" ? 7 : 10);
+        EXPECT_EQ(t->ReportMargin_BottomMM, margin == u"下：" ? 7 : 0);
+        EXPECT_EQ(t->ReportMargin_LeftMM, margin == u"左：" ? 7 : 30);
+        EXPECT_EQ(t->ReportMargin_RightMM, margin == u"右：" ? 7 : 30);
+    }
+}

@@ -7,6 +7,7 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/PrinterPropertyDialog.h"
 #include "utils/widgets/TypedEdit.h"
 #include "utils/widgets/xPrinter.h"
@@ -234,6 +235,7 @@ void TDlgFrxPageMargins::FocusByItemName(const QString& AItemName)
         if (AItemName.contains(QLatin1String(w), Qt::CaseInsensitive))
             focus = e;
     if (focus) {
+        TKeyboardHelper::SetOpeningField(focus);
         focus->setFocus();
         focus->selectAll();
     }
