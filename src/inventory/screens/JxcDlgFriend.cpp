@@ -12,6 +12,7 @@
 #include "utils/text/xAddress.h"
 #include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
 #include <QApplication>
@@ -220,6 +221,7 @@ bool TJxcDlgFriend::Init_ForModify(int AFriendID, bool AForRemark)
     DataSetToControl();
     if (AForRemark) {
         PageControl->setCurrentIndex(0);
+        TKeyboardHelper::SetOpeningField(MemoRemark);
         MemoRemark->setFocus();
     }
     return true;

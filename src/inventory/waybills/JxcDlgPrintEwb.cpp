@@ -6,6 +6,7 @@
 #include "ewb/screens/FrameEwb.h"
 #include "utils/system/xWin.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -74,6 +75,8 @@ void TJxcDlgPrintEwb::FormActivate()
 {
     TBaseFormSizable::FormActivate();
     QLineEdit* name = frmEwb->frmReceiver->EditName;
-    if (name && name->isVisible() && name->isEnabled())
+    if (name && name->isVisible() && name->isEnabled()) {
+        TKeyboardHelper::SetOpeningField(name);
         name->setFocus();
+    }
 }

@@ -34,6 +34,7 @@
 #include "inventory/waybills/JxcFormPrintSalesGoodsMaterialLabelEntrance.h"
 #include "inventory/waybills/JxcWaybillsSetup.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "support/PdfPrintTarget.h"
 #include "utils/widgets/xPrinter.h"
 
@@ -302,6 +303,19 @@ TEST_F(WaybillScreensDb, PurchaseWaybillGoesToTheSuppliersContact)
     Menu()->popPrintEwb1->trigger();
     EXPECT_EQ(name, "李四");
     EXPECT_EQ(address, "工业路8号");
+    // The caret starts in the receiver's name: what is typed first replaces
+    // the receiver, never the shop's own sender.
+    QString sender, senderBefore;
+    modaldriver::WhenShown<TJxcDlgPrintEwb>([&](TJxcDlgPrintEwb* D) {
+        senderBefore = D->frmEwb->frmSender->AddressRecord().Name();
+        typedkeys::AtCaret(QStringLiteral("王五"));
+        name = D->frmEwb->frmReceiver->AddressRecord().Name();
+        sender = D->frmEwb->frmSender->AddressRecord().Name();
+        D->btnClose->click();
+    });
+    Menu()->popPrintEwb1->trigger();
+    EXPECT_EQ(name, "王五");
+    EXPECT_EQ(sender, senderBefore);
 }
 
 TEST_F(WaybillScreensDb, CustomerListPrintsForTheCurrentCustomer)

@@ -17,6 +17,7 @@
 #include "inventory/documents/screens/JxcOrderStateBatchToolbar.h"
 #include "inventory/model/NumberState.h"
 #include "support/PaintedTexts.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,6 +83,31 @@ TEST_F(StateScreensDb, ASingleCollectionProposesTheOpenMoneyAndRefusesZero)
     EXPECT_TRUE(review.frmHeader->EditQty3->isHidden());
     TJxcDlgSalesMoney_Single missing(nullptr, TJxcSalesMoneyTrack::Invoice);
     EXPECT_FALSE(missing.Init_ForAdd(99));
+}
+
+// A collection under review changes only its remark, and opens with the
+// caret there: what the user types first becomes the remark.
+TEST_F(StateScreensDb, ACollectionUnderReviewTakesTheFirstTypingAsItsRemark)
+{
+    TJxcDlgSalesMoney_Single dlg(nullptr, TJxcSalesMoneyTrack::Collection);
+    ASSERT_TRUE(dlg.Init_ForAdd(3));
+    dlg.btnOK->click();
+    ASSERT_GT(dlg.NewRecordID(), 0);
+
+    TJxcDlgSalesMoney_Single review(nullptr, TJxcSalesMoneyTrack::Collection);
+    ASSERT_TRUE(review.Init_ForModify(dlg.NewRecordID()));
+    review.setModal(true);
+    review.show();
+    QApplication::setActiveWindow(&review);
+    QApplication::processEvents();
+    typedkeys::AtCaret(QStringLiteral("复核无误"));
+    review.btnOK->click();
+    EXPECT_EQ(Text(QStringLiteral("select Remark from t_Jxc_Account_Change where ChangeID=%1")
+                       .arg(dlg.NewRecordID())),
+        QStringLiteral("复核无误"));
+    EXPECT_EQ(Text(QStringLiteral("select AccountName from t_Jxc_Account_Change where ChangeID=%1")
+                       .arg(dlg.NewRecordID())),
+        dlg.cboAccountName->currentText());
 }
 
 TEST_F(StateScreensDb, ABatchCollectionOfOneCustomerCollectsOnlyTheOrdersShown)

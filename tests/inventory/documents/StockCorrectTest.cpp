@@ -204,6 +204,20 @@ TEST_F(StockCorrectTest, APastedRemarkLongerThanItsColumnIsCutWhereItShows)
     EXPECT_EQ(ReadLedger().Row.Remark, shown);
 }
 
+// 库存修正 opens with the caret in 操作备注: what is typed first is the
+// remark, and the quantity typed after it into its own box is the count.
+TEST_F(StockCorrectTest, TheFirstTypingIsTheRemark)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
+        typedkeys::AtCaret(QStringLiteral("年终盘点"));
+        stockcorrecttest::Type(d->EditNewQty, QStringLiteral("12"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TJxcDlgStockCorrect_UI::Show_ForAdd(nullptr, 1));
+    EXPECT_EQ(ReadLedger().Row.Remark, QStringLiteral("年终盘点"));
+}
+
 TEST_F(StockCorrectTest, DialogRefusesWhenAnotherWorkstationMovedTheGoods)
 {
     AddGoods(1, QStringLiteral("螺丝"), 10);

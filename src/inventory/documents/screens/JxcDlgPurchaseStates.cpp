@@ -25,6 +25,7 @@
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -273,6 +274,8 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForModify(int ARecordID)
     edtCreationDateTime->setText(dtv::ToQDateTime(created).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     // An undated record is dated by its creation.
     dtpBusinessDateTime->setDateTime(dtv::ToQDateTime(business > 0 ? business : created));
+    // A review changes only its remark.
+    TKeyboardHelper::SetOpeningField(MemoRemark);
     MemoRemark->setFocus();
     return true;
 }

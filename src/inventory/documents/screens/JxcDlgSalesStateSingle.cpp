@@ -12,6 +12,7 @@
 #include "ui/FrameEditGrid.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
 #include <QComboBox>
@@ -239,6 +240,8 @@ bool TJxcDlgSalesMoney_Single::Init_ForModify(int ARecordID)
     MemoRemark->setPlainText(stored.Input.Remark);
     edtCreationDateTime->setText(
         dtv::ToQDateTime(stored.CreationDateTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    // A review changes only its remark.
+    TKeyboardHelper::SetOpeningField(MemoRemark);
     MemoRemark->setFocus();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "inventory/model/JxcGoods.h"
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/TypedEdit.h"
 
 #include <QFormLayout>
@@ -58,6 +59,7 @@ TJxcDlgStockCorrect::TJxcDlgStockCorrect(QWidget* AOwner)
     connect(EditNewQty, &QLineEdit::textEdited, this, &TJxcDlgStockCorrect::EditNewQtyEdited);
     connect(EditIncQty, &QLineEdit::textEdited, this, &TJxcDlgStockCorrect::EditIncQtyEdited);
     setTabOrder(memoRemark, EditIncQty);
+    TKeyboardHelper::SetOpeningField(memoRemark);
     memoRemark->setFocus();
 }
 
