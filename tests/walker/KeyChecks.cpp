@@ -183,6 +183,9 @@ void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
     if (!fields.contains(opening))
         opening = fields.first();
     QWidget* at = Focused(AWindow);
+    if (QWidget* meant = TKeyboardHelper::CaretMovedFrom(AWindow))
+        AFaults << QStringLiteral("窗口自己把光标放进「%1」，打开时却被移到「%2」里")
+                       .arg(LabelOf(meant, AWindow), LabelOf(opening, AWindow));
     if (at != opening)
         AFaults << QStringLiteral("打开时光标不在第一个框「%1」里，而在「%2」上")
                        .arg(LabelOf(opening, AWindow),

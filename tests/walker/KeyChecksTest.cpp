@@ -7,6 +7,7 @@
 #include "WindowWalker.h"
 
 #include "support/ScriptedUi.h"
+#include "ui/BaseDlgOKCancel.h"
 #include "utils/widgets/KeyboardHelper.h"
 
 #include <QComboBox>
@@ -70,9 +71,56 @@ public:
     QPushButton* OK = nullptr;
 };
 
+// 名称 above 备注; the window's own code puts the caret in 备注, declared
+// as its opening field or not.
+class TTwoFields : public TBaseDlgOKCancel {
+public:
+    TTwoFields(const QString& ATitle, bool ADeclared)
+        : TBaseDlgOKCancel(nullptr)
+    {
+        setWindowTitle(ATitle);
+        resize(400, 200);
+        auto* nameLabel = new QLabel(QStringLiteral("名称"), this);
+        nameLabel->setGeometry(10, 10, 60, 24);
+        auto* name = new QLineEdit(this);
+        name->setGeometry(80, 10, 200, 24);
+        nameLabel->setBuddy(name);
+        auto* remarkLabel = new QLabel(QStringLiteral("备注"), this);
+        remarkLabel->setGeometry(10, 50, 60, 24);
+        auto* remark = new QLineEdit(this);
+        remark->setGeometry(80, 50, 200, 24);
+        remarkLabel->setBuddy(remark);
+        if (ADeclared)
+            TKeyboardHelper::SetOpeningField(remark);
+        remark->setFocus();
+    }
+};
+
 } // namespace keycheckstest_detail
 
 using keycheckstest_detail::TChooser;
+using keycheckstest_detail::TTwoFields;
+
+// A field the window's own code chose for the caret, moved away by the
+// rule of the first field, is named unless the window declared it.
+TEST(KeyChecks, NameACaretMovedOffTheFieldTheWindowChose)
+{
+    for (const bool declared : {false, true}) {
+        SCOPED_TRACE(declared);
+        ScriptedUi ui;
+        TWindowWalker walker(ui);
+        const QString title = declared ? QStringLiteral("备注甲") : QStringLiteral("备注乙");
+        walker.Visit(title, 1, [&] {
+            TTwoFields d(title, declared);
+            d.exec();
+        });
+        if (declared)
+            EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(walker.Faults.join(u'\n').toStdString(),
+                "备注乙：窗口自己把光标放进「备注」，打开时却被移到「名称」里");
+    }
+}
 
 TEST(KeyChecks, NameEnterThatPressesABoxsButtonAndACaretOffTheFirstField)
 {

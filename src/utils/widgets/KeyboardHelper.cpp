@@ -22,6 +22,7 @@ namespace keyboardhelper_detail {
 // stop comes back once the box takes typing again.
 constexpr const char* TabStopTaken = "ppTabStopTaken";
 constexpr const char* OpeningFieldProperty = "ppOpeningField";
+constexpr const char* CaretMovedFromProperty = "ppCaretMovedFrom";
 
 // A spin box or combo box answers for the line edit inside it.
 const QWidget* OwnerOf(const QWidget* AControl)
@@ -228,6 +229,8 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
     QWidget* first = OpeningField(AWindow);
     if (!fields.contains(first))
         first = fields.first();
+    if (QWidget* had = AWindow->focusWidget(); had && had != first && fields.contains(had))
+        AWindow->setProperty(CaretMovedFromProperty, QVariant::fromValue<QObject*>(had));
     first->setFocus(Qt::OtherFocusReason);
     // As Tab would: what is typed first replaces the proposed value.
     if (auto* edit = qobject_cast<QLineEdit*>(first))
@@ -242,16 +245,33 @@ void TKeyboardHelper::SetOpeningField(QWidget* AField)
         AField->window()->setProperty(OpeningFieldProperty, QVariant::fromValue<QObject*>(AField));
 }
 
-QWidget* TKeyboardHelper::OpeningField(QWidget* AWindow)
+namespace keyboardhelper_detail {
+
+// The window's field kept under AProperty. Compared, never followed: only
+// a field still living in that window.
+QWidget* FieldNamedBy(QWidget* AWindow, const char* AProperty)
 {
     if (!AWindow)
         return nullptr;
-    // Compared, never followed: only a field still living in that window.
-    const QObject* chosen = AWindow->property(OpeningFieldProperty).value<QObject*>();
+    const QObject* kept = AWindow->property(AProperty).value<QObject*>();
+    if (!kept)
+        return nullptr;
     for (QWidget* w : AWindow->findChildren<QWidget*>())
-        if (w == chosen)
+        if (w == kept)
             return w;
     return nullptr;
+}
+
+} // namespace keyboardhelper_detail
+
+QWidget* TKeyboardHelper::OpeningField(QWidget* AWindow)
+{
+    return keyboardhelper_detail::FieldNamedBy(AWindow, OpeningFieldProperty);
+}
+
+QWidget* TKeyboardHelper::CaretMovedFrom(QWidget* AWindow)
+{
+    return keyboardhelper_detail::FieldNamedBy(AWindow, CaretMovedFromProperty);
 }
 
 void TKeyboardHelper::SpaceClicksTick(

@@ -40,6 +40,10 @@ void OrderFieldsAndFocus(QWidget* AWindow);
 // back (null when none was chosen or it is gone).
 void SetOpeningField(QWidget* AField);
 QWidget* OpeningField(QWidget* AWindow);
+// A field the window's own code put the caret in before it opened, which
+// OrderFieldsAndFocus then moved away from (null when none): a choice of
+// the window that should have been declared with SetOpeningField.
+QWidget* CaretMovedFrom(QWidget* AWindow);
 
 // Space on the view's current row (outside a cell editor) runs AClick with
 // that index, and the view does nothing else with the key.

@@ -34,8 +34,8 @@
 #include "inventory/waybills/JxcFormPrintSalesGoodsMaterialLabelEntrance.h"
 #include "inventory/waybills/JxcWaybillsSetup.h"
 #include "support/ModalDriver.h"
-#include "support/TypedKeys.h"
 #include "support/PdfPrintTarget.h"
+#include "support/TypedKeys.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QAction>

@@ -225,8 +225,6 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForAdd(int APurchaseID)
     if (cboAccountName)
         cboAccountName->setCurrentText(
             TJxcAccountChangeDB::GetLastAccountName_ByFriendID(FPurchase->FriendID));
-    EditThisMoney->selectAll();
-    EditThisMoney->setFocus();
     return true;
 }
 
