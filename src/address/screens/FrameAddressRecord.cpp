@@ -271,8 +271,6 @@ TDlgInputAddress::TDlgInputAddress(QWidget* AOwner)
     EditGoodsPackageCount->setObjectName(QStringLiteral("EditGoodsPackageCount"));
     EditRemark1 = new QLineEdit(pnlEditOther);
     EditRemark1->setObjectName(QStringLiteral("EditRemark1"));
-    // The sender is mostly the shop's own: what is typed first is the receiver.
-    TKeyboardHelper::SetOpeningField(frmSenderReceiver->frmReceiver->EditName);
 }
 
 T_ExpressAddressAndGoodsInfo TDlgInputAddress::ExpressAddressAndGoodsInfo() const
@@ -300,7 +298,7 @@ void TDlgInputAddress::FormActivate()
     const bool first = IsFirstActive;
     TBaseDlgOKCancel::FormActivate();
     if (first) {
-        frmSenderReceiver->frmReceiver->EditName->setFocus();
+        TKeyboardHelper::SetOpeningField(frmSenderReceiver->frmReceiver->EditName);
         IsFirstActive = false;
     }
 }

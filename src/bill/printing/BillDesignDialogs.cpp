@@ -259,7 +259,6 @@ bool TDlgNewTemplate::Init(int ABillID)
             cboCompany->addItem(companies->Items(i)->CompanyName, companies->Items(i)->CompanyID);
     // A new template is named first; its paper is mostly the proposed one.
     TKeyboardHelper::SetOpeningField(EditTemplateName);
-    EditTemplateName->setFocus();
     return true;
 }
 

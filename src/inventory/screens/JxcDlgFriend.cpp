@@ -222,7 +222,6 @@ bool TJxcDlgFriend::Init_ForModify(int AFriendID, bool AForRemark)
     if (AForRemark) {
         PageControl->setCurrentIndex(0);
         TKeyboardHelper::SetOpeningField(MemoRemark);
-        MemoRemark->setFocus();
     }
     return true;
 }

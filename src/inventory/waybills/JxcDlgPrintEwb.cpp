@@ -75,8 +75,6 @@ void TJxcDlgPrintEwb::FormActivate()
 {
     TBaseFormSizable::FormActivate();
     QLineEdit* name = frmEwb->frmReceiver->EditName;
-    if (name && name->isVisible() && name->isEnabled()) {
+    if (name && name->isVisible() && name->isEnabled())
         TKeyboardHelper::SetOpeningField(name);
-        name->setFocus();
-    }
 }

@@ -241,8 +241,10 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
 
 void TKeyboardHelper::SetOpeningField(QWidget* AField)
 {
-    if (AField)
-        AField->window()->setProperty(OpeningFieldProperty, QVariant::fromValue<QObject*>(AField));
+    if (!AField)
+        return;
+    AField->window()->setProperty(OpeningFieldProperty, QVariant::fromValue<QObject*>(AField));
+    AField->setFocus(Qt::OtherFocusReason);
 }
 
 namespace keyboardhelper_detail {

@@ -274,7 +274,6 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForModify(int ARecordID)
     dtpBusinessDateTime->setDateTime(dtv::ToQDateTime(business > 0 ? business : created));
     // A review changes only its remark.
     TKeyboardHelper::SetOpeningField(MemoRemark);
-    MemoRemark->setFocus();
     return true;
 }
 

@@ -242,7 +242,6 @@ bool TJxcDlgSalesMoney_Single::Init_ForModify(int ARecordID)
         dtv::ToQDateTime(stored.CreationDateTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     // A review changes only its remark.
     TKeyboardHelper::SetOpeningField(MemoRemark);
-    MemoRemark->setFocus();
     return true;
 }
 

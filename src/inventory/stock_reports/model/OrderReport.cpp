@@ -20,6 +20,8 @@ namespace orderreport {
 // The goods name is narrowed no further than this; a strip narrower still
 // has all columns share its width.
 constexpr double MinColumnCM = 0.5;
+// The caption column of the sticker receipt's customer rows.
+constexpr double LabelCaptionCM = 1.6;
 
 QString Ds(const char* AField, const char* ASet = "dsMain")
 {
@@ -349,12 +351,12 @@ void TOrderReport::BuildDesign002()
     const char* fields[]
         = {"FRIENDNAME", "ADDRESS", "PHONENUMBERS", "BusinessDateTime", "OrderIDString", "LOGISTICSNAME"};
     for (int i = 0; i < 6; ++i) {
-        m = orp::Memo(b, QStringLiteral("lbl_bandFriend001_") + QLatin1String(names[i]), 0, 0.5 * i, 1.6, 0.5,
-            QString::fromUtf8(captions[i]), 9);
+        m = orp::Memo(b, QStringLiteral("lbl_bandFriend001_") + QLatin1String(names[i]), 0, 0.5 * i,
+            orp::LabelCaptionCM, 0.5, QString::fromUtf8(captions[i]), 9);
         m->Frame = true;
         m->Align = TfrxAlign::None;
-        m = orp::Memo(b, QStringLiteral("mv_bandFriend001_") + QLatin1String(names[i]), 1.6, 0.5 * i, w - 1.6,
-            0.5, orp::Ds(fields[i]), 9);
+        m = orp::Memo(b, QStringLiteral("mv_bandFriend001_") + QLatin1String(names[i]), orp::LabelCaptionCM,
+            0.5 * i, w - orp::LabelCaptionCM, 0.5, orp::Ds(fields[i]), 9);
         m->Frame = true;
         if (i == 3)
             m->DisplayFormat = QStringLiteral("yyyy-mm-dd ");
@@ -941,7 +943,7 @@ TfrxPreparedReport TOrderReport::BuildReport()
                 H::SetMemoWidthCM(R, QLatin1String(n), w);
             // The captions give way too on the narrowest strip, so a value never
             // starts past the paper's edge.
-            const double caption = std::min(1.6, w - orp::MinColumnCM);
+            const double caption = std::min(orp::LabelCaptionCM, w - orp::MinColumnCM);
             for (const char* n : orp::FriendPairs) {
                 H::SetMemoWidthCM(R, QStringLiteral("lbl_bandFriend001_") + QLatin1String(n), caption);
                 if (TfrxMemoView* v

@@ -236,7 +236,6 @@ void TDlgFrxPageMargins::FocusByItemName(const QString& AItemName)
             focus = e;
     if (focus) {
         TKeyboardHelper::SetOpeningField(focus);
-        focus->setFocus();
         focus->selectAll();
     }
 }

@@ -60,7 +60,6 @@ TJxcDlgStockCorrect::TJxcDlgStockCorrect(QWidget* AOwner)
     connect(EditIncQty, &QLineEdit::textEdited, this, &TJxcDlgStockCorrect::EditIncQtyEdited);
     setTabOrder(memoRemark, EditIncQty);
     TKeyboardHelper::SetOpeningField(memoRemark);
-    memoRemark->setFocus();
 }
 
 void TJxcDlgStockCorrect::ShowQty(QLineEdit* AEdit, double AValue)
