@@ -177,10 +177,10 @@ void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
     const QList<QWidget*> fields = Fields(AWindow);
     if (fields.isEmpty())
         return;
-    // The first field, or the one what opened the window chose (the margin
-    // named by the clicked item).
+    // The first field, or what the window declared (the margin named by the
+    // clicked item, a list, the scanner's box).
     QWidget* opening = TKeyboardHelper::OpeningField(AWindow);
-    if (!fields.contains(opening))
+    if (!fields.contains(opening) && !(opening && opening->isVisible() && opening->isEnabled()))
         opening = fields.first();
     QWidget* at = Focused(AWindow);
     if (QWidget* meant = TKeyboardHelper::CaretMovedFrom(AWindow))
