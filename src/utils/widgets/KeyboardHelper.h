@@ -32,8 +32,10 @@ QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
 // When a window opens: read-only boxes lose their Tab stop, Tab leaves a
 // text box as it leaves a one-line box, Tab goes through the inputs in
 // reading order and then through the rest in their old order, and the caret
-// goes into the first field. Run at the show and again once the window's
-// own work at its first activation is done (which may build its fields).
+// goes into the declared opening (one that is shown, enabled and not
+// read-only) or else the first field, its proposed text or number selected.
+// Run at the show and again once the window's own work at its first
+// activation is done (which may build its fields).
 void OrderFieldsAndFocus(QWidget* AWindow);
 // The control the caret starts in when AField's window opens, in place of
 // the first field: a field, a list, a grid, a box (the caret is put there
