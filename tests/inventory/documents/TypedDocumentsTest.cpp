@@ -620,9 +620,9 @@ TEST_F(TypedDocumentsDb, TheOrderTakesTypingFromItsOpeningAndNotInTheCustomersBo
 
 // What a shop types at a window's opening (a digit and Enter, a barcode
 // scan, Space) does what the window is for: a scan adds its goods to an
-// order, Space ticks the batch's first order, an amount is the amount; it
-// never becomes a transaction mode, a customer, a date, an account or a
-// search.
+// order, Space ticks an order of a batch, an amount is the amount; it never
+// becomes a transaction mode, a customer, a date, a quantity, an account or
+// a search.
 TEST_F(TypedDocumentsDb, WhatIsTypedAtTheOpeningDoesWhatTheWindowIsFor)
 {
     AddGoods(1, QStringLiteral("螺丝"), 100, 10, QStringLiteral("6901234567890"));
@@ -666,12 +666,13 @@ TEST_F(TypedDocumentsDb, WhatIsTypedAtTheOpeningDoesWhatTheWindowIsFor)
         {"批量收票", [] { TJxcDlgPurchaseInvoice_Batch_UI::Show(nullptr); }, QStringLiteral(" "), "btnOK",
             QStringLiteral("select list(PurchaseID) from t_Jxc_Purchase_Invoice"), QStringLiteral("8")},
         {"单笔出库", [] { TJxcDlgSalesStockOut_UI::Show_ForAdd(nullptr, 5); }, scan, "btnOK",
-            QStringLiteral("select extract(year from BusinessDateTime) from t_Jxc_Stock_Out where SalesID=5"),
-            year},
+            QStringLiteral("select extract(year from BusinessDateTime) || '|' || OutGoodsQty from "
+                           "t_Jxc_Stock_Out where SalesID=5"),
+            year + QStringLiteral("|3.00000")},
         {"单笔入库", [] { TJxcDlgPurchaseStockIn_Single_UI::Show_ForAdd(nullptr, 8); }, scan, "btnOK",
-            QStringLiteral(
-                "select extract(year from BusinessDateTime) from t_Jxc_Stock_In where PurchaseID=8"),
-            year},
+            QStringLiteral("select extract(year from BusinessDateTime) || '|' || InGoodsQty from "
+                           "t_Jxc_Stock_In where PurchaseID=8"),
+            year + QStringLiteral("|4.00000")},
         {"单笔付款", [] { TJxcDlgPurchasePay_UI::Show_ForAdd_Manual(nullptr, 8); }, QStringLiteral("25\r"),
             "btnOK",
             QStringLiteral(
