@@ -217,31 +217,9 @@ TEST_F(UntouchedDesignsTest, BlocksBeyondASmallerPaperArePrintedOnItAndTheDesign
             beyond << m.captured(1);
     }
     ASSERT_TRUE(beyond.contains(QStringLiteral("收件人手机电话"))) << beyond.join(',').toStdString();
-    {
-        TFormPrintExpress form;
-        form.resize(1100, 700);
-        form.show();
-        QApplication::processEvents();
-        TFrameBillForExpress* f = form.frmExpress;
-        ASSERT_EQ(f->TemplateID(), 990001);
-        modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
-            typedkeys::Retype(d->EditFactWidth, QStringLiteral("150"));
-            typedkeys::Retype(d->EditFactHeight, QStringLiteral("100"));
-            d->btnOK->click();
-        });
-        ASSERT_TRUE(form.frmLeftTree);
-        treenodeclick::Click(form.frmLeftTree->tvMenu, QStringLiteral("纸张大小"));
-        ASSERT_EQ(f->BillPanel1->Sheet().PaperSizeText(), QStringLiteral("150 × 100 mm"));
-        modaldriver::WhenShown<TDlgInputAddress>([](TDlgInputAddress* d) {
-            d->frmSenderReceiver->frmSender->btnInputDemo->click();
-            d->frmSenderReceiver->frmReceiver->btnInputDemo->click();
-            d->btnOK->click();
-        });
-        form.btnInputAddress->click();
-        QApplication::processEvents();
-
-        // On the screen: each such block inside the paper, its text whole;
-        // red edged where the blocks brought there lie over each other.
+    // On the screen: each such block inside the paper, its text there;
+    // red edged where the blocks brought there lie over each other.
+    const auto shownBeyond = [&beyond](TFrameBillForExpress* f) {
         TBillSheet& sheet = f->BillPanel1->Sheet();
         const QImage screen = f->BillPanel1->grab().toImage();
         QMap<QString, QString> texts;
@@ -271,20 +249,24 @@ TEST_F(UntouchedDesignsTest, BlocksBeyondASmallerPaperArePrintedOnItAndTheDesign
             EXPECT_GE(red, 10) << red << " of " << all;
         }
         EXPECT_EQ(texts.size(), beyond.size());
-
+        return texts;
+    };
+    // 打印快递单: the page holds each of those texts whole, nothing cut by
+    // the paper's edge, and nothing is said.
+    const auto printAndRead = [this](TFormPrintExpress& AForm, const QMap<QString, QString>& ATexts) {
+        const qsizetype job = pdf.jobs.size() + 1;
         modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
-        form.btnPrint->click();
-        ASSERT_EQ(pdf.jobs.size(), 1) << ui.LastMessage().toStdString();
+        AForm.btnPrint->click();
+        ASSERT_EQ(pdf.jobs.size(), job) << ui.LastMessage().toStdString();
         EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
         // Drawn over each other, each block's words are read in the order drawn.
         const QString words = Run(QStringLiteral("pdftotext"),
-            {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf.FilePath(1), QStringLiteral("-")});
+            {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf.FilePath(job), QStringLiteral("-")});
         const auto pages = longestshop::PageWords(words);
         ASSERT_EQ(pages.size(), 1);
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        for (auto it = ATexts.cbegin(); it != ATexts.cend(); ++it)
             EXPECT_TRUE(longestshop::ReadsWhole(pages[0], it.value()))
                 << it.key().toStdString() << ": " << it.value().toStdString();
-        // And nothing is cut by the paper's edge.
         static const QRegularExpression size(
             QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
         const QRegularExpressionMatch page = size.match(words);
@@ -292,12 +274,60 @@ TEST_F(UntouchedDesignsTest, BlocksBeyondASmallerPaperArePrintedOnItAndTheDesign
         const QRectF paper(0, 0, page.captured(1).toDouble(), page.captured(2).toDouble());
         for (const longestshop::TPageWord& w : pages[0])
             EXPECT_TRUE(paper.contains(w.Box)) << w.Text.toStdString();
+    };
+    // 填写面单 with 自动填写示范地址 for both parties.
+    const auto fillWithTheDemo = [](TFormPrintExpress& AForm) {
+        modaldriver::WhenShown<TDlgInputAddress>([](TDlgInputAddress* d) {
+            d->frmSenderReceiver->frmSender->btnInputDemo->click();
+            d->frmSenderReceiver->frmReceiver->btnInputDemo->click();
+            d->btnOK->click();
+        });
+        AForm.btnInputAddress->click();
+        QApplication::processEvents();
+    };
+    const auto expectPublished = [&] {
+        const TBillTemplate after = Stored(990001);
+        EXPECT_EQ(after.PaperWidthMM, 150);
+        EXPECT_EQ(after.PaperHeightMM, 100);
+        EXPECT_EQ(after.BlocksConfig.toStdString(), published.BlocksConfig.toStdString());
+        EXPECT_EQ(after.BlocksCrcCode.toStdString(), published.BlocksCrcCodeDef.toStdString());
+    };
+
+    QMap<QString, QString> printed;
+    {
+        TFormPrintExpress form;
+        form.resize(1100, 700);
+        form.show();
+        QApplication::processEvents();
+        TFrameBillForExpress* f = form.frmExpress;
+        ASSERT_EQ(f->TemplateID(), 990001);
+        modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+            typedkeys::Retype(d->EditFactWidth, QStringLiteral("150"));
+            typedkeys::Retype(d->EditFactHeight, QStringLiteral("100"));
+            d->btnOK->click();
+        });
+        ASSERT_TRUE(form.frmLeftTree);
+        treenodeclick::Click(form.frmLeftTree->tvMenu, QStringLiteral("纸张大小"));
+        ASSERT_EQ(f->BillPanel1->Sheet().PaperSizeText(), QStringLiteral("150 × 100 mm"));
+        fillWithTheDemo(form);
+        printed = shownBeyond(f);
+        printAndRead(form, printed);
         form.close();
     }
-    const TBillTemplate after = Stored(990001);
-    EXPECT_EQ(after.PaperWidthMM, 150);
-    EXPECT_EQ(after.PaperHeightMM, 100);
-    EXPECT_EQ(after.BlocksConfig.toStdString(), published.BlocksConfig.toStdString());
-    EXPECT_EQ(after.BlocksCrcCode.toStdString(), published.BlocksCrcCodeDef.toStdString());
+    expectPublished();
+
+    // Opened again, the design loaded on the smaller paper: the same.
+    {
+        TFormPrintExpress form;
+        form.resize(1100, 700);
+        form.show();
+        QApplication::processEvents();
+        fillWithTheDemo(form);
+        const QMap<QString, QString> shown = shownBeyond(form.frmExpress);
+        EXPECT_EQ(shown.keys(), printed.keys());
+        printAndRead(form, shown);
+        form.close();
+    }
+    expectPublished();
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
 }
