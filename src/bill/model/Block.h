@@ -124,7 +124,6 @@ public:
     // the paper. Only what the user changes is stored: until the block is
     // moved or sized again, its line keeps the design's place.
     void MoveOntoPaper(const QPoint& ATopLeft);
-    bool IsMovedOntoPaper() const { return FMovedOntoPaper; }
 
     bool IsOverlaped() const { return FIsOverlaped; }
     void SetIsOverlaped(bool V);
