@@ -576,7 +576,10 @@ bool TBillSheet::CheckIsOutOfBoundary()
         TBlock* b = Blocks[i];
         if (b->Left() < 0 || b->Top() < 0 || b->Left() + b->Width() + 1 > Width()
             || b->Top() + b->Height() + 1 > Height()) {
-            b->MoveOntoPaper(QPoint((Width() - b->Width()) / 2, (Height() - b->Height()) / 2));
+            // Centred; one larger than the paper starts at its edge, so the
+            // page's edge cuts none of its start.
+            b->MoveOntoPaper(
+                QPoint(qMax(0, (Width() - b->Width()) / 2), qMax(0, (Height() - b->Height()) / 2)));
             moved = true;
         }
     }

@@ -128,7 +128,8 @@ public:
     void ClearOtherCheckBlocks(TDataBlock* ACheckedBlock);
     bool CheckIsOverlaped();
     // Shows every block that lies partly off the paper at the paper's
-    // centre, then checks overlaps; true when one moved. Run when a design
+    // centre (from its top or left edge when the block is larger than the
+    // paper), then checks overlaps; true when one moved. Run when a design
     // is loaded and when the paper changes; the blocks' lines keep the
     // design's places (TBlock::MoveOntoPaper), so nothing is stored for it.
     bool CheckIsOutOfBoundary();
