@@ -16,6 +16,7 @@
 #include "support/ModalDriver.h"
 #include "support/MouseDrag.h"
 #include "support/ScriptedUi.h"
+#include "support/TreeNodeClick.h"
 #include "support/TypedKeys.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 
@@ -89,16 +90,7 @@ protected:
 // A click on the node of the left design tree captioned ACaption.
 void ClickTreeNode(TFormEwbBillDesigner* ADesigner, const QString& ACaption)
 {
-    QTreeWidget* tree = ADesigner->frmLeftTree->tvMenu;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->text(0) != ACaption)
-            continue;
-        tree->scrollToItem(*it);
-        const QRect r = tree->visualItemRect(*it); // on the caption's first letters
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
-        return;
-    }
-    ADD_FAILURE() << "no node " << ACaption.toStdString();
+    treenodeclick::Click(ADesigner->frmLeftTree->tvMenu, ACaption);
 }
 
 TBlock* BlockNamed(TFormEwbBillDesigner* ADesigner, const QString& AName)
@@ -135,7 +127,7 @@ TEST_F(EwbDesignerTest, ADesignerClosedWithoutAMoveLeavesTheDesign)
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages[0].Text.toStdString();
 }
 
-TEST_F(EwbDesignerTest, ASmallerPaperMovesNoBlockAndAUserMoveIsStored)
+TEST_F(EwbDesignerTest, ASmallerPaperShowsItsBlocksOnItStoresNoneAndAUserMoveIsStored)
 {
     // 纸张大小 80 × 100, then 关闭返回.
     Design(kYunda, [](TFormEwbBillDesigner* d) {
@@ -154,13 +146,14 @@ TEST_F(EwbDesignerTest, ASmallerPaperMovesNoBlockAndAUserMoveIsStored)
     EXPECT_EQ(t.BlocksConfig.toStdString(), t.BlocksConfigDef.toStdString());
     EXPECT_EQ(t.BlocksCrcCode.toStdString(), t.BlocksCrcCodeDef.toStdString());
 
-    // Opened again on the smaller paper: the blocks are where the design has them.
-    QRect mark;
-    Design(kYunda, [&mark](TFormEwbBillDesigner* d) {
+    // Opened again on the smaller paper: the mark the design has beyond it
+    // is shown on it; the design is not written.
+    bool markOnPaper = false;
+    Design(kYunda, [&markOnPaper](TFormEwbBillDesigner* d) {
         if (TBlock* b = BlockNamed(d, QStringLiteral("电子面单子单标记")))
-            mark = b->Bounds();
+            markOnPaper = QRect(QPoint(0, 0), d->frmBill->BillPanel1->Sheet().Size()).contains(b->Bounds());
     });
-    EXPECT_EQ(mark.topLeft(), QPoint(TMyUtil::mmToPx(78), TMyUtil::mmToPx(2)));
+    EXPECT_TRUE(markOnPaper);
     t = Stored(kYunda);
     EXPECT_EQ(t.BlocksConfig.toStdString(), t.BlocksConfigDef.toStdString());
     EXPECT_EQ(t.BlocksCrcCode.toStdString(), t.BlocksCrcCodeDef.toStdString());

@@ -240,9 +240,9 @@ void TBillSheet::RebuildBlocks(const QString& AText, int AMode)
         }
     }
     BringBlocksToFront_Z();
-    // A design is shown where it was drawn, off the paper if need be (a
-    // smaller paper only clips it): only the user moves blocks.
-    CheckIsOverlaped();
+    // Blocks beyond a smaller paper are shown and printed on it; the design
+    // keeps their places until the user moves them.
+    CheckIsOutOfBoundary();
     m_added.clear();
     MarkDesignSaved();
     if (OnRepaint)
@@ -572,11 +572,14 @@ bool TBillSheet::CheckIsOverlaped()
 bool TBillSheet::CheckIsOutOfBoundary()
 {
     bool moved = false;
-    for (TBlock* b : m_added) {
+    for (int i = 0; i < Blocks.Count(); ++i) {
+        TBlock* b = Blocks[i];
         if (b->Left() < 0 || b->Top() < 0 || b->Left() + b->Width() + 1 > Width()
             || b->Top() + b->Height() + 1 > Height()) {
-            b->SetBounds(
-                QRect((Width() - b->Width()) / 2, (Height() - b->Height()) / 2, b->Width(), b->Height()));
+            // Centred; one larger than the paper starts at its edge, so the
+            // page's edge cuts none of its start.
+            b->MoveOntoPaper(
+                QPoint(qMax(0, (Width() - b->Width()) / 2), qMax(0, (Height() - b->Height()) / 2)));
             moved = true;
         }
     }

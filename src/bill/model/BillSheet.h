@@ -127,9 +127,11 @@ public:
     int DeleteFields_NonReference();
     void ClearOtherCheckBlocks(TDataBlock* ACheckedBlock);
     bool CheckIsOverlaped();
-    // Moves a block added since the design was loaded that lies partly off
-    // the paper to the paper's centre, then checks overlaps; true when one
-    // moved. The design's own blocks stay where it has them.
+    // Shows every block that lies partly off the paper at the paper's
+    // centre (from its top or left edge when the block is larger than the
+    // paper), then checks overlaps; true when one moved. Run when a design
+    // is loaded and when the paper changes; the blocks' lines keep the
+    // design's places (TBlock::MoveOntoPaper), so nothing is stored for it.
     bool CheckIsOutOfBoundary();
     void BringBlocksToFront_Z();
     void BringToFront(TBlock* ABlock);

@@ -164,10 +164,19 @@ void TBlock::SetBounds(const QRect& R)
 {
     if (R == FBounds)
         return;
+    FMovedOntoPaper = false;
     // Where the block was must be painted again too, or a move leaves a trail.
     Repaint();
     FBounds = R;
     Repaint();
+}
+
+void TBlock::MoveOntoPaper(const QPoint& ATopLeft)
+{
+    const QPoint design = FMovedOntoPaper ? FDesignPlace : FBounds.topLeft();
+    SetBounds(QRect(ATopLeft, FBounds.size()));
+    FDesignPlace = design;
+    FMovedOntoPaper = FBounds.topLeft() != design;
 }
 
 QFont TBlock::DrawFont() const
@@ -184,19 +193,24 @@ void TBlock::Repaint()
 }
 
 // A block not moved since its millimetres were set keeps them exactly.
+double TBlock::MMOf(int APx, int ASetPx, double ASetMM)
+{
+    return APx == ASetPx ? ASetMM : TMyUtil::PxTomm(APx);
+}
+
 double TBlock::LeftMM() const
 {
-    return Left() == FLeftPx ? FLeftMM : TMyUtil::PxTomm(Left());
+    return MMOf(Left(), FLeftPx, FLeftMM);
 }
 
 double TBlock::TopMM() const
 {
-    return Top() == FTopPx ? FTopMM : TMyUtil::PxTomm(Top());
+    return MMOf(Top(), FTopPx, FTopMM);
 }
 
 double TBlock::WidthMM() const
 {
-    return Width() == FWidthPx ? FWidthMM : TMyUtil::PxTomm(Width());
+    return MMOf(Width(), FWidthPx, FWidthMM);
 }
 
 double TBlock::HeightMM() const
@@ -288,12 +302,13 @@ QString TBlock::ConfigLineString() const
     TConfigLine c;
     c.WriteString(QStringLiteral("Kind"), BlockKindName());
     c.WriteString(QStringLiteral("Name"), ConfigName());
-    c.WriteFloat(QStringLiteral("LeftMM"), LeftMM());
-    c.WriteFloat(QStringLiteral("TopMM"), TopMM());
+    const QPoint at = FMovedOntoPaper ? FDesignPlace : FBounds.topLeft();
+    c.WriteFloat(QStringLiteral("LeftMM"), MMOf(at.x(), FLeftPx, FLeftMM));
+    c.WriteFloat(QStringLiteral("TopMM"), MMOf(at.y(), FTopPx, FTopMM));
     c.WriteFloat(QStringLiteral("WidthMM"), WidthMM());
     c.WriteFloat(QStringLiteral("HeightMM"), HeightMM());
-    c.WriteInteger(QStringLiteral("Left"), DPI96_Left());
-    c.WriteInteger(QStringLiteral("Top"), DPI96_Top());
+    c.WriteInteger(QStringLiteral("Left"), Dpi96(at.x()));
+    c.WriteInteger(QStringLiteral("Top"), Dpi96(at.y()));
     c.WriteInteger(QStringLiteral("Width"), DPI96_Width());
     c.WriteInteger(QStringLiteral("Height"), DPI96_Height());
     WriteStyleItems(c);

@@ -116,8 +116,14 @@ public:
     static QString KindName(TBlockKindType AKind);
     // "Label" means Text; otherwise the kind of that name, any case.
     static TBlockKindType KindByName(const QString& AName);
+    // The block's line as stored: a block the boundary check brought onto
+    // the paper keeps its design's place there.
     QString ConfigLineString() const;
     void SetProperties_ByConfigLine(const TConfigLine& AConfigLine);
+    // Where the boundary check shows and prints a block its design has off
+    // the paper. Only what the user changes is stored: until the block is
+    // moved or sized again, its line keeps the design's place.
+    void MoveOntoPaper(const QPoint& ATopLeft);
 
     bool IsOverlaped() const { return FIsOverlaped; }
     void SetIsOverlaped(bool V);
@@ -162,8 +168,12 @@ protected:
     bool FIsDragging = false;
 
 private:
+    // Millimetres of a side: as set while its pixels are those they gave.
+    static double MMOf(int APx, int ASetPx, double ASetMM);
     TBillSheet* FOwner;
     QRect FBounds {20, 20, 200, 20};
+    bool FMovedOntoPaper = false;
+    QPoint FDesignPlace;
 };
 
 class TDataBlock : public TBlock {

@@ -856,6 +856,8 @@ bool TFrameBill::Sub_ModifyPaperSize()
     BillPanel1->SetPaperWidthMM(t->PaperWidthMM);
     BillPanel1->SetPaperHeightMM(t->PaperHeightMM);
     ApplyPanelSize();
+    // What now lies beyond the paper is shown and printed on it, as on a load.
+    BillPanel1->Sheet().CheckIsOutOfBoundary();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "bill/model/BillSheet.h"
 #include "bill/model/BlockKinds.h"
 #include "bill/screens/BillPanel.h"
+#include "support/LongestShop.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -250,6 +251,35 @@ TEST_F(DrawingFixture, PrintedTextSitsWhereMarginsAndRatesPutIt)
                 topInk = y;
     EXPECT_GE(topInk, 775);
     EXPECT_LT(topInk, 775 + 8 * 600 / 25.4);
+}
+
+// A block wider than the paper, beyond it in the design, is brought onto
+// the paper from its left edge: the text prints whole, none of it past the
+// page's edges, and the design keeps the block's place.
+TEST_F(DrawingFixture, ABlockWiderThanThePaperIsBroughtOntoItFromItsLeftEdge)
+{
+    TBillSheet sheet;
+    sheet.SetPaperWidthMM(230);
+    sheet.SetPaperHeightMM(127);
+    const QString design = QStringLiteral(
+        "[Kind=Text][Name=收件详细地址][LeftMM=120][TopMM=30][WidthMM=240][HeightMM=8][FontName=宋体]"
+        "[FontSize=14][HorAlign=1]");
+    sheet.SetBlocksConfig_WhenStart(design);
+    auto* text = dynamic_cast<TTextBlock*>(sheet.Blocks[0]);
+    const QString address = QStringLiteral("广东省深圳市罗湖区深南中路9999号901室");
+    text->FField->FDataString = address;
+    EXPECT_EQ(text->Left(), 0);
+    EXPECT_TRUE(sheet.BlocksConfig().startsWith(design.left(design.indexOf(QStringLiteral("[FontName")))))
+        << sheet.BlocksConfig().toStdString();
+    const QString pdf = dir.filePath("wide.pdf");
+    PrintToPdf(sheet, pdf, 600);
+    const QString html = RunTool("pdftotext", {"-bbox", pdf, "-"});
+    const auto pages = longestshop::PageWords(html);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(longestshop::ReadsWhole(pages[0], address)) << html.toStdString();
+    const QRectF page(0, 0, 230 / 25.4 * 72, 127 / 25.4 * 72);
+    for (const longestshop::TPageWord& w : pages[0])
+        EXPECT_TRUE(page.contains(w.Box)) << w.Text.toStdString();
 }
 
 TEST_F(DrawingFixture, PrinterGeometryAndRates)

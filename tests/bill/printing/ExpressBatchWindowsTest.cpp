@@ -591,11 +591,11 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatSheetFileFollowsEachRowAndAReRunAsksFi
     EXPECT_EQ(printedInFile().size(), 5);
 }
 
-// The batch window only shows the template: a smaller paper set there keeps
-// the design where it is (the receiver's half beyond the paper), and neither
-// that window nor the next one opened on the smaller paper writes the
-// design; a block the user drags there is stored on close, the others as
-// they were.
+// The batch window only shows the template: on a smaller paper set there
+// the receiver's half, beyond it in the design, is shown on the paper, and
+// neither that window nor the next one opened on the smaller paper writes
+// the design; a block the user drags there is stored on close, the others
+// as they were.
 TEST_F(ExpressBatchWindowsTest, TheBatchWindowStoresOnlyADesignTheUserMovedThere)
 {
     ASSERT_NO_FATAL_FAILURE(CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill")));
@@ -653,17 +653,18 @@ TEST_F(ExpressBatchWindowsTest, TheBatchWindowStoresOnlyADesignTheUserMovedThere
     EXPECT_EQ(t.BlocksConfig.toStdString(), published.BlocksConfig.toStdString());
     EXPECT_EQ(t.BlocksCrcCode.toStdString(), published.BlocksCrcCodeDef.toStdString());
 
-    // Opened on the smaller paper: the receiver stays beyond it, nothing is written.
-    int receiverLeft = 0;
+    // Opened on the smaller paper: the receiver is shown on it, nothing is written.
+    bool receiverOnPaper = false;
     bool remarkShown = false;
     modaldriver::WhenShown<TFormPrintExpressForP2>([&](TFormPrintExpressForP2* w) {
         if (TBlock* b = blockOf(w, "收件人姓名"))
-            receiverLeft = b->Left();
+            receiverOnPaper
+                = QRect(QPoint(0, 0), w->frmExpress->BillPanel1->Sheet().Size()).contains(b->Bounds());
         remarkShown = blockOf(w, "固定备注1");
         w->btnClose->click();
     });
     printNormal->click();
-    EXPECT_EQ(receiverLeft, TMyUtil::mmToPx(132));
+    EXPECT_TRUE(receiverOnPaper);
     EXPECT_TRUE(remarkShown);
     t = stored();
     EXPECT_EQ(t.BlocksConfig.toStdString(), published.BlocksConfig.toStdString());

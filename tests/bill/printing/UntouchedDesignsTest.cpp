@@ -1,25 +1,38 @@
 // A bill window that only shows its template never writes it: opened and
 // closed by Esc, each starter template keeps its published design and check
 // code, so an import of templates still takes it for the published one. A
-// block the user drags is stored when the window closes.
+// block the user drags is stored when the window closes. Blocks beyond a
+// smaller paper are shown and printed on it, and still not stored.
 
 #include "BillPrintingFixture.h"
+#include "address/screens/FrameAddressRecord.h"
 #include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/FormPrintAccountBills.h"
+#include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FormPrintGeneralLabel.h"
 #include "bill/printing/FormPrintShippingLabel.h"
 #include "bill/printing/FrameBill.h"
+#include "bill/printing/FrameBillForExpress.h"
 
 #include "bill/model/BillSheet.h"
 #include "bill/model/Block.h"
+#include "bill/model/BlockKinds.h"
 #include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgSelectSlipPrinter.h"
+#include "support/LongestShop.h"
 #include "support/ModalDriver.h"
 #include "support/MouseDrag.h"
+#include "support/TreeNodeClick.h"
+#include "support/TypedKeys.h"
 #include "ui/BaseFormSizable.h"
+#include "utils/widgets/FrameGeneralMenuTree.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QMap>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -182,4 +195,139 @@ TEST_F(UntouchedDesignsTest, AddingAFieldMovesNoBlockOfTheDesign)
         const QString line = LineOf(after.BlocksConfig, QString::fromUtf8(name));
         EXPECT_TRUE(line.startsWith(place)) << line.toStdString();
     }
+}
+
+// 通用快递单 set to 纸张大小 150 × 100 and filled with the demo addresses:
+// every block the design has beyond that paper is brought onto it, marked
+// red on the screen where it overlaps another, and printed whole without
+// a message; neither the print nor closing the window stores the design.
+TEST_F(UntouchedDesignsTest, BlocksBeyondASmallerPaperArePrintedOnItAndTheDesignStays)
+{
+    printers.Names = {QStringLiteral("P1")};
+    names.Find_ByBillID(1001)->LastTemplateID = 990001;
+    const TBillTemplate published = Stored(990001);
+    // The blocks the published design has beyond 150 × 100 mm.
+    QStringList beyond;
+    static const QRegularExpression place(QStringLiteral(
+        R"re(\[Name=([^\]]*)\]\[LeftMM=([\d.]+)\]\[TopMM=([\d.]+)\]\[WidthMM=([\d.]+)\]\[HeightMM=([\d.]+)\])re"));
+    for (auto it = place.globalMatch(published.BlocksConfig); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2).toDouble() + m.captured(4).toDouble() > 150
+            || m.captured(3).toDouble() + m.captured(5).toDouble() > 100)
+            beyond << m.captured(1);
+    }
+    ASSERT_TRUE(beyond.contains(QStringLiteral("收件人手机电话"))) << beyond.join(',').toStdString();
+    // On the screen: each such block inside the paper, its text there;
+    // red edged where the blocks brought there lie over each other.
+    const auto shownBeyond = [&beyond](TFrameBillForExpress* f) {
+        TBillSheet& sheet = f->BillPanel1->Sheet();
+        const QImage screen = f->BillPanel1->grab().toImage();
+        QMap<QString, QString> texts;
+        for (int i = 0; i < sheet.Blocks.Count(); ++i) {
+            auto* b = dynamic_cast<TTextBlock*>(sheet.Blocks[i]);
+            if (!b || !beyond.contains(b->BlockName))
+                continue;
+            SCOPED_TRACE(b->BlockName.toStdString());
+            EXPECT_TRUE(QRect(QPoint(0, 0), sheet.Size()).contains(b->Bounds()));
+            texts[b->BlockName] = b->TextToDraw();
+            EXPECT_FALSE(texts[b->BlockName].trimmed().isEmpty());
+            // Its edge shows red where the blocks over it leave it seen.
+            const QRect edge = b->Bounds().adjusted(0, 0, -1, -1);
+            int red = 0, all = 0;
+            const auto look = [&](int X, int Y) {
+                ++all;
+                red += QColor(screen.pixel(X, Y)) == QColor(Qt::red) ? 1 : 0;
+            };
+            for (int x = edge.left(); x <= edge.right(); ++x) {
+                look(x, edge.top());
+                look(x, edge.bottom());
+            }
+            for (int y = edge.top() + 1; y < edge.bottom(); ++y) {
+                look(edge.left(), y);
+                look(edge.right(), y);
+            }
+            EXPECT_GE(red, 10) << red << " of " << all;
+        }
+        EXPECT_EQ(texts.size(), beyond.size());
+        return texts;
+    };
+    // 打印快递单: the page holds each of those texts whole, nothing cut by
+    // the paper's edge, and nothing is said.
+    const auto printAndRead = [this](TFormPrintExpress& AForm, const QMap<QString, QString>& ATexts) {
+        const qsizetype job = pdf.jobs.size() + 1;
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+        AForm.btnPrint->click();
+        ASSERT_EQ(pdf.jobs.size(), job) << ui.LastMessage().toStdString();
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        // Drawn over each other, each block's words are read in the order drawn.
+        const QString words = Run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf.FilePath(job), QStringLiteral("-")});
+        const auto pages = longestshop::PageWords(words);
+        ASSERT_EQ(pages.size(), 1);
+        for (auto it = ATexts.cbegin(); it != ATexts.cend(); ++it)
+            EXPECT_TRUE(longestshop::ReadsWhole(pages[0], it.value()))
+                << it.key().toStdString() << ": " << it.value().toStdString();
+        static const QRegularExpression size(
+            QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+        const QRegularExpressionMatch page = size.match(words);
+        ASSERT_TRUE(page.hasMatch());
+        const QRectF paper(0, 0, page.captured(1).toDouble(), page.captured(2).toDouble());
+        for (const longestshop::TPageWord& w : pages[0])
+            EXPECT_TRUE(paper.contains(w.Box)) << w.Text.toStdString();
+    };
+    // 填写面单 with 自动填写示范地址 for both parties.
+    const auto fillWithTheDemo = [](TFormPrintExpress& AForm) {
+        modaldriver::WhenShown<TDlgInputAddress>([](TDlgInputAddress* d) {
+            d->frmSenderReceiver->frmSender->btnInputDemo->click();
+            d->frmSenderReceiver->frmReceiver->btnInputDemo->click();
+            d->btnOK->click();
+        });
+        AForm.btnInputAddress->click();
+        QApplication::processEvents();
+    };
+    const auto expectPublished = [&] {
+        const TBillTemplate after = Stored(990001);
+        EXPECT_EQ(after.PaperWidthMM, 150);
+        EXPECT_EQ(after.PaperHeightMM, 100);
+        EXPECT_EQ(after.BlocksConfig.toStdString(), published.BlocksConfig.toStdString());
+        EXPECT_EQ(after.BlocksCrcCode.toStdString(), published.BlocksCrcCodeDef.toStdString());
+    };
+
+    QMap<QString, QString> printed;
+    {
+        TFormPrintExpress form;
+        form.resize(1100, 700);
+        form.show();
+        QApplication::processEvents();
+        TFrameBillForExpress* f = form.frmExpress;
+        ASSERT_EQ(f->TemplateID(), 990001);
+        modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+            typedkeys::Retype(d->EditFactWidth, QStringLiteral("150"));
+            typedkeys::Retype(d->EditFactHeight, QStringLiteral("100"));
+            d->btnOK->click();
+        });
+        ASSERT_TRUE(form.frmLeftTree);
+        treenodeclick::Click(form.frmLeftTree->tvMenu, QStringLiteral("纸张大小"));
+        ASSERT_EQ(f->BillPanel1->Sheet().PaperSizeText(), QStringLiteral("150 × 100 mm"));
+        fillWithTheDemo(form);
+        printed = shownBeyond(f);
+        printAndRead(form, printed);
+        form.close();
+    }
+    expectPublished();
+
+    // Opened again, the design loaded on the smaller paper: the same.
+    {
+        TFormPrintExpress form;
+        form.resize(1100, 700);
+        form.show();
+        QApplication::processEvents();
+        fillWithTheDemo(form);
+        const QMap<QString, QString> shown = shownBeyond(form.frmExpress);
+        EXPECT_EQ(shown.keys(), printed.keys());
+        printAndRead(form, shown);
+        form.close();
+    }
+    expectPublished();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
 }
