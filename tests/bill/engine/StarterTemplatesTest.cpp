@@ -409,3 +409,91 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
         }
     }
 }
+
+// Every starter template holds a shop's ordinary values where its boxes
+// are: names of 10 Chinese characters (each on one line), two phone numbers
+// and addresses of 60 characters, printed all at once - each whole,
+// readable, and no word over another.
+TEST_F(StarterTemplatesTest, EveryTemplateHoldsOrdinaryValuesWithoutOverlap)
+{
+    const auto ordinary = [](const QString& AField) {
+        const auto has
+            = [&AField](const char16_t* APart) { return AField.contains(QString::fromUtf16(APart)); };
+        if (!has(u"收件") && !has(u"发件"))
+            return QString();
+        if (has(u"地址"))
+            return longestshop::Text(AField.left(2) + u"浙江省杭州市西湖区文一西路"_qs, 60);
+        if (has(u"电话"))
+            return QStringLiteral("13800001111 0571-88886666");
+        if (has(u"姓名") || has(u"单位名称"))
+            return (AField.left(2) + u"欧阳商贸有限公司"_qs);
+        return QString();
+    };
+    for (int k = 0; k < names.Count(); ++k) {
+        TBill* bill = names.Items(k);
+        for (TBillTemplate* t : templates.PickTemplateListOfBill(bill->BillID)) {
+            SCOPED_TRACE(t->TemplateName.toStdString());
+            TBillSheet sheet;
+            LoadSheet(sheet, *t);
+            QList<std::pair<TTextBlock*, QString>> filled;
+            for (TBlock* block : sheet.Blocks.CopyListRef())
+                if (auto* text = dynamic_cast<TTextBlock_Text*>(block); text && text->FField) {
+                    const QString value = ordinary(text->FField->FieldName);
+                    if (value.isEmpty())
+                        continue;
+                    sheet.Fields.SetValues(text->FField->FieldName, value);
+                    filled << std::pair<TTextBlock*, QString> {text, value};
+                }
+            if (filled.isEmpty())
+                continue;
+            const QString pdf = dir.filePath(QStringLiteral("ordinary%1.pdf").arg(t->TemplateID));
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                printer.setResolution(600);
+                printer.setFullPage(true);
+                printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                printer.setPageSize(QPageSize(QSizeF(t->PaperWidthMM, t->PaperHeightMM),
+                    QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+                QPainter p(&printer);
+                sheet.DrawAllBlocksToPrinter(printer, p);
+            }
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            const QList<QList<longestshop::TPageWord>> pages
+                = longestshop::PageWords(QString::fromUtf8(p.readAllStandardOutput()));
+            ASSERT_EQ(pages.size(), 1);
+            const QList<longestshop::TPageWord>& page = pages[0];
+            const QStringList over = longestshop::DrawnOver(page);
+            EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+            const QStringList unreadable
+                = longestshop::Unreadable(page, filled[0].first->DrawFont().family());
+            EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+            // Each value whole inside its own box: the box holds it, no
+            // growth over a neighbour; a name on one line.
+            constexpr double ptPerMM = 72 / 25.4;
+            for (const auto& [block, value] : filled) {
+                const QString field = block->FField->FieldName;
+                const QRectF box(QPointF(block->LeftMM() - 0.5, block->TopMM() - 0.5) * ptPerMM,
+                    QPointF(
+                        block->LeftMM() + block->WidthMM() + 0.5, block->TopMM() + block->HeightMM() + 0.5)
+                        * ptPerMM);
+                QList<longestshop::TPageWord> inside;
+                for (const longestshop::TPageWord& w : page)
+                    if (box.contains(w.Box))
+                        inside << w;
+                EXPECT_TRUE(longestshop::ReadsWhole(inside, value))
+                    << field.toStdString() << " not whole in its box "
+                    << block->ConfigLineString().toStdString();
+                if (field.contains(u"姓名"_qs) || field.contains(u"单位名称"_qs))
+                    EXPECT_TRUE(std::any_of(inside.begin(), inside.end(),
+                        [&](const longestshop::TPageWord& W) {
+                            return longestshop::Squeezed(W.Text).contains(value);
+                        }))
+                        << field.toStdString() << ": not on one line";
+            }
+        }
+    }
+}
