@@ -849,6 +849,38 @@ const TStarterBox StarterBoxes[] = {
         u"FontSize=10][HorAlign=1]",
         u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=142][WidthMM=92][HeightMM=12][FontName=宋体]["
         u"FontSize=10][HorAlign=1]"},
+    // The Ky label's service texts (four lines of them) get a row of the
+    // label's width.
+    {990103, 990103,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=142][WidthMM=92][HeightMM=12][FontName=宋体]["
+        u"FontSize=10][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=142][WidthMM=92][HeightMM=9][FontName=宋体]["
+        u"FontSize=10][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=155][WidthMM=40][HeightMM=6][FontName=宋体][FontSize="
+        u"9][HorAlign=1][Prefix=寄：]",
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=152][WidthMM=40][HeightMM=5][FontName=宋体][FontSize="
+        u"9][HorAlign=1][Prefix=寄：]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=46][TopMM=155][WidthMM=50][HeightMM=6][FontName=宋体]["
+        u"FontSize=9][HorAlign=1]",
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=46][TopMM=152][WidthMM=50][HeightMM=5][FontName=宋体]["
+        u"FontSize=9][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=163][WidthMM=92][HeightMM=6][FontName=宋体][FontSize=9]["
+        u"HorAlign=1][Prefix=物品：]",
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=158][WidthMM=44][HeightMM=5][FontName=宋体][FontSize=8]["
+        u"HorAlign=1][Prefix=物品：]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单服务摘要1][LeftMM=4][TopMM=171][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"FontSize=9][HorAlign=1]",
+        u"[Kind=Text][Name=电子面单服务摘要1][LeftMM=50][TopMM=158][WidthMM=46][HeightMM=5][FontName=宋体]["
+        u"FontSize=8][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单服务摘要2][LeftMM=50][TopMM=171][WidthMM=46][HeightMM=6][FontName=宋体]["
+        u"FontSize=9][HorAlign=1]",
+        u"[Kind=Text][Name=电子面单服务摘要2][LeftMM=4][TopMM=164][WidthMM=92][HeightMM=15][FontName=宋体]["
+        u"FontSize=7][HorAlign=1]"},
 };
 
 // The blocks text with each line still as the starter stored it replaced.
