@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace databaseupdate_detail {
@@ -142,6 +143,12 @@ bool MendStarterLabels()
     return true;
 }
 
+bool MendStarterBoxes()
+{
+    TDatabaseUpdate::MendStarterBoxes();
+    return true;
+}
+
 bool MaskStoredCourierRequests()
 {
     TDatabaseUpdate::MaskStoredCourierRequests();
@@ -221,6 +228,9 @@ const TStep Steps[] = {
     // ("EwbRequestsMasked") missed the percent-encoded Unitop key and Yunda's
     // digest, so a database that had it runs this one too.
     {"EwbRequestFormsMasked", {}, nullptr, &MaskStoredCourierRequests},
+    // The starter templates' boxes of names, phones and addresses hold a
+    // shop's ordinary values: the copies the shop never changed get them.
+    {"StarterBoxesHoldOrdinaryValues", {}, nullptr, &MendStarterBoxes},
 };
 
 const TStep* FindStep(const QString& AName)
@@ -738,6 +748,197 @@ QString MendCaption(const QString& ABlocks, const TLabelCaption& AMend)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// A starter template's box that held too little of a shop's ordinary
+// values (a name of 10 characters, two phone numbers, an address of 60
+// characters): the line as the starter stored it, and as it is now.
+struct TStarterBox {
+    int FirstTemplateID;
+    int LastTemplateID;
+    const char16_t* Old;
+    const char16_t* New;
+};
+
+const TStarterBox StarterBoxes[] = {
+    {990001, 990001,
+        u"[Kind=Text][Name=发件人姓名][LeftMM=22][TopMM=24][WidthMM=40][HeightMM=7][FontName=宋体][FontSize="
+        u"12][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=发件人姓名][LeftMM=22][TopMM=24][WidthMM=46][HeightMM=7][FontName=宋体][FontSize="
+        u"12][FontBold=1][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=66][TopMM=24][WidthMM=46][HeightMM=7][FontName=宋体]["
+        u"FontSize=11][HorAlign=1]",
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=70][TopMM=21][WidthMM=42][HeightMM=10][FontName=宋体]["
+        u"FontSize=11][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=发件详细地址][LeftMM=22][TopMM=40][WidthMM=90][HeightMM=14][FontName=宋体]["
+        u"FontSize=11][HorAlign=1]",
+        u"[Kind=Text][Name=发件详细地址][LeftMM=22][TopMM=40][WidthMM=90][HeightMM=15][FontName=宋体]["
+        u"FontSize=11][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=收件人姓名][LeftMM=132][TopMM=24][WidthMM=40][HeightMM=7][FontName=宋体][FontSize="
+        u"14][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件人姓名][LeftMM=132][TopMM=24][WidthMM=54][HeightMM=7][FontName=宋体][FontSize="
+        u"14][FontBold=1][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=176][TopMM=24][WidthMM=46][HeightMM=7][FontName=宋体]["
+        u"FontSize=12][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=188][TopMM=21][WidthMM=34][HeightMM=11][FontName=宋体]["
+        u"FontSize=12][FontBold=1][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=收件人单位名称][LeftMM=132][TopMM=32][WidthMM=90][HeightMM=7][FontName=宋体]["
+        u"FontSize=11][HorAlign=1]",
+        u"[Kind=Text][Name=收件人单位名称][LeftMM=132][TopMM=33][WidthMM=90][HeightMM=7][FontName=宋体]["
+        u"FontSize=11][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=132][TopMM=40][WidthMM=90][HeightMM=16][FontName=宋体]["
+        u"FontSize=12][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=132][TopMM=41][WidthMM=90][HeightMM=16][FontName=宋体]["
+        u"FontSize=12][FontBold=1][HorAlign=1]"},
+    {990002, 990002,
+        u"[Kind=Text][Name=收件人姓名][LeftMM=4][TopMM=25][WidthMM=44][HeightMM=9][FontName=宋体][FontSize="
+        u"15][FontBold=1][HorAlign=1][Prefix=收：]",
+        u"[Kind=Text][Name=收件人姓名][LeftMM=4][TopMM=24][WidthMM=92][HeightMM=8][FontName=宋体][FontSize="
+        u"15][FontBold=1][HorAlign=1][Prefix=收：]"},
+    {990002, 990002,
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=48][TopMM=25][WidthMM=48][HeightMM=9][FontName=宋体]["
+        u"FontSize=13][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=4][TopMM=33][WidthMM=92][HeightMM=7][FontName=宋体]["
+        u"FontSize=13][FontBold=1][HorAlign=1]"},
+    {990002, 990002,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=35][WidthMM=92][HeightMM=22][FontName=宋体]["
+        u"FontSize=13][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=40][WidthMM=92][HeightMM=19][FontName=宋体]["
+        u"FontSize=13][FontBold=1][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件人姓名][LeftMM=4][TopMM=39][WidthMM=40][HeightMM=7][FontName=宋体][FontSize="
+        u"13][FontBold=1][HorAlign=1][Prefix=收：]",
+        u"[Kind=Text][Name=收件人姓名][LeftMM=4][TopMM=39][WidthMM=53][HeightMM=7][FontName=宋体][FontSize="
+        u"12][FontBold=1][HorAlign=1][Prefix=收：]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=46][TopMM=39][WidthMM=50][HeightMM=7][FontName=宋体]["
+        u"FontSize=12][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=59][TopMM=38][WidthMM=37][HeightMM=9.5][FontName=宋体]["
+        u"FontSize=11][FontBold=1][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=47][WidthMM=92][HeightMM=14][FontName=宋体]["
+        u"FontSize=12][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=48][WidthMM=92][HeightMM=14][FontName=宋体]["
+        u"FontSize=11][FontBold=1][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=64][WidthMM=40][HeightMM=6][FontName=宋体][FontSize="
+        u"10][HorAlign=1][Prefix=寄：]",
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=64][WidthMM=44][HeightMM=6][FontName=宋体][FontSize="
+        u"10][HorAlign=1][Prefix=寄：]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=46][TopMM=64][WidthMM=50][HeightMM=6][FontName=宋体]["
+        u"FontSize=10][HorAlign=1]",
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=49][TopMM=64][WidthMM=47][HeightMM=6][FontName=宋体]["
+        u"FontSize=9][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件人姓名][LeftMM=4][TopMM=133][WidthMM=40][HeightMM=7][FontName=宋体][FontSize="
+        u"11][FontBold=1][HorAlign=1][Prefix=收：]",
+        u"[Kind=Text][Name=收件人姓名][LeftMM=4][TopMM=133][WidthMM=50][HeightMM=7][FontName=宋体][FontSize="
+        u"11][FontBold=1][HorAlign=1][Prefix=收：]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=46][TopMM=133][WidthMM=50][HeightMM=7][FontName=宋体]["
+        u"FontSize=11][HorAlign=1]",
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=56][TopMM=132][WidthMM=40][HeightMM=9][FontName=宋体]["
+        u"FontSize=10][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=141][WidthMM=92][HeightMM=12][FontName=宋体]["
+        u"FontSize=10][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=142][WidthMM=92][HeightMM=12][FontName=宋体]["
+        u"FontSize=10][HorAlign=1]"},
+    // The Ky label's service texts (four lines of them) get a row of the
+    // label's width.
+    {990103, 990103,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=142][WidthMM=92][HeightMM=12][FontName=宋体]["
+        u"FontSize=10][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=142][WidthMM=92][HeightMM=9][FontName=宋体]["
+        u"FontSize=10][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=155][WidthMM=40][HeightMM=6][FontName=宋体][FontSize="
+        u"9][HorAlign=1][Prefix=寄：]",
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=152][WidthMM=40][HeightMM=5][FontName=宋体][FontSize="
+        u"9][HorAlign=1][Prefix=寄：]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=46][TopMM=155][WidthMM=50][HeightMM=6][FontName=宋体]["
+        u"FontSize=9][HorAlign=1]",
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=46][TopMM=152][WidthMM=50][HeightMM=5][FontName=宋体]["
+        u"FontSize=9][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=163][WidthMM=92][HeightMM=6][FontName=宋体][FontSize=9]["
+        u"HorAlign=1][Prefix=物品：]",
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=158][WidthMM=44][HeightMM=5][FontName=宋体][FontSize=8]["
+        u"HorAlign=1][Prefix=物品：]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单服务摘要1][LeftMM=4][TopMM=171][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"FontSize=9][HorAlign=1]",
+        u"[Kind=Text][Name=电子面单服务摘要1][LeftMM=50][TopMM=158][WidthMM=46][HeightMM=5][FontName=宋体]["
+        u"FontSize=8][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单服务摘要2][LeftMM=50][TopMM=171][WidthMM=46][HeightMM=6][FontName=宋体]["
+        u"FontSize=9][HorAlign=1]",
+        u"[Kind=Text][Name=电子面单服务摘要2][LeftMM=4][TopMM=164][WidthMM=92][HeightMM=15][FontName=宋体]["
+        u"FontSize=7][HorAlign=1]"},
+};
+
+// The blocks text with each line still as the starter stored it replaced.
+QString MendBoxes(const QString& ABlocks, int ATemplateID)
+{
+    QStringList lines = ABlocks.split(QStringLiteral("\r\n"));
+    for (QString& line : lines)
+        for (const TStarterBox& box : StarterBoxes)
+            if (ATemplateID >= box.FirstTemplateID && ATemplateID <= box.LastTemplateID
+                && line == QString::fromUtf16(box.Old))
+                line = QString::fromUtf16(box.New);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// The template's design and default design passed through AMend and
+// stored with their check codes when either changed; whether one did.
+bool MendTemplateBlocks(TAnyDBConnection& AConnection, int ATemplateID,
+    const std::function<std::pair<QString, QString>(const QString&, const QString&)>& AMend)
+{
+    TAnyDBBindValues key;
+    TAnyDBBindValue id;
+    id.Value = ATemplateID;
+    key.Set(QStringLiteral("TemplateID"), id);
+    bool found = false;
+    QString blocks, blocksDef;
+    AConnection.OpenSql(QStringLiteral("select BlocksConfig, BlocksConfigDef from t_Bill_Template "
+                                       "where TemplateID = :TemplateID"),
+        key, [&](fb::Statement& st) {
+            if (!st.fetch())
+                return;
+            found = true;
+            blocks = st.value(0).toString();
+            blocksDef = st.value(1).toString();
+        });
+    if (!found)
+        return false;
+    const auto [mended, mendedDef] = AMend(blocks, blocksDef);
+    if (mended == blocks && mendedDef == blocksDef)
+        return false;
+    // The check codes follow their texts, so a design the shop never
+    // changed still reads as unchanged.
+    TAnyDBBindValues values = key;
+    const auto set = [&values](const QString& AName, const QString& AValue) {
+        TAnyDBBindValue v;
+        v.Value = AValue;
+        values.Set(AName, v);
+    };
+    set(QStringLiteral("Blocks"), mended);
+    set(QStringLiteral("BlocksCode"), TextCheckCode(mended));
+    set(QStringLiteral("BlocksDef"), mendedDef);
+    set(QStringLiteral("BlocksDefCode"), TextCheckCode(mendedDef));
+    AConnection.ExecSql(QStringLiteral("update t_Bill_Template set BlocksConfig = :Blocks, "
+                                       "BlocksCrcCode = :BlocksCode, BlocksConfigDef = :BlocksDef, "
+                                       "BlocksCrcCodeDef = :BlocksDefCode where TemplateID = :TemplateID"),
+        values);
+    return true;
+}
+
 } // namespace databaseupdate_detail
 
 int TDatabaseUpdate::MendStarterLabels()
@@ -747,47 +948,34 @@ int TDatabaseUpdate::MendStarterLabels()
     if (!connection)
         return 0;
     int changed = 0;
-    for (const d::TLabelCaption& mend : d::LabelCaptions) {
-        TAnyDBBindValues key;
-        TAnyDBBindValue id;
-        id.Value = mend.TemplateID;
-        key.Set(QStringLiteral("TemplateID"), id);
-        bool found = false;
-        QString blocks, blocksDef;
-        connection->OpenSql(QStringLiteral("select BlocksConfig, BlocksConfigDef from t_Bill_Template "
-                                           "where TemplateID = :TemplateID"),
-            key, [&](fb::Statement& st) {
-                if (!st.fetch())
-                    return;
-                found = true;
-                blocks = st.value(0).toString();
-                blocksDef = st.value(1).toString();
+    for (const d::TLabelCaption& mend : d::LabelCaptions)
+        changed += d::MendTemplateBlocks(
+            *connection, mend.TemplateID, [&mend](const QString& ABlocks, const QString& ABlocksDef) {
+                return std::pair {d::MendCaption(ABlocks, mend), d::MendCaption(ABlocksDef, mend)};
             });
-        if (!found)
-            continue;
-        const QString mended = d::MendCaption(blocks, mend);
-        const QString mendedDef = d::MendCaption(blocksDef, mend);
-        if (mended == blocks && mendedDef == blocksDef)
-            continue;
-        // The check codes follow their texts, so a design the shop never
-        // changed still reads as unchanged.
-        TAnyDBBindValues values = key;
-        const auto set = [&values](const QString& AName, const QString& AValue) {
-            TAnyDBBindValue v;
-            v.Value = AValue;
-            values.Set(AName, v);
-        };
-        set(QStringLiteral("Blocks"), mended);
-        set(QStringLiteral("BlocksCode"), TextCheckCode(mended));
-        set(QStringLiteral("BlocksDef"), mendedDef);
-        set(QStringLiteral("BlocksDefCode"), TextCheckCode(mendedDef));
-        connection->ExecSql(
-            QStringLiteral("update t_Bill_Template set BlocksConfig = :Blocks, "
-                           "BlocksCrcCode = :BlocksCode, BlocksConfigDef = :BlocksDef, "
-                           "BlocksCrcCodeDef = :BlocksDefCode where TemplateID = :TemplateID"),
-            values);
-        ++changed;
-    }
+    return changed;
+}
+
+int TDatabaseUpdate::MendStarterBoxes()
+{
+    namespace d = databaseupdate_detail;
+    TAnyDBConnection* connection = d::Connection();
+    if (!connection)
+        return 0;
+    QList<int> ids;
+    for (const d::TStarterBox& box : d::StarterBoxes)
+        for (int id = box.FirstTemplateID; id <= box.LastTemplateID; ++id)
+            if (!ids.contains(id))
+                ids << id;
+    int changed = 0;
+    for (const int id : ids)
+        changed += d::MendTemplateBlocks(
+            *connection, id, [id](const QString& ABlocks, const QString& ABlocksDef) {
+                // The default design takes the new boxes; the design only
+                // where the shop never changed it.
+                const QString def = d::MendBoxes(ABlocksDef, id);
+                return std::pair {ABlocks == ABlocksDef ? def : ABlocks, def};
+            });
     return changed;
 }
 

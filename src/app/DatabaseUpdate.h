@@ -75,6 +75,11 @@ public:
     // in the default design, so the shop's own edits stay. The templates
     // changed; throws fb::Error when the database refuses.
     static int MendStarterLabels();
+    // The starter templates' boxes that held too little of a shop's
+    // ordinary values get their new size, in the default design, and in the
+    // design where the shop never changed it (it equals the default). The
+    // templates changed; throws fb::Error when the database refuses.
+    static int MendStarterBoxes();
     // Courier requests stored in print records before they were kept masked
     // get their secrets masked (TCourierRequestMask). The number of records
     // changed; throws fb::Error when the database refuses.

@@ -1160,6 +1160,84 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterLabelsGetTheirCaptionsAndKeepT
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }
 
+// The starter templates an older program stored, with boxes too small for
+// a shop's ordinary values: the copy the shop never changed gets the new
+// boxes in its design and default design; a copy the shop changed keeps its
+// design and gets them in its default design only; the shop's own
+// template stays as it is.
+TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterBoxesGrowWhereTheShopNeverChangedThem)
+{
+    namespace d = databaseupdatetest_detail;
+    const QString nameNew
+        = QStringLiteral("[Kind=Text][Name=收件人姓名][LeftMM=132][TopMM=24][WidthMM=54]"
+                         "[HeightMM=7][FontName=宋体][FontSize=14][FontBold=1][HorAlign=1]");
+    const QString nameOld
+        = QString(nameNew).replace(QStringLiteral("[WidthMM=54]"), QStringLiteral("[WidthMM=40]"));
+    const QString phoneNew
+        = QStringLiteral("[Kind=Text][Name=收件人手机电话][LeftMM=59][TopMM=38][WidthMM=37][HeightMM=9.5]"
+                         "[FontName=宋体][FontSize=11][FontBold=1][HorAlign=1]");
+    const QString phoneOld
+        = QStringLiteral("[Kind=Text][Name=收件人手机电话][LeftMM=46][TopMM=39][WidthMM=50][HeightMM=7]"
+                         "[FontName=宋体][FontSize=12][FontBold=1][HorAlign=1]");
+    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    const auto blocks = [&c](int ATemplateID) {
+        return d::Row(c,
+            QStringLiteral("select BlocksConfig, BlocksCrcCode, BlocksConfigDef, BlocksCrcCodeDef "
+                           "from t_Bill_Template where TemplateID=%1")
+                .arg(ATemplateID));
+    };
+    const auto store = [&c](int ATemplateID, const QString& ABlocks, const QString& ABlocksDef) {
+        TAnyDBBindValues values;
+        for (const auto& [name, value] : {std::pair {QStringLiteral("B"), ABlocks},
+                 std::pair {QStringLiteral("BC"), TextCheckCode(ABlocks)},
+                 std::pair {QStringLiteral("D"), ABlocksDef},
+                 std::pair {QStringLiteral("DC"), TextCheckCode(ABlocksDef)}}) {
+            TAnyDBBindValue v;
+            v.Value = value;
+            values.Set(name, v);
+        }
+        c.ExecSql(QStringLiteral("update t_Bill_Template set BlocksConfig = :B, BlocksCrcCode = :BC, "
+                                 "BlocksConfigDef = :D, BlocksCrcCodeDef = :DC where TemplateID = %1")
+                      .arg(ATemplateID),
+            values);
+    };
+
+    // As an older program stored them: the common waybill untouched, the
+    // first label with its receiver's phone moved by the shop, and a copy
+    // of the old common waybill of the shop's own.
+    const QVariantList waybillNow = blocks(990001);
+    const QVariantList labelNow = blocks(990101);
+    ASSERT_EQ(waybillNow.size(), 4);
+    ASSERT_TRUE(waybillNow[0].toString().contains(nameNew + QStringLiteral("\r\n")));
+    ASSERT_TRUE(labelNow[0].toString().contains(phoneNew + QStringLiteral("\r\n")));
+    const QString waybillOld = waybillNow[0].toString().replace(nameNew, nameOld);
+    const QString labelDefOld = labelNow[2].toString().replace(phoneNew, phoneOld);
+    const QString labelShops = labelNow[0].toString().replace(
+        phoneNew, QString(phoneOld).replace(QStringLiteral("[TopMM=39]"), QStringLiteral("[TopMM=40]")));
+    store(990001, waybillOld, waybillOld);
+    store(990101, labelShops, labelDefOld);
+    c.ExecSql(QStringLiteral("insert into t_Bill_Template (TemplateID, BillID, CompanyID, TemplateName) "
+                             "values (55550002, 1001, 0, '我的快递单')"),
+        TAnyDBBindValues());
+    store(55550002, waybillOld, waybillOld);
+    c.ExecSql(QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME='StarterBoxesHoldOrdinaryValues'"),
+        TAnyDBBindValues());
+    scope.db().ReOpenDatabase();
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("StarterBoxesHoldOrdinaryValues")}));
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(blocks(990001), waybillNow);
+    EXPECT_EQ(blocks(990101),
+        QVariantList({labelShops, TextCheckCode(labelShops), labelNow[2].toString(),
+            TextCheckCode(labelNow[2].toString())}));
+    EXPECT_EQ(blocks(55550002).value(0).toString(), waybillOld);
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
+}
+
 // Print records older programs wrote kept the courier requests as sent,
 // in every form the clients ever stored: Sure's appkey, token and secretKey,
 // Ky's platformFlag, Anneng's digest, Unitop's customer ID in its order XML

@@ -8,6 +8,8 @@
 
 #include "support/TypedKeys.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QRectF>
 #include <QRegularExpression>
@@ -143,11 +145,19 @@ inline QList<QList<TPageWord>> PageWords(const QString& ABBoxHtml)
 
 // True when AText (blanks aside) reads whole on the page: inside one word,
 // or begun at the end of one and carried on by the words after it on its
-// line and on the lines right below it, as a cell wrapping its text,
-// left-aligned or centred, prints it.
+// line and on the lines right below it (under it, or starting a line), as
+// a cell wrapping its text, left-aligned or centred, prints it.
 inline bool ReadsWhole(const QList<TPageWord>& AWords, const QString& AText)
 {
     const QString want = Squeezed(AText);
+    // A centred text's next line may start left of the line above it.
+    const auto startsLine = [&](const TPageWord& AWord) {
+        return std::none_of(AWords.begin(), AWords.end(), [&](const TPageWord& V) {
+            const double h = AWord.Box.height();
+            return std::abs(V.Box.top() - AWord.Box.top()) < 0.3 * h && V.Box.right() < AWord.Box.left() + 0.5
+                && AWord.Box.left() - V.Box.right() < 1.5 * h;
+        });
+    };
     // From word APrevious on, ADone characters read; ALine is the line so far.
     const std::function<bool(const TPageWord&, const QRectF&, qsizetype)> goOn
         = [&](const TPageWord& APrevious, const QRectF& ALine, qsizetype ADone) {
@@ -157,8 +167,8 @@ inline bool ReadsWhole(const QList<TPageWord>& AWords, const QString& AText)
                   const double down = w.Box.top() - APrevious.Box.top();
                   const bool sameLine = std::abs(down) < 0.3 * h && w.Box.left() > APrevious.Box.right() - 0.5
                       && w.Box.left() - APrevious.Box.right() < 1.5 * h;
-                  const bool nextLine = down > 0.5 * h && down < 1.7 * h && w.Box.left() < ALine.right()
-                      && ALine.left() < w.Box.right();
+                  const bool nextLine = down > 0.5 * h && down < 1.7 * h
+                      && ((w.Box.left() < ALine.right() && ALine.left() < w.Box.right()) || startsLine(w));
                   if (!sameLine && !nextLine)
                       continue;
                   const QString t = Squeezed(w.Text);
@@ -195,6 +205,31 @@ inline QStringList DrawnOver(const QList<TPageWord>& AWords)
                 over << AWords[i].Text + QStringLiteral(" / ") + AWords[j].Text;
         }
     return over;
+}
+
+// The words of a page drawn too small or too narrow to read, each with its
+// size and how much of its own width it was given: under about 6 pt, or
+// narrower than about 70 %. A word's box is as tall as its font's ascent
+// and descent; its own width is what AFamily (the family the form prints
+// in, its fallbacks the same as the printer's) gives its text at that size.
+inline QStringList Unreadable(const QList<TPageWord>& AWords, const QString& AFamily)
+{
+    QFont font(AFamily);
+    font.setPixelSize(1000);
+    const QFontMetricsF fm(font);
+    const double height = (fm.ascent() + fm.descent()) / 1000;
+    QStringList r;
+    for (const TPageWord& w : AWords) {
+        const double pt = w.Box.height() / height;
+        const double own = fm.horizontalAdvance(w.Text) / 1000 * pt;
+        const double width = own > 0 ? w.Box.width() / own : 1;
+        if (pt < 5.7 || width < 0.65)
+            r << QStringLiteral("%1 (%2 pt, %3 %)")
+                     .arg(w.Text)
+                     .arg(pt, 0, 'f', 1)
+                     .arg(width * 100, 0, 'f', 0);
+    }
+    return r;
 }
 
 // The pages of tab widgets above AField brought to the front, as a user

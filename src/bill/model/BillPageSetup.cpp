@@ -3,6 +3,7 @@
 #include "bill/model/BillNames.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
+#include "bill/model/BlockKinds.h"
 #include "bill/model/DrawParams.h"
 
 #include <QPainter>
@@ -81,4 +82,15 @@ QImage TBillPageSetup::RenderPage(TBillSheet& ASheet, int ADpi) const
     painter.end();
     kept.ApplyToSheet(ASheet);
     return page;
+}
+
+QStringList TBillPageSetup::UnreadableTexts(TBillSheet& ASheet) const
+{
+    // A low resolution serves: the sizes are worked out in screen pixels.
+    RenderPage(ASheet, 96);
+    QStringList names;
+    for (TBlock* b : ASheet.Blocks.CopyListRef())
+        if (const auto* t = dynamic_cast<const TTextBlock*>(b); t && t->Visible && t->IsUnreadableOnPaper())
+            names << t->BlockName;
+    return names;
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class TBill;
@@ -43,4 +44,8 @@ struct TBillPageSetup {
     // The sheet's blocks drawn on a white page of ADpi, through the printer's
     // drawing road; the sheet's own page values are left as they were.
     QImage RenderPage(TBillSheet& ASheet, int ADpi) const;
+    // The names of the sheet's texts that neither grow on this page (its
+    // edge stops them) nor stay readable there: whole, they print under
+    // 6 pt. Drawn once through the printer's road to find them.
+    QStringList UnreadableTexts(TBillSheet& ASheet) const;
 };

@@ -29,6 +29,9 @@ public:
     // Its text as last laid out for a device, kept by the text drawers for
     // the next drawing of the same text (a batch's sender on every page).
     std::shared_ptr<textblocks_detail::TDeviceLayout> LastDeviceLayout;
+    // True when its last drawing on paper met the page's edge and had to
+    // make the text smaller than can be read (under 6 pt) to keep it whole.
+    bool IsUnreadableOnPaper() const { return FUnreadableOnPaper; }
 
 protected:
     void WriteStyleItems(TConfigLine& C) const override;
@@ -47,6 +50,7 @@ private:
         QRect Rect;
     };
     TScreenMeasure FScreenMeasure;
+    bool FUnreadableOnPaper = false;
 };
 
 class TTextBlock_Check : public TTextBlock {

@@ -647,6 +647,7 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
         return;
     }
     // On paper the rectangle grows so that the text is never cut off.
+    FUnreadableOnPaper = false;
     QRect r = Bounds();
     const auto onPaper = [&DP](QRect R) {
         if (DP.DrawDestination == ddPrinter) {
@@ -687,6 +688,10 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
         const int width = qMax(1, int(room.width() / DP.XRate) - 1);
         const int height = qMax(1, int(room.height() / DP.YRate) - 1);
         const QFont smaller = FontFitting(font, text, width, height);
+        // Smaller than 6 pt no one reads it; the print says so before it
+        // goes out (TBillPageSetup::UnreadableTexts).
+        const int readable = qMin(ScreenPixelSize(font), (6 * TMyUtil::ScreenPPI() + 71) / 72);
+        FUnreadableOnPaper = ScreenPixelSize(smaller) < readable;
         TTextDrawUtils::DrawText(this, c, DP.DrawDestination, text, room, &smaller);
         return;
     }

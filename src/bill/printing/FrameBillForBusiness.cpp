@@ -1,11 +1,13 @@
 #include "bill/printing/FrameBillForBusiness.h"
 
 #include "bill/model/BillNames.h"
+#include "bill/model/BillPageSetup.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/model/PdfPrinterOutput.h"
 #include "bill/printing/BillPrinter.h"
 #include "bill/printing/model/BillPrintJob.h"
 #include "bill/screens/BillPanel.h"
+#include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
 #include "utils/text/xStr.h"
 
@@ -35,6 +37,17 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     if (TBillPrinter::IsPdfPrinter() && !TPdfPrinterOutput::EnsureFolder(window()))
         return false;
     if (!ConfirmBeforePrint())
+        return false;
+    // A text the paper's edge keeps from growing prints whole but too small
+    // to read: the user says whether it goes out so.
+    const QStringList unreadable = TBillPageSetup::Make(*t, *bill).UnreadableTexts(BillPanel1->Sheet());
+    if (!unreadable.isEmpty()
+        && Ui().MessageBox(
+               QStringLiteral("“%1”的内容太长，纸边放不下，只能印成很小的字（小于6磅），可能看不清。"
+                              "\n\n请缩短内容或调大模板中的方框。仍然打印吗？")
+                   .arg(unreadable.join(QStringLiteral("”、“"))),
+               QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+            != MsgFlags::ResultYes)
         return false;
     TBillPrintJob job(BillPanel1->Sheet(), *t, *bill);
     job.Sender = SenderAddressRecord();

@@ -4,6 +4,7 @@
 // waybill printing the addresses where its blocks are.
 
 #include "bill/model/BillNames.h"
+#include "bill/model/BillPageSetup.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/model/BlockKinds.h"
@@ -46,7 +47,7 @@ void CreateFieldsOfKind(TBillSheet& ASheet, const TBill& ABill)
 
 struct TPdfWord {
     QString Text;
-    double LeftMM = 0, TopMM = 0, BottomMM = 0;
+    double LeftMM = 0, TopMM = 0, BottomMM = 0, RightMM = 0;
 };
 
 // The words of a PDF's first page with their boxes in millimetres.
@@ -75,17 +76,17 @@ QList<QList<TPdfWord>> PdfPageWords(const QString& APdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), APdf, QStringLiteral("-")});
     p.waitForFinished(120000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    static const QRegularExpression wordWithRight(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     constexpr double mmPerPt = 25.4 / 72;
     QList<QList<TPdfWord>> pages;
     for (const QString& page : html.split(QStringLiteral("<page ")).mid(1)) {
         QList<TPdfWord> words;
-        for (auto it = word.globalMatch(page); it.hasNext();) {
+        for (auto it = wordWithRight.globalMatch(page); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            QString text = longestshop::WordText(m.captured(4));
+            QString text = longestshop::WordText(m.captured(5));
             words.push_back({text, m.captured(1).toDouble() * mmPerPt, m.captured(2).toDouble() * mmPerPt,
-                m.captured(3).toDouble() * mmPerPt});
+                m.captured(4).toDouble() * mmPerPt, m.captured(3).toDouble() * mmPerPt});
         }
         pages << words;
     }
@@ -354,6 +355,9 @@ TEST_F(StarterTemplatesTest, TheWaybillAndTheLabelPrintTheAddressesWhereTheirBlo
 // prefix, the value, its suffix) in the words from the block's top left
 // edge down. A block grows on paper, and where the page's edge stops it
 // the text gets smaller; nothing is cut, by the block nor by the page.
+// And readable: no word under about 6 pt or narrower than about 70 %, but
+// where the page's edge leaves no room, and there the print names the
+// field before it goes out (TBillPageSetup::UnreadableTexts).
 TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
 {
     for (int k = 0; k < names.Count(); ++k) {
@@ -371,6 +375,7 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
             ASSERT_FALSE(blocks.isEmpty());
 
             const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(t->TemplateID));
+            QList<bool> named; // by the print as unreadable, block by block
             {
                 QPrinter printer(QPrinter::HighResolution);
                 printer.setOutputFormat(QPrinter::PdfFormat);
@@ -381,9 +386,11 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
                 printer.setPageSize(QPageSize(QSizeF(t->PaperWidthMM, t->PaperHeightMM),
                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
                 QPainter p(&printer);
+                const TBillPageSetup page {true, t->PaperWidthMM, t->PaperHeightMM};
                 for (TTextBlock* b : blocks) {
                     for (TBlock* block : sheet.Blocks.CopyListRef())
                         block->Visible = block == b;
+                    named << page.UnreadableTexts(sheet).contains(b->BlockName);
                     if (b != blocks.first())
                         printer.newPage();
                     sheet.DrawAllBlocksToPrinter(printer, p);
@@ -391,6 +398,7 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
             }
             const QList<QList<TPdfWord>> pages = PdfPageWords(pdf);
             ASSERT_EQ(pages.size(), blocks.size());
+            constexpr double ptPerMM = 72 / 25.4;
             for (qsizetype i = 0; i < blocks.size(); ++i) {
                 TTextBlock* b = blocks[i];
                 const double left = b->LeftMM() - 0.5, right = b->LeftMM() + b->WidthMM() + 0.5;
@@ -405,6 +413,102 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
                 const QString expected = longestshop::Squeezed(b->TextToDraw());
                 EXPECT_EQ(longestshop::Squeezed(printed).toStdString(), expected.toStdString())
                     << b->ConfigLineString().toStdString();
+                QList<longestshop::TPageWord> drawn;
+                for (const TPdfWord& w : words)
+                    drawn << longestshop::TPageWord {QRectF(QPointF(w.LeftMM, w.TopMM) * ptPerMM,
+                                                         QPointF(w.RightMM, w.BottomMM) * ptPerMM),
+                        w.Text};
+                const QStringList unreadable = longestshop::Unreadable(drawn, b->DrawFont().family());
+                EXPECT_EQ(!unreadable.isEmpty(), named[i]) << b->ConfigLineString().toStdString() << "\n"
+                                                           << unreadable.join(u'\n').toStdString();
+            }
+        }
+    }
+}
+
+// Every starter template holds a shop's ordinary values where its boxes
+// are: names of 10 Chinese characters (each on one line), two phone numbers
+// and addresses of 60 characters, printed all at once - each whole,
+// readable, and no word over another.
+TEST_F(StarterTemplatesTest, EveryTemplateHoldsOrdinaryValuesWithoutOverlap)
+{
+    const auto ordinary = [](const QString& AField) {
+        const auto has
+            = [&AField](const char16_t* APart) { return AField.contains(QString::fromUtf16(APart)); };
+        if (!has(u"收件") && !has(u"发件"))
+            return QString();
+        if (has(u"地址"))
+            return longestshop::Text(AField.left(2) + u"浙江省杭州市西湖区文一西路"_qs, 60);
+        if (has(u"电话"))
+            return QStringLiteral("13800001111 0571-88886666");
+        if (has(u"姓名") || has(u"单位名称"))
+            return (AField.left(2) + u"欧阳商贸有限公司"_qs);
+        return QString();
+    };
+    for (int k = 0; k < names.Count(); ++k) {
+        TBill* bill = names.Items(k);
+        for (TBillTemplate* t : templates.PickTemplateListOfBill(bill->BillID)) {
+            SCOPED_TRACE(t->TemplateName.toStdString());
+            TBillSheet sheet;
+            LoadSheet(sheet, *t);
+            QList<std::pair<TTextBlock*, QString>> filled;
+            for (TBlock* block : sheet.Blocks.CopyListRef())
+                if (auto* text = dynamic_cast<TTextBlock_Text*>(block); text && text->FField) {
+                    const QString value = ordinary(text->FField->FieldName);
+                    if (value.isEmpty())
+                        continue;
+                    sheet.Fields.SetValues(text->FField->FieldName, value);
+                    filled << std::pair<TTextBlock*, QString> {text, value};
+                }
+            if (filled.isEmpty())
+                continue;
+            const QString pdf = dir.filePath(QStringLiteral("ordinary%1.pdf").arg(t->TemplateID));
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                printer.setResolution(600);
+                printer.setFullPage(true);
+                printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                printer.setPageSize(QPageSize(QSizeF(t->PaperWidthMM, t->PaperHeightMM),
+                    QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+                QPainter p(&printer);
+                sheet.DrawAllBlocksToPrinter(printer, p);
+            }
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            const QList<QList<longestshop::TPageWord>> pages
+                = longestshop::PageWords(QString::fromUtf8(p.readAllStandardOutput()));
+            ASSERT_EQ(pages.size(), 1);
+            const QList<longestshop::TPageWord>& page = pages[0];
+            const QStringList over = longestshop::DrawnOver(page);
+            EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+            const QStringList unreadable
+                = longestshop::Unreadable(page, filled[0].first->DrawFont().family());
+            EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+            // Each value whole inside its own box: the box holds it, no
+            // growth over a neighbour; a name on one line.
+            constexpr double ptPerMM = 72 / 25.4;
+            for (const auto& [block, value] : filled) {
+                const QString field = block->FField->FieldName;
+                const QRectF box(QPointF(block->LeftMM() - 0.5, block->TopMM() - 0.5) * ptPerMM,
+                    QPointF(
+                        block->LeftMM() + block->WidthMM() + 0.5, block->TopMM() + block->HeightMM() + 0.5)
+                        * ptPerMM);
+                QList<longestshop::TPageWord> inside;
+                for (const longestshop::TPageWord& w : page)
+                    if (box.contains(w.Box))
+                        inside << w;
+                EXPECT_TRUE(longestshop::ReadsWhole(inside, value))
+                    << field.toStdString() << " not whole in its box "
+                    << block->ConfigLineString().toStdString();
+                if (field.contains(u"姓名"_qs) || field.contains(u"单位名称"_qs))
+                    EXPECT_TRUE(std::any_of(inside.begin(), inside.end(),
+                        [&](const longestshop::TPageWord& W) {
+                            return longestshop::Squeezed(W.Text).contains(value);
+                        }))
+                        << field.toStdString() << ": not on one line";
             }
         }
     }

@@ -253,3 +253,40 @@ TEST_F(LongestWaybillTest, ABatchRowTypedToTheRecordsWidthsPrintsAsTyped)
         {"收件邮编", "ReceiverPostCode", typed[4].Text}};
     ExpectPrintedAndRecorded(1, LastTrackID(), printed);
 }
+
+// A long address in a box at the foot of a short paper: the page's edge
+// keeps it from growing, and whole it would print smaller than can be
+// read. "打印" names the field before anything goes out; "否" stops the
+// print, "是" prints it.
+TEST_F(LongestWaybillTest, ATextThePapersEdgeKeepsUnreadableIsNamedBeforeItPrints)
+{
+    AddTemplate(78, 100, 22, 0, 0, 1001, QStringLiteral("窄快递"));
+    names.Find_ByBillID(1001)->LastTemplateID = 78;
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    ASSERT_EQ(f->TemplateID(), 78);
+    TDataBlock* b = f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件详细地址"));
+    ASSERT_NE(b, nullptr);
+    b->SetBounds(QRect(10, 60, 150, 20));
+    const QString address = longestshop::Text(u"幸福路"_qs, TExpressTrack::AddressLength);
+    modaldriver::WhenShown<TDlgInputAddress>([&](TDlgInputAddress* d) {
+        longestshop::TypeOver(d->frmSenderReceiver->frmReceiver->EditDetailedAddress, address);
+        d->btnOK->click();
+    });
+    form.btnInputAddress->click();
+
+    for (const int answer : {MsgFlags::ResultNo, MsgFlags::ResultYes}) {
+        ui.Messages.clear();
+        ui.MessageAnswers.enqueue(answer);
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+        form.btnPrint->click();
+        ASSERT_FALSE(ui.Messages.isEmpty());
+        EXPECT_TRUE(ui.Messages.first().Text.contains(u"“收件详细地址”"_qs))
+            << ui.LastMessage().toStdString();
+        EXPECT_EQ(pdf.jobs.size(), answer == MsgFlags::ResultYes ? 1 : 0);
+    }
+    EXPECT_TRUE(longestshop::Squeezed(PdfText(pdf.FilePath(1))).contains(longestshop::Squeezed(address)));
+}

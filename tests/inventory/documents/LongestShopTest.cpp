@@ -101,6 +101,14 @@ inline TTyped Fill(QLineEdit* AEdit, const QString& AColumn, const QString& AMar
     EXPECT_EQ(AEdit->text().toStdString(), text.toStdString()) << AColumn.toStdString();
     return {AColumn, text};
 }
+// The field typed full of phone numbers, in the program's own form.
+inline TTyped FillPhones(QLineEdit* AEdit, const QString& AColumn)
+{
+    const QString text = longestshop::Phones(AEdit->maxLength());
+    TypeOver(AEdit, text);
+    EXPECT_EQ(AEdit->text().toStdString(), text.toStdString()) << AColumn.toStdString();
+    return {AColumn, text};
+}
 inline TTyped Fill(QComboBox* ACombo, const QString& AColumn, const QString& AMark)
 {
     return Fill(ACombo->lineEdit(), AColumn, AMark);
@@ -193,7 +201,10 @@ protected:
                 Fill(d->EditAddress, "Address", AMark + u"址"_qs),
                 Fill(d->EditPostCode, "PostCode", AMark + u"邮"_qs),
                 Fill(d->EditContactName, "ContactName", AMark + u"联"_qs),
-                Fill(d->EditPhoneNumbers, "PhoneNumbers", AMark + u"电"_qs),
+                // A customer's phones as the shop keeps them: numbers
+                // separated by blanks, a list a line may break in.
+                AKind == fkJxcCustomer ? d_longest::FillPhones(d->EditPhoneNumbers, "PhoneNumbers")
+                                       : Fill(d->EditPhoneNumbers, "PhoneNumbers", AMark + u"电"_qs),
                 Fill(d->EditQQNumber, "QQNumber", AMark + u"Q"_qs),
                 Fill(d->EditAliwangwang, "Aliwangwang", AMark + u"旺"_qs),
                 Fill(d->EditWeChatNumber, "WeChatNumber", AMark + u"微"_qs),
@@ -843,7 +854,10 @@ TEST_F(LongestShopDb, AStockOutPrintsWhatWasTyped)
 // after the company was typed at its longest into "公司信息及条款": each
 // text typed for the customer, the supplier and the company is on the page
 // whole (over as many lines as it takes), the title with the form's own
-// name, and no word is drawn over another.
+// name, no word is drawn over another, and every word is readable: none
+// under about 6 pt or narrower than about 70 % of its own width, as each
+// row can grow. The sticker receipt prints so on its sticker papers too,
+// with the margins it comes with.
 TEST_F(LongestShopDb, EveryReportFormPrintsEachTypedTextWholeAndApart)
 {
     using longestshop::Text;
@@ -901,10 +915,13 @@ TEST_F(LongestShopDb, EveryReportFormPrintsEachTypedTextWholeAndApart)
         // The party's texts each sub-template shows, from 001 on.
         QList<QStringList> Shown;
         const char* FormName;
+        // The papers chosen under "纸张大小" after the one it comes with.
+        QStringList Papers = {};
     } cases[] = {
         {rkSales, sales, "销售单001", "客户", &customerTyped,
             {{name, addr, tel}, {name}, {name, addr, tel, contact}}, "销售单"},
-        {rkSales, sales, "销售单002(不干胶小票)", "", &customerTyped, {{name, addr, tel}}, "销售单"},
+        {rkSales, sales, "销售单002(不干胶小票)", "", &customerTyped, {{name, addr, tel}}, "销售单",
+            {u"不干胶(50*80)"_qs, u"不干胶(80*50)"_qs, u"不干胶(100*100)"_qs}},
         {rkPurchase, purchase, "采购单001", "供应商", &supplierTyped, {{name, addr, tel}, {name}}, "采购单"},
         {rkQuotation, quotation, "报价单001", "客户", &customerTyped,
             {{name, addr, tel}, {name}, {name, addr, tel, contact}}, "报价单"},
@@ -913,56 +930,63 @@ TEST_F(LongestShopDb, EveryReportFormPrintsEachTypedTextWholeAndApart)
     };
     QTemporaryDir dir;
     int files = 0;
+    const QStringList ownPaper = {QString()};
     for (const auto& c : cases) {
-        for (int band = 1; band <= c.Shown.size(); ++band) {
-            const QString form = QString::fromUtf8(c.Template);
-            const QString party = QString::fromUtf8(c.Party);
-            SCOPED_TRACE(form.toStdString() + " " + party.toStdString() + std::to_string(band));
-            TJxcFormOrderFrx window;
-            ASSERT_TRUE(window.Init_ByID(c.Kind, c.Key));
-            window.show();
-            QApplication::processEvents();
-            d_longest::WhenMenuShownClick(form);
-            window.btnSelectTemplate->click();
-            ASSERT_EQ(window.frmReport->GetActiveTemplateConfig()->TemplateName, form);
-            // The heading with the company's address and telephone beside
-            // the first and third customer part, the title alone beside the
-            // second.
-            QStringList company = {companyName + QString::fromUtf8(c.FormName)};
-            if (!party.isEmpty()) {
-                const QString title = QStringLiteral("标题子模板00%1").arg(band == 2 ? 2 : 1);
-                const QString partBand = QStringLiteral("%1子模板00%2").arg(party).arg(band);
-                for (const QString& chosen : {title, partBand}) {
-                    const TFrxConfig_Template* t = window.frmReport->GetActiveTemplateConfig();
-                    const QString shownNode = chosen.startsWith(u"标题"_qs)
-                        ? t->FTitleBands.GetBandTitle(t->ActiveTitleBandID())
-                        : t->FFriendBands.GetBandTitle(t->ActiveFriendBandID());
-                    d_longest::WhenMenuShownClick(chosen);
-                    d_longest::ClickNode(window, shownNode);
-                    ASSERT_NE(window.FindNode(chosen), nullptr);
+        for (int band = 1; band <= c.Shown.size(); ++band)
+            for (const QString& paper : ownPaper + c.Papers) {
+                const QString form = QString::fromUtf8(c.Template);
+                const QString party = QString::fromUtf8(c.Party);
+                SCOPED_TRACE(form.toStdString() + " " + party.toStdString() + std::to_string(band) + " "
+                    + paper.toStdString());
+                TJxcFormOrderFrx window;
+                ASSERT_TRUE(window.Init_ByID(c.Kind, c.Key));
+                window.show();
+                QApplication::processEvents();
+                d_longest::WhenMenuShownClick(form);
+                window.btnSelectTemplate->click();
+                ASSERT_EQ(window.frmReport->GetActiveTemplateConfig()->TemplateName, form);
+                // The heading with the company's address and telephone beside
+                // the first and third customer part, the title alone beside the
+                // second.
+                QStringList company = {companyName + QString::fromUtf8(c.FormName)};
+                if (!party.isEmpty()) {
+                    const QString title = QStringLiteral("标题子模板00%1").arg(band == 2 ? 2 : 1);
+                    const QString partBand = QStringLiteral("%1子模板00%2").arg(party).arg(band);
+                    for (const QString& chosen : {title, partBand}) {
+                        const TFrxConfig_Template* t = window.frmReport->GetActiveTemplateConfig();
+                        const QString shownNode = chosen.startsWith(u"标题"_qs)
+                            ? t->FTitleBands.GetBandTitle(t->ActiveTitleBandID())
+                            : t->FFriendBands.GetBandTitle(t->ActiveFriendBandID());
+                        d_longest::WhenMenuShownClick(chosen);
+                        d_longest::ClickNode(window, shownNode);
+                        ASSERT_NE(window.FindNode(chosen), nullptr);
+                    }
+                    if (band != 2)
+                        company << companyAddr << companyTel;
                 }
-                if (band != 2)
-                    company << companyAddr << companyTel;
+                if (!paper.isEmpty())
+                    d_longest::ClickNode(window, paper);
+                const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(++files));
+                ui.PathAnswers.enqueue(path);
+                window.btnExportPdf->click();
+                const QList<QList<longestshop::TPageWord>> pages = d_longest::PdfWords(path);
+                ASSERT_FALSE(pages.isEmpty()) << ui.LastMessage().toStdString();
+                QStringList expected = company;
+                for (const QString& column : c.Shown[band - 1])
+                    expected << Typed(*c.Typed, column);
+                for (const QString& text : expected)
+                    EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
+                        [&](const QList<longestshop::TPageWord>& APage) {
+                            return longestshop::ReadsWhole(APage, text);
+                        }))
+                        << "not whole: " << text.toStdString();
+                for (const QList<longestshop::TPageWord>& page : pages) {
+                    const QStringList over = longestshop::DrawnOver(page);
+                    EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+                    const QStringList unreadable = longestshop::Unreadable(page, u"宋体"_qs);
+                    EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+                }
             }
-            const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(++files));
-            ui.PathAnswers.enqueue(path);
-            window.btnExportPdf->click();
-            const QList<QList<longestshop::TPageWord>> pages = d_longest::PdfWords(path);
-            ASSERT_FALSE(pages.isEmpty()) << ui.LastMessage().toStdString();
-            QStringList expected = company;
-            for (const QString& column : c.Shown[band - 1])
-                expected << Typed(*c.Typed, column);
-            for (const QString& text : expected)
-                EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
-                    [&](const QList<longestshop::TPageWord>& APage) {
-                        return longestshop::ReadsWhole(APage, text);
-                    }))
-                    << "not whole: " << text.toStdString();
-            for (const QList<longestshop::TPageWord>& page : pages) {
-                const QStringList over = longestshop::DrawnOver(page);
-                EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
-            }
-        }
     }
 }
 

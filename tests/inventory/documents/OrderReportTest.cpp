@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -385,7 +386,8 @@ TEST_F(OrderReportDb, ASalesOrderPrintsItsHeadingLinesEmptyRowsAndCapitalTotal)
     ASSERT_TRUE(label->IsSmallLabel);
     label->PaperID = 780100;
     // Still too wide with the name at its minimum, the columns share the label's width: the
-    // price and amount print on the paper, not past its edge.
+    // price and amount print on the paper, not past its edge. Margins of 30 mm give way to
+    // 10 mm each, leaving a 60 mm strip.
     for (const double margin : {2.0, 30.0}) {
         label->ReportMargin_LeftMM = label->ReportMargin_RightMM = margin;
         const TfrxPreparedReport onLabel = r.BuildReport();
@@ -394,7 +396,7 @@ TEST_F(OrderReportDb, ASalesOrderPrintsItsHeadingLinesEmptyRowsAndCapitalTotal)
         for (const TfrxPreparedPage& page : onLabel.Pages)
             for (const TfrxPreparedItem& it : page.Items) {
                 printed << it.Text;
-                EXPECT_LE(it.RectCM.right(), (80 - margin) / 10 + 1e-6)
+                EXPECT_LE(it.RectCM.right(), (80 - std::min(margin, 10.0)) / 10 + 1e-6)
                     << margin << " mm margins: " << it.Text.toStdString();
             }
         for (const QString& shown : {QStringLiteral("12.50"), QStringLiteral("2.50"), QStringLiteral("苹果")})

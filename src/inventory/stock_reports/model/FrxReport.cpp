@@ -44,10 +44,20 @@ int TextFlags(TfrxHAlign AAlign, bool AWrap)
     return flags;
 }
 
+// The smallest a text is drawn: narrower or smaller than this no one reads
+// it, and it wraps onto more lines instead (its row grows).
+constexpr double MinFontPt = 6;
+constexpr double MinSqueeze = 0.7;
+
 // True when the text has no place a line may break (an amount, a number):
-// wrapping would split its digits over lines the cell cannot show.
+// wrapping would split its digits over lines. A blank always breaks: a
+// phone list is numbers separated by blanks, and the line breaker of this
+// Qt finds no break between groups of digits.
 bool IsOneWord(const QString& AText)
 {
+    for (const QChar c : AText)
+        if (c.isSpace())
+            return false;
     QTextBoundaryFinder f(QTextBoundaryFinder::Line, AText);
     for (qsizetype at = f.toNextBoundary(); at > 0 && at < AText.size(); at = f.toNextBoundary())
         if (f.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
@@ -65,19 +75,14 @@ QTextOption WrapOption(TfrxHAlign AAlign)
     return o;
 }
 
-// The height the text needs inside a memo of that width, padding included.
-double NeededHeightCM(const TfrxMemoView& AMemo, const QString& AText)
+// The height the text needs laid out in AWidthCM (padding included), as
+// QPainter lays out the text it draws with WrapOption.
+double NeededHeightCM(const TfrxMemoView& AMemo, const QString& AText, double AWidthCM)
 {
     if (AText.isEmpty())
         return 0;
     const QFont font = FontOf(AMemo.FontName, AMemo.FontSizePt, AMemo.Bold);
-    const double w = std::max(1.0, (AMemo.WidthCM - 2 * PaddingCM) * UnitsPerCM);
-    if (!AMemo.WordWrap || IsOneWord(AText)) {
-        const QRectF r
-            = QFontMetricsF(font).boundingRect(QRectF(0, 0, w, 1e9), TextFlags(AMemo.HAlign, false), AText);
-        return r.height() / UnitsPerCM + 2 * PaddingCM;
-    }
-    // Laid out as QPainter lays out the text it draws with WrapOption.
+    const double w = std::max(1.0, AWidthCM * UnitsPerCM);
     QString text = AText;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, font);
@@ -93,13 +98,66 @@ double NeededHeightCM(const TfrxMemoView& AMemo, const QString& AText)
     return std::max(0.0, h) / UnitsPerCM + 2 * PaddingCM;
 }
 
-// One object of a band as printed: where it goes down to and the font
-// its text is drawn in.
+// How a memo's text is drawn: its font, how much narrower than its own
+// width, and whether it breaks into lines.
+struct TTextFit {
+    double FontSizePt = 10;
+    double Squeeze = 1;
+    bool Wrap = true;
+    double HeightCM = 0; // what the text asks for (0: the box's own height)
+};
+
+// A memo kept to one line, or a number (which wrapping would split), is
+// made smaller to fit its box, down to the smallest readable size, then
+// narrowed, down to the narrowest readable. Past either the text wraps onto
+// more lines: printed whole and readable, its row grows.
+TTextFit FitText(const TfrxMemoView& AMemo, const QString& AText, double AFontPt)
+{
+    TTextFit r;
+    r.FontSizePt = AFontPt;
+    r.Wrap = AMemo.WordWrap;
+    if (AText.isEmpty())
+        return r;
+    TfrxMemoView sized;
+    sized.FontName = AMemo.FontName;
+    sized.Bold = AMemo.Bold;
+    sized.HAlign = AMemo.HAlign;
+    sized.FontSizePt = AFontPt;
+    const double room = AMemo.WidthCM - 2 * PaddingCM;
+    if (!AMemo.WordWrap || (IsOneWord(AText) && !AText.contains(QLatin1Char('\n')))) {
+        QSizeF one = TfrxReport::TextSizeCM(sized, AText);
+        double fit = room / (one.width() - 2 * PaddingCM);
+        if (!AMemo.WordWrap)
+            fit = std::min(fit, AMemo.HeightCM / one.height());
+        // A little under the exact fit: font sizes round to whole units.
+        if (fit < 1) {
+            const double smallest = std::min(AMemo.FontSizePt, MinFontPt);
+            sized.FontSizePt = std::max(smallest, sized.FontSizePt * std::max(0.05, fit) * 0.98);
+            one = TfrxReport::TextSizeCM(sized, AText);
+        }
+        r.FontSizePt = sized.FontSizePt;
+        const double need = one.width() - 2 * PaddingCM;
+        if (need * MinSqueeze <= room || room <= 0) {
+            // Slightly under the exact fit, so rounding never breaks the line.
+            if (need > room && room > 0)
+                r.Squeeze = room / need * 0.995;
+            r.Wrap = false;
+            r.HeightCM = one.height() + (AMemo.WordWrap ? 2 * PaddingCM : 0);
+            return r;
+        }
+    }
+    r.Wrap = true;
+    r.HeightCM = NeededHeightCM(sized, AText, std::max(0.0, room));
+    return r;
+}
+
+// One object of a band as printed: where it goes down to and how its text
+// is drawn.
 struct TPlaced {
     const TfrxComponent* Object = nullptr;
     double TopCM = 0;
     double HeightCM = 0;
-    double FontSizePt = 10;
+    TTextFit Fit;
 };
 
 struct TBandLayout {
@@ -107,10 +165,11 @@ struct TBandLayout {
     double HeightCM = 0;
 };
 
-// A band laid out for its texts, fonts scaled by AFontScale. A text is
-// printed whole: a memo that keeps to one line shrinks its font to its box;
-// a memo whose text needs more lines than its box grows, the memos beside
-// it in its row grow with it, and everything below moves down by as much.
+// A band laid out for its texts, fonts scaled by AFontScale (never below
+// the smallest readable size). A text is printed whole and readable (see
+// FitText); a memo whose text needs more lines than its box grows, the
+// memos beside it in its row grow with it, and everything below moves down
+// by as much.
 TBandLayout LayOut(
     const TfrxBand& ABand, const QHash<const TfrxMemoView*, QString>& ATexts, double AFontScale)
 {
@@ -120,31 +179,13 @@ TBandLayout LayOut(
     for (const auto& o : ABand.Objects()) {
         if (!o->Visible || o->HeightCM <= 0 || o->WidthCM <= 0)
             continue;
-        TPlaced at {o.get(), o->TopCM, o->HeightCM, 10};
-        double h = 0;
+        TPlaced at {o.get(), o->TopCM, o->HeightCM, {}};
         if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get())) {
-            TfrxMemoView sized;
-            sized.WidthCM = m->WidthCM;
-            sized.FontName = m->FontName;
-            sized.Bold = m->Bold;
-            sized.HAlign = m->HAlign;
-            sized.WordWrap = m->WordWrap;
-            sized.FontSizePt = m->FontSizePt * AFontScale;
-            const QString text = ATexts.value(m);
-            if (!m->WordWrap && !text.isEmpty()) {
-                const QSizeF one = TfrxReport::TextSizeCM(sized, text);
-                const double fit = std::min(
-                    (m->WidthCM - 2 * PaddingCM) / (one.width() - 2 * PaddingCM), m->HeightCM / one.height());
-                // A little under the exact fit: font sizes round to whole units.
-                if (fit < 1)
-                    sized.FontSizePt *= std::max(0.05, fit) * 0.98;
-            } else {
-                h = NeededHeightCM(sized, text);
-            }
-            at.FontSizePt = sized.FontSizePt;
+            const double pt = std::max(std::min(m->FontSizePt, MinFontPt), m->FontSizePt * AFontScale);
+            at.Fit = FitText(*m, ATexts.value(m), pt);
         }
         r.Objects << at;
-        need << h;
+        need << at.Fit.HeightCM;
     }
     // A row is the objects sharing top and bottom edge; it is as tall as
     // its tallest text.
@@ -371,15 +412,12 @@ void TfrxPreparedReport::DrawPage(QPainter& APainter, int APage, double ADotsPer
         APainter.setFont(font);
         const double pad = fr::PaddingCM * fr::UnitsPerCM;
         const QRectF inner = r.adjusted(pad, 0, -pad, 0);
-        if (fr::IsOneWord(it.Text)) {
-            // An amount wider than its column is narrowed to fit: cut or
-            // wrapped, it would show other digits than the document holds.
-            const double need = QFontMetricsF(font).horizontalAdvance(it.Text);
-            const double squeeze = need > inner.width() && inner.width() > 0 ? inner.width() / need : 1;
+        if (it.Squeeze < 1) {
+            // Narrowed to keep to one line (see FitText).
             APainter.save();
             APainter.translate(inner.left(), 0);
-            APainter.scale(squeeze, 1);
-            APainter.drawText(QRectF(0, inner.top(), inner.width() / squeeze, inner.height()),
+            APainter.scale(it.Squeeze, 1);
+            APainter.drawText(QRectF(0, inner.top(), inner.width() / it.Squeeze, inner.height()),
                 fr::TextFlags(it.HAlign, false), it.Text);
             APainter.restore();
             continue;
@@ -576,7 +614,7 @@ TfrxPreparedReport TfrxReport::Prepare()
                 if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get()); m && m->Visible)
                     texts.insert(m, MemoText(*m, row));
             // A band taller than a whole page cannot grow: its texts shrink
-            // until it fits.
+            // until it fits, or to the smallest readable size.
             fr::TBandLayout lay = fr::LayOut(b, texts, 1);
             for (double k = 0.95; lay.HeightCM > bottom - top + 1e-9 && k > 0.3; k -= 0.05)
                 lay = fr::LayOut(b, texts, k);
@@ -589,10 +627,11 @@ TfrxPreparedReport TfrxReport::Prepare()
                 if (const auto* m = dynamic_cast<const TfrxMemoView*>(o)) {
                     it.Text = texts.value(m);
                     it.FontName = m->FontName;
-                    it.FontSizePt = at.FontSizePt;
+                    it.FontSizePt = at.Fit.FontSizePt;
+                    it.Squeeze = at.Fit.Squeeze;
                     it.Bold = m->Bold;
                     it.Frame = m->Frame;
-                    it.WordWrap = m->WordWrap;
+                    it.WordWrap = at.Fit.Wrap;
                     it.HAlign = m->HAlign;
                 } else if (const auto* p = dynamic_cast<const TfrxPictureView*>(o)) {
                     it.IsPicture = true;

@@ -10,10 +10,12 @@
 // up to the variable "RowCount" (a footer band's child), the report summary
 // and its chain. A band's child follows it; LinkChildBands builds the chains.
 //
-// Every text prints whole: a memo whose text needs more lines than its box
-// grows with its row and pushes what is below it down, the band growing as
-// much; a memo kept to one line (WordWrap off), or a band that would not
-// fit on a page, shrinks its font instead.
+// Every text prints whole and readable: a memo whose text needs more lines
+// than its box grows with its row and pushes what is below it down, the
+// band growing as much; a memo kept to one line (WordWrap off), or a band
+// that would not fit on a page, shrinks its font instead, and a number too
+// wide for its column is narrowed - never below 6 pt nor narrower than
+// 70 % of its width: past that the text wraps and its row grows.
 
 #include <QColor>
 #include <QHash>
@@ -134,6 +136,7 @@ struct TfrxPreparedItem {
     QImage Picture;
     QString FontName;
     double FontSizePt = 10;
+    double Squeeze = 1; // horizontal scale of a text kept to one line
     bool Bold = false;
     bool Frame = false;
     bool WordWrap = true;
