@@ -461,7 +461,10 @@ bool TJxcDetailLines::CalcCurrentDetailRecord_BeforePost(TDataSet& D, QString& A
     const double newPrice = TJxcDecimal::Round(price.AsFloat());
     if (!price.IsNull() && price.AsFloat() != newPrice)
         price.SetAsFloat(newPrice);
-    const double newMoney = TJxcDecimal::Mul(newPrice, newQty);
+    // An amount beyond what the column keeps is refused, never shown wrong.
+    double newMoney = 0;
+    if (!TJxcDecimal::LineAmount(newPrice, newQty, newMoney, AError))
+        return false;
     if (qtyStr.AsString() != newText)
         qtyStr.SetAsString(newText);
     if (qty.IsNull() || qty.AsFloat() != newQty)
