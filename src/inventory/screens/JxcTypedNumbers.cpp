@@ -24,14 +24,14 @@ namespace jxctypednumbers_detail {
 void SetDecimalCell(TDBGridEh* AGrid, const QString& AFieldName, int APrecision)
 {
     if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(AGrid, AFieldName))
-        c->OnReadTyped = [APrecision](const QString& AText, const QString& ACaption, QVariant& AValue,
-                             QString& AError) {
-            double v = 0;
-            if (!TJxcDecimal::ReadTyped(AText, ACaption, v, AError, APrecision))
-                return false;
-            AValue = v;
-            return true;
-        };
+        c->OnReadTyped
+            = [APrecision](const QString& AText, const QString& ACaption, QVariant& AValue, QString& AError) {
+                  double v = 0;
+                  if (!TJxcDecimal::ReadTyped(AText, ACaption, v, AError, APrecision))
+                      return false;
+                  AValue = v;
+                  return true;
+              };
 }
 
 } // namespace jxctypednumbers_detail

@@ -96,8 +96,9 @@ protected:
     }
     QString Stored(int ATrackID)
     {
-        return db.DoSelect_ScalarStr(QStringLiteral("select ExpressNo from t_Express_Track where TrackID=:ID"),
-            QStringLiteral("ID"), ATrackID);
+        return db.DoSelect_ScalarStr(
+            QStringLiteral("select ExpressNo from t_Express_Track where TrackID=:ID"), QStringLiteral("ID"),
+            ATrackID);
     }
 
     // Three rows in the batch table; the first and the step typed into the

@@ -358,7 +358,8 @@ TEST_F(MergeDb, TheMergeCopiesEveryColumnOfCustomersSuppliersAndGoods)
         "insert into t_Jxc_Goods (GoodsID, GroupID, GoodsNo, BarCode, GoodsName, GoodsSpec1, GoodsSpec2, "
         "GoodsSpec3, GoodsSpec4, GoodsSpec5, GoodsUnit, CostPrice, SalesPrice, AgencyPrices, "
         "PackageIncluded, PackageUnit, StockQty, Remark, LowerLimit, PictureFileName, Weight) values "
-        "(42, 33, 'SP-42', '6901234567892', '全列商品', '500ml', '玻璃瓶', '西湖', '大', '绿', '瓶', 1.23456, "
+        "(42, 33, 'SP-42', '6901234567892', '全列商品', '500ml', '玻璃瓶', '西湖', '大', '绿', '瓶', "
+        "1.23456, "
         "2.5, '1=2.3', 24, '箱', 77, '易碎', 5, 'g42.jpg', 0.75)"));
     app.fdbFilePath = tempDb.path();
     ui.PathAnswers.enqueue(other.path());
@@ -367,7 +368,8 @@ TEST_F(MergeDb, TheMergeCopiesEveryColumnOfCustomersSuppliersAndGoods)
     TJxcImportDataSetup::Register();
     EXPECT_TRUE(TShellRegistry::ItemFunction(QStringLiteral("menuImport_Qd"))(nullptr));
     ASSERT_FALSE(ui.Messages.isEmpty());
-    EXPECT_TRUE(ui.Messages.last().Text.startsWith(QStringLiteral("导入结束。"))) << ui.Messages.last().Text.toStdString();
+    EXPECT_TRUE(ui.Messages.last().Text.startsWith(QStringLiteral("导入结束。")))
+        << ui.Messages.last().Text.toStdString();
 
     struct TRow {
         const char* Table;
@@ -376,29 +378,34 @@ TEST_F(MergeDb, TheMergeCopiesEveryColumnOfCustomersSuppliersAndGoods)
         const char* Name;
     };
     const TRow rows[] = {{"T_JXC_FRIEND", "FRIENDID", "FriendName", "全列客户"},
-        {"T_JXC_FRIEND", "FRIENDID", "FriendName", "全列供应商"}, {"T_JXC_GOODS", "GOODSID", "GoodsName", "全列商品"}};
+        {"T_JXC_FRIEND", "FRIENDID", "FriendName", "全列供应商"},
+        {"T_JXC_GOODS", "GOODSID", "GoodsName", "全列商品"}};
     for (const TRow& r : rows) {
         db.ClearSqlTextAndParams();
-        const QStringList columns = db.DoSelect_ScalarStr(
-            QStringLiteral("select list(trim(rdb$field_name)) from rdb$relation_fields "
-                           "where rdb$relation_name='%1'").arg(QString::fromLatin1(r.Table)))
-                                        .split(u',');
+        const QStringList columns
+            = db.DoSelect_ScalarStr(
+                    QStringLiteral("select list(trim(rdb$field_name)) from rdb$relation_fields "
+                                   "where rdb$relation_name='%1'")
+                        .arg(QString::fromLatin1(r.Table)))
+                  .split(u',');
         ASSERT_GT(columns.size(), 10) << r.Table;
         for (const QString& column : columns) {
             if (column == QLatin1String(r.Key) || column == QLatin1String("GROUPID"))
                 continue;
             const QString where = QStringLiteral("select cast(%1 as varchar(500)) from %2 where %3='%4'")
-                                      .arg(column, QString::fromLatin1(r.Table), QString::fromLatin1(r.NameColumn),
-                                          QString::fromUtf8(r.Name));
+                                      .arg(column, QString::fromLatin1(r.Table),
+                                          QString::fromLatin1(r.NameColumn), QString::fromUtf8(r.Name));
             db.ClearSqlTextAndParams();
-            EXPECT_EQ(db.DoSelect_ScalarStr(where), importdatatest_detail::SourceText(other, where)) << r.Name << " " << column.toStdString();
+            EXPECT_EQ(db.DoSelect_ScalarStr(where), importdatatest_detail::SourceText(other, where))
+                << r.Name << " " << column.toStdString();
         }
     }
     // The groups by name: the customer's "批发客户" is the group here, the goods' "饮料" made.
     EXPECT_EQ(GroupOf(QStringLiteral("全列客户")), 7);
     EXPECT_EQ(GroupOf(QStringLiteral("全列供应商")), 0);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Goods g join t_Group p on p.GroupID=g.GroupID "
-                                    "where g.GoodsName='全列商品' and p.GroupName='饮料' and p.GroupKind=0")),
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods g join t_Group p on p.GroupID=g.GroupID "
+                              "where g.GoodsName='全列商品' and p.GroupName='饮料' and p.GroupKind=0")),
         1);
 }
 

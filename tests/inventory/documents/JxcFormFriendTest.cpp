@@ -33,8 +33,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -300,9 +300,10 @@ TEST_F(ModuleTabsDb, EachListThatSearchesShowsItsSearchButtonAndFinds)
     AddSales(1, customer, QStringLiteral("华强五金"));
     AddSalesLine(11, 1, 1, 1, QStringLiteral("螺丝"), 2);
     AddSalesLine(12, 1, 2, 2, QStringLiteral("螺母"), 3);
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, FriendName, GoodsMoney, "
-                                    "CreationDateTime) values (1, %1, '南山钢材', 0, current_timestamp)")
-                         .arg(supplier)));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, FriendName, GoodsMoney, "
+                            "CreationDateTime) values (1, %1, '南山钢材', 0, current_timestamp)")
+                 .arg(supplier)));
     for (const char* line : {"(21, 1, 1, 1, '钢板')", "(22, 1, 2, 2, '钢管')"})
         ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, "
                                         "GoodsID, GoodsName) values %1")
@@ -336,8 +337,7 @@ TEST_F(ModuleTabsDb, EachListThatSearchesShowsItsSearchButtonAndFinds)
             if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
                 tabs->setCurrentWidget(w);
         list->window()->activateWindow();
-        ASSERT_TRUE(list->btnBaseSearch->isVisibleTo(list->window()))
-            << l.Window;
+        ASSERT_TRUE(list->btnBaseSearch->isVisibleTo(list->window())) << l.Window;
         QTest::mouseClick(list->btnBaseSearch, Qt::LeftButton);
         ASSERT_TRUE(list->pnlSearch->isVisibleTo(list->window())) << l.Window;
         typedkeys::Type(list->cboKey, QString::fromUtf8(l.Key));

@@ -588,10 +588,11 @@ TEST_F(ProductionScreensTest, LedgerRowsOfBeginAndFinishShowTheGoodsUnits)
 {
     Shop();
     ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsUnit='台' where GoodsID=3")));
-    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Production (ProductionID, GoodsID, GoodsName, GoodsUnit, "
-                                    "ProductionQty, ProductionState, BeginProductionEmployeeID, "
-                                    "FinishProductionEmployeeID, CreationDateTime, RequiredMaterialText) "
-                                    "values (2, 3, '书架', '台', 2, 0, 0, 0, current_timestamp, '')")));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Production (ProductionID, GoodsID, GoodsName, GoodsUnit, "
+                            "ProductionQty, ProductionState, BeginProductionEmployeeID, "
+                            "FinishProductionEmployeeID, CreationDateTime, RequiredMaterialText) "
+                            "values (2, 3, '书架', '台', 2, 0, 0, 0, current_timestamp, '')")));
     AddLine(1, 2, 1, 1, QStringLiteral("木板"), 3, 2);
     AddLine(2, 2, 2, 2, QStringLiteral("螺丝"), 0.5, 2);
     ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Production_Detail set GoodsUnit='张' where DetailID=1")));
@@ -623,12 +624,14 @@ TEST_F(ProductionScreensTest, LedgerRowsOfBeginAndFinishShowTheGoodsUnits)
     ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
     form->frmMain->popBegin->trigger();
     EXPECT_EQ(Stock(1), 4);
-    EXPECT_EQ(ledger(form->frmMain->popMaterialOut), (QStringList {QStringLiteral("张"), QStringLiteral("个")}));
+    EXPECT_EQ(
+        ledger(form->frmMain->popMaterialOut), (QStringList {QStringLiteral("张"), QStringLiteral("个")}));
     ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
     form->frmMain->popFinish->trigger();
     EXPECT_EQ(Stock(3), 7);
     EXPECT_EQ(ledger(form->frmMain->popProductIn), QStringList {QStringLiteral("台")});
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Stock_Change where GoodsUnit is null or GoodsUnit=''")),
+    EXPECT_EQ(Scalar(QStringLiteral(
+                  "select count(*) from t_Jxc_Stock_Change where GoodsUnit is null or GoodsUnit=''")),
         0);
     form->close();
 }

@@ -681,9 +681,11 @@ TEST_F(OrderAmountTest, TheAmountShownIsThePriceTimesTheQuantity)
         ADlg.show();
         ASSERT_TRUE(ADlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
         TDBGridEh* grid = ADlg.frmDetail->Grid1;
-        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("Price"), QStringLiteral("9999999999.99")));
+        ASSERT_TRUE(
+            gridinput::TypeIntoCell(grid, 0, QStringLiteral("Price"), QStringLiteral("9999999999.99")));
         ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("3")));
-        EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("29999999999.97")});
+        EXPECT_EQ(
+            gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("29999999999.97")});
         gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("1001"));
         ASSERT_FALSE(ui.Messages.isEmpty());
         EXPECT_TRUE(ui.Messages.last().Text.contains(
@@ -695,11 +697,13 @@ TEST_F(OrderAmountTest, TheAmountShownIsThePriceTimesTheQuantity)
         QWidget* editor = at.isValid() ? grid->indexWidget(at) : nullptr;
         ASSERT_NE(editor, nullptr);
         gridinput::PressKey(editor, Qt::Key_Return);
-        EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("49999999999.95")});
+        EXPECT_EQ(
+            gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("49999999999.95")});
         ADlg.btnSave->click();
         Finish(&ADlg);
-        EXPECT_EQ(Text(QStringLiteral("select first 1 cast(Money as varchar(30)) from %1 order by DetailID desc")
-                           .arg(QString::fromLatin1(ATable))),
+        EXPECT_EQ(
+            Text(QStringLiteral("select first 1 cast(Money as varchar(30)) from %1 order by DetailID desc")
+                     .arg(QString::fromLatin1(ATable))),
             QStringLiteral("49999999999.95000"));
     };
     {

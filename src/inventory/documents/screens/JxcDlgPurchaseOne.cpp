@@ -136,8 +136,8 @@ void TJxcDlgPurchaseOne::UpdateMoney()
     // An amount that cannot be kept is not shown: the save names it.
     double money = 0;
     QString beyond;
-    EditMoney->setText(TJxcDecimal::LineAmount(
-                           dlgpone_d::ShownPrice(EditPrice), dlgpone_d::ShownQty(EditQty), money, beyond)
+    EditMoney->setText(
+        TJxcDecimal::LineAmount(dlgpone_d::ShownPrice(EditPrice), dlgpone_d::ShownQty(EditQty), money, beyond)
             ? TJxcDecimal::Text2(money)
             : QString());
 }
