@@ -2,8 +2,9 @@
 // first number and the step typed key by key, the window's button or key
 // pressed, the numbers it stored read back. Short numbers, leading zeros
 // and steps down tell the two stepping rules apart: 批量填写快递单号 and the
-// guess of 补填单号 keep the number's width, 生成后续单号 steps the first
-// digit run and writes a short one without its zeros.
+// guess of 补填单号 keep the number's width; 生成后续单号 and the list of
+// 填写快递单号 step the first digit run and write a short one without its
+// zeros.
 
 #include "BillPrintingFixture.h"
 #include "bill/printing/ExpressTrackDialogs.h"
@@ -41,12 +42,13 @@ enum class TWindow {
     BatchFill, // 批量打印 - Excel自由格式导入 › 批量填写快递单号
     Guess, // 补填单号: the guess from the two numbers before, picked from the list
     FillFollowing, // 快递单打印记录 › 填写快递单号 › 批量填写后续单号 › 生成后续单号
+    PickNear, // 快递单打印记录 › 填写快递单号: the first number of its list, after the template's last
 };
 
 struct TCase {
     TWindow Window;
-    const char* First; // typed; for the guess the newer of the two numbers before
-    const char* Step; // typed; for the guess the older of the two numbers before
+    const char* First; // typed; the guess: the newer of the two numbers before; the list: the last one
+    const char* Step; // typed; the guess: the older of the two numbers before; the list: the template's
     QStringList Stored; // the numbers of the rows, the first one's included
 };
 
@@ -62,6 +64,8 @@ const TCase Cases[] = {
     {TWindow::FillFollowing, "SF100", "-1", {"SF100", "SF99", "SF98"}},
     {TWindow::FillFollowing, "JD0012", "1", {"JD0012", "JD13", "JD14"}},
     {TWindow::FillFollowing, "YT12345678901", "-2", {"YT12345678901", "YT12345678899", "YT12345678897"}},
+    {TWindow::PickNear, "JD0012", "1", {"JD13"}},
+    {TWindow::PickNear, "SF100", "-4", {"SF104"}},
 };
 
 class NumberSteppingWindowsTest : public billprintingfixture::BillPrintingFixture {
@@ -173,15 +177,46 @@ protected:
             d->btnGenerate->click();
             d->btnOK->click();
         });
-        for (QAction* a : frame.findChildren<QAction*>())
-            if (a->text() == QStringLiteral("填写快递单号")) {
-                a->trigger();
-                break;
-            }
+        TriggerFillNumber(frame);
         QStringList stored;
         for (int id : ids)
             stored << Stored(id);
         return stored;
+    }
+
+    // The template's last number and step; a record without a number selected
+    // in 快递单打印记录, 填写快递单号, F4 opens the list, Enter picks its
+    // first line, 确定.
+    QStringList PickNear(const TCase& c)
+    {
+        ExecOrFail(db,
+            QStringLiteral("update t_Bill_Template set LastExpressNo='%1', ExpressNoInterval=%2 "
+                           "where TemplateID=%3")
+                .arg(QString::fromLatin1(c.First), QString::fromLatin1(c.Step))
+                .arg(PaperTemplate));
+        db.CommitTrans();
+        templates.LoadFromDB_All();
+        const int id = Insert(QString());
+        TFrameExpressTrackListView frame;
+        frame.LoadAndDisplay_ByDateRange(0, dtv::Now() + 1);
+        frame.lvMain->setCurrentItem(frame.lvMain->topLevelItem(0));
+        modaldriver::WhenShown<TDlgInputExpressNo>([](TDlgInputExpressNo* d) {
+            d->cboExpressNo->setFocus();
+            typedkeys::Key(d->cboExpressNo, Qt::Key_F4);
+            typedkeys::Enter(d->cboExpressNo->view());
+            d->btnOK->click();
+        });
+        TriggerFillNumber(frame);
+        return {Stored(id)};
+    }
+    static void TriggerFillNumber(TFrameExpressTrackListView& AFrame)
+    {
+        for (QAction* a : AFrame.findChildren<QAction*>())
+            if (a->text() == QStringLiteral("填写快递单号")) {
+                a->trigger();
+                return;
+            }
+        ADD_FAILURE() << "填写快递单号 not in the menu";
     }
 
     QTemporaryDir files;
@@ -206,6 +241,9 @@ TEST_F(NumberSteppingWindowsTest, EachWindowStepsTheNumberByTheRuleItsStepNames)
             break;
         case TWindow::FillFollowing:
             stored = FillFollowing(c);
+            break;
+        case TWindow::PickNear:
+            stored = PickNear(c);
             break;
         }
         EXPECT_EQ(stored.join(u','), c.Stored.join(u',')) << int(c.Window) << " " << c.First << " " << c.Step;
