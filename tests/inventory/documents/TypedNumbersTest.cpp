@@ -669,8 +669,9 @@ TEST_F(TypedAfterARefusalTest, CancelLeavesAWindowWhoseLineHoldsARefusedNumber)
 }
 
 // 价格 then 数量 typed into a sales and a purchase order's line: 金额 shows
-// the product itself and the save stores that; a quantity whose amount would
-// pass what the column keeps is refused where it is typed, with the bound.
+// the product itself to the last place the column keeps, and the save
+// stores that; a quantity whose amount would pass what the column keeps is
+// refused where it is typed, with the bound.
 using OrderAmountTest = TypedNumbersTest;
 TEST_F(OrderAmountTest, TheAmountShownIsThePriceTimesTheQuantity)
 {
@@ -682,14 +683,14 @@ TEST_F(OrderAmountTest, TheAmountShownIsThePriceTimesTheQuantity)
         ASSERT_TRUE(ADlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
         TDBGridEh* grid = ADlg.frmDetail->Grid1;
         ASSERT_TRUE(
-            gridinput::TypeIntoCell(grid, 0, QStringLiteral("Price"), QStringLiteral("9999999999.99")));
+            gridinput::TypeIntoCell(grid, 0, QStringLiteral("Price"), QStringLiteral("9999999999.99999")));
         ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("3")));
         EXPECT_EQ(
-            gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("29999999999.97")});
+            gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("29999999999.99997")});
         gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("1001"));
         ASSERT_FALSE(ui.Messages.isEmpty());
         EXPECT_TRUE(ui.Messages.last().Text.contains(
-            QStringLiteral("金额（价格9999999999.99 × 数量1001）超出范围，最大只能是9999999999999.99999，"
+            QStringLiteral("金额（价格9999999999.99999 × 数量1001）超出范围，最大只能是9999999999999.99999，"
                            "请修改价格或数量。")))
             << ui.Messages.last().Text.toStdString();
         gridinput::TypeText(grid, QStringLiteral("5"));
@@ -698,13 +699,13 @@ TEST_F(OrderAmountTest, TheAmountShownIsThePriceTimesTheQuantity)
         ASSERT_NE(editor, nullptr);
         gridinput::PressKey(editor, Qt::Key_Return);
         EXPECT_EQ(
-            gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("49999999999.95")});
+            gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("49999999999.99995")});
         ADlg.btnSave->click();
         Finish(&ADlg);
         EXPECT_EQ(
             Text(QStringLiteral("select first 1 cast(Money as varchar(30)) from %1 order by DetailID desc")
                      .arg(QString::fromLatin1(ATable))),
-            QStringLiteral("49999999999.95000"));
+            QStringLiteral("49999999999.99995"));
     };
     {
         TJxcDlgSales sales;
