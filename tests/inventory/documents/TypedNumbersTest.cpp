@@ -685,8 +685,8 @@ TEST_F(OrderAmountTest, TheAmountShownIsThePriceTimesTheQuantity)
         ASSERT_TRUE(
             gridinput::TypeIntoCell(grid, 0, QStringLiteral("Price"), QStringLiteral("9999999999.99999")));
         ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("3")));
-        EXPECT_EQ(
-            gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("29999999999.99997")});
+        EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("Money")),
+            QStringList {QStringLiteral("29999999999.99997")});
         gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("1001"));
         ASSERT_FALSE(ui.Messages.isEmpty());
         EXPECT_TRUE(ui.Messages.last().Text.contains(
@@ -698,8 +698,8 @@ TEST_F(OrderAmountTest, TheAmountShownIsThePriceTimesTheQuantity)
         QWidget* editor = at.isValid() ? grid->indexWidget(at) : nullptr;
         ASSERT_NE(editor, nullptr);
         gridinput::PressKey(editor, Qt::Key_Return);
-        EXPECT_EQ(
-            gridtexts::Column(grid, QStringLiteral("Money")), QStringList {QStringLiteral("49999999999.99995")});
+        EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("Money")),
+            QStringList {QStringLiteral("49999999999.99995")});
         ADlg.btnSave->click();
         Finish(&ADlg);
         EXPECT_EQ(
