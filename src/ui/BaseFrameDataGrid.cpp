@@ -55,6 +55,23 @@ struct Probe : QObject {
 
 const QString CheckedField = QStringLiteral("Calc_Checked");
 
+// The search bar's OK button. A list connects its search to it in its own
+// constructor, which may run after the base has decided on 查找 (the return
+// and detail lists do): the decision is told of every click handler added.
+class TSearchOKButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    std::function<void()> OnClickHandlerAdded;
+
+protected:
+    void connectNotify(const QMetaMethod& ASignal) override
+    {
+        QPushButton::connectNotify(ASignal);
+        if (ASignal == QMetaMethod::fromSignal(&QPushButton::clicked) && OnClickHandlerAdded)
+            OnClickHandlerAdded();
+    }
+};
+
 QToolButton* NewButton(QWidget* AParent, const QString& AName, const QString& ACaption, TAlign AAlign)
 {
     auto* b = new QToolButton(AParent);
@@ -171,7 +188,14 @@ TBaseFrameDataGrid::TBaseFrameDataGrid(QWidget* AParent)
     cboKey->setEditable(true);
     cboKey->setMinimumWidth(240);
     comboLayout->addWidget(cboKey);
-    btnSearchOK = new QPushButton(QStringLiteral("查找"), pnlSearchComboBox);
+    auto* searchOK = new baseframedatagrid_detail::TSearchOKButton(QStringLiteral("查找"), pnlSearchComboBox);
+    searchOK->OnClickHandlerAdded = [this] {
+        if (m_constructed && m_searchHiddenForNoHandler) {
+            m_searchHiddenForNoHandler = false;
+            btnBaseSearch->setVisible(true);
+        }
+    };
+    btnSearchOK = searchOK;
     btnSearchOK->setObjectName(QStringLiteral("btnSearchOK"));
     btnSearchOK->setStyleSheet(QStringLiteral("color: blue;"));
     comboLayout->addWidget(btnSearchOK);
@@ -324,8 +348,10 @@ void TBaseFrameDataGrid::AfterConstruction()
         business = qobject_cast<QMenu*>(
             TComponentHelper::FindComponent_ByName(this, QStringLiteral("PopupMenuBusinessRecords")));
     btnBaseBusinessRecords->setVisible(business && !business->actions().isEmpty());
-    btnBaseSearch->setVisible(baseframedatagrid_detail::Probe::IsConnected(
-        btnSearchOK, QMetaMethod::fromSignal(&QPushButton::clicked)));
+    // Shown when the list searches; a search connected later shows it then.
+    m_searchHiddenForNoHandler = !baseframedatagrid_detail::Probe::IsConnected(
+        btnSearchOK, QMetaMethod::fromSignal(&QPushButton::clicked));
+    btnBaseSearch->setVisible(!m_searchHiddenForNoHandler);
     if (auto* pop = qobject_cast<QAction*>(
             TComponentHelper::FindComponent_ByName(this, QStringLiteral("popRefresh")))) {
         if (!TMenuItemClick::HasHandler(pop))

@@ -293,6 +293,7 @@ private:
     bool FAllowComfortWidths = true;
     QString m_gridKey;
     bool m_constructed = false;
+    bool m_searchHiddenForNoHandler = false; // 查找 hidden until a search is connected
     bool m_layoutRead = false;
     bool m_doubleClickDisabled = false;
     bool m_leftDown = false;

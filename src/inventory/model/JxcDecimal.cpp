@@ -39,6 +39,18 @@ QString TJxcDecimal::OutOfRangeText()
     return QStringLiteral("金额或数量超出范围（最大9999999999999.99999），不能保存。");
 }
 
+bool TJxcDecimal::LineAmount(double APrice, double AQty, double& AAmount, QString& AError)
+{
+    const qint64 scaled = MulScaled(APrice, AQty);
+    if (!IsStorableScaled(scaled)) {
+        AError = QStringLiteral("金额（价格%1 × 数量%2）超出范围，最大只能是%3，请修改价格或数量。")
+                     .arg(Text2To5(APrice), TextQty(AQty), MaxText(18, Scale));
+        return false;
+    }
+    AAmount = FromScaled(scaled);
+    return true;
+}
+
 QString TJxcDecimal::MaxText(int APrecision, int AScale)
 {
     return TTypedNumber::MaxText(APrecision, AScale);

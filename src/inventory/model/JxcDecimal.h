@@ -27,6 +27,13 @@ public:
     static bool IsStorableScaled(qint64 AScaled) { return AScaled >= -MaxScaled && AScaled <= MaxScaled; }
     // "金额或数量超出范围...": what a refused save says.
     static QString OutOfRangeText();
+    // A price wherever it is typed (goods, goods lines, single purchases,
+    // material): the goods' sales price column, NUMERIC(15,5), so at most
+    // 10 whole digits.
+    static constexpr int PricePrecision = 15;
+    // A line's amount, APrice × AQty exactly; false with AError naming the
+    // bound when the amount cannot be stored (nor shown as itself).
+    static bool LineAmount(double APrice, double AQty, double& AAmount, QString& AError);
     // A number typed into an edit or cell named AFieldName ("其它成本") for a
     // NUMERIC(APrecision, AScale) column, read as TTypedNumber reads it:
     // empty is 0. What is shown and printed later is what the column keeps,

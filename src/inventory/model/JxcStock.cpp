@@ -100,20 +100,6 @@ void CopyLine(TJxcStockChange& ARow, const TJxcStockDetailLine& ALine)
     ARow.Remark = ALine.Remark.left(50);
 }
 
-// The production rows carry no unit.
-template <class T> void CopyProductionGoods(TJxcStockChange& ARow, const T& AGoods)
-{
-    ARow.GoodsID = AGoods.GoodsID;
-    ARow.GoodsNo = AGoods.GoodsNo;
-    ARow.BarCode = AGoods.BarCode;
-    ARow.GoodsName = AGoods.GoodsName;
-    ARow.GoodsSpec1 = AGoods.GoodsSpec1;
-    ARow.GoodsSpec2 = AGoods.GoodsSpec2;
-    ARow.GoodsSpec3 = AGoods.GoodsSpec3;
-    ARow.GoodsSpec4 = AGoods.GoodsSpec4;
-    ARow.GoodsSpec5 = AGoods.GoodsSpec5;
-}
-
 void CalcIDString(TDataSet& ADataSet, const QString& AKeyField, const QString& AField1,
     const QString& AField2, QString (*AMake)(int, TDateTime))
 {
@@ -483,7 +469,7 @@ bool TJxcStockChangeDB::DB_Insert_ForProduction_PartOut(
     row.ProductionDetailID = ADetail.DetailID;
     row.RowNo = ADetail.RowNo;
     row.ProductionID = ADetail.ProductionID;
-    d_stock::CopyProductionGoods(row, ADetail);
+    TJxcGoodsSnapshot::Copy(row, ADetail);
     row.Qty0 = AOldGoodsBalance;
     row.OutQty = ADetail.GetUnStockOutQty();
     row.Qty1 = TJxcStockBalance::RoundQty(AOldGoodsBalance - row.OutQty);
@@ -497,7 +483,7 @@ bool TJxcStockChangeDB::DB_Insert_ForProduction_ProductIn(
     TJxcTable::Stamp(row);
     row.SetStockChangeActionT(saProductionProductIn);
     row.ProductionID = AProduction.ProductionID;
-    d_stock::CopyProductionGoods(row, AProduction);
+    TJxcGoodsSnapshot::Copy(row, AProduction);
     row.Qty0 = AOldGoodsBalance;
     row.InQty = AProduction.ProductionQty;
     row.Qty1 = TJxcStockBalance::RoundQty(AOldGoodsBalance + AProduction.ProductionQty);

@@ -369,14 +369,14 @@ bool TJxcDlgGoods::ControlsToRecord()
 {
     // Read as typed (TJxcTypedNumbers): a field that does not read is named
     // with what was typed, its page brought forward.
-    // Each within its column: the sales price keeps 10 whole digits.
+    // Both prices within the one bound of a typed price, the weight within its column.
     struct TNumber {
         QLineEdit* Edit;
         const char* Name;
         int Precision;
     };
-    const TNumber numbers[]
-        = {{EditSalesPrice, "销售价", 15}, {EditCostPrice, "成本价", 18}, {EditWeight, "重量", 18}};
+    const TNumber numbers[] = {{EditSalesPrice, "销售价", TJxcDecimal::PricePrecision},
+        {EditCostPrice, "成本价", TJxcDecimal::PricePrecision}, {EditWeight, "重量", 18}};
     double values[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
         if (!TJxcTypedNumbers::ReadMoney(
@@ -524,7 +524,7 @@ void TJxcDlgGoods::RevisePrice(QLineEdit* APriceEdit)
     btnOKClick();
     // The price being revised as typed: letters are named, never revised as 0.
     double oldPrice = 0;
-    if (!TJxcTypedNumbers::ReadMoney(APriceEdit,
+    if (!TJxcTypedNumbers::ReadPrice(APriceEdit,
             APriceEdit == EditCostPrice ? QStringLiteral("成本价") : QStringLiteral("销售价"), oldPrice))
         return;
     double rate = 0;

@@ -19,17 +19,31 @@ void TJxcTypedNumbers::SetQtyCell(TDBGridEh* AGrid, const QString& AFieldName)
               };
 }
 
-void TJxcTypedNumbers::SetMoneyCell(TDBGridEh* AGrid, const QString& AFieldName)
+namespace jxctypednumbers_detail {
+
+void SetDecimalCell(TDBGridEh* AGrid, const QString& AFieldName, int APrecision)
 {
     if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(AGrid, AFieldName))
         c->OnReadTyped
-            = [](const QString& AText, const QString& ACaption, QVariant& AValue, QString& AError) {
+            = [APrecision](const QString& AText, const QString& ACaption, QVariant& AValue, QString& AError) {
                   double v = 0;
-                  if (!TJxcDecimal::ReadTyped(AText, ACaption, v, AError))
+                  if (!TJxcDecimal::ReadTyped(AText, ACaption, v, AError, APrecision))
                       return false;
                   AValue = v;
                   return true;
               };
+}
+
+} // namespace jxctypednumbers_detail
+
+void TJxcTypedNumbers::SetMoneyCell(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    jxctypednumbers_detail::SetDecimalCell(AGrid, AFieldName, 18);
+}
+
+void TJxcTypedNumbers::SetPriceCell(TDBGridEh* AGrid, const QString& AFieldName)
+{
+    jxctypednumbers_detail::SetDecimalCell(AGrid, AFieldName, TJxcDecimal::PricePrecision);
 }
 
 bool TJxcTypedNumbers::ReadMoney(
@@ -40,6 +54,11 @@ bool TJxcTypedNumbers::ReadMoney(
         return true;
     TTypedEdit::Refuse(AField, error);
     return false;
+}
+
+bool TJxcTypedNumbers::ReadPrice(QWidget* AField, const QString& AFieldName, double& AValue)
+{
+    return ReadMoney(AField, AFieldName, AValue, TJxcDecimal::PricePrecision);
 }
 
 bool TJxcTypedNumbers::ReadQty(QWidget* AField, const QString& AFieldName, TTypedQty& AValue)

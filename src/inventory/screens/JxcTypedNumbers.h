@@ -18,14 +18,18 @@ public:
     // The grid's number cell of that field reads a quantity and stores its
     // pieces.
     static void SetQtyCell(TDBGridEh* AGrid, const QString& AFieldName);
-    // The grid's number cell of that field reads a price or an amount.
+    // The grid's number cell of that field reads an amount, or a price within
+    // the one bound of a typed price (TJxcDecimal::PricePrecision).
     static void SetMoneyCell(TDBGridEh* AGrid, const QString& AFieldName);
+    static void SetPriceCell(TDBGridEh* AGrid, const QString& AFieldName);
 
     // The field's text as a price or an amount for a NUMERIC(APrecision,
     // AScale) column; refused, the user is told and the field brought
     // forward (TTypedEdit::Refuse).
     static bool ReadMoney(
         QWidget* AField, const QString& AFieldName, double& AValue, int APrecision = 18, int AScale = 5);
+    // The field's text as a price, within the one bound of a typed price.
+    static bool ReadPrice(QWidget* AField, const QString& AFieldName, double& AValue);
     // The field's text as a quantity; refused, as ReadMoney.
     static bool ReadQty(QWidget* AField, const QString& AFieldName, TTypedQty& AValue);
 };

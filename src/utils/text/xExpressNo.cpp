@@ -23,6 +23,18 @@ qint64 LastEightNumber(const QString& AExpressNo)
     return number.isEmpty() ? 0 : number.toLongLong();
 }
 
+// The middle of the trimmed text: between its leading and its trailing
+// run of non-digits, [AFirst, AEnd).
+void FindMiddle(const QString& ATrimmed, qsizetype& AFirst, qsizetype& AEnd)
+{
+    AFirst = 0;
+    while (AFirst < ATrimmed.size() && !IsDigit(ATrimmed.at(AFirst)))
+        ++AFirst;
+    AEnd = ATrimmed.size();
+    while (AEnd > AFirst && !IsDigit(ATrimmed.at(AEnd - 1)))
+        --AEnd;
+}
+
 } // namespace xexpressno_detail
 
 void TxExpressNo::BreakExpressNo1(const QString& AExpressNo, QString& AHead, QString& ANumber, QString& AFoot)
@@ -38,12 +50,8 @@ void TxExpressNo::BreakExpressNo2(
     ANumber8.clear();
     AFoot.clear();
     const QString s = prim::Trim(AExpressNo);
-    qsizetype first = 0;
-    while (first < s.size() && !IsDigit(s.at(first)))
-        ++first;
-    qsizetype end = s.size();
-    while (end > first && !IsDigit(s.at(end - 1)))
-        --end;
+    qsizetype first = 0, end = 0;
+    xexpressno_detail::FindMiddle(s, first, end);
     const qsizetype numberStart = std::max(first, end - xexpressno_detail::NumberWidth);
     // Only plain digits make a number: a sign, blank or hex marker at the
     // start of the last eight ("AB1-2345678") would step the wrong way.
@@ -69,6 +77,27 @@ QString TxExpressNo::GetNextExpressNo1(const QString& AExpressNo, int AInterval)
     BreakExpressNo1(AExpressNo, head, number, foot);
     const QString stepped = TxStr::BigInt_Add(number, AInterval);
     return stepped.isEmpty() ? QString() : head + stepped + foot;
+}
+
+QString TxExpressNo::IncExpressNo(const QString& AExpressNo, int AInterval)
+{
+    using xexpressno_detail::IsDigit;
+    const QString s = prim::Trim(AExpressNo);
+    qsizetype first = 0, end = 0;
+    xexpressno_detail::FindMiddle(s, first, end);
+    // The number of BreakExpressNo2 must be there (its last eight, or the
+    // whole middle, all digits); the digits before it step with it, so a
+    // borrow or carry crosses the eight instead of leaving "-" or a gap.
+    qsizetype start = end;
+    while (start > first && IsDigit(s.at(start - 1)))
+        --start;
+    if (end - start < std::min(end - first, xexpressno_detail::NumberWidth))
+        return QString();
+    const QString digits = s.mid(start, end - start);
+    if (digits.count(u'0') == digits.size())
+        return QString();
+    const QString stepped = TxStr::StepDigits_KeepWidth(digits, AInterval);
+    return stepped.isEmpty() ? QString() : s.left(start) + stepped + s.mid(end);
 }
 
 int TxExpressNo::DecTwoExpressNo(const QString& AExpressNo1, const QString& AExpressNo2)

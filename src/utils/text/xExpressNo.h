@@ -17,10 +17,15 @@ public:
     // stands before it. The number must be all digits and not 0, else all
     // three outputs are empty.
     static void BreakExpressNo2(const QString& AExpressNo, QString& AHead, QString& ANumber8, QString& AFoot);
-    // Steps the first digit run with TxStr::BigInt_Add; "" for "" and for a
-    // step below the run's zero. The one stepping rule of every caller
-    // (TProcedure::GetNextExpressNo): borrows and carries keep the width.
+    // Steps the first digit run with TxStr::BigInt_Add (a run shorter than
+    // eight digits loses its leading zeros); "" for "" and for a step below
+    // the run's zero.
     static QString GetNextExpressNo1(const QString& AExpressNo, int AInterval);
+    // Steps the number of BreakExpressNo2 keeping its width ("SF100"-1 =
+    // "SF099", "JD0012"+1 = "JD0013"); the digits right before the last
+    // eight borrow and carry with them ("SF1000000000"-1 = "SF0999999999").
+    // "" when there is no such number or the step goes below zero.
+    static QString IncExpressNo(const QString& AExpressNo, int AInterval);
     // The first number minus the second by their last eight digits; 0 when
     // either has none. Heads and feet are not compared.
     static int DecTwoExpressNo(const QString& AExpressNo1, const QString& AExpressNo2);

@@ -582,9 +582,12 @@ QString TxStr::BigInt_Add(const QString& ABigStr, int AValue)
         return ABigStr.left(ABigStr.size() - TailLen)
             + QString(std::max<qsizetype>(0, TailLen - tail.size()), u'0') + tail;
     }
-    // The whole run is one number: borrows and carries reach every digit and
-    // the width stays; only a run of nines stepping past its top grows.
-    QString r = ABigStr;
+    return StepDigits_KeepWidth(ABigStr, AValue);
+}
+
+QString TxStr::StepDigits_KeepWidth(const QString& ADigits, qint64 AValue)
+{
+    QString r = ADigits;
     qint64 carry = AValue;
     for (qsizetype i = r.size() - 1; i >= 0 && carry != 0; --i) {
         qint64 d = r.at(i).unicode() - u'0' + carry;

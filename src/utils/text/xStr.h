@@ -23,6 +23,10 @@ public:
     // texts are read whole and written plainly ("0012"+1 = "13"). "" when
     // the step goes below zero: a number has no minus sign.
     static QString BigInt_Add(const QString& ABigStr, int AValue);
+    // Steps a run of digits 0-9 as one number, borrowing and carrying through
+    // every digit and keeping its width ("0012"+1 = "0013", "100"-1 = "099");
+    // only a run of nines stepping past its top grows. "" below zero.
+    static QString StepDigits_KeepWidth(const QString& ADigits, qint64 AValue);
     // Text before the first digit, the first run of 0-9, and the rest.
     static void PickMiddleNumber_Int(const QString& S, QString& AHead, QString& ANumber, QString& AFoot);
     // Groups of AGroupLength characters from the left joined by ASpliteStr.

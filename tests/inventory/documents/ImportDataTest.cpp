@@ -315,6 +315,100 @@ TEST_F(MergeDb, TheWindowMergesTheChosenFileAndRefusesTheCurrentOne)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")), 4);
 }
 
+namespace importdatatest_detail {
+
+// One value of the other file, as text ("<none>" without a row).
+QString SourceText(const TempFbDatabase& AFile, const QString& ASql)
+{
+    fb::Connection connection;
+    connection.attach(AFile.params());
+    fb::Transaction tr(connection);
+    tr.start();
+    fb::Statement statement(tr, ASql);
+    statement.open();
+    const QString text = statement.fetch() ? statement.value(0).toString() : QStringLiteral("<none>");
+    statement.close();
+    tr.commit();
+    return text;
+}
+
+} // namespace importdatatest_detail
+
+// 数据升迁合并 › 导入免费版单机版, the file chosen in the window's file
+// dialog: a customer, a supplier and a goods of the other file arrive with
+// every column as it was there (stock, dates, creator and the rest), only
+// the key new and the group mapped by name.
+TEST_F(MergeDb, TheMergeCopiesEveryColumnOfCustomersSuppliersAndGoods)
+{
+    Source(QStringLiteral(
+        "insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, ContactName, Address, "
+        "PhoneNumbers, PhoneCodes, PostCode, QQNumber, WeChatNumber, Aliwangwang, Email, Website, Remark, "
+        "CreationDateTime, CreatorEmployeeID, CreatorEmployeeName, ORDERDATETIME, UpdateDateTime) values "
+        "(40, 0, 31, '全列客户', '钱七', '苏州市人民路9号', '0512-6666666', '[0512]', '215000', '12345', "
+        "'wx77', 'ww77', 'q7@example.com', 'www.q7.example', '月结', '2019-03-04 05:06:07', 9, '老板', "
+        "'2024-05-06 07:08:09', '2025-06-07 08:09:10')"));
+    Source(QStringLiteral(
+        "insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, ContactName, Address, "
+        "PhoneNumbers, PhoneCodes, PostCode, QQNumber, WeChatNumber, Aliwangwang, Email, Website, Remark, "
+        "CreationDateTime, CreatorEmployeeID, CreatorEmployeeName, ORDERDATETIME, UpdateDateTime) values "
+        "(41, 1, 0, '全列供应商', '孙八', '宁波市中山路1号', '0574-8888888', '[0574]', '315000', '54321', "
+        "'wx88', 'ww88', 's8@example.com', 'www.s8.example', '现结', '2018-01-02 03:04:05', 8, '会计', "
+        "'2023-04-05 06:07:08', '2026-07-08 09:10:11')"));
+    Source(QStringLiteral(
+        "insert into t_Jxc_Goods (GoodsID, GroupID, GoodsNo, BarCode, GoodsName, GoodsSpec1, GoodsSpec2, "
+        "GoodsSpec3, GoodsSpec4, GoodsSpec5, GoodsUnit, CostPrice, SalesPrice, AgencyPrices, "
+        "PackageIncluded, PackageUnit, StockQty, Remark, LowerLimit, PictureFileName, Weight) values "
+        "(42, 33, 'SP-42', '6901234567892', '全列商品', '500ml', '玻璃瓶', '西湖', '大', '绿', '瓶', "
+        "1.23456, "
+        "2.5, '1=2.3', 24, '箱', 77, '易碎', 5, 'g42.jpg', 0.75)"));
+    app.fdbFilePath = tempDb.path();
+    ui.PathAnswers.enqueue(other.path());
+    modaldriver::WhenShown<TFormImportSingleVersion>(
+        [](TFormImportSingleVersion* f) { f->findChild<QPushButton*>(QStringLiteral("btnOpen"))->click(); });
+    TJxcImportDataSetup::Register();
+    EXPECT_TRUE(TShellRegistry::ItemFunction(QStringLiteral("menuImport_Qd"))(nullptr));
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_TRUE(ui.Messages.last().Text.startsWith(QStringLiteral("导入结束。")))
+        << ui.Messages.last().Text.toStdString();
+
+    struct TRow {
+        const char* Table;
+        const char* Key;
+        const char* NameColumn;
+        const char* Name;
+    };
+    const TRow rows[] = {{"T_JXC_FRIEND", "FRIENDID", "FriendName", "全列客户"},
+        {"T_JXC_FRIEND", "FRIENDID", "FriendName", "全列供应商"},
+        {"T_JXC_GOODS", "GOODSID", "GoodsName", "全列商品"}};
+    for (const TRow& r : rows) {
+        db.ClearSqlTextAndParams();
+        const QStringList columns
+            = db.DoSelect_ScalarStr(
+                    QStringLiteral("select list(trim(rdb$field_name)) from rdb$relation_fields "
+                                   "where rdb$relation_name='%1'")
+                        .arg(QString::fromLatin1(r.Table)))
+                  .split(u',');
+        ASSERT_GT(columns.size(), 10) << r.Table;
+        for (const QString& column : columns) {
+            if (column == QLatin1String(r.Key) || column == QLatin1String("GROUPID"))
+                continue;
+            const QString where = QStringLiteral("select cast(%1 as varchar(500)) from %2 where %3='%4'")
+                                      .arg(column, QString::fromLatin1(r.Table),
+                                          QString::fromLatin1(r.NameColumn), QString::fromUtf8(r.Name));
+            db.ClearSqlTextAndParams();
+            EXPECT_EQ(db.DoSelect_ScalarStr(where), importdatatest_detail::SourceText(other, where))
+                << r.Name << " " << column.toStdString();
+        }
+    }
+    // The groups by name: the customer's "批发客户" is the group here, the goods' "饮料" made.
+    EXPECT_EQ(GroupOf(QStringLiteral("全列客户")), 7);
+    EXPECT_EQ(GroupOf(QStringLiteral("全列供应商")), 0);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Goods g join t_Group p on p.GroupID=g.GroupID "
+                              "where g.GoodsName='全列商品' and p.GroupName='饮料' and p.GroupKind=0")),
+        1);
+}
+
 TEST_F(MergeDb, TakesTheSiblingProductsFileWithGroupsByName)
 {
     TempFbDatabase qc;

@@ -20,6 +20,7 @@
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormReturn.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -282,4 +284,65 @@ TEST_F(ModuleTabsDb, ReturnWindowOffersRecentCustomersAndKeepsItsListOnCancel)
     f->menuCreationDateTime_OtherDays->trigger();
     EXPECT_EQ(Rows(f->frmMaster), 1);
     EXPECT_EQ(f->frmMaster->CurrentFriendID(), customers[10]);
+}
+
+// 查找 on the tool bar of every list whose window searches, the return list
+// included (its search is connected after the list base is built): clicked,
+// the key typed into the search box, Enter finds the rows it names.
+TEST_F(ModuleTabsDb, EachListThatSearchesShowsItsSearchButtonAndFinds)
+{
+    const TDateTime now = dtv::Now();
+    const int customer = AddFriend(fkJxcCustomer, "华强五金");
+    const int supplier = AddFriend(fkJxcSupplier, "南山钢材");
+    AddReturn(1, customer, now);
+    AddReturn(2, customer, now);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Return set RemarkForSelf='外箱破损' where ReturnID=2")));
+    AddSales(1, customer, QStringLiteral("华强五金"));
+    AddSalesLine(11, 1, 1, 1, QStringLiteral("螺丝"), 2);
+    AddSalesLine(12, 1, 2, 2, QStringLiteral("螺母"), 3);
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, FriendName, GoodsMoney, "
+                            "CreationDateTime) values (1, %1, '南山钢材', 0, current_timestamp)")
+                 .arg(supplier)));
+    for (const char* line : {"(21, 1, 1, 1, '钢板')", "(22, 1, 2, 2, '钢管')"})
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, "
+                                        "GoodsID, GoodsName) values %1")
+                             .arg(QString::fromUtf8(line))));
+    db.CommitTrans();
+
+    auto returns = OpenTab<TJxcFormReturn>(TTabModuleID::tmJxcReturn);
+    auto customers = OpenTab<TJxcFormFriend>(TTabModuleID::tmJxcCustomer);
+    auto suppliers = OpenTab<TJxcFormFriend>(TTabModuleID::tmJxcSupplier);
+    ASSERT_TRUE(returns && customers && suppliers);
+    for (TJxcFormFriend* f : {customers.get(), suppliers.get()}) {
+        ASSERT_TRUE(f->frmMaster->QueryFriend()->Locate(
+            QStringLiteral("FriendID"), f == customers.get() ? customer : supplier));
+        f->ActionEvent_AfterMainScrollExecute();
+    }
+    const struct {
+        const char* Window;
+        TBaseFrameDataGrid* List;
+        const char* Key;
+        int Found;
+    } lists[] = {
+        {"退货单", returns->frmMaster, "破损", 1},
+        {"客户 › 销售商品明细", customers->frmSalesDetail, "螺母", 1},
+        {"供应商 › 商品明细", suppliers->frmPurchaseDetail, "钢管", 1},
+        {"客户", customers->frmMaster, "华强", 1},
+    };
+    for (const auto& l : lists) {
+        TBaseFrameDataGrid* list = l.List;
+        // A list on a page: its tab clicked first.
+        for (QWidget* w = list; w->parentWidget() && w->parentWidget()->parentWidget(); w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(w);
+        list->window()->activateWindow();
+        ASSERT_TRUE(list->btnBaseSearch->isVisibleTo(list->window())) << l.Window;
+        QTest::mouseClick(list->btnBaseSearch, Qt::LeftButton);
+        ASSERT_TRUE(list->pnlSearch->isVisibleTo(list->window())) << l.Window;
+        typedkeys::Type(list->cboKey, QString::fromUtf8(l.Key));
+        typedkeys::Enter(list->cboKey);
+        QApplication::processEvents();
+        EXPECT_EQ(Rows(list), l.Found) << l.Window;
+    }
 }

@@ -16,6 +16,7 @@
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcProductionEdit.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
+#include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormProduction.h"
 #include "inventory/stock_reports/screens/JxcFrameProductionGrid.h"
 #include "inventory/stock_reports/screens/JxcProductionPartList.h"
@@ -603,4 +604,59 @@ TEST_F(ProductionScreensTest, RemarkKeepsTheTextAroundAPaste)
     TJxcProduction order;
     ASSERT_TRUE(order.Load_ByProductionID(1));
     EXPECT_EQ(order.Remark, shown);
+}
+
+// 开始生产 and 完成生产 from the list's menu, confirmed: the ledger rows of
+// the materials taken out and of the product put in, opened from the same
+// menu (物料出库记录, 成品入库记录), show each goods' unit.
+TEST_F(ProductionScreensTest, LedgerRowsOfBeginAndFinishShowTheGoodsUnits)
+{
+    Shop();
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsUnit='台' where GoodsID=3")));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Production (ProductionID, GoodsID, GoodsName, GoodsUnit, "
+                            "ProductionQty, ProductionState, BeginProductionEmployeeID, "
+                            "FinishProductionEmployeeID, CreationDateTime, RequiredMaterialText) "
+                            "values (2, 3, '书架', '台', 2, 0, 0, 0, current_timestamp, '')")));
+    AddLine(1, 2, 1, 1, QStringLiteral("木板"), 3, 2);
+    AddLine(2, 2, 2, 2, QStringLiteral("螺丝"), 0.5, 2);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Production_Detail set GoodsUnit='张' where DetailID=1")));
+
+    TJxcDlgBusinessRecords_UI::Install();
+    TJxcStockScreensSetup::Register();
+    TJxcProductionScreensSetup::Register();
+    const TFormClass formClass
+        = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction, {}, {}});
+    std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
+    auto* form = qobject_cast<TJxcFormProduction*>(made.get());
+    ASSERT_NE(form, nullptr);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_EQ(form->frmMain->CurrentID(), 2);
+
+    // The units and kinds the ledger window of a menu item shows.
+    const auto ledger = [](QAction* AItem) {
+        QStringList units;
+        WhenShown<TJxcDlgBusinessRecords>([&units](TJxcDlgBusinessRecords* D) {
+            if (TDBGridEh* grid = D->Frames().isEmpty() ? nullptr : gridinput::GridIn(D->Frames().first()))
+                units = gridtexts::Column(grid, QStringLiteral("GoodsUnit"));
+            D->close();
+        });
+        AItem->trigger();
+        return units;
+    };
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    form->frmMain->popBegin->trigger();
+    EXPECT_EQ(Stock(1), 4);
+    EXPECT_EQ(
+        ledger(form->frmMain->popMaterialOut), (QStringList {QStringLiteral("张"), QStringLiteral("个")}));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    form->frmMain->popFinish->trigger();
+    EXPECT_EQ(Stock(3), 7);
+    EXPECT_EQ(ledger(form->frmMain->popProductIn), QStringList {QStringLiteral("台")});
+    EXPECT_EQ(Scalar(QStringLiteral(
+                  "select count(*) from t_Jxc_Stock_Change where GoodsUnit is null or GoodsUnit=''")),
+        0);
+    form->close();
 }

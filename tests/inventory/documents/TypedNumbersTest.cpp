@@ -5,6 +5,7 @@
 // field or cell: the window as a user reaches it, the text typed key by key,
 // the save button, then what the database holds and what the user was told.
 
+#include "GridTexts.h"
 #include "GridUserInput.h"
 #include "PurchaseFixture.h"
 
@@ -195,9 +196,27 @@ const TCase Cases[] = {
     {"GoodsSalesPriceThirteenDigits", TPlace::GoodsSalesPrice, "-1234567890123", "3",
         "销售价“-1234567890123”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
     {"GoodsSalesPriceLargest", TPlace::GoodsSalesPrice, "9999999999.99999", "9999999999.99999", ""},
-    {"GoodsCostPriceElevenDigits", TPlace::GoodsCostPrice, "12345678901", "12345678901", ""},
+    // One bound for a price wherever it is typed: the sales price's.
+    {"GoodsCostPriceElevenDigits", TPlace::GoodsCostPrice, "12345678901", "2",
+        "成本价“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
     {"GoodsCostPriceFourteenDigits", TPlace::GoodsCostPrice, "12345678901234", "2",
-        "成本价“12345678901234”超出范围，只能在-9999999999999.99999到9999999999999.99999之间，请重新输入。"},
+        "成本价“12345678901234”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+    {"SalesPriceThirteenDigits", TPlace::SalesPriceCell, "9999999999999", "2",
+        "价格“9999999999999”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+    {"SalesPriceLargest", TPlace::SalesPriceCellSaved, "9999999999.99999", "9999999999.99999", ""},
+    {"PurchasePriceElevenDigits", TPlace::PurchasePriceCell, "12345678901", "2",
+        "价格“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+    {"QuotationPriceElevenDigits", TPlace::QuotationPriceCell, "12345678901", "2",
+        "价格“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+    {"ReturnPriceElevenDigits", TPlace::ReturnPriceCell, "12345678901", "2",
+        "价格“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+    {"QuickPurchasePriceElevenDigits", TPlace::QuickPurchasePrice, "12345678901", "",
+        "单价“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+    {"MaterialPriceElevenDigits", TPlace::ProductionMaterialPriceCell, "12345678901", "",
+        "单价“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
+    // An amount the column cannot keep is refused with its bound, never shown.
+    {"SalesQtyAmountBeyondItsColumn", TPlace::SalesQtyCell, "5000000000000", "",
+        "金额（价格2.00 × 数量5000000000000）超出范围，最大只能是9999999999999.99999，请修改价格或数量。"},
     {"ProductionOtherCostThreeDecimals", TPlace::ProductionOtherCost, "1.005", "",
         "其它成本“1.005”最多只能有2位小数，请重新输入。"},
 };
@@ -647,4 +666,53 @@ TEST_F(TypedAfterARefusalTest, CancelLeavesAWindowWhoseLineHoldsARefusedNumber)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), before);
+}
+
+// 价格 then 数量 typed into a sales and a purchase order's line: 金额 shows
+// the product itself to the last place the column keeps, and the save
+// stores that; a quantity whose amount would pass what the column keeps is
+// refused where it is typed, with the bound.
+using OrderAmountTest = TypedNumbersTest;
+TEST_F(OrderAmountTest, TheAmountShownIsThePriceTimesTheQuantity)
+{
+    const auto inOrder = [this](auto& ADlg, int AFriendID, const char* ATable) {
+        SCOPED_TRACE(ATable);
+        ui.Messages.clear();
+        ASSERT_TRUE(ADlg.Init_ForAdd(AFriendID));
+        ADlg.show();
+        ASSERT_TRUE(ADlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+        TDBGridEh* grid = ADlg.frmDetail->Grid1;
+        ASSERT_TRUE(
+            gridinput::TypeIntoCell(grid, 0, QStringLiteral("Price"), QStringLiteral("9999999999.99999")));
+        ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("3")));
+        EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("Money")),
+            QStringList {QStringLiteral("29999999999.99997")});
+        gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("1001"));
+        ASSERT_FALSE(ui.Messages.isEmpty());
+        EXPECT_TRUE(ui.Messages.last().Text.contains(
+            QStringLiteral("金额（价格9999999999.99999 × 数量1001）超出范围，最大只能是9999999999999.99999，"
+                           "请修改价格或数量。")))
+            << ui.Messages.last().Text.toStdString();
+        gridinput::TypeText(grid, QStringLiteral("5"));
+        const QModelIndex at = grid->currentIndex();
+        QWidget* editor = at.isValid() ? grid->indexWidget(at) : nullptr;
+        ASSERT_NE(editor, nullptr);
+        gridinput::PressKey(editor, Qt::Key_Return);
+        EXPECT_EQ(gridtexts::Column(grid, QStringLiteral("Money")),
+            QStringList {QStringLiteral("49999999999.99995")});
+        ADlg.btnSave->click();
+        Finish(&ADlg);
+        EXPECT_EQ(
+            Text(QStringLiteral("select first 1 cast(Money as varchar(30)) from %1 order by DetailID desc")
+                     .arg(QString::fromLatin1(ATable))),
+            QStringLiteral("49999999999.99995"));
+    };
+    {
+        TJxcDlgSales sales;
+        inOrder(sales, customer, "t_Jxc_Sales_Detail");
+    }
+    {
+        TJxcDlgPurchase purchase;
+        inOrder(purchase, supplier, "t_Jxc_Purchase_Detail");
+    }
 }

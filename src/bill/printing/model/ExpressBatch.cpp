@@ -2,7 +2,6 @@
 
 #include "address/AddressLines.h"
 #include "address/ExpressAddressImport.h"
-#include "app/Procedure.h"
 #include "bill/model/BillSheet.h"
 #include "bill/printing/model/BillPartyFields.h"
 #include "bill/printing/model/ClientDataSetFile.h"
@@ -11,6 +10,7 @@
 #include "utils/system/IniFile.h"
 #include "utils/system/xMD5.h"
 #include "utils/text/xAddress.h"
+#include "utils/text/xExpressNo.h"
 
 #include <QDir>
 #include <QFile>
@@ -492,7 +492,7 @@ void TExpressP2Table::FillExpressNo(TDataSet& ADataSet, const QString& ANumber, 
         ADataSet.Edit();
         ADataSet.FieldByName(QStringLiteral("ExpressNo")).SetAsString(number);
         ADataSet.Post();
-        number = TProcedure::GetNextExpressNo(number, AStep);
+        number = TxExpressNo::IncExpressNo(number, AStep);
         ADataSet.Next();
     }
     ADataSet.SetRecNo(start);

@@ -1,6 +1,5 @@
 #include "bill/printing/model/ExpressNoGuesser.h"
 
-#include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
@@ -47,14 +46,14 @@ QString TExpressNoGuesser::GetNearestExpressNos(int ATemplateID, int ATrackID, Q
     if (std::abs(interval) > 100)
         interval = 0;
     if (interval != 0) {
-        const QString guess = TProcedure::GetNextExpressNo(last, interval);
+        const QString guess = TxExpressNo::IncExpressNo(last, interval);
         AStrings << guess;
         return guess;
     }
     for (int step : {-4, -3, -2, -1})
-        AStrings << TProcedure::GetNextExpressNo(last, step);
+        AStrings << TxExpressNo::IncExpressNo(last, step);
     AStrings << QString();
     for (int step : {1, 2, 3, 4})
-        AStrings << TProcedure::GetNextExpressNo(last, step);
-    return TProcedure::GetNextExpressNo(last, 1);
+        AStrings << TxExpressNo::IncExpressNo(last, step);
+    return TxExpressNo::IncExpressNo(last, 1);
 }

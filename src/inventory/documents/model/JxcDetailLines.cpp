@@ -240,8 +240,10 @@ void TJxcDetailLines::DefineFields()
     d.AddField(QStringLiteral("Qty"), ftFloat)->SetVisible(false);
     if (!FInfo.DoneQtyName.isEmpty())
         d.AddField(FInfo.DoneQtyName, ftFloat)->SetVisible(false);
-    d.AddField(QStringLiteral("Price"), ftFloat);
-    d.AddField(QStringLiteral("Money"), ftFloat);
+    // Kept and shown as the exact decimals the columns store (a double's
+    // text has 15 digits: 29999999999.99997 would show as 30000000000).
+    d.AddField(QStringLiteral("Price"), ftBCD, TJxcDecimal::Scale);
+    d.AddField(QStringLiteral("Money"), ftBCD, TJxcDecimal::Scale);
     d.AddField(QStringLiteral("Remark"), ftString, 50);
     d.SetIndexFieldNames(QStringLiteral("RowNo"));
     d.BeforePost = [](TDataSet& ADataSet, QString& AError) {
@@ -461,7 +463,10 @@ bool TJxcDetailLines::CalcCurrentDetailRecord_BeforePost(TDataSet& D, QString& A
     const double newPrice = TJxcDecimal::Round(price.AsFloat());
     if (!price.IsNull() && price.AsFloat() != newPrice)
         price.SetAsFloat(newPrice);
-    const double newMoney = TJxcDecimal::Mul(newPrice, newQty);
+    // An amount beyond what the column keeps is refused, never shown wrong.
+    double newMoney = 0;
+    if (!TJxcDecimal::LineAmount(newPrice, newQty, newMoney, AError))
+        return false;
     if (qtyStr.AsString() != newText)
         qtyStr.SetAsString(newText);
     if (qty.IsNull() || qty.AsFloat() != newQty)

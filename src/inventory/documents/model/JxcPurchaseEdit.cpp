@@ -167,7 +167,9 @@ QString TJxcPurchaseQuick::Check(const TJxcQuickPurchase& AEntry)
         return QStringLiteral("数量必须大于0");
     if (AEntry.Price < 0)
         return QStringLiteral("单价必须大于等于0");
-    return QString();
+    double money = 0;
+    QString error;
+    return TJxcDecimal::LineAmount(AEntry.Price, AEntry.Qty, money, error) ? QString() : error;
 }
 
 double TJxcPurchaseQuick::Money(double AQty, double APrice)

@@ -38,7 +38,7 @@ double ShownPrice(const QLineEdit* AEdit)
 {
     double v = 0;
     QString error;
-    return TJxcDecimal::ReadTyped(AEdit->text(), QString(), v, error) ? v : 0;
+    return TJxcDecimal::ReadTyped(AEdit->text(), QString(), v, error, TJxcDecimal::PricePrecision) ? v : 0;
 }
 
 } // namespace jxcdlgpurchaseone_detail
@@ -134,8 +134,13 @@ int TJxcDlgPurchaseOne::SelectedFriendID() const
 
 void TJxcDlgPurchaseOne::UpdateMoney()
 {
-    EditMoney->setText(TJxcDecimal::Text2(
-        TJxcPurchaseQuick::Money(dlgpone_d::ShownQty(EditQty), dlgpone_d::ShownPrice(EditPrice))));
+    // An amount that cannot be kept is not shown: the save names it.
+    double money = 0;
+    QString beyond;
+    EditMoney->setText(
+        TJxcDecimal::LineAmount(dlgpone_d::ShownPrice(EditPrice), dlgpone_d::ShownQty(EditQty), money, beyond)
+            ? TJxcDecimal::Text2(money)
+            : QString());
 }
 
 void TJxcDlgPurchaseOne::Show(const TJxcQuickPurchase& AEntry)
@@ -180,7 +185,7 @@ bool TJxcDlgPurchaseOne::CheckAndSave()
     // quantity, letters are named and never taken as 0.
     TTypedQty qty;
     if (!TJxcTypedNumbers::ReadQty(EditQty, QStringLiteral("数量"), qty)
-        || !TJxcTypedNumbers::ReadMoney(EditPrice, QStringLiteral("单价"), e.Price))
+        || !TJxcTypedNumbers::ReadPrice(EditPrice, QStringLiteral("单价"), e.Price))
         return false;
     e.Qty = qty.Qty;
     e.QtyStr = qty.Text;

@@ -355,7 +355,7 @@ void TJxcFrameDetailEditor::BindGrid()
         c->EditButtonStyle = cbsEllipsis;
         c->OnEditButtonClick = [this] { Sub_HistoryPrice(); };
     }
-    TJxcTypedNumbers::SetMoneyCell(Grid1, QStringLiteral("Price"));
+    TJxcTypedNumbers::SetPriceCell(Grid1, QStringLiteral("Price"));
     // The unit is picked among those the goods use, never typed; it names
     // the quantity, so quantity, price and money stay as they are.
     if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(Grid1, QStringLiteral("GoodsUnit"))) {

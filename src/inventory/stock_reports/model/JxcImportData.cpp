@@ -9,11 +9,13 @@
 #include "data/firebird/FbError.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
+#include "data/xReflection.h"
 #include "inventory/model/Group.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcTable.h"
+#include "utils/system/zRtti.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xStringConvert.h"
 
@@ -232,6 +234,35 @@ double Num(const fb::Statement& AS, const char* AName)
     return TJxcDecimal::FromScaled(TJxcDecimal::ScaledOf(AS.value(QString::fromLatin1(AName))));
 }
 
+// A row of another file of this program, read whole into its entity: every
+// column the entity has, by name, taken unchanged (stock, dates and creator
+// included); a column an older file lacks stays empty. Money and
+// quantities exact at 5 places. The key is given anew on insert.
+template <class TEntity> void ReadWholeRow(const fb::Statement& AS, TEntity& AEntity)
+{
+    const TRttiInstance entity(AEntity);
+    TRttiMan rtti;
+    rtti.OpenClass(TxReflection::GetEntityInfoClass(entity));
+    for (const QMetaProperty& member : rtti.Members()) {
+        const int column = AS.columnIndex(QString::fromLatin1(member.name()));
+        if (column < 0)
+            continue;
+        const QString type = TxRtti::MemberTypeName(member);
+        QVariant value;
+        if (type == u"String")
+            value = AS.value(column).toString();
+        else if (type == u"Integer")
+            value = AS.isNull(column) ? 0 : AS.value(column).toInt();
+        else if (type == u"Double")
+            value = TJxcDecimal::FromScaled(TJxcDecimal::ScaledOf(AS.value(column)));
+        else if (type == u"TDateTime")
+            value = QVariant::fromValue(TVarDateTime(AS.isNull(column) ? 0 : AS.dateTimeValue(column)));
+        else
+            continue;
+        entity.Write(member, value);
+    }
+}
+
 // Another data file, attached on its own with its database triggers off
 // and read in one read-only transaction.
 struct TReadOnlyFile {
@@ -293,61 +324,19 @@ TSourceData ReadSource(const QString& APath)
 
     ReadAddresses(FbRows(tr), source);
 
-    fb::Statement friends(tr,
-        QStringLiteral(
-            "select FriendKind, GroupID, FriendName, ContactName, Address, PhoneNumbers, PhoneCodes, "
-            "PostCode, QQNumber, WeChatNumber, Aliwangwang, Email, Website, Remark, "
-            "CreationDateTime, CreatorEmployeeID, CreatorEmployeeName from t_Jxc_Friend "
-            "order by FriendKind, FriendID"));
+    fb::Statement friends(tr, QStringLiteral("select * from t_Jxc_Friend order by FriendKind, FriendID"));
     friends.open();
     while (friends.fetch()) {
         auto f = std::make_unique<TJxcFriend>();
-        f->FriendKind = friends.value(0).toInt();
-        f->GroupID = friends.value(1).toInt();
-        f->FriendName = Text(friends, "FriendName");
-        f->ContactName = Text(friends, "ContactName");
-        f->Address = Text(friends, "Address");
-        f->PhoneNumbers = Text(friends, "PhoneNumbers");
-        f->PhoneCodes = Text(friends, "PhoneCodes");
-        f->PostCode = Text(friends, "PostCode");
-        f->QQNumber = Text(friends, "QQNumber");
-        f->WeChatNumber = Text(friends, "WeChatNumber");
-        f->Aliwangwang = Text(friends, "Aliwangwang");
-        f->Email = Text(friends, "Email");
-        f->Website = Text(friends, "Website");
-        f->Remark = Text(friends, "Remark");
-        f->CreationDateTime = friends.dateTimeValue(14);
-        f->CreatorEmployeeID = friends.value(15).toInt();
-        f->CreatorEmployeeName = Text(friends, "CreatorEmployeeName");
+        ReadWholeRow(friends, *f);
         source.Friends.push_back(std::move(f));
     }
 
-    fb::Statement goods(tr,
-        QStringLiteral("select GroupID, GoodsNo, BarCode, GoodsName, GoodsSpec1, GoodsSpec2, GoodsSpec3, "
-                       "GoodsSpec4, GoodsSpec5, GoodsUnit, CostPrice, SalesPrice, AgencyPrices, "
-                       "PackageIncluded, PackageUnit, Remark, LowerLimit, Weight from t_Jxc_Goods "
-                       "order by GoodsID"));
+    fb::Statement goods(tr, QStringLiteral("select * from t_Jxc_Goods order by GoodsID"));
     goods.open();
     while (goods.fetch()) {
         auto g = std::make_unique<TJxcGoods>();
-        g->GroupID = goods.value(0).toInt();
-        g->GoodsNo = Text(goods, "GoodsNo");
-        g->BarCode = Text(goods, "BarCode");
-        g->GoodsName = Text(goods, "GoodsName");
-        g->GoodsSpec1 = Text(goods, "GoodsSpec1");
-        g->GoodsSpec2 = Text(goods, "GoodsSpec2");
-        g->GoodsSpec3 = Text(goods, "GoodsSpec3");
-        g->GoodsSpec4 = Text(goods, "GoodsSpec4");
-        g->GoodsSpec5 = Text(goods, "GoodsSpec5");
-        g->GoodsUnit = Text(goods, "GoodsUnit");
-        g->CostPrice = Num(goods, "CostPrice");
-        g->SalesPrice = Num(goods, "SalesPrice");
-        g->AgencyPrices = Text(goods, "AgencyPrices");
-        g->PackageIncluded = goods.value(13).toInt();
-        g->PackageUnit = Text(goods, "PackageUnit");
-        g->Remark = Text(goods, "Remark");
-        g->LowerLimit = goods.value(16).toInt();
-        g->Weight = Num(goods, "Weight");
+        ReadWholeRow(goods, *g);
         source.Goods.push_back(std::move(g));
     }
     file.Finish();

@@ -146,7 +146,7 @@ TJxcFrameProductionDetailEditor::TJxcFrameProductionDetailEditor(QWidget* AParen
     // The quantity per product as the sales line reads it, a package text
     // included; the unit cost as a price.
     TJxcTypedNumbers::SetQtyCell(Grid1, QStringLiteral("RequiredQty"));
-    TJxcTypedNumbers::SetMoneyCell(Grid1, QStringLiteral("CostPrice"));
+    TJxcTypedNumbers::SetPriceCell(Grid1, QStringLiteral("CostPrice"));
     TDBGridEhHelper::SetFooterSum_Number(Grid1, QStringLiteral("MaterialQty"), QStringLiteral("0.######"));
     TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("Calc_MaterialMoney"), QStringLiteral("0.00"));
     SetReadOnly(false);
