@@ -1,4 +1,5 @@
 #include "CourierTestSupport.h"
+#include "EwbKillSteps.h"
 #include "bill/printing/BillPrintingFixture.h"
 
 #include "address/ExpressAddress.h"
@@ -1318,8 +1319,8 @@ class DirectActionsKillChild : public DirectActionsTest {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty()
-            && qEnvironmentVariable("PP_EWB_KILL_KY").isEmpty())
+        if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty() && qEnvironmentVariable("PP_EWB_KILL_KY").isEmpty()
+            && qEnvironmentVariable("PP_EWB_STEPS").isEmpty())
             GTEST_SKIP() << "started by the kill tests of DirectActionsTest";
         DirectActionsTest::SetUp();
     }
@@ -1352,6 +1353,70 @@ TEST_F(DirectActionsKillChild, PrintsUntilKilled)
     action->Virtual_Execute_Print();
     std::puts("DONE");
     std::fflush(stdout);
+}
+
+// Each courier's number request and the number it answers with (AnswerAsCouriers).
+struct TIssuedBy {
+    int Company;
+    QString Path;
+    QString Number;
+};
+const TIssuedBy kIssuedBy[] {
+    {EwbCompany::Yunda, QLatin1String(TYundaHttpClient::NewMasterPath), QStringLiteral("3100012345678")},
+    {EwbCompany::Anneng, QLatin1String(TAnnengHttpClient::NewPath), QStringLiteral("AN300001")},
+    {EwbCompany::Ky, QLatin1String(TKyHttpClient::RouterPath), QStringLiteral("KY10001")},
+    {EwbCompany::Sure, QLatin1String(TSureHttpClient_NewMaster::Path), QStringLiteral("SU900")},
+    {EwbCompany::Unitop, QStringLiteral("//ApexOrder/Orders.aspx"), QStringLiteral("UT7001")},
+};
+
+// Started by the test of a kill at every step: one print of the courier
+// PP_EWB_STEPS whose every log entry and commit leaves the files a kill
+// there would leave.
+TEST_F(DirectActionsKillChild, StopsAfterEachStep)
+{
+    const int company = qEnvironmentVariableIntValue("PP_EWB_STEPS");
+    const auto by = std::find_if(
+        std::begin(kIssuedBy), std::end(kIssuedBy), [company](const TIssuedBy& A) { return A.Company == company; });
+    if (by == std::end(kIssuedBy))
+        GTEST_SKIP() << "started by AKillAfterAnyStepOfAPaidNumberLosesNoNumber";
+    {
+        const ewbkillsteps::TStepCopies steps(tempDb.path(), qEnvironmentVariable("PP_EWB_STEPS_OUT"), [&] {
+            ewbkillsteps::TStepState s;
+            for (const FakeHttpRequest& rq : server.requests())
+                s.Issued = s.Issued || rq.path == by->Path;
+            s.HandedOut = !pdf.jobs.isEmpty();
+            return s;
+        });
+        auto action = Master(company);
+        action->Virtual_Execute_Print();
+    }
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// Every direct courier's print killed after any of its writes, the answer
+// reaching the log among them: the next start records the number the
+// courier issued, by its own request, once; a label handed out leaves it
+// printed or possibly printed, any other is the one the next print of the
+// receiver takes.
+TEST_F(DirectActionsTest, AKillAfterAnyStepOfAPaidNumberLosesNoNumber)
+{
+    for (const TIssuedBy& by : kIssuedBy) {
+        SCOPED_TRACE(by.Number.toStdString());
+        QTemporaryDir copies;
+        const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(
+            QStringLiteral("DirectActionsKillChild.StopsAfterEachStep"),
+            {{QStringLiteral("PP_EWB_STEPS"), QString::number(by.Company)},
+                {QStringLiteral("PP_EWB_STEPS_OUT"), copies.path()}});
+        ASSERT_TRUE(child.Said.contains(QStringLiteral("DONE"))) << child.Said.toStdString();
+        const QStringList steps = ewbkillsteps::RestartAtEachStep(db, tempDb.path(), copies.path(),
+            templateOf.value(by.Company), by.Number, Content(1).ReceiverAddress,
+            [this] { templates.LoadFromDB_All(); });
+        EXPECT_GT(steps.size(), 5) << steps.join(u'\n').toStdString();
+        if (HasFailure())
+            break;
+    }
+    templates.LoadFromDB_All();
 }
 
 // A kill at each point between asking a courier and recording its answer

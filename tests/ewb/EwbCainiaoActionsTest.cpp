@@ -1,6 +1,7 @@
 #include "ewb/model/EwbCainiaoActions.h"
 #include "ewb/model/EwbOldRecords.h"
 
+#include "EwbKillSteps.h"
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
 #include "address/screens/FrameAddressRecord.h"
@@ -971,6 +972,45 @@ TEST_F(EwbCainiaoActionsKillChild, PrintsUntilKilled)
     RunMaster(out);
     std::puts("DONE");
     std::fflush(stdout);
+}
+
+// Started by the test of a kill at every step: one print whose every log
+// entry and commit leaves the files a kill there would leave.
+TEST_F(EwbCainiaoActionsKillChild, StopsAfterEachStep)
+{
+    if (qEnvironmentVariable("PP_EWB_KILL_CAINIAO") != QLatin1String("steps"))
+        GTEST_SKIP() << "started by AKillAfterAnyStepOfAPaidNumberLosesNoNumber";
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000077"))));
+    {
+        const ewbkillsteps::TStepCopies steps(
+            tempDb.path(), qEnvironmentVariable("PP_EWB_STEPS_OUT"), [this] {
+                return ewbkillsteps::TStepState {
+                    GatewayPosts() > 0, ComponentCommands().contains(QStringLiteral("print"))};
+            });
+        TEwbMasterAction_OutputRecord out;
+        RunMaster(out);
+    }
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// A Cainiao print killed after any of its writes, the platform's answer
+// reaching the log among them: the next start records the number the
+// platform issued from the log, by its own request, once; a label handed
+// out leaves it printed or possibly printed, any other is the one the next
+// print of the receiver takes.
+TEST_F(EwbCainiaoActionsTest, AKillAfterAnyStepOfAPaidNumberLosesNoNumber)
+{
+    QTemporaryDir copies;
+    const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(
+        QStringLiteral("EwbCainiaoActionsKillChild.StopsAfterEachStep"),
+        {{QStringLiteral("PP_EWB_KILL_CAINIAO"), QStringLiteral("steps")},
+            {QStringLiteral("PP_EWB_STEPS_OUT"), copies.path()}});
+    ASSERT_TRUE(child.Said.contains(QStringLiteral("DONE"))) << child.Said.toStdString();
+    const QStringList steps = ewbkillsteps::RestartAtEachStep(db, tempDb.path(), copies.path(), kTemplateID,
+        QStringLiteral("YT9000000077"), content.ReceiverAddress);
+    // The road was walked to its end: the label printed and its record stored so.
+    EXPECT_GT(steps.size(), 10) << steps.join(u'\n').toStdString();
 }
 
 // A Cainiao print killed after its number request was sent and before the
