@@ -2,6 +2,7 @@
 #include "ewb/model/EwbOldRecords.h"
 
 #include "EwbKillSteps.h"
+#include "EwbRefusedWrites.h"
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
 #include "address/screens/FrameAddressRecord.h"
@@ -972,6 +973,92 @@ TEST_F(EwbCainiaoActionsKillChild, PrintsUntilKilled)
     RunMaster(out);
     std::puts("DONE");
     std::fflush(stdout);
+}
+
+// Every write of a Cainiao road refused once (obtain and print, print the
+// obtained number again from the frame or from the records, give it back):
+// each refusal is told, and the record is as the road promises. A give-back
+// the platform accepted never leaves the number to print again; a label
+// printed never leaves its record "obtained, not printed".
+TEST_F(EwbCainiaoActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeepsItsPromise)
+{
+    const QString number = QStringLiteral("YT9000000088");
+    TPrintOldEwbAction::PauseMs() = 0;
+    const auto printerDialog
+        = std::exchange(TPrintOldEwbAction::PrinterDialog(), [](QWidget*, int) { return true; });
+    const auto posts = [this](const char* AApi) {
+        int n = 0;
+        for (const FakeHttpRequest& rq : server.requests())
+            n += rq.path == kGateway && rq.formValue(QStringLiteral("msg_type")) == QLatin1String(AApi);
+        return n;
+    };
+    const auto prints = [this] { return int(ComponentCommands().count(QStringLiteral("print"))); };
+    int getsBefore = 0, printsBefore = 0, discardsBefore = 0;
+    TEwbMasterAction_OutputRecord obtained;
+    TExpressTrack obtainedTrack;
+    const auto start = [&](bool AObtained) {
+        ExecOrFail(db, QStringLiteral("delete from t_Ewb_Asked where AskedID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+        server.on("POST", kGateway, [number](const FakeHttpRequest& rq) {
+            return FakeHttpResponse::json(200,
+                rq.formValue(QStringLiteral("msg_type")) == QLatin1String("TMS_WAYBILL_DISCARD")
+                    ? QByteArray(R"({"success":true,"discardResult":true})")
+                    : WaybillAnswer(number));
+        });
+        obtained = {};
+        if (AObtained) {
+            // A number whose label did not print: its record waits.
+            answers.realPrintStatus = QStringLiteral("failed");
+            RunMaster(obtained);
+            answers.realPrintStatus.clear();
+            ASSERT_TRUE(obtainedTrack.LoadFromDB(obtained.TrackID));
+        }
+        ui.Messages.clear();
+        getsBefore = posts("TMS_WAYBILL_GET");
+        discardsBefore = posts("TMS_WAYBILL_DISCARD");
+        printsBefore = prints();
+    };
+    const auto done = [&] {
+        ewbrefused::TDone d;
+        d.Issued = posts("TMS_WAYBILL_GET") > getsBefore;
+        d.HandedOut = prints() > printsBefore;
+        d.GivenBack = posts("TMS_WAYBILL_DISCARD") > discardsBefore;
+        return d;
+    };
+    const ewbrefused::TRoad roads[] {
+        {"取号打印", number, [&] { start(false); },
+            [&] {
+                TEwbMasterAction_OutputRecord out;
+                RunMaster(out);
+            },
+            done},
+        {"继续打印", number, [&] { start(true); },
+            [&] {
+                TEwbMasterAction_OutputRecord out;
+                RunMaster(out, obtained);
+            },
+            done},
+        {"重打旧电子面单", number, [&] { start(true); },
+            [&] {
+                TExpressTrack track = obtainedTrack;
+                TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track);
+            },
+            done},
+        {"回收", number, [&] { start(true); },
+            [&] {
+                auto cancel = TEwbCancelActionFactory::CreateCancelAction(kTemplateID);
+                ASSERT_TRUE(cancel);
+                cancel->EwbNo = number;
+                cancel->TrackID = obtained.TrackID;
+                cancel->Virtual_Execute();
+            },
+            done},
+    };
+    for (const ewbrefused::TRoad& road : roads)
+        ewbrefused::Drive(road, tempDb.path(), ui);
+    TPrintOldEwbAction::PrinterDialog() = printerDialog;
+    TPrintOldEwbAction::PauseMs() = 1;
 }
 
 // Started by the test of a kill at every step: one print whose every log

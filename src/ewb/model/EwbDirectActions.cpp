@@ -392,6 +392,8 @@ QString TEwbMasterActionUtils::MakeServiceText2(const TEwbContentRecord& R)
 
 bool TEwbDirectMasterAction::Virtual_Execute_Print()
 {
+    if (EarlierRecordUnreadable())
+        return false;
     if (!IsRetryOfObtainedNumber() && eda::RefuseWithoutPlatform(FCaller, Courier()))
         return false;
     if (!PrinterReady())
@@ -1446,11 +1448,13 @@ bool TEwbCancelAction_Yunda::Virtual_Execute()
         return false;
     FHttpClient.order_serial_no = VROrderNo;
     FHttpClient.mailno = EwbNo;
+    if (!MarkRecordCancelled(caption))
+        return false;
     if (!FHttpClient.Post_ForCancelOrder()) {
         eda::Box(FCaller, FHttpClient.FErrorList, caption, 16);
+        UnmarkRecordCancelled();
         return false;
     }
-    MarkRecordCancelled();
     TProcedure::MsgBox(
         FCaller, eda::CancelledText(QStringLiteral("韵达"), EwbNo), QStringLiteral("提示"), 64);
     return true;
@@ -1458,14 +1462,17 @@ bool TEwbCancelAction_Yunda::Virtual_Execute()
 
 bool TEwbCancelAction_Anneng::Virtual_Execute()
 {
-    if (eda::RefuseWithoutPlatform(FCaller, TDirectCourier::Anneng, QStringLiteral("回收安能电子面单失败")))
+    const QString caption = QStringLiteral("回收安能电子面单失败");
+    if (eda::RefuseWithoutPlatform(FCaller, TDirectCourier::Anneng, caption))
         return false;
     FHttpClient.ewbNo = EwbNo;
+    if (!MarkRecordCancelled(caption))
+        return false;
     if (!FHttpClient.Post_ForCancelOrder()) {
-        eda::Box(FCaller, FHttpClient.FErrorList, QStringLiteral("回收安能电子面单失败"), 16);
+        eda::Box(FCaller, FHttpClient.FErrorList, caption, 16);
+        UnmarkRecordCancelled();
         return false;
     }
-    MarkRecordCancelled();
     TProcedure::MsgBox(FCaller, QStringLiteral("安能电子面单回收成功"), QStringLiteral("提示"), 64);
     return true;
 }
