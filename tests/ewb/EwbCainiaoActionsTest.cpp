@@ -1570,6 +1570,60 @@ TEST_F(EwbPossiblyPrintedTest, GoingOnAfterRecordingTheReceiversNumberAsks)
     EXPECT_TRUE(Questions().isEmpty());
 }
 
+// The batch window: a sender typed there is stored as it is typed, so a
+// crash before the window closes brings it back, not an older one (a
+// second window opened meanwhile starts with it). A row whose receiver has
+// a number obtained, not printed: "重复打印" says both answers print that
+// row with its number, and Yes does so, buying nothing.
+TEST_F(EwbPossiblyPrintedTest, TheBatchKeepsItsTypedSenderAndSaysWhatYesDoesToAnObtainedRow)
+{
+    if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        ExecOrFail(db, QStringLiteral("insert into t_Sys (ID) values (1)"));
+        db.CommitTrans();
+    }
+    const QString no = QStringLiteral("YT6300000001");
+    const int id = Obtain(no);
+    ASSERT_TRUE(TEwbUtils::SetHandedOut(id, false)); // its label did not go out
+    const int posts = GatewayPosts();
+    TBaseFrameExpressP2Grid grid;
+    SetUpBatchSheet(grid);
+    TDataSet& d = *grid.FDataSet;
+
+    QString senderOfNextWindow;
+    QString question;
+    modaldriver::WhenShown<TFormPrintEwbForP2>([&](TFormPrintEwbForP2* w) {
+        QLineEdit* name = w->frmEwb->frmSender->EditName;
+        name->setFocus();
+        typedkeys::Retype(name, QStringLiteral("王店主"));
+        // What a restart now would show: the window is still open.
+        TFrameEwb next;
+        next.SetUp_ForHostForm();
+        senderOfNextWindow = next.frmSender->EditName->text();
+
+        modaldriver::WhenShown<TDlgPendingEwb>([](TDlgPendingEwb* p) { p->btnOK->click(); });
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // "重复打印"
+        w->btnPrintBatch->click();
+        for (const ShownMessage& m : ui.Messages)
+            if (m.Caption == QStringLiteral("重复打印"))
+                question = m.Text;
+        w->reject();
+    });
+    TExpressImportHooks::ShowPrintEwb(nullptr, &grid, nullptr);
+
+    EXPECT_EQ(senderOfNextWindow, QStringLiteral("王店主"));
+    EXPECT_TRUE(question.contains(QStringLiteral("第1行 李四：已取得单号，单号%1，还没有打印").arg(no)))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(
+        QStringLiteral("【是】已取得单号还没有打印的行用这个单号打印（不能再用的才申请新单号）；其余的行照常打印")))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("跳过"))) << question.toStdString();
+    EXPECT_EQ(d.ValueAt(0, d.FindField(QStringLiteral("ExpressNo"))).toString(), no);
+    EXPECT_EQ(Stored(id).CopiesCount, EwbState::Printed);
+    EXPECT_EQ(Prints(), 1);
+    EXPECT_EQ(GatewayPosts(), posts);
+}
+
 // Every way that prints a possibly printed number again asks first, and
 // Cancel leaves it as it was with nothing sent to the component or the
 // gateway: "继续打印" in the pending window before a print of the same

@@ -67,6 +67,8 @@ TFrameAddressRecord1::TFrameAddressRecord1(QWidget* AParent)
     connect(btnClearAddress, &QPushButton::clicked, this, &TFrameAddressRecord1::Sub_ClearAddress);
     connect(btnCopyAddress, &QPushButton::clicked, this, &TFrameAddressRecord1::Sub_CopyAddress);
     connect(btnInputDemo, &QPushButton::clicked, this, &TFrameAddressRecord1::Sub_InputDemo);
+    for (QLineEdit* e : {EditName, EditDetailedAddress, EditCompanyName, EditPhoneMobileNo, EditPostCode})
+        connect(e, &QLineEdit::textEdited, this, &TFrameAddressRecord1::ChangedByUser);
     SetSenderOrReceiver(TSenderOrReceiver::srReceiver);
 }
 
@@ -120,6 +122,7 @@ bool TFrameAddressRecord1::Sub_SelectAddress()
         return false;
     SetAddressRecord(chosen);
     FocusNameAtEnd();
+    emit ChangedByUser();
     return true;
 }
 
@@ -130,6 +133,7 @@ bool TFrameAddressRecord1::Sub_PasteAddress()
         return false;
     SetAddressRecord(pasted);
     FocusNameAtEnd();
+    emit ChangedByUser();
     return true;
 }
 
@@ -138,6 +142,7 @@ void TFrameAddressRecord1::Sub_ClearAddress()
     for (QLineEdit* e : {EditName, EditDetailedAddress, EditCompanyName, EditPhoneMobileNo, EditPostCode})
         e->clear();
     EditName->setFocus();
+    emit ChangedByUser();
 }
 
 void TFrameAddressRecord1::Sub_CopyAddress()
@@ -168,6 +173,7 @@ void TFrameAddressRecord1::Sub_InputDemo()
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     SetAddressRecord(demo);
     FocusNameAtEnd();
+    emit ChangedByUser();
 }
 
 TFrameAddressRecord2::TFrameAddressRecord2(QWidget* AParent)

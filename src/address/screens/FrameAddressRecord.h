@@ -45,6 +45,11 @@ public:
     void Sub_CopyAddress();
     void Sub_InputDemo();
 
+signals:
+    // The user changed the address: typed in a box, chose, pasted, cleared
+    // or filled the demo (not a change the program made).
+    void ChangedByUser();
+
 private:
     void FocusNameAtEnd();
     TSenderOrReceiver FSenderOrReceiver = TSenderOrReceiver::srReceiver;
