@@ -1285,13 +1285,22 @@ TEST_F(DirectActionsTest, ATextTooLongForItsRecordAsksNoCourier)
             EXPECT_EQ(TrackCount(), 0);
         }
 
-    auto action = Master(EwbCompany::Yunda);
-    ASSERT_TRUE(action);
-    action->FInputContentRecord.ReceiverAddress.SetDetailedAddress(longAddress);
-    EXPECT_FALSE(action->Virtual_Execute_Print());
-    EXPECT_TRUE(ui.LastMessage().contains(cases[0].Said)) << ui.LastMessage().toStdString();
-    EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked")), 0);
+    // The courier's own action checks again, whatever called it.
+    for (const int company :
+        {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure, EwbCompany::Unitop})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("action %1 %2").arg(company).arg(QLatin1String(c.Field)).toStdString());
+            auto action = Master(company);
+            ASSERT_TRUE(action);
+            if (QByteArray(c.Field) == "address")
+                action->FInputContentRecord.ReceiverAddress.SetDetailedAddress(c.Typed);
+            else
+                action->FInputContentRecord.Remark = c.Typed;
+            EXPECT_FALSE(action->Virtual_Execute_Print());
+            EXPECT_TRUE(ui.LastMessage().contains(c.Said)) << ui.LastMessage().toStdString();
+            ASSERT_TRUE(server.requests().isEmpty());
+            EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked")), 0);
+        }
 }
 
 } // namespace directactionstest_detail

@@ -911,6 +911,34 @@ TEST_F(EwbCainiaoActionsTest, ALongNumberIsRecordedWholeAndOneThatCannotBeRecord
     EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
 }
 
+// A receiver's address or a remark longer than its record keeps: the
+// platform is not asked, no request is written, the user is told which.
+TEST_F(EwbCainiaoActionsTest, ATextTooLongForItsRecordAsksNoPlatform)
+{
+    const struct {
+        std::function<void(TEwbContentRecord&)> Type;
+        QString Said;
+    } cases[] = {
+        {[](TEwbContentRecord& C) {
+             C.ReceiverAddress.SetDetailedAddress(QStringLiteral("上海市浦东新区世纪大道") + QString(112, QChar(u'路')));
+         },
+            QStringLiteral("收件人详细地址太长：最多可保存100个字符，现有123个字符，请删减。")},
+        {[](TEwbContentRecord& C) { C.Remark = QString(201, QChar(u'备')); },
+            QStringLiteral("备注太长：最多可保存200个字符，现有201个字符，请删减。")},
+    };
+    const TEwbContentRecord fits = content;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Said.toStdString());
+        content = fits;
+        c.Type(content);
+        TEwbMasterAction_OutputRecord out;
+        EXPECT_FALSE(RunMaster(out));
+        EXPECT_TRUE(ui.LastMessage().contains(c.Said)) << ui.LastMessage().toStdString();
+        EXPECT_EQ(GatewayPosts(), 0);
+        EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked")), 0);
+    }
+}
+
 // The platform's access token and the application secret set to markers: a
 // Cainiao print keeps neither in the database, the log or any file it
 // writes; the stored request is the request as sent.
