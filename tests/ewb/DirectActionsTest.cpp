@@ -1,5 +1,6 @@
 #include "CourierTestSupport.h"
 #include "EwbKillSteps.h"
+#include "EwbRefusedWrites.h"
 #include "bill/printing/BillPrintingFixture.h"
 
 #include "address/ExpressAddress.h"
@@ -1377,6 +1378,118 @@ const TIssuedBy kIssuedBy[] {
     {EwbCompany::Sure, QLatin1String(TSureHttpClient_NewMaster::Path), QStringLiteral("SU900")},
     {EwbCompany::Unitop, QStringLiteral("//ApexOrder/Orders.aspx"), QStringLiteral("UT7001")},
 };
+
+// Every write of a direct courier's road refused once (obtain and print on
+// each courier, print the obtained number again from the frame or from the
+// records, add children, give back): each refusal is told, and the record
+// is as the road promises.
+TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeepsItsPromise)
+{
+    TPrintOldEwbAction::PauseMs() = 0;
+    server.on("POST", QLatin1String(TYundaHttpClient_CancelOrder::CancelPath),
+        FakeHttpResponse::text(
+            200, QStringLiteral("<responses><response><status>1</status><msg>ok</msg></response></responses>"),
+            "text/xml"));
+    server.on("POST", QLatin1String(TAnnengHttpClient_CancelOrder::CancelPath),
+        FakeHttpResponse::json(200, R"({"result":true})"));
+    const auto requests = [this](const QString& APath, const QByteArray& AMethod = {}) {
+        int n = 0;
+        for (const FakeHttpRequest& rq : server.requests())
+            n += rq.path == APath && (AMethod.isEmpty() || rq.header("method") == AMethod);
+        return n;
+    };
+    const auto numberPath = [](int ACompany) {
+        for (const TIssuedBy& by : kIssuedBy)
+            if (by.Company == ACompany)
+                return by.Path;
+        return QString();
+    };
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    int company = 0;
+    int asksBefore = 0, childAsksBefore = 0, backBefore = 0;
+    qsizetype jobsBefore = 0;
+    TEwbMasterAction_OutputRecord earlier;
+    TExpressTrack earlierTrack;
+    // The rows a road starts from: none, a number whose label did not
+    // print (AEarlier 1), or a printed master (2).
+    const auto start = [&](int ACompany, int AEarlier) {
+        company = ACompany;
+        for (const char* sql : {"delete from t_Ewb_Asked where AskedID>0", "delete from t_Express_Track where TrackID>0"})
+            ExecOrFail(db, QString::fromUtf8(sql));
+        db.CommitTrans();
+        earlier = {};
+        if (AEarlier > 0) {
+            pdf.RefuseFromJob = AEarlier == 1 ? 1 : 0;
+            auto first = Master(ACompany);
+            first->Virtual_Execute_Print();
+            pdf.RefuseFromJob = 0;
+            earlier = first->FOutput;
+            ASSERT_TRUE(earlierTrack.LoadFromDB(earlier.TrackID));
+        }
+        ui.Messages.clear();
+        asksBefore = requests(numberPath(ACompany));
+        childAsksBefore = requests(QLatin1String(TKyHttpClient::RouterPath), "open.api.openCommon.createChildYdCode");
+        backBefore = requests(QLatin1String(TYundaHttpClient_CancelOrder::CancelPath))
+            + requests(QLatin1String(TAnnengHttpClient_CancelOrder::CancelPath));
+        jobsBefore = pdf.jobs.size();
+    };
+    const auto done = [&] {
+        ewbrefused::TDone d;
+        d.Issued = requests(numberPath(company)) > asksBefore
+            || requests(QLatin1String(TKyHttpClient::RouterPath), "open.api.openCommon.createChildYdCode")
+                > childAsksBefore;
+        d.HandedOut = pdf.jobs.size() > jobsBefore;
+        d.GivenBack = requests(QLatin1String(TYundaHttpClient_CancelOrder::CancelPath))
+                + requests(QLatin1String(TAnnengHttpClient_CancelOrder::CancelPath))
+            > backBefore;
+        return d;
+    };
+    const auto print = [&] {
+        auto action = Master(company);
+        action->FOutput = earlier;
+        action->Virtual_Execute_Print();
+    };
+    const auto giveBack = [&] {
+        auto cancel = TEwbCancelActionFactory::CreateCancelAction(templateOf.value(company));
+        ASSERT_TRUE(cancel);
+        cancel->FTemplateID = templateOf.value(company);
+        cancel->EwbNo = earlier.EwbNo;
+        cancel->VROrderNo = earlierTrack.VROrderNo;
+        cancel->TrackID = earlier.TrackID;
+        cancel->Virtual_Execute();
+    };
+    std::vector<ewbrefused::TRoad> roads;
+    roads.push_back({"继续打印", kIssuedBy[0].Number, [&] { start(EwbCompany::Yunda, 1); }, print, done});
+    roads.push_back({"重打旧电子面单", kIssuedBy[1].Number, [&] { start(EwbCompany::Anneng, 1); },
+        [&] {
+            TExpressTrack track = earlierTrack;
+            TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track);
+        },
+        done});
+    roads.push_back({"增加子单", QStringLiteral("KY10001"), [&] { start(EwbCompany::Ky, 2); },
+        [&] {
+            auto child = TEwbChildActionFactory::CreateChildAction(templateOf.value(EwbCompany::Ky));
+            ASSERT_TRUE(child);
+            child->FInput.FMasterRecord = earlier;
+            *child->FInput.FMasterTrack = earlierTrack;
+            child->FInput.ChildMode = TChildMode::cmMasterChild;
+            child->FInput.ChildEwbCount = 2;
+            child->Virtual_Execute();
+        },
+        done, {QStringLiteral("KY1-2"), QStringLiteral("KY1-3")}});
+    roads.push_back({"回收韵达", kIssuedBy[0].Number, [&] { start(EwbCompany::Yunda, 1); }, giveBack, done});
+    roads.push_back({"回收安能", kIssuedBy[1].Number, [&] { start(EwbCompany::Anneng, 1); }, giveBack, done});
+    for (const TIssuedBy& by : kIssuedBy)
+        roads.push_back({"取号打印", by.Number, [&, c = by.Company] { start(c, 0); }, print, done});
+    for (const ewbrefused::TRoad& road : roads) {
+        ewbrefused::Drive(road, tempDb.path(), ui);
+        if (HasFailure())
+            break;
+    }
+    TPrintOldEwbAction::PauseMs() = 1;
+}
 
 // Started by the test of a kill at every step: one print of the courier
 // PP_EWB_STEPS whose every log entry and commit leaves the files a kill

@@ -34,13 +34,17 @@ struct TRoad {
     std::function<void()> Arrange; // the rows it starts from, written unrefused
     std::function<void()> Run; // what the user does
     std::function<TDone()> Done; // read after the run
+    QStringList Children = {}; // the child numbers the courier issues with it
 };
 
-inline QString ToldSince(const ScriptedUi& AUi, qsizetype AFrom)
+// Boxes and hints since AFrom (boxes) and AHintsFrom.
+inline QString ToldSince(const ScriptedUi& AUi, qsizetype AFrom, qsizetype AHintsFrom)
 {
     QStringList told;
     for (qsizetype i = AFrom; i < AUi.Messages.size(); ++i)
         told << AUi.Messages[i].Caption + u'|' + AUi.Messages[i].Text;
+    for (qsizetype i = AHintsFrom; i < AUi.Hints.size(); ++i)
+        told << AUi.Hints[i];
     return told.join(QStringLiteral("\n---\n"));
 }
 
@@ -54,6 +58,11 @@ inline void ExpectAsPromised(const QString& APath, const TRoad& ARoad, const TDo
     EXPECT_LE(records, 1);
     if (ADone.Issued) {
         EXPECT_TRUE(records == 1 || ATold.contains(ARoad.Number)) << ATold.toStdString();
+        for (const QString& child : ARoad.Children) {
+            const int kept = failingsave::Count(APath,
+                QStringLiteral("select count(*) from t_Express_Track where ChildEwbNo='%1'").arg(child));
+            EXPECT_TRUE(kept == 1 || ATold.contains(child)) << child.toStdString() << ": " << kept;
+        }
     }
     if (ADone.HandedOut && records > 0) {
         EXPECT_EQ(failingsave::Count(APath,
@@ -68,6 +77,24 @@ inline void ExpectAsPromised(const QString& APath, const TRoad& ARoad, const TDo
     }
 }
 
+// What the road leaves that the promises are about: the numbers recorded,
+// their states and hand-out notes, the requests still open.
+inline QString Outcome(const QString& APath, const TRoad& ARoad, const TDone& ADone)
+{
+    QString text = QStringLiteral("issued %1 out %2 back %3 open %4;")
+                       .arg(ADone.Issued)
+                       .arg(ADone.HandedOut)
+                       .arg(ADone.GivenBack)
+                       .arg(failingsave::Count(
+                           APath, QStringLiteral("select count(*) from t_Ewb_Asked where AskedState=0")));
+    for (const char* state : {"CopiesCount=1", "CopiesCount=-1", "CopiesCount=0 and EwbContent containing 'EwbHandedOut='",
+             "CopiesCount=0 and not EwbContent containing 'EwbHandedOut='"})
+        text += QStringLiteral(" %1").arg(failingsave::Count(APath,
+            QStringLiteral("select count(*) from t_Express_Track where EwbNo='%1' and %2")
+                .arg(ARoad.Number, QLatin1String(state))));
+    return text;
+}
+
 // Runs ARoad unrefused, then once for each of its statements and commits
 // refused. APath: the database file, read through a connection of its own.
 inline void Drive(const TRoad& ARoad, const QString& APath, ScriptedUi& AUi)
@@ -75,19 +102,22 @@ inline void Drive(const TRoad& ARoad, const QString& APath, ScriptedUi& AUi)
     SCOPED_TRACE(ARoad.Name);
     ARoad.Arrange();
     const qsizetype before = AUi.Messages.size();
+    const qsizetype hintsBefore = AUi.Hints.size();
     fb::FaultSwitch::FailWrite(1 << 30);
     ARoad.Run();
     const int writes = fb::FaultSwitch::WritesSeen();
     const int commits = fb::FaultSwitch::CommitsSeen();
     fb::FaultSwitch::Disarm();
     const TDone unrefused = ARoad.Done();
-    ExpectAsPromised(APath, ARoad, unrefused, ToldSince(AUi, before));
-    ASSERT_GT(writes, 0);
+    ExpectAsPromised(APath, ARoad, unrefused, ToldSince(AUi, before, hintsBefore));
+    const QString outcome = Outcome(APath, ARoad, unrefused);
+    ASSERT_GT(writes, 0) << ToldSince(AUi, before, hintsBefore).toStdString();
 
     const auto refused = [&](const QString& AWhat, const std::function<void()>& AArm) {
         SCOPED_TRACE(AWhat.toStdString());
         ARoad.Arrange();
         const qsizetype from = AUi.Messages.size();
+        const qsizetype hintsFrom = AUi.Hints.size();
         AArm();
         ARoad.Run();
         const bool fired = fb::FaultSwitch::Fired();
@@ -95,11 +125,18 @@ inline void Drive(const TRoad& ARoad, const QString& APath, ScriptedUi& AUi)
         AUi.MessageAnswers.clear();
         if (!fired)
             return;
-        const QString told = ToldSince(AUi, from);
-        EXPECT_TRUE(told.contains(QStringLiteral("失败")) || told.contains(QStringLiteral("没有保存"))
-            || told.contains(QStringLiteral("无法保存")) || told.contains(fb::FaultSwitch::Message()))
-            << "a refused write not told: " << told.toStdString();
-        ExpectAsPromised(APath, ARoad, ARoad.Done(), told);
+        const QString told = ToldSince(AUi, from, hintsFrom);
+        const TDone done = ARoad.Done();
+        // Told: a failure, or a label that did not print and will print
+        // again on its number. Untold only where the refusal changed
+        // nothing (a read retried).
+        if (!told.contains(QStringLiteral("失败")) && !told.contains(QStringLiteral("没有保存"))
+            && !told.contains(QStringLiteral("无法保存")) && !told.contains(QStringLiteral("没有打印"))
+            && !told.contains(fb::FaultSwitch::Message())) {
+            EXPECT_EQ(Outcome(APath, ARoad, done).toStdString(), outcome.toStdString())
+                << "a refused write not told: " << told.toStdString();
+        }
+        ExpectAsPromised(APath, ARoad, done, told);
     };
     for (int n = 1; n <= writes && !::testing::Test::HasFailure(); ++n)
         refused(QStringLiteral("statement %1 of %2 refused").arg(n).arg(writes),

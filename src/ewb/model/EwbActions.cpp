@@ -165,6 +165,15 @@ void TEwbMasterAction::ShowPrintedNotRecorded(const QString& AReason) const
         QStringLiteral("打印记录保存失败"), 48);
 }
 
+void TEwbMasterAction::ShowRecordUnread() const
+{
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral("电子面单%1的打印记录读取失败，面单没有打印，原因如下：\n\n%2\n\n"
+                       "单号已经保存，重新打印时将使用同一个单号。")
+            .arg(ewbactions::NumbersText(FOutput), AnyDB().LastExceptionMessage),
+        QStringLiteral("打印记录读取失败"), 48);
+}
+
 void TEwbMasterAction::ShowNotRecorded(const QString& AReason) const
 {
     TProcedure::MsgBox(FCaller,

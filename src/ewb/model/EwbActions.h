@@ -150,6 +150,8 @@ public:
     // "possibly printed"): the box names the number and why.
     void ShowPrintedNotRecorded(const QString& AReason) const;
     static QString PrintedNotRecordedText(const QString& ANumbers, const QString& AReason);
+    // The number's record could not be read back before its label: nothing printed.
+    void ShowRecordUnread() const;
     // The master-action failure box of the direct couriers: "申请电子面单失败！",
     // courier, template, then every line of AErrorLines.
     void ShowRequestFailure(const QStringList& AErrorLines) const;

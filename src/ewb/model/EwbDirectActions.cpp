@@ -476,8 +476,10 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool AStoreLab
         if (!AStoreLabel)
             return FOutput.TrackID;
         TExpressTrack track;
-        if (!track.LoadFromDB(FOutput.TrackID))
+        if (!track.LoadFromDB(FOutput.TrackID)) {
+            ShowRecordUnread();
             return 0;
+        }
         QString jpg;
         const int id = TEwbMasterActionUtils::UpdateTrackAndJpg(track, ASheet, jpg);
         FOutput.JpgFilePath = jpg;
@@ -610,8 +612,10 @@ bool TEwbDirectMasterAction::PrintFromStoredAnswer(const TExpressTrack& ATrack)
 bool TEwbDirectMasterAction::Reprint()
 {
     TExpressTrack track;
-    if (!track.LoadFromDB(FOutput.TrackID))
+    if (!track.LoadFromDB(FOutput.TrackID)) {
+        ShowRecordUnread();
         return false;
+    }
     // Its label was never drawn: only the courier's own routing may draw it.
     if (TEwbLabellessRecord::IsLabelless(track)) {
         switch (LabellessReuseWay(track)) {
@@ -1300,6 +1304,8 @@ bool TEwbChildAction_Ky::Virtual_Execute()
         return false;
     }
     QStringList notPrinted;
+    QStringList unrecorded;
+    const QString refusal = AnyDB().LastExceptionMessage;
     const TEwbContentRecord content = FInput.FMasterTrack->EwbContentRecord();
     for (int i = 0; i < FHttpClient.FData.size(); ++i) {
         const TKyChildData& d = FHttpClient.FData[i];
@@ -1310,7 +1316,7 @@ bool TEwbChildAction_Ky::Virtual_Execute()
             continue;
         // A number without a record gets no label: it would be lost.
         if (record == recorded.cend()) {
-            notPrinted << number;
+            unrecorded << number;
             continue;
         }
         const int no = first + i;
@@ -1322,8 +1328,14 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     }
     FOutput.ChildEwbNos = issued.join(QLatin1Char(','));
     CloseWaitingPanel();
+    if (!unrecorded.isEmpty())
+        eda::Box(FCaller,
+            {QStringLiteral("子单号%1已经取得，但打印记录没有保存，没有打印，原因如下：")
+                    .arg(unrecorded.join(QLatin1Char(','))),
+                refusal, QString(), QStringLiteral("请记下这些单号；下次启动程序时会从日志中找回。")},
+            caption, 48);
     ReportNotPrinted(notPrinted);
-    return true;
+    return unrecorded.isEmpty();
 }
 
 bool TEwbChildAction_Sure::Virtual_Execute()
