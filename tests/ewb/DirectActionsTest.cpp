@@ -1290,7 +1290,8 @@ TEST_F(DirectActionsTest, ATextTooLongForItsRecordAsksNoCourier)
     for (const int company :
         {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure, EwbCompany::Unitop})
         for (const auto& c : cases) {
-            SCOPED_TRACE(QStringLiteral("action %1 %2").arg(company).arg(QLatin1String(c.Field)).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("action %1 %2").arg(company).arg(QLatin1String(c.Field)).toStdString());
             auto action = Master(company);
             ASSERT_TRUE(action);
             if (QByteArray(c.Field) == "address")
@@ -1329,7 +1330,8 @@ class DirectActionsKillChild : public DirectActionsTest {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty() && qEnvironmentVariable("PP_EWB_KILL_KY").isEmpty()
+        if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty()
+            && qEnvironmentVariable("PP_EWB_KILL_KY").isEmpty()
             && qEnvironmentVariable("PP_EWB_STEPS").isEmpty())
             GTEST_SKIP() << "started by the kill tests of DirectActionsTest";
         DirectActionsTest::SetUp();
@@ -1387,8 +1389,8 @@ TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeeps
 {
     TPrintOldEwbAction::PauseMs() = 0;
     server.on("POST", QLatin1String(TYundaHttpClient_CancelOrder::CancelPath),
-        FakeHttpResponse::text(
-            200, QStringLiteral("<responses><response><status>1</status><msg>ok</msg></response></responses>"),
+        FakeHttpResponse::text(200,
+            QStringLiteral("<responses><response><status>1</status><msg>ok</msg></response></responses>"),
             "text/xml"));
     server.on("POST", QLatin1String(TAnnengHttpClient_CancelOrder::CancelPath),
         FakeHttpResponse::json(200, R"({"result":true})"));
@@ -1416,7 +1418,8 @@ TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeeps
     // print (AEarlier 1), or a printed master (2).
     const auto start = [&](int ACompany, int AEarlier) {
         company = ACompany;
-        for (const char* sql : {"delete from t_Ewb_Asked where AskedID>0", "delete from t_Express_Track where TrackID>0"})
+        for (const char* sql :
+            {"delete from t_Ewb_Asked where AskedID>0", "delete from t_Express_Track where TrackID>0"})
             ExecOrFail(db, QString::fromUtf8(sql));
         db.CommitTrans();
         earlier = {};
@@ -1430,7 +1433,8 @@ TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeeps
         }
         ui.Messages.clear();
         asksBefore = requests(numberPath(ACompany));
-        childAsksBefore = requests(QLatin1String(TKyHttpClient::RouterPath), "open.api.openCommon.createChildYdCode");
+        childAsksBefore
+            = requests(QLatin1String(TKyHttpClient::RouterPath), "open.api.openCommon.createChildYdCode");
         backBefore = requests(QLatin1String(TYundaHttpClient_CancelOrder::CancelPath))
             + requests(QLatin1String(TAnnengHttpClient_CancelOrder::CancelPath));
         jobsBefore = pdf.jobs.size();
@@ -1497,8 +1501,8 @@ TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeeps
 TEST_F(DirectActionsKillChild, StopsAfterEachStep)
 {
     const int company = qEnvironmentVariableIntValue("PP_EWB_STEPS");
-    const auto by = std::find_if(
-        std::begin(kIssuedBy), std::end(kIssuedBy), [company](const TIssuedBy& A) { return A.Company == company; });
+    const auto by = std::find_if(std::begin(kIssuedBy), std::end(kIssuedBy),
+        [company](const TIssuedBy& A) { return A.Company == company; });
     if (by == std::end(kIssuedBy))
         GTEST_SKIP() << "started by AKillAfterAnyStepOfAPaidNumberLosesNoNumber";
     {
@@ -1526,14 +1530,14 @@ TEST_F(DirectActionsTest, AKillAfterAnyStepOfAPaidNumberLosesNoNumber)
     for (const TIssuedBy& by : kIssuedBy) {
         SCOPED_TRACE(by.Number.toStdString());
         QTemporaryDir copies;
-        const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(
-            QStringLiteral("DirectActionsKillChild.StopsAfterEachStep"),
-            {{QStringLiteral("PP_EWB_STEPS"), QString::number(by.Company)},
-                {QStringLiteral("PP_EWB_STEPS_OUT"), copies.path()}});
+        const ewbtest::TKilledChild child
+            = ewbtest::RunChildUntilCut(QStringLiteral("DirectActionsKillChild.StopsAfterEachStep"),
+                {{QStringLiteral("PP_EWB_STEPS"), QString::number(by.Company)},
+                    {QStringLiteral("PP_EWB_STEPS_OUT"), copies.path()}});
         ASSERT_TRUE(child.Said.contains(QStringLiteral("DONE"))) << child.Said.toStdString();
-        const QStringList steps = ewbkillsteps::RestartAtEachStep(db, tempDb.path(), copies.path(),
-            templateOf.value(by.Company), by.Number, Content(1).ReceiverAddress,
-            [this] { templates.LoadFromDB_All(); });
+        const QStringList steps
+            = ewbkillsteps::RestartAtEachStep(db, tempDb.path(), copies.path(), templateOf.value(by.Company),
+                by.Number, Content(1).ReceiverAddress, [this] { templates.LoadFromDB_All(); });
         EXPECT_GT(steps.size(), 5) << steps.join(u'\n').toStdString();
         if (HasFailure())
             break;

@@ -920,7 +920,8 @@ TEST_F(EwbCainiaoActionsTest, ATextTooLongForItsRecordAsksNoPlatform)
         QString Said;
     } cases[] = {
         {[](TEwbContentRecord& C) {
-             C.ReceiverAddress.SetDetailedAddress(QStringLiteral("上海市浦东新区世纪大道") + QString(112, QChar(u'路')));
+             C.ReceiverAddress.SetDetailedAddress(
+                 QStringLiteral("上海市浦东新区世纪大道") + QString(112, QChar(u'路')));
          },
             QStringLiteral("收件人详细地址太长：最多可保存100个字符，现有123个字符，请删减。")},
         {[](TEwbContentRecord& C) { C.Remark = QString(201, QChar(u'备')); },
@@ -1117,10 +1118,10 @@ TEST_F(EwbCainiaoActionsKillChild, StopsAfterEachStep)
 TEST_F(EwbCainiaoActionsTest, AKillAfterAnyStepOfAPaidNumberLosesNoNumber)
 {
     QTemporaryDir copies;
-    const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(
-        QStringLiteral("EwbCainiaoActionsKillChild.StopsAfterEachStep"),
-        {{QStringLiteral("PP_EWB_KILL_CAINIAO"), QStringLiteral("steps")},
-            {QStringLiteral("PP_EWB_STEPS_OUT"), copies.path()}});
+    const ewbtest::TKilledChild child
+        = ewbtest::RunChildUntilCut(QStringLiteral("EwbCainiaoActionsKillChild.StopsAfterEachStep"),
+            {{QStringLiteral("PP_EWB_KILL_CAINIAO"), QStringLiteral("steps")},
+                {QStringLiteral("PP_EWB_STEPS_OUT"), copies.path()}});
     ASSERT_TRUE(child.Said.contains(QStringLiteral("DONE"))) << child.Said.toStdString();
     const QStringList steps = ewbkillsteps::RestartAtEachStep(db, tempDb.path(), copies.path(), kTemplateID,
         QStringLiteral("YT9000000077"), content.ReceiverAddress);
@@ -1642,8 +1643,8 @@ TEST_F(EwbPossiblyPrintedTest, TheBatchKeepsItsTypedSenderAndSaysWhatYesDoesToAn
     EXPECT_EQ(senderOfNextWindow, QStringLiteral("王店主"));
     EXPECT_TRUE(question.contains(QStringLiteral("第1行 李四：已取得单号，单号%1，还没有打印").arg(no)))
         << question.toStdString();
-    EXPECT_TRUE(question.contains(
-        QStringLiteral("【是】已取得单号还没有打印的行用这个单号打印（不能再用的才申请新单号）；其余的行照常打印")))
+    EXPECT_TRUE(question.contains(QStringLiteral(
+        "【是】已取得单号还没有打印的行用这个单号打印（不能再用的才申请新单号）；其余的行照常打印")))
         << question.toStdString();
     EXPECT_FALSE(question.contains(QStringLiteral("跳过"))) << question.toStdString();
     EXPECT_EQ(d.ValueAt(0, d.FindField(QStringLiteral("ExpressNo"))).toString(), no);

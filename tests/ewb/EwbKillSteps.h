@@ -39,9 +39,9 @@ public:
         const bool written = ewbtest::LogLines::AppendTextToFile(AFileName, AText);
         if (written && Hook())
             Hook()(AText.trimmed()
-                    .section(QLatin1Char('\n'), 0, 0)
-                    .remove(QRegularExpression(QStringLiteral("^\\[[^]]*\\] \\[[^]]*\\] ")))
-                    .left(60));
+                       .section(QLatin1Char('\n'), 0, 0)
+                       .remove(QRegularExpression(QStringLiteral("^\\[[^]]*\\] \\[[^]]*\\] ")))
+                       .left(60));
         return written;
     }
 };
@@ -79,11 +79,13 @@ private:
         const QString dir = QStringLiteral("%1/%2").arg(Out).arg(++N, 3, 10, QLatin1Char('0'));
         QDir().mkpath(dir);
         QFile::copy(DbPath, dir + QStringLiteral("/db.fdb"));
-        QFile::copy(ewbtest::LogLines::Folder() + QStringLiteral("/main.log"), dir + QStringLiteral("/main.log"));
+        QFile::copy(
+            ewbtest::LogLines::Folder() + QStringLiteral("/main.log"), dir + QStringLiteral("/main.log"));
         const TStepState s = State();
         QFile f(dir + QStringLiteral("/step.txt"));
         if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("%1\n%2\n%3\n").arg(int(s.Issued)).arg(int(s.HandedOut)).arg(AWhat).toUtf8());
+            f.write(
+                QStringLiteral("%1\n%2\n%3\n").arg(int(s.Issued)).arg(int(s.HandedOut)).arg(AWhat).toUtf8());
     }
     QString DbPath;
     QString Out;
@@ -94,9 +96,9 @@ private:
 // The parent's side: each copy the child ACopies left, started again on
 // ADb (the test's connection, given back to AOwnDb at the end). ANumber:
 // the master number the courier issues. The steps seen, in order.
-inline QStringList RestartAtEachStep(
-    TAnyDB_Firedac_Firebird& ADb, const QString& AOwnDb, const QString& ACopies, int ATemplateID, const QString& ANumber,
-    const TAddressRecord& AReceiver, const std::function<void()>& AAfterOpen = {})
+inline QStringList RestartAtEachStep(TAnyDB_Firedac_Firebird& ADb, const QString& AOwnDb,
+    const QString& ACopies, int ATemplateID, const QString& ANumber, const TAddressRecord& AReceiver,
+    const std::function<void()>& AAfterOpen = {})
 {
     QStringList seen;
     const QStringList steps = QDir(ACopies).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -128,9 +130,9 @@ inline QStringList RestartAtEachStep(
         const auto count = [&ADb](const QString& ASql) { return ADb.DoSelect_ScalarInt(ASql); };
         const int records = count(QStringLiteral("select count(*) from t_Express_Track where EwbNo='%1' "
                                                  "and coalesce(ChildEwbNo,'')=''")
-                .arg(ANumber));
-        const int open = count(QStringLiteral("select count(*) from t_Ewb_Asked where AskedState=%1")
-                .arg(EwbAskedState::Asked));
+                                      .arg(ANumber));
+        const int open = count(
+            QStringLiteral("select count(*) from t_Ewb_Asked where AskedState=%1").arg(EwbAskedState::Asked));
         if (!issued) {
             EXPECT_EQ(records, 0);
         } else {

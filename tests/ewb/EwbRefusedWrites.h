@@ -49,7 +49,8 @@ inline QString ToldSince(const ScriptedUi& AUi, qsizetype AFrom, qsizetype AHint
 }
 
 // The record as the road promises after a run that told ATold.
-inline void ExpectAsPromised(const QString& APath, const TRoad& ARoad, const TDone& ADone, const QString& ATold)
+inline void ExpectAsPromised(
+    const QString& APath, const TRoad& ARoad, const TDone& ADone, const QString& ATold)
 {
     const QString of = QStringLiteral("select count(*) from t_Express_Track where EwbNo='%1' "
                                       "and coalesce(ChildEwbNo,'')=''")
@@ -66,8 +67,9 @@ inline void ExpectAsPromised(const QString& APath, const TRoad& ARoad, const TDo
     }
     if (ADone.HandedOut && records > 0) {
         EXPECT_EQ(failingsave::Count(APath,
-                      of + QStringLiteral(" and (CopiesCount=1 or (CopiesCount=0 and EwbContent containing "
-                                          "'EwbHandedOut='))")),
+                      of
+                          + QStringLiteral(" and (CopiesCount=1 or (CopiesCount=0 and EwbContent containing "
+                                           "'EwbHandedOut='))")),
             records)
             << "a label out, its record \"obtained, not printed\"";
     }
@@ -87,8 +89,9 @@ inline QString Outcome(const QString& APath, const TRoad& ARoad, const TDone& AD
                        .arg(ADone.GivenBack)
                        .arg(failingsave::Count(
                            APath, QStringLiteral("select count(*) from t_Ewb_Asked where AskedState=0")));
-    for (const char* state : {"CopiesCount=1", "CopiesCount=-1", "CopiesCount=0 and EwbContent containing 'EwbHandedOut='",
-             "CopiesCount=0 and not EwbContent containing 'EwbHandedOut='"})
+    for (const char* state :
+        {"CopiesCount=1", "CopiesCount=-1", "CopiesCount=0 and EwbContent containing 'EwbHandedOut='",
+            "CopiesCount=0 and not EwbContent containing 'EwbHandedOut='"})
         text += QStringLiteral(" %1").arg(failingsave::Count(APath,
             QStringLiteral("select count(*) from t_Express_Track where EwbNo='%1' and %2")
                 .arg(ARoad.Number, QLatin1String(state))));

@@ -122,7 +122,6 @@ bool TFrameAddressRecord1::Sub_SelectAddress()
         return false;
     SetAddressRecord(chosen);
     FocusNameAtEnd();
-    emit ChangedByUser();
     return true;
 }
 
@@ -133,7 +132,6 @@ bool TFrameAddressRecord1::Sub_PasteAddress()
         return false;
     SetAddressRecord(pasted);
     FocusNameAtEnd();
-    emit ChangedByUser();
     return true;
 }
 
@@ -142,7 +140,6 @@ void TFrameAddressRecord1::Sub_ClearAddress()
     for (QLineEdit* e : {EditName, EditDetailedAddress, EditCompanyName, EditPhoneMobileNo, EditPostCode})
         e->clear();
     EditName->setFocus();
-    emit ChangedByUser();
 }
 
 void TFrameAddressRecord1::Sub_CopyAddress()
@@ -173,7 +170,6 @@ void TFrameAddressRecord1::Sub_InputDemo()
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     SetAddressRecord(demo);
     FocusNameAtEnd();
-    emit ChangedByUser();
 }
 
 TFrameAddressRecord2::TFrameAddressRecord2(QWidget* AParent)

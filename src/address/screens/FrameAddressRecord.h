@@ -46,8 +46,7 @@ public:
     void Sub_InputDemo();
 
 signals:
-    // The user changed the address: typed in a box, chose, pasted, cleared
-    // or filled the demo (not a change the program made).
+    // The user typed in one of the boxes (not a change the program made).
     void ChangedByUser();
 
 private:

@@ -124,7 +124,8 @@ bool TEwbMasterAction::EarlierRecordUnreadable() const
         return false;
     }
     TProcedure::MsgBox(FCaller,
-        QStringLiteral("电子面单%1的打印记录无法读取，没有打印，也没有申请新单号，原因如下：\n\n%2\n\n请稍后重新打印。")
+        QStringLiteral(
+            "电子面单%1的打印记录无法读取，没有打印，也没有申请新单号，原因如下：\n\n%2\n\n请稍后重新打印。")
             .arg(FOutput.EwbNo, AnyDB().LastExceptionMessage),
         QStringLiteral("打印记录读取失败"), 48);
     return true;
@@ -154,8 +155,9 @@ void TEwbMasterAction::ShowNotPrinted() const
 
 QString TEwbMasterAction::PrintedNotRecordedText(const QString& ANumbers, const QString& AReason)
 {
-    return QStringLiteral("电子面单%1已经打印，但打印记录没有改为“已打印”，记录中是“可能已打印”，原因如下：\n\n%2\n\n"
-                          "再打印这个收件人时会先询问，不会重新申请单号。")
+    return QStringLiteral(
+        "电子面单%1已经打印，但打印记录没有改为“已打印”，记录中是“可能已打印”，原因如下：\n\n%2\n\n"
+        "再打印这个收件人时会先询问，不会重新申请单号。")
         .arg(ANumbers, AReason);
 }
 
@@ -240,7 +242,8 @@ void TEwbCancelAction::UnmarkRecordCancelled()
     if (FMarkedTrackID <= 0 || TEwbUtils::SetTrackState(FMarkedTrackID, FStateBefore))
         return;
     TProcedure::MsgBox(FCaller,
-        QStringLiteral("电子面单%1没有回收，但打印记录仍是“已回收”（数据库没有保存）：这个单号不会再打印。\n\n%2")
+        QStringLiteral(
+            "电子面单%1没有回收，但打印记录仍是“已回收”（数据库没有保存）：这个单号不会再打印。\n\n%2")
             .arg(EwbNo, AnyDB().LastExceptionMessage),
         QStringLiteral("保存失败"), 48);
 }

@@ -157,8 +157,8 @@ bool TEwbMasterAction_Cainiao::PrintLabel(const TCainiaoTemplate& ATemplate, con
     // the number possibly printed, not offered as unprinted.
     if (!TEwbUtils::SetHandedOut(FOutput.TrackID, true)) {
         eca::Log(QStringLiteral("打印记录无法保存，退出"));
-        TProcedure::MsgBox(FCaller, TEwbUtils::HandOutNotNotedText(FOutput.EwbNo),
-            QStringLiteral("打印记录保存失败"), 48);
+        TProcedure::MsgBox(
+            FCaller, TEwbUtils::HandOutNotNotedText(FOutput.EwbNo), QStringLiteral("打印记录保存失败"), 48);
         FNotPrintedTold = true;
         return false;
     }

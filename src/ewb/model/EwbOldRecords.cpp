@@ -157,8 +157,8 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
     // An obtained number's hand-out is noted first (see the master action).
     if (!TEwbUtils::SetHandedOut(FTrack->TrackID, true)) {
         CloseWaitingPanel();
-        TProcedure::MsgBox(FCaller, TEwbUtils::HandOutNotNotedText(FTrack->EwbNo),
-            QStringLiteral("打印记录保存失败"), 48);
+        TProcedure::MsgBox(
+            FCaller, TEwbUtils::HandOutNotNotedText(FTrack->EwbNo), QStringLiteral("打印记录保存失败"), 48);
         return false;
     }
     const bool printed = TCainiaoClientFunctions::Print(true, printer, printData, areaUrl, remark);

@@ -308,8 +308,8 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
             if (!TEwbTemplateValues::StoreChosenPaymentAndService(FTemplateID, ContentRecord()))
                 few::HintValuesNotKept(pnlGoods);
         });
-    // The sender too, as typed or chosen: a batch printed after a crash
-    // carries the shop's sender, not an older one.
+    // The sender too, as typed: a batch printed after a crash carries the
+    // shop's sender, not an older one.
     connect(frmSender, &TFrameAddressRecord1::ChangedByUser, this, [this] {
         TEwbContentRecord others = ContentRecord();
         others.ReceiverAddress.Clear();

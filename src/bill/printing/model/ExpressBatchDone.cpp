@@ -130,7 +130,8 @@ QString TExpressBatchDoneCheck::QuestionText(const QList<TExpressBatchDone>& ADo
         both << QStringLiteral("可能已打印的行打印前先询问，用原来的单号，不申请新单号");
     yes << both;
     no << both;
-    lines << QString() << QStringLiteral("【是】") + yes.join(QStringLiteral("；")) + QStringLiteral("；其余的行照常打印")
+    lines << QString()
+          << QStringLiteral("【是】") + yes.join(QStringLiteral("；")) + QStringLiteral("；其余的行照常打印")
           << QStringLiteral("【否】全部打印：") + no.join(QStringLiteral("；"))
           << QStringLiteral("【取消】不打印");
     return lines.join(QLatin1Char('\n'));
