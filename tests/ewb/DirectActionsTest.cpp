@@ -1,4 +1,6 @@
 #include "CourierTestSupport.h"
+#include "EwbKillSteps.h"
+#include "EwbRefusedWrites.h"
 #include "bill/printing/BillPrintingFixture.h"
 
 #include "address/ExpressAddress.h"
@@ -1315,13 +1317,23 @@ TEST_F(DirectActionsTest, ATextTooLongForItsRecordAsksNoCourier)
             EXPECT_EQ(TrackCount(), 0);
         }
 
-    auto action = Master(EwbCompany::Yunda);
-    ASSERT_TRUE(action);
-    action->FInputContentRecord.ReceiverAddress.SetDetailedAddress(longAddress);
-    EXPECT_FALSE(action->Virtual_Execute_Print());
-    EXPECT_TRUE(ui.LastMessage().contains(cases[0].Said)) << ui.LastMessage().toStdString();
-    EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked")), 0);
+    // The courier's own action checks again, whatever called it.
+    for (const int company :
+        {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure, EwbCompany::Unitop})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(
+                QStringLiteral("action %1 %2").arg(company).arg(QLatin1String(c.Field)).toStdString());
+            auto action = Master(company);
+            ASSERT_TRUE(action);
+            if (QByteArray(c.Field) == "address")
+                action->FInputContentRecord.ReceiverAddress.SetDetailedAddress(c.Typed);
+            else
+                action->FInputContentRecord.Remark = c.Typed;
+            EXPECT_FALSE(action->Virtual_Execute_Print());
+            EXPECT_TRUE(ui.LastMessage().contains(c.Said)) << ui.LastMessage().toStdString();
+            ASSERT_TRUE(server.requests().isEmpty());
+            EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked")), 0);
+        }
 }
 
 } // namespace directactionstest_detail
@@ -1350,7 +1362,8 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariable("PP_EWB_KILL_CUT").isEmpty()
-            && qEnvironmentVariable("PP_EWB_KILL_KY").isEmpty())
+            && qEnvironmentVariable("PP_EWB_KILL_KY").isEmpty()
+            && qEnvironmentVariable("PP_EWB_STEPS").isEmpty())
             GTEST_SKIP() << "started by the kill tests of DirectActionsTest";
         DirectActionsTest::SetUp();
     }
@@ -1383,6 +1396,184 @@ TEST_F(DirectActionsKillChild, PrintsUntilKilled)
     action->Virtual_Execute_Print();
     std::puts("DONE");
     std::fflush(stdout);
+}
+
+// Each courier's number request and the number it answers with (AnswerAsCouriers).
+struct TIssuedBy {
+    int Company;
+    QString Path;
+    QString Number;
+};
+const TIssuedBy kIssuedBy[] {
+    {EwbCompany::Yunda, QLatin1String(TYundaHttpClient::NewMasterPath), QStringLiteral("3100012345678")},
+    {EwbCompany::Anneng, QLatin1String(TAnnengHttpClient::NewPath), QStringLiteral("AN300001")},
+    {EwbCompany::Ky, QLatin1String(TKyHttpClient::RouterPath), QStringLiteral("KY10001")},
+    {EwbCompany::Sure, QLatin1String(TSureHttpClient_NewMaster::Path), QStringLiteral("SU900")},
+    {EwbCompany::Unitop, QStringLiteral("//ApexOrder/Orders.aspx"), QStringLiteral("UT7001")},
+};
+
+// Every write of a direct courier's road refused once (obtain and print on
+// each courier, print the obtained number again from the frame or from the
+// records, add children, give back): each refusal is told, and the record
+// is as the road promises.
+TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeepsItsPromise)
+{
+    TPrintOldEwbAction::PauseMs() = 0;
+    server.on("POST", QLatin1String(TYundaHttpClient_CancelOrder::CancelPath),
+        FakeHttpResponse::text(200,
+            QStringLiteral("<responses><response><status>1</status><msg>ok</msg></response></responses>"),
+            "text/xml"));
+    server.on("POST", QLatin1String(TAnnengHttpClient_CancelOrder::CancelPath),
+        FakeHttpResponse::json(200, R"({"result":true})"));
+    const auto requests = [this](const QString& APath, const QByteArray& AMethod = {}) {
+        int n = 0;
+        for (const FakeHttpRequest& rq : server.requests())
+            n += rq.path == APath && (AMethod.isEmpty() || rq.header("method") == AMethod);
+        return n;
+    };
+    const auto numberPath = [](int ACompany) {
+        for (const TIssuedBy& by : kIssuedBy)
+            if (by.Company == ACompany)
+                return by.Path;
+        return QString();
+    };
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    int company = 0;
+    int asksBefore = 0, childAsksBefore = 0, backBefore = 0;
+    qsizetype jobsBefore = 0;
+    TEwbMasterAction_OutputRecord earlier;
+    TExpressTrack earlierTrack;
+    // The rows a road starts from: none, a number whose label did not
+    // print (AEarlier 1), or a printed master (2).
+    const auto start = [&](int ACompany, int AEarlier) {
+        company = ACompany;
+        for (const char* sql :
+            {"delete from t_Ewb_Asked where AskedID>0", "delete from t_Express_Track where TrackID>0"})
+            ExecOrFail(db, QString::fromUtf8(sql));
+        db.CommitTrans();
+        earlier = {};
+        if (AEarlier > 0) {
+            pdf.RefuseFromJob = AEarlier == 1 ? 1 : 0;
+            auto first = Master(ACompany);
+            first->Virtual_Execute_Print();
+            pdf.RefuseFromJob = 0;
+            earlier = first->FOutput;
+            ASSERT_TRUE(earlierTrack.LoadFromDB(earlier.TrackID));
+        }
+        ui.Messages.clear();
+        asksBefore = requests(numberPath(ACompany));
+        childAsksBefore
+            = requests(QLatin1String(TKyHttpClient::RouterPath), "open.api.openCommon.createChildYdCode");
+        backBefore = requests(QLatin1String(TYundaHttpClient_CancelOrder::CancelPath))
+            + requests(QLatin1String(TAnnengHttpClient_CancelOrder::CancelPath));
+        jobsBefore = pdf.jobs.size();
+    };
+    const auto done = [&] {
+        ewbrefused::TDone d;
+        d.Issued = requests(numberPath(company)) > asksBefore
+            || requests(QLatin1String(TKyHttpClient::RouterPath), "open.api.openCommon.createChildYdCode")
+                > childAsksBefore;
+        d.HandedOut = pdf.jobs.size() > jobsBefore;
+        d.GivenBack = requests(QLatin1String(TYundaHttpClient_CancelOrder::CancelPath))
+                + requests(QLatin1String(TAnnengHttpClient_CancelOrder::CancelPath))
+            > backBefore;
+        return d;
+    };
+    const auto print = [&] {
+        auto action = Master(company);
+        action->FOutput = earlier;
+        action->Virtual_Execute_Print();
+    };
+    const auto giveBack = [&] {
+        auto cancel = TEwbCancelActionFactory::CreateCancelAction(templateOf.value(company));
+        ASSERT_TRUE(cancel);
+        cancel->FTemplateID = templateOf.value(company);
+        cancel->EwbNo = earlier.EwbNo;
+        cancel->VROrderNo = earlierTrack.VROrderNo;
+        cancel->TrackID = earlier.TrackID;
+        cancel->Virtual_Execute();
+    };
+    std::vector<ewbrefused::TRoad> roads;
+    roads.push_back({"继续打印", kIssuedBy[0].Number, [&] { start(EwbCompany::Yunda, 1); }, print, done});
+    roads.push_back({"重打旧电子面单", kIssuedBy[1].Number, [&] { start(EwbCompany::Anneng, 1); },
+        [&] {
+            TExpressTrack track = earlierTrack;
+            TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track);
+        },
+        done});
+    roads.push_back({"增加子单", QStringLiteral("KY10001"), [&] { start(EwbCompany::Ky, 2); },
+        [&] {
+            auto child = TEwbChildActionFactory::CreateChildAction(templateOf.value(EwbCompany::Ky));
+            ASSERT_TRUE(child);
+            child->FInput.FMasterRecord = earlier;
+            *child->FInput.FMasterTrack = earlierTrack;
+            child->FInput.ChildMode = TChildMode::cmMasterChild;
+            child->FInput.ChildEwbCount = 2;
+            child->Virtual_Execute();
+        },
+        done, {QStringLiteral("KY1-2"), QStringLiteral("KY1-3")}});
+    roads.push_back({"回收韵达", kIssuedBy[0].Number, [&] { start(EwbCompany::Yunda, 1); }, giveBack, done});
+    roads.push_back({"回收安能", kIssuedBy[1].Number, [&] { start(EwbCompany::Anneng, 1); }, giveBack, done});
+    for (const TIssuedBy& by : kIssuedBy)
+        roads.push_back({"取号打印", by.Number, [&, c = by.Company] { start(c, 0); }, print, done});
+    for (const ewbrefused::TRoad& road : roads) {
+        ewbrefused::Drive(road, tempDb.path(), ui);
+        if (HasFailure())
+            break;
+    }
+    TPrintOldEwbAction::PauseMs() = 1;
+}
+
+// Started by the test of a kill at every step: one print of the courier
+// PP_EWB_STEPS whose every log entry and commit leaves the files a kill
+// there would leave.
+TEST_F(DirectActionsKillChild, StopsAfterEachStep)
+{
+    const int company = qEnvironmentVariableIntValue("PP_EWB_STEPS");
+    const auto by = std::find_if(std::begin(kIssuedBy), std::end(kIssuedBy),
+        [company](const TIssuedBy& A) { return A.Company == company; });
+    if (by == std::end(kIssuedBy))
+        GTEST_SKIP() << "started by AKillAfterAnyStepOfAPaidNumberLosesNoNumber";
+    {
+        const ewbkillsteps::TStepCopies steps(tempDb.path(), qEnvironmentVariable("PP_EWB_STEPS_OUT"), [&] {
+            ewbkillsteps::TStepState s;
+            for (const FakeHttpRequest& rq : server.requests())
+                s.Issued = s.Issued || rq.path == by->Path;
+            s.HandedOut = !pdf.jobs.isEmpty();
+            return s;
+        });
+        auto action = Master(company);
+        action->Virtual_Execute_Print();
+    }
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// Every direct courier's print killed after any of its writes, the answer
+// reaching the log among them: the next start records the number the
+// courier issued, by its own request, once; a label handed out leaves it
+// printed or possibly printed, any other is the one the next print of the
+// receiver takes.
+TEST_F(DirectActionsTest, AKillAfterAnyStepOfAPaidNumberLosesNoNumber)
+{
+    for (const TIssuedBy& by : kIssuedBy) {
+        SCOPED_TRACE(by.Number.toStdString());
+        QTemporaryDir copies;
+        const ewbtest::TKilledChild child
+            = ewbtest::RunChildUntilCut(QStringLiteral("DirectActionsKillChild.StopsAfterEachStep"),
+                {{QStringLiteral("PP_EWB_STEPS"), QString::number(by.Company)},
+                    {QStringLiteral("PP_EWB_STEPS_OUT"), copies.path()}});
+        ASSERT_TRUE(child.Said.contains(QStringLiteral("DONE"))) << child.Said.toStdString();
+        const QStringList steps
+            = ewbkillsteps::RestartAtEachStep(db, tempDb.path(), copies.path(), templateOf.value(by.Company),
+                by.Number, Content(1).ReceiverAddress, [this] { templates.LoadFromDB_All(); });
+        EXPECT_GT(steps.size(), 5) << steps.join(u'\n').toStdString();
+        if (HasFailure())
+            break;
+    }
+    templates.LoadFromDB_All();
 }
 
 // A kill at each point between asking a courier and recording its answer

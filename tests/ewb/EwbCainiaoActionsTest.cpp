@@ -1,6 +1,8 @@
 #include "ewb/model/EwbCainiaoActions.h"
 #include "ewb/model/EwbOldRecords.h"
 
+#include "EwbKillSteps.h"
+#include "EwbRefusedWrites.h"
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
 #include "address/screens/FrameAddressRecord.h"
@@ -909,6 +911,35 @@ TEST_F(EwbCainiaoActionsTest, ALongNumberIsRecordedWholeAndOneThatCannotBeRecord
     EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Track")), 1);
 }
 
+// A receiver's address or a remark longer than its record keeps: the
+// platform is not asked, no request is written, the user is told which.
+TEST_F(EwbCainiaoActionsTest, ATextTooLongForItsRecordAsksNoPlatform)
+{
+    const struct {
+        std::function<void(TEwbContentRecord&)> Type;
+        QString Said;
+    } cases[] = {
+        {[](TEwbContentRecord& C) {
+             C.ReceiverAddress.SetDetailedAddress(
+                 QStringLiteral("上海市浦东新区世纪大道") + QString(112, QChar(u'路')));
+         },
+            QStringLiteral("收件人详细地址太长：最多可保存100个字符，现有123个字符，请删减。")},
+        {[](TEwbContentRecord& C) { C.Remark = QString(201, QChar(u'备')); },
+            QStringLiteral("备注太长：最多可保存200个字符，现有201个字符，请删减。")},
+    };
+    const TEwbContentRecord fits = content;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Said.toStdString());
+        content = fits;
+        c.Type(content);
+        TEwbMasterAction_OutputRecord out;
+        EXPECT_FALSE(RunMaster(out));
+        EXPECT_TRUE(ui.LastMessage().contains(c.Said)) << ui.LastMessage().toStdString();
+        EXPECT_EQ(GatewayPosts(), 0);
+        EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Ewb_Asked")), 0);
+    }
+}
+
 // The platform's access token and the application secret set to markers: a
 // Cainiao print keeps neither in the database, the log or any file it
 // writes; the stored request is the request as sent.
@@ -971,6 +1002,131 @@ TEST_F(EwbCainiaoActionsKillChild, PrintsUntilKilled)
     RunMaster(out);
     std::puts("DONE");
     std::fflush(stdout);
+}
+
+// Every write of a Cainiao road refused once (obtain and print, print the
+// obtained number again from the frame or from the records, give it back):
+// each refusal is told, and the record is as the road promises. A give-back
+// the platform accepted never leaves the number to print again; a label
+// printed never leaves its record "obtained, not printed".
+TEST_F(EwbCainiaoActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeepsItsPromise)
+{
+    const QString number = QStringLiteral("YT9000000088");
+    TPrintOldEwbAction::PauseMs() = 0;
+    const auto printerDialog
+        = std::exchange(TPrintOldEwbAction::PrinterDialog(), [](QWidget*, int) { return true; });
+    const auto posts = [this](const char* AApi) {
+        int n = 0;
+        for (const FakeHttpRequest& rq : server.requests())
+            n += rq.path == kGateway && rq.formValue(QStringLiteral("msg_type")) == QLatin1String(AApi);
+        return n;
+    };
+    const auto prints = [this] { return int(ComponentCommands().count(QStringLiteral("print"))); };
+    int getsBefore = 0, printsBefore = 0, discardsBefore = 0;
+    TEwbMasterAction_OutputRecord obtained;
+    TExpressTrack obtainedTrack;
+    const auto start = [&](bool AObtained) {
+        ExecOrFail(db, QStringLiteral("delete from t_Ewb_Asked where AskedID>0"));
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+        server.on("POST", kGateway, [number](const FakeHttpRequest& rq) {
+            return FakeHttpResponse::json(200,
+                rq.formValue(QStringLiteral("msg_type")) == QLatin1String("TMS_WAYBILL_DISCARD")
+                    ? QByteArray(R"({"success":true,"discardResult":true})")
+                    : WaybillAnswer(number));
+        });
+        obtained = {};
+        if (AObtained) {
+            // A number whose label did not print: its record waits.
+            answers.realPrintStatus = QStringLiteral("failed");
+            RunMaster(obtained);
+            answers.realPrintStatus.clear();
+            ASSERT_TRUE(obtainedTrack.LoadFromDB(obtained.TrackID));
+        }
+        ui.Messages.clear();
+        getsBefore = posts("TMS_WAYBILL_GET");
+        discardsBefore = posts("TMS_WAYBILL_DISCARD");
+        printsBefore = prints();
+    };
+    const auto done = [&] {
+        ewbrefused::TDone d;
+        d.Issued = posts("TMS_WAYBILL_GET") > getsBefore;
+        d.HandedOut = prints() > printsBefore;
+        d.GivenBack = posts("TMS_WAYBILL_DISCARD") > discardsBefore;
+        return d;
+    };
+    const ewbrefused::TRoad roads[] {
+        {"取号打印", number, [&] { start(false); },
+            [&] {
+                TEwbMasterAction_OutputRecord out;
+                RunMaster(out);
+            },
+            done},
+        {"继续打印", number, [&] { start(true); },
+            [&] {
+                TEwbMasterAction_OutputRecord out;
+                RunMaster(out, obtained);
+            },
+            done},
+        {"重打旧电子面单", number, [&] { start(true); },
+            [&] {
+                TExpressTrack track = obtainedTrack;
+                TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track);
+            },
+            done},
+        {"回收", number, [&] { start(true); },
+            [&] {
+                auto cancel = TEwbCancelActionFactory::CreateCancelAction(kTemplateID);
+                ASSERT_TRUE(cancel);
+                cancel->EwbNo = number;
+                cancel->TrackID = obtained.TrackID;
+                cancel->Virtual_Execute();
+            },
+            done},
+    };
+    for (const ewbrefused::TRoad& road : roads)
+        ewbrefused::Drive(road, tempDb.path(), ui);
+    TPrintOldEwbAction::PrinterDialog() = printerDialog;
+    TPrintOldEwbAction::PauseMs() = 1;
+}
+
+// Started by the test of a kill at every step: one print whose every log
+// entry and commit leaves the files a kill there would leave.
+TEST_F(EwbCainiaoActionsKillChild, StopsAfterEachStep)
+{
+    if (qEnvironmentVariable("PP_EWB_KILL_CAINIAO") != QLatin1String("steps"))
+        GTEST_SKIP() << "started by AKillAfterAnyStepOfAPaidNumberLosesNoNumber";
+    server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000077"))));
+    {
+        const ewbkillsteps::TStepCopies steps(
+            tempDb.path(), qEnvironmentVariable("PP_EWB_STEPS_OUT"), [this] {
+                return ewbkillsteps::TStepState {
+                    GatewayPosts() > 0, ComponentCommands().contains(QStringLiteral("print"))};
+            });
+        TEwbMasterAction_OutputRecord out;
+        RunMaster(out);
+    }
+    std::puts("DONE");
+    std::fflush(stdout);
+}
+
+// A Cainiao print killed after any of its writes, the platform's answer
+// reaching the log among them: the next start records the number the
+// platform issued from the log, by its own request, once; a label handed
+// out leaves it printed or possibly printed, any other is the one the next
+// print of the receiver takes.
+TEST_F(EwbCainiaoActionsTest, AKillAfterAnyStepOfAPaidNumberLosesNoNumber)
+{
+    QTemporaryDir copies;
+    const ewbtest::TKilledChild child
+        = ewbtest::RunChildUntilCut(QStringLiteral("EwbCainiaoActionsKillChild.StopsAfterEachStep"),
+            {{QStringLiteral("PP_EWB_KILL_CAINIAO"), QStringLiteral("steps")},
+                {QStringLiteral("PP_EWB_STEPS_OUT"), copies.path()}});
+    ASSERT_TRUE(child.Said.contains(QStringLiteral("DONE"))) << child.Said.toStdString();
+    const QStringList steps = ewbkillsteps::RestartAtEachStep(db, tempDb.path(), copies.path(), kTemplateID,
+        QStringLiteral("YT9000000077"), content.ReceiverAddress);
+    // The road was walked to its end: the label printed and its record stored so.
+    EXPECT_GT(steps.size(), 10) << steps.join(u'\n').toStdString();
 }
 
 // A Cainiao print killed after its number request was sent and before the
@@ -1441,6 +1597,60 @@ TEST_F(EwbPossiblyPrintedTest, GoingOnAfterRecordingTheReceiversNumberAsks)
         EXPECT_EQ(asked->Flags & 0xF0F, MsgFlags::YesNo | 0x100);
     }
     EXPECT_TRUE(Questions().isEmpty());
+}
+
+// The batch window: a sender typed there is stored as it is typed, so a
+// crash before the window closes brings it back, not an older one (a
+// second window opened meanwhile starts with it). A row whose receiver has
+// a number obtained, not printed: "重复打印" says both answers print that
+// row with its number, and Yes does so, buying nothing.
+TEST_F(EwbPossiblyPrintedTest, TheBatchKeepsItsTypedSenderAndSaysWhatYesDoesToAnObtainedRow)
+{
+    if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        ExecOrFail(db, QStringLiteral("insert into t_Sys (ID) values (1)"));
+        db.CommitTrans();
+    }
+    const QString no = QStringLiteral("YT6300000001");
+    const int id = Obtain(no);
+    ASSERT_TRUE(TEwbUtils::SetHandedOut(id, false)); // its label did not go out
+    const int posts = GatewayPosts();
+    TBaseFrameExpressP2Grid grid;
+    SetUpBatchSheet(grid);
+    TDataSet& d = *grid.FDataSet;
+
+    QString senderOfNextWindow;
+    QString question;
+    modaldriver::WhenShown<TFormPrintEwbForP2>([&](TFormPrintEwbForP2* w) {
+        QLineEdit* name = w->frmEwb->frmSender->EditName;
+        name->setFocus();
+        typedkeys::Retype(name, QStringLiteral("王店主"));
+        // What a restart now would show: the window is still open.
+        TFrameEwb next;
+        next.SetUp_ForHostForm();
+        senderOfNextWindow = next.frmSender->EditName->text();
+
+        modaldriver::WhenShown<TDlgPendingEwb>([](TDlgPendingEwb* p) { p->btnOK->click(); });
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // "重复打印"
+        w->btnPrintBatch->click();
+        for (const ShownMessage& m : ui.Messages)
+            if (m.Caption == QStringLiteral("重复打印"))
+                question = m.Text;
+        w->reject();
+    });
+    TExpressImportHooks::ShowPrintEwb(nullptr, &grid, nullptr);
+
+    EXPECT_EQ(senderOfNextWindow, QStringLiteral("王店主"));
+    EXPECT_TRUE(question.contains(QStringLiteral("第1行 李四：已取得单号，单号%1，还没有打印").arg(no)))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral(
+        "【是】已取得单号还没有打印的行用这个单号打印（不能再用的才申请新单号）；其余的行照常打印")))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("跳过"))) << question.toStdString();
+    EXPECT_EQ(d.ValueAt(0, d.FindField(QStringLiteral("ExpressNo"))).toString(), no);
+    EXPECT_EQ(Stored(id).CopiesCount, EwbState::Printed);
+    EXPECT_EQ(Prints(), 1);
+    EXPECT_EQ(GatewayPosts(), posts);
 }
 
 // Every way that prints a possibly printed number again asks first, and

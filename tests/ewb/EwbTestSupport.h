@@ -29,7 +29,7 @@
 
 namespace ewbtest {
 
-class LogLines final : public TBasicTextFileLogLines {
+class LogLines : public TBasicTextFileLogLines {
 public:
     static QString& Folder()
     {

@@ -67,6 +67,8 @@ TFrameAddressRecord1::TFrameAddressRecord1(QWidget* AParent)
     connect(btnClearAddress, &QPushButton::clicked, this, &TFrameAddressRecord1::Sub_ClearAddress);
     connect(btnCopyAddress, &QPushButton::clicked, this, &TFrameAddressRecord1::Sub_CopyAddress);
     connect(btnInputDemo, &QPushButton::clicked, this, &TFrameAddressRecord1::Sub_InputDemo);
+    for (QLineEdit* e : {EditName, EditDetailedAddress, EditCompanyName, EditPhoneMobileNo, EditPostCode})
+        connect(e, &QLineEdit::textEdited, this, &TFrameAddressRecord1::ChangedByUser);
     SetSenderOrReceiver(TSenderOrReceiver::srReceiver);
 }
 

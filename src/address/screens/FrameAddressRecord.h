@@ -45,6 +45,10 @@ public:
     void Sub_CopyAddress();
     void Sub_InputDemo();
 
+signals:
+    // The user typed in one of the boxes (not a change the program made).
+    void ChangedByUser();
+
 private:
     void FocusNameAtEnd();
     TSenderOrReceiver FSenderOrReceiver = TSenderOrReceiver::srReceiver;

@@ -31,10 +31,14 @@ void TFrameBillForEwb::SetUpPrintJob(TBillPrintJob& AJob)
     }
     // Runs inside the copy's transaction, after the copy printed.
     const int trackID = EwbTrackID;
+    // Printed: the hand-out note has done its work and comes out in the
+    // same transaction, so a refusal leaves the record "possibly printed".
     AJob.SaveRecord = [trackID](const TExpressTrackBillValues&) {
         TExpressTrack track;
-        track.TrackID = trackID;
+        if (!track.LoadFromDB(trackID))
+            return 0;
         track.CopiesCount = 1;
-        return track.DB_Update_CopiesCount() ? trackID : 0;
+        track.SetHandedOut(false);
+        return track.DB_Update_CopiesCount() && track.DB_Update_EwbContent() ? trackID : 0;
     };
 }

@@ -14,6 +14,12 @@ std::atomic<int> writes {0};
 std::atomic<int> commits {0};
 std::atomic<bool> fired {false};
 
+std::function<void()>& AfterCommitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 void Arm(Armed AKind, int ATarget)
 {
     armed.store(None);
@@ -90,6 +96,17 @@ void FaultSwitch::BeforeCommit()
 {
     if (fsw::Reached(fsw::Commit, fsw::commits))
         throw Error(Message());
+}
+
+void FaultSwitch::SetAfterCommit(std::function<void()> AHook)
+{
+    fsw::AfterCommitHook() = std::move(AHook);
+}
+
+void FaultSwitch::AfterCommit()
+{
+    if (fsw::AfterCommitHook())
+        fsw::AfterCommitHook()();
 }
 
 } // namespace fb

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace fb {
 
 class FaultSwitch {
@@ -33,6 +35,11 @@ public:
     // throw fb::Error when it is the armed one.
     static void BeforeWrite();
     static void BeforeCommit();
+
+    // Called after each commit that went through: a kill test stops the
+    // process there, at each row its road writes. Empty: nothing.
+    static void SetAfterCommit(std::function<void()> AHook);
+    static void AfterCommit();
 };
 
 } // namespace fb

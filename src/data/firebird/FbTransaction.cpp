@@ -133,6 +133,7 @@ void Transaction::commit()
     t->commit(d->st.fresh());
     d->st.check();
     d->tra = nullptr;
+    FaultSwitch::AfterCommit();
 }
 
 void Transaction::rollback()
@@ -159,6 +160,7 @@ void Transaction::commitRetaining()
     FaultSwitch::BeforeCommit();
     t->commitRetaining(d->st.fresh());
     d->st.check();
+    FaultSwitch::AfterCommit();
 }
 
 bool Transaction::isActive() const

@@ -261,7 +261,7 @@ bool Judge(
 
 bool TCainiaoHttpUtils::PostValues_ResponseError(const QString& AUrl,
     const QList<QPair<QString, QString>>& AValues, QString& AResponseText, QString& AHttpErrorText,
-    int ATimeOutMillSeconds, const QStringList& AHiddenFields)
+    int ATimeOutMillSeconds, const QStringList& AHiddenFields, bool ALogResponse)
 {
     THttpExchangeRequest rq
         = cainiaogateway_detail::NewRequest(AUrl, "application/x-www-form-urlencoded", ATimeOutMillSeconds);
@@ -273,6 +273,7 @@ bool TCainiaoHttpUtils::PostValues_ResponseError(const QString& AUrl,
     }
     rq.Body = body;
     rq.LogHiddenFormFields = AHiddenFields;
+    rq.LogResponse = ALogResponse;
     return cainiaogateway_detail::Judge(THttpExchange::Run(rq),
         QStringLiteral("数据发送到菜鸟服务器时发生异常，"), AResponseText, AHttpErrorText);
 }
@@ -365,8 +366,10 @@ bool TCainiaoHttpClientBase::Post(const QString& AApiName, int ATimeOutMillSecon
 
     QString responseText;
     QString httpError;
+    // An asked number's answer is first logged below, headed with its order
+    // number: a kill in between leaves nothing a restart cannot match.
     const bool posted = TCainiaoHttpUtils::PostValues_ResponseError(url, FFormValues, responseText, httpError,
-        ATimeOutMillSeconds, {QStringLiteral("logistic_provider_id")});
+        ATimeOutMillSeconds, {QStringLiteral("logistic_provider_id")}, AskedOrderNo.isEmpty());
 
     TCourierUtils::LogAnswer(
         QStringLiteral("%1.FResponseDataText").arg(FClassName), AskedOrderNo, httpError, responseText);

@@ -135,10 +135,11 @@ class TCainiaoHttpUtils {
 public:
     TCainiaoHttpUtils() = delete;
     // Form post; true with the body only for status 200, else the error text.
-    // AHiddenFields are left out of the log.
+    // AHiddenFields are left out of the log; ALogResponse false: the caller
+    // logs the answer itself (THttpExchangeRequest::LogResponse).
     static bool PostValues_ResponseError(const QString& AUrl, const QList<QPair<QString, QString>>& AValues,
         QString& AResponseText, QString& AHttpErrorText, int ATimeOutMillSeconds,
-        const QStringList& AHiddenFields = {});
+        const QStringList& AHiddenFields = {}, bool ALogResponse = true);
     // The text as a UTF-8 body.
     static bool PostString_ResponseError(const QString& AUrl, const QString& AData, QString& AResponseText,
         QString& AHttpErrorText, int ATimeOutMillSeconds);

@@ -327,6 +327,9 @@ bool TCourierPost::Run(QString& AHttpErrorText, QString& AResponseText) const
     rq.Body = Body;
     rq.LogCaption = LogCaption.isEmpty() ? QStringLiteral("Courier") : LogCaption;
     rq.LogHiddenFormFields = LogHiddenFormFields;
+    // An asked number's answer: its first trace in the log is RunLogged's
+    // entry headed with the order number, the one a restart matches.
+    rq.LogResponse = AskedOrderNo.isEmpty();
     if (!rq.Url.isValid() || rq.Url.host().isEmpty()) {
         AHttpErrorText = QStringLiteral("数据发送到服务器时发生异常，地址无效：%1").arg(Url);
         return false;

@@ -104,9 +104,31 @@ bool TEwbMasterAction::IsRetryOfObtainedNumber() const
 {
     if (FOutput.EwbNo.isEmpty() || FOutput.TrackID <= 0)
         return false;
+    if (FReadTrackID == FOutput.TrackID && FReadEwbNo == FOutput.EwbNo)
+        return FReadWaiting;
     TExpressTrack track;
     return track.LoadFromDB(FOutput.TrackID) && track.TemplateID == FTemplateID
         && track.EwbNo == FOutput.EwbNo && track.CopiesCount == EwbState::Obtained;
+}
+
+bool TEwbMasterAction::EarlierRecordUnreadable() const
+{
+    if (FOutput.EwbNo.isEmpty() || FOutput.TrackID <= 0)
+        return false;
+    TExpressTrack track;
+    if (track.LoadFromDB(FOutput.TrackID) || !AnyDB().LastExecutionFailed()) {
+        FReadTrackID = FOutput.TrackID;
+        FReadEwbNo = FOutput.EwbNo;
+        FReadWaiting = track.TrackID == FOutput.TrackID && track.TemplateID == FTemplateID
+            && track.EwbNo == FOutput.EwbNo && track.CopiesCount == EwbState::Obtained;
+        return false;
+    }
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral(
+            "电子面单%1的打印记录无法读取，没有打印，也没有申请新单号，原因如下：\n\n%2\n\n请稍后重新打印。")
+            .arg(FOutput.EwbNo, AnyDB().LastExceptionMessage),
+        QStringLiteral("打印记录读取失败"), 48);
+    return true;
 }
 
 namespace ewbactions {
@@ -129,6 +151,29 @@ void TEwbMasterAction::ShowNotPrinted() const
                        "将使用同一个单号。")
             .arg(ewbactions::NumbersText(FOutput)),
         QStringLiteral("电子面单没有打印"), 48);
+}
+
+QString TEwbMasterAction::PrintedNotRecordedText(const QString& ANumbers, const QString& AReason)
+{
+    return QStringLiteral(
+        "电子面单%1已经打印，但打印记录没有改为“已打印”，记录中是“可能已打印”，原因如下：\n\n%2\n\n"
+        "再打印这个收件人时会先询问，不会重新申请单号。")
+        .arg(ANumbers, AReason);
+}
+
+void TEwbMasterAction::ShowPrintedNotRecorded(const QString& AReason) const
+{
+    TProcedure::MsgBox(FCaller, PrintedNotRecordedText(ewbactions::NumbersText(FOutput), AReason),
+        QStringLiteral("打印记录保存失败"), 48);
+}
+
+void TEwbMasterAction::ShowRecordUnread() const
+{
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral("电子面单%1的打印记录读取失败，面单没有打印，原因如下：\n\n%2\n\n"
+                       "单号已经保存，重新打印时将使用同一个单号。")
+            .arg(ewbactions::NumbersText(FOutput), AnyDB().LastExceptionMessage),
+        QStringLiteral("打印记录读取失败"), 48);
 }
 
 void TEwbMasterAction::ShowNotRecorded(const QString& AReason) const
@@ -172,10 +217,35 @@ bool TEwbChildAction::CheckMasterNotCancelled() const
 
 // ---------------------------------------------------------------- TEwbCancelAction
 
-void TEwbCancelAction::MarkRecordCancelled() const
+bool TEwbCancelAction::MarkRecordCancelled(const QString& ACaption)
 {
-    TEwbUtils::SetTrackState(
-        TrackID > 0 ? TrackID : TEwbUtils::TrackID_ByEwbNo(FTemplateID, EwbNo), EwbState::Cancelled);
+    FMarkedTrackID = TrackID > 0 ? TrackID : TEwbUtils::TrackID_ByEwbNo(FTemplateID, EwbNo);
+    TExpressTrack track;
+    const bool read = FMarkedTrackID > 0 && track.LoadFromDB(FMarkedTrackID);
+    if (!read && !AnyDB().LastExecutionFailed()) {
+        FMarkedTrackID = 0; // no record: nothing to keep from printing
+        return true;
+    }
+    FStateBefore = track.CopiesCount;
+    if (read && TEwbUtils::SetTrackState(FMarkedTrackID, EwbState::Cancelled))
+        return true;
+    FMarkedTrackID = 0;
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral("打印记录无法改为已回收，没有回收电子面单%1：\n\n%2")
+            .arg(EwbNo, AnyDB().LastExceptionMessage),
+        ACaption, 16);
+    return false;
+}
+
+void TEwbCancelAction::UnmarkRecordCancelled()
+{
+    if (FMarkedTrackID <= 0 || TEwbUtils::SetTrackState(FMarkedTrackID, FStateBefore))
+        return;
+    TProcedure::MsgBox(FCaller,
+        QStringLiteral(
+            "电子面单%1没有回收，但打印记录仍是“已回收”（数据库没有保存）：这个单号不会再打印。\n\n%2")
+            .arg(EwbNo, AnyDB().LastExceptionMessage),
+        QStringLiteral("保存失败"), 48);
 }
 
 // ---------------------------------------------------------------- TEwbUtils
@@ -368,6 +438,36 @@ bool TEwbUtils::SetHandedOut(int ATrackID, bool AHandedOut)
             TEwbAsked::CutPoint(QStringLiteral("handed"));
         return written;
     } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString TEwbUtils::HandOutNotNotedText(const QString& AEwbNo)
+{
+    return QStringLiteral("电子面单%1的打印记录无法保存，面单没有打印，原因如下：\n\n%2\n\n"
+                          "单号已经保存，重新打印时将使用同一个单号。")
+        .arg(AEwbNo, AnyDB().LastExceptionMessage);
+}
+
+bool TEwbUtils::SetPrinted(int ATrackID, QString& AError)
+{
+    AError.clear();
+    TAnyDB& db = AnyDB();
+    try {
+        TExpressTrack track;
+        const bool written = TAnyDBTransaction::Run(db, [&track, ATrackID] {
+            if (!track.LoadFromDB(ATrackID))
+                return false;
+            track.CopiesCount = EwbState::Printed;
+            track.SetHandedOut(false);
+            return track.DB_Update_CopiesCount() && track.DB_Update_EwbContent();
+        });
+        if (!written)
+            AError = db.LastExceptionMessage.isEmpty() ? QStringLiteral("数据库没有保存这条记录。")
+                                                       : db.LastExceptionMessage;
+        return written;
+    } catch (const std::exception& e) {
+        AError = QString::fromUtf8(e.what());
         return false;
     }
 }

@@ -128,6 +128,10 @@ public:
     // True when FOutput names a number obtained earlier for this template whose
     // record is still waiting to be printed.
     bool IsRetryOfObtainedNumber() const;
+    // FOutput names such a number but its record could not be read (the
+    // database refused): told; no other number may be bought in its place.
+    // Read once: IsRetryOfObtainedNumber answers from that read after it.
+    bool EarlierRecordUnreadable() const;
     // A master number recorded without its label's field values: how its
     // label could still be drawn (the courier's answer stored with it, or
     // asking again). NoReuse unless the courier's action knows a way.
@@ -142,9 +146,21 @@ public:
     // A number obtained whose record could not be stored: nothing is printed
     // (a label without a record would be lost), the box names the number.
     void ShowNotRecorded(const QString& AReason) const;
+    // A label printed whose record could not be marked printed (it stays
+    // "possibly printed"): the box names the number and why.
+    void ShowPrintedNotRecorded(const QString& AReason) const;
+    static QString PrintedNotRecordedText(const QString& ANumbers, const QString& AReason);
+    // The number's record could not be read back before its label: nothing printed.
+    void ShowRecordUnread() const;
     // The master-action failure box of the direct couriers: "申请电子面单失败！",
     // courier, template, then every line of AErrorLines.
     void ShowRequestFailure(const QStringList& AErrorLines) const;
+
+private:
+    // The record FOutput named when last read, and whether it waited.
+    mutable int FReadTrackID = 0;
+    mutable QString FReadEwbNo;
+    mutable bool FReadWaiting = false;
 };
 
 struct TEwbChildAction_Input {
@@ -202,8 +218,18 @@ public:
     virtual bool CanGiveBack() const { return true; }
 
 protected:
-    // After a successful give-back: the record becomes cancelled (one transaction).
-    void MarkRecordCancelled() const;
+    // Before the give-back is asked: the record marked cancelled (one
+    // transaction), so neither a crash nor a refused write after the courier
+    // accepted leaves a given-back number to print again. False, told under
+    // ACaption: nothing may be asked.
+    [[nodiscard]] bool MarkRecordCancelled(const QString& ACaption);
+    // The courier did not take it back: the record returns to its state
+    // before. A refused write is told; the record stays cancelled.
+    void UnmarkRecordCancelled();
+
+private:
+    int FMarkedTrackID = 0;
+    int FStateBefore = 0;
 };
 
 class TEwbContentChecker : public TEwbAction {
@@ -245,13 +271,21 @@ public:
     // the courier can, else have the courier void it.
     static QString GiveBackAdvice(int ATemplateID);
     // Sets the state (EwbState) of a record in one transaction.
-    static bool SetTrackState(int ATrackID, int AState);
+    [[nodiscard]] static bool SetTrackState(int ATrackID, int AState);
+    // A label of the record went out: the record becomes printed and its
+    // hand-out note is taken out, in one transaction. False (AError says
+    // why) when refused: the note stays, so the record reads "possibly
+    // printed", never "obtained, not printed".
+    [[nodiscard]] static bool SetPrinted(int ATrackID, QString& AError);
     // Notes in an obtained number's record, in one transaction, that its
     // label is about to be handed out (AHandedOut; printed and given-back
     // records need no note), or takes the note out once that print ended
     // (printed or refused). False when the note could not be written:
     // nothing may be handed out then.
     static bool SetHandedOut(int ATrackID, bool AHandedOut);
+    // What the user is told when that note was refused: the label was not
+    // handed out, the number waits for the next print.
+    static QString HandOutNotNotedText(const QString& AEwbNo);
     // True when every text of the content fits where the print record and
     // the address book keep it; otherwise false, the first too long named
     // in AError and its input field in AField (None for a field the

@@ -4,6 +4,7 @@
 #include "app/Procedure.h"
 #include "bill/printing/model/EwbPictureUtils.h"
 #include "bill/printing/model/ExpressTrack.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/CourierCommon.h"
 #include "ewb/model/EwbAsked.h"
@@ -81,14 +82,22 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
     if (printer.isEmpty())
         return false;
     // No number is taken while the component that prints it is not there.
-    if (!TCainiaoClientManager::Check_CainiaoClientIsRunning(true))
+    if (!TCainiaoClientManager::Check_CainiaoClientIsRunning(true) || EarlierRecordUnreadable())
         return false;
 
     if (IsRetryOfObtainedNumber()) {
         // The number of the earlier run, still unprinted: print its label again.
         FPrintData = StoredPrintData();
-        if (FPrintData.isEmpty())
+        if (FPrintData.isEmpty()) {
+            const QString why = AnyDB().LastExecutionFailed() ? AnyDB().LastExceptionMessage
+                                                              : QStringLiteral("记录中没有菜鸟的打印数据。");
+            TProcedure::MsgBox(FCaller,
+                QStringLiteral("电子面单%1的打印数据无法读取，面单没有打印，原因如下：\n\n%2\n\n"
+                               "单号已经保存，重新打印时将使用同一个单号。")
+                    .arg(FOutput.EwbNo, why),
+                QStringLiteral("打印记录读取失败"), 48);
             return false;
+        }
     } else {
         FOutput = TEwbMasterAction_OutputRecord();
         if (!Sub_GetEwbNo() || FOutput.EwbNo.isEmpty())
@@ -101,17 +110,19 @@ bool TEwbMasterAction_Cainiao::Virtual_Execute_Print()
         }
     }
     if (!PrintLabel(*t, printer)) {
-        ShowNotPrinted();
+        if (!FNotPrintedTold)
+            ShowNotPrinted();
         return false;
     }
-    TEwbUtils::SetTrackState(FOutput.TrackID, EwbState::Printed);
-    TEwbUtils::SetHandedOut(FOutput.TrackID, false);
+    if (QString error; !TEwbUtils::SetPrinted(FOutput.TrackID, error))
+        ShowPrintedNotRecorded(error);
     Sub_SaveJpg();
     return true;
 }
 
 bool TEwbMasterAction_Cainiao::PrintLabel(const TCainiaoTemplate& ATemplate, const QString& APrinter)
 {
+    FNotPrintedTold = false;
     const TCainiaoTemplate* t = &ATemplate;
     const QString& printer = APrinter;
     const TCainiaoIsvCustomAreaTemplateList* areas = CainiaoIsvCustomAreaTemplateList();
@@ -146,6 +157,9 @@ bool TEwbMasterAction_Cainiao::PrintLabel(const TCainiaoTemplate& ATemplate, con
     // the number possibly printed, not offered as unprinted.
     if (!TEwbUtils::SetHandedOut(FOutput.TrackID, true)) {
         eca::Log(QStringLiteral("打印记录无法保存，退出"));
+        TProcedure::MsgBox(
+            FCaller, TEwbUtils::HandOutNotNotedText(FOutput.EwbNo), QStringLiteral("打印记录保存失败"), 48);
+        FNotPrintedTold = true;
         return false;
     }
     if (!TCainiaoClientFunctions::Print(true, printer, FPrintData, areaUrl, remark)) {
@@ -360,11 +374,14 @@ bool TEwbCancelAction_Cainiao::Virtual_Execute()
     const TCainiaoTemplateList* list = CainiaoTemplateList();
     client.FRequestData.cpCode = list ? list->GetCpCode_ByTemplateID(FTemplateID) : QString();
     client.FRequestData.waybillCode = EwbNo;
+    const QString caption = QStringLiteral("回收电子面单失败");
+    if (!MarkRecordCancelled(caption))
+        return false;
     if (!client.Post_ForDiscard(5000)) {
-        TProcedure::MsgBox(FCaller, client.ErrorText(), QStringLiteral("回收电子面单失败"), 16);
+        TProcedure::MsgBox(FCaller, client.ErrorText(), caption, 16);
+        UnmarkRecordCancelled();
         return false;
     }
-    MarkRecordCancelled();
     const QStringList lines {QStringLiteral("您已经主动回收了电子面单，单号%1。").arg(EwbNo), QString(),
         QStringLiteral("注意事项："), QString(),
         QStringLiteral("1、主动回收后，快递公司会在15天内将此单号真正回收"), QString(),

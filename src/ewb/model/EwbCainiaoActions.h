@@ -48,6 +48,7 @@ private:
     void FillRequest(const TCainiaoTemplate& ATemplate);
     // Printer set-up, preview and print of FPrintData; false at the first
     // failure (the component's client has shown it).
+    // False when the label did not go out; FNotPrintedTold: the box was shown.
     bool PrintLabel(const TCainiaoTemplate& ATemplate, const QString& APrinter);
     void ShowGatewayFailure();
     // The label data of an earlier run's record; "" when it holds none.
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<TCainiaoHttpClient_TmsWaybillGet> FHttpClient;
     QString FPrintData;
     QString FPreviewJpgUrl;
+    bool FNotPrintedTold = false;
     QString FLastTrackError;
     int FAskedID = 0; // the request's row in t_Ewb_Asked
 };

@@ -392,6 +392,8 @@ QString TEwbMasterActionUtils::MakeServiceText2(const TEwbContentRecord& R)
 
 bool TEwbDirectMasterAction::Virtual_Execute_Print()
 {
+    if (EarlierRecordUnreadable())
+        return false;
     if (!IsRetryOfObtainedNumber() && eda::RefuseWithoutPlatform(FCaller, Courier()))
         return false;
     if (!PrinterReady())
@@ -474,8 +476,10 @@ bool TEwbDirectMasterAction::PrintLabel(const TEwbLabelJob& AJob, bool AStoreLab
         if (!AStoreLabel)
             return FOutput.TrackID;
         TExpressTrack track;
-        if (!track.LoadFromDB(FOutput.TrackID))
+        if (!track.LoadFromDB(FOutput.TrackID)) {
+            ShowRecordUnread();
             return 0;
+        }
         QString jpg;
         const int id = TEwbMasterActionUtils::UpdateTrackAndJpg(track, ASheet, jpg);
         FOutput.JpgFilePath = jpg;
@@ -608,8 +612,10 @@ bool TEwbDirectMasterAction::PrintFromStoredAnswer(const TExpressTrack& ATrack)
 bool TEwbDirectMasterAction::Reprint()
 {
     TExpressTrack track;
-    if (!track.LoadFromDB(FOutput.TrackID))
+    if (!track.LoadFromDB(FOutput.TrackID)) {
+        ShowRecordUnread();
         return false;
+    }
     // Its label was never drawn: only the courier's own routing may draw it.
     if (TEwbLabellessRecord::IsLabelless(track)) {
         switch (LabellessReuseWay(track)) {
@@ -1298,6 +1304,8 @@ bool TEwbChildAction_Ky::Virtual_Execute()
         return false;
     }
     QStringList notPrinted;
+    QStringList unrecorded;
+    const QString refusal = AnyDB().LastExceptionMessage;
     const TEwbContentRecord content = FInput.FMasterTrack->EwbContentRecord();
     for (int i = 0; i < FHttpClient.FData.size(); ++i) {
         const TKyChildData& d = FHttpClient.FData[i];
@@ -1308,7 +1316,7 @@ bool TEwbChildAction_Ky::Virtual_Execute()
             continue;
         // A number without a record gets no label: it would be lost.
         if (record == recorded.cend()) {
-            notPrinted << number;
+            unrecorded << number;
             continue;
         }
         const int no = first + i;
@@ -1320,8 +1328,14 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     }
     FOutput.ChildEwbNos = issued.join(QLatin1Char(','));
     CloseWaitingPanel();
+    if (!unrecorded.isEmpty())
+        eda::Box(FCaller,
+            {QStringLiteral("子单号%1已经取得，但打印记录没有保存，没有打印，原因如下：")
+                    .arg(unrecorded.join(QLatin1Char(','))),
+                refusal, QString(), QStringLiteral("请记下这些单号；下次启动程序时会从日志中找回。")},
+            caption, 48);
     ReportNotPrinted(notPrinted);
-    return true;
+    return unrecorded.isEmpty();
 }
 
 bool TEwbChildAction_Sure::Virtual_Execute()
@@ -1446,11 +1460,13 @@ bool TEwbCancelAction_Yunda::Virtual_Execute()
         return false;
     FHttpClient.order_serial_no = VROrderNo;
     FHttpClient.mailno = EwbNo;
+    if (!MarkRecordCancelled(caption))
+        return false;
     if (!FHttpClient.Post_ForCancelOrder()) {
         eda::Box(FCaller, FHttpClient.FErrorList, caption, 16);
+        UnmarkRecordCancelled();
         return false;
     }
-    MarkRecordCancelled();
     TProcedure::MsgBox(
         FCaller, eda::CancelledText(QStringLiteral("韵达"), EwbNo), QStringLiteral("提示"), 64);
     return true;
@@ -1458,14 +1474,17 @@ bool TEwbCancelAction_Yunda::Virtual_Execute()
 
 bool TEwbCancelAction_Anneng::Virtual_Execute()
 {
-    if (eda::RefuseWithoutPlatform(FCaller, TDirectCourier::Anneng, QStringLiteral("回收安能电子面单失败")))
+    const QString caption = QStringLiteral("回收安能电子面单失败");
+    if (eda::RefuseWithoutPlatform(FCaller, TDirectCourier::Anneng, caption))
         return false;
     FHttpClient.ewbNo = EwbNo;
+    if (!MarkRecordCancelled(caption))
+        return false;
     if (!FHttpClient.Post_ForCancelOrder()) {
-        eda::Box(FCaller, FHttpClient.FErrorList, QStringLiteral("回收安能电子面单失败"), 16);
+        eda::Box(FCaller, FHttpClient.FErrorList, caption, 16);
+        UnmarkRecordCancelled();
         return false;
     }
-    MarkRecordCancelled();
     TProcedure::MsgBox(FCaller, QStringLiteral("安能电子面单回收成功"), QStringLiteral("提示"), 64);
     return true;
 }

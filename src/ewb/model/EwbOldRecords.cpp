@@ -6,6 +6,7 @@
 #include "bill/model/BillTemplate.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "ewb/model/CainiaoApiMessages.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbDirectActions.h"
@@ -75,8 +76,12 @@ bool TPrintOldEwbAction::DoPrint()
     // The decision reads the stored record, not the caller's copy: the number
     // may have been given back since the caller loaded it.
     if (FTrack->TrackID > 0 && !FTrack->LoadFromDB(FTrack->TrackID)) {
-        TProcedure::MsgBox(
-            FCaller, QStringLiteral("这条打印记录已经不存在！"), QStringLiteral("重打旧电子面单"), 48);
+        // A refused read is no missing record.
+        TProcedure::MsgBox(FCaller,
+            AnyDB().LastExecutionFailed()
+                ? QStringLiteral("打印记录读取失败，没有打印：\n\n%1").arg(AnyDB().LastExceptionMessage)
+                : QStringLiteral("这条打印记录已经不存在！"),
+            QStringLiteral("重打旧电子面单"), 48);
         return false;
     }
     const QString refusal = ReprintRefusal(*FTrack);
@@ -152,14 +157,22 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
     // An obtained number's hand-out is noted first (see the master action).
     if (!TEwbUtils::SetHandedOut(FTrack->TrackID, true)) {
         CloseWaitingPanel();
+        TProcedure::MsgBox(
+            FCaller, TEwbUtils::HandOutNotNotedText(FTrack->EwbNo), QStringLiteral("打印记录保存失败"), 48);
         return false;
     }
     const bool printed = TCainiaoClientFunctions::Print(true, printer, printData, areaUrl, remark);
-    // A number obtained but never printed is printed now.
-    if (printed && FTrack->CopiesCount == EwbState::Obtained
-        && TEwbUtils::SetTrackState(FTrack->TrackID, EwbState::Printed))
-        FTrack->CopiesCount = EwbState::Printed;
-    TEwbUtils::SetHandedOut(FTrack->TrackID, false);
+    // A number obtained but never printed is printed now; refused, the
+    // hand-out note stays: the record reads "possibly printed".
+    if (printed && FTrack->CopiesCount == EwbState::Obtained) {
+        if (QString error; TEwbUtils::SetPrinted(FTrack->TrackID, error))
+            FTrack->CopiesCount = EwbState::Printed;
+        else
+            TProcedure::MsgBox(FCaller, TEwbMasterAction::PrintedNotRecordedText(FTrack->EwbNo, error),
+                QStringLiteral("打印记录保存失败"), 48);
+    } else {
+        TEwbUtils::SetHandedOut(FTrack->TrackID, false);
+    }
     Pause(1000);
     CloseWaitingPanel();
     if (printed)

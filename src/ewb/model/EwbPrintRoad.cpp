@@ -308,6 +308,25 @@ bool TEwbTemplateValues::StoreChosenPaymentAndService(int ATemplateID, const TEw
     }
 }
 
+bool TEwbTemplateValues::StoreChosenSender(const TAddressRecord& ASender, const TEwbContentRecord& AOthers)
+{
+    TAnyDB& db = AnyDB();
+    try {
+        return TAnyDBTransaction::Run(db, [&] {
+            const QString tab = LoadLastEwbContent_Sys();
+            TEwbContentRecord r = AOthers;
+            if (!tab.trimmed().isEmpty())
+                r.FromLastValuesText(tab);
+            r.SenderAddress = ASender;
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("LastEwbContent"), r.ToLastValuesText());
+            return db.DoUpdate(QStringLiteral("t_Sys"), QStringLiteral("ID"), 1);
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool TEwbTemplateValues::GetTemplateOffset_ByTempalteID(
     int ATemplateID, double& AHorOffset, double& AVerOffset)
 {

@@ -100,6 +100,11 @@ public:
     // into what the template and the tab remember, in one transaction, the
     // moment they are chosen; the rest of what they remember stays.
     [[nodiscard]] static bool StoreChosenPaymentAndService(int ATemplateID, const TEwbContentRecord& AChosen);
+    // The sender the user typed, put into what the tab remembers
+    // (t_Sys row 1) the moment it changes: the rest stays (AOthers when
+    // nothing is remembered yet). A crash then never brings back an older one.
+    [[nodiscard]] static bool StoreChosenSender(
+        const TAddressRecord& ASender, const TEwbContentRecord& AOthers);
     static QString GetCompanyName_ByTemplateID(int ATemplateID);
     static QString GetTemplateName_ByTemplateID(int ATemplateID);
     // The text offsets (mm) of a Cainiao or an own template; false when not found.

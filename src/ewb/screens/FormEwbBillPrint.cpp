@@ -118,10 +118,9 @@ TEwbLabelOutcome TFormEwbBillPrint::PrintLabel(
     const int trackID = f.EwbTrackID;
     f.NoteHandOut = [trackID](bool AHandedOut) { return TEwbUtils::SetHandedOut(trackID, AHandedOut); };
     f.Sub_SetPrinterParams();
+    // Printed: the job took the note out with the printed state.
     if (!f.PrintDocument_Silent())
         return TEwbLabelOutcome::NotPrinted;
-    // Printed and marked so: the note has done its work.
-    TEwbUtils::SetHandedOut(trackID, false);
     return TEwbLabelOutcome::Printed;
 }
 

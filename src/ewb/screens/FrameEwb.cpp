@@ -308,6 +308,14 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
             if (!TEwbTemplateValues::StoreChosenPaymentAndService(FTemplateID, ContentRecord()))
                 few::HintValuesNotKept(pnlGoods);
         });
+    // The sender too, as typed: a batch printed after a crash carries the
+    // shop's sender, not an older one.
+    connect(frmSender, &TFrameAddressRecord1::ChangedByUser, this, [this] {
+        TEwbContentRecord others = ContentRecord();
+        others.ReceiverAddress.Clear();
+        if (!TEwbTemplateValues::StoreChosenSender(frmSender->AddressRecord(), others))
+            few::HintValuesNotKept(pnlGoods);
+    });
     connect(btnSelectTemplate, &QPushButton::clicked, this,
         [this] { Sub_PopupMenu_BestTemplates(btnSelectTemplate); });
     connect(btnDesign1, &QPushButton::clicked, this, [this] { Sub_DesignTemplate(); });

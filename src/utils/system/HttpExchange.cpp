@@ -552,6 +552,7 @@ THttpExchangeResult THttpExchange::Run(const THttpExchangeRequest& request)
     httpexchange_detail::Worker worker(request);
     worker.start();
     worker.wait();
-    httpexchange_detail::LogResponse(request.LogCaption, worker.result);
+    if (request.LogResponse)
+        httpexchange_detail::LogResponse(request.LogCaption, worker.result);
     return std::move(worker.result);
 }

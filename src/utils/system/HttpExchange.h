@@ -53,6 +53,10 @@ struct THttpExchangeRequest {
     // The request and its outcome go to the daily log under
     // "<LogCaption>.Request" and "<LogCaption>.Response", secrets masked.
     QString LogCaption = QStringLiteral("Http");
+    // False: the caller writes the answer to the log itself, in one entry
+    // headed with its own key (a paid number's answer, which a restart must
+    // find again by its request); the exchange then logs only the request.
+    bool LogResponse = true;
     // Fields of a form body (name=value&...) whose values the log hides too,
     // for secrets whose names MaskSecrets cannot know.
     QStringList LogHiddenFormFields;

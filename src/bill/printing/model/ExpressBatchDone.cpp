@@ -106,7 +106,8 @@ QString TExpressBatchDoneCheck::QuestionText(const QList<TExpressBatchDone>& ADo
     }
     if (ADone.size() > shown)
         lines << QStringLiteral("……（共%1行）").arg(ADone.size());
-    // No prints every row: say what that does to each kind listed.
+    // Say what each answer does to each kind listed: Yes skips only the
+    // rows printed; every other row listed prints under either answer.
     bool printedPaper = false, printedEwb = false, obtained = false, possibly = false;
     for (const TExpressBatchDone& d : ADone) {
         printedPaper = printedPaper || (d.Printed && !d.Electronic);
@@ -114,16 +115,23 @@ QString TExpressBatchDoneCheck::QuestionText(const QList<TExpressBatchDone>& ADo
         obtained = obtained || (!d.Printed && !d.PossiblyPrinted);
         possibly = possibly || (!d.Printed && d.PossiblyPrinted);
     }
+    QStringList yes;
     QStringList no;
+    if (printedPaper || printedEwb)
+        yes << QStringLiteral("已打印的行跳过（标记为已打印）");
     if (printedPaper)
         no << QStringLiteral("已打印的快递单会再打印一份");
     if (printedEwb)
         no << QStringLiteral("已打印的电子面单会再申请新单号，再打印一张");
+    QStringList both;
     if (obtained)
-        no << QStringLiteral("已取得单号还没有打印的行用这个单号打印（不能再用的才申请新单号）");
+        both << QStringLiteral("已取得单号还没有打印的行用这个单号打印（不能再用的才申请新单号）");
     if (possibly)
-        no << QStringLiteral("可能已打印的行打印前先询问，用原来的单号，不申请新单号");
-    lines << QString() << QStringLiteral("【是】跳过已打印的行（标记为已打印），其余继续打印")
+        both << QStringLiteral("可能已打印的行打印前先询问，用原来的单号，不申请新单号");
+    yes << both;
+    no << both;
+    lines << QString()
+          << QStringLiteral("【是】") + yes.join(QStringLiteral("；")) + QStringLiteral("；其余的行照常打印")
           << QStringLiteral("【否】全部打印：") + no.join(QStringLiteral("；"))
           << QStringLiteral("【取消】不打印");
     return lines.join(QLatin1Char('\n'));

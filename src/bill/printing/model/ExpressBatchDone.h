@@ -28,7 +28,8 @@ public:
     // ASince, or a number obtained and not given back.
     static QList<TExpressBatchDone> Find(
         int ATemplateID, const QList<QPair<int, TAddressRecord>>& ARows, TDateTime ASince);
-    // The question before the batch: Yes skips the rows already printed.
+    // The question before the batch: Yes skips the rows already printed;
+    // each answer says what it does to every kind of row listed.
     static QString QuestionText(const QList<TExpressBatchDone>& ADone);
     // The start of today.
     static TDateTime Today();
