@@ -9,10 +9,12 @@
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsPicture.h"
 #include "inventory/model/JxcIndustry.h"
+#include "inventory/screens/DlgGroup.h"
 #include "inventory/screens/FrameGroupComboBox.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcDlgIndustrySetting.h"
+#include "inventory/screens/JxcDlgSelectFriendAddress.h"
 #include "inventory/screens/JxcFrameGoodsAgencyPrices.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/screens/JxcGoodsDialogs.h"
@@ -22,6 +24,7 @@
 #include "support/TypedKeys.h"
 #include "ui/SmallDialogs.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +42,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 namespace goodsdialogstest_detail {
 
@@ -748,5 +752,99 @@ TEST_F(GoodsDialogsDb, TypedFromTheOpeningEachValueIsStoredInItsField)
         const QString stored = Text(QString(c.Stored).replace(QStringLiteral("{id}"), QString::number(id)));
         EXPECT_EQ(stored, c.Expected) << stored.toStdString();
         EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    }
+}
+
+// Every caption of the customer, supplier and goods dialogs and their small
+// dialogs shows whole on every page, and so does a date or number shown in a
+// read-only field: the supplier's longer kind word ("供应商唯一编号") once
+// ran past its label.
+TEST_F(GoodsDialogsDb, EveryCaptionAndShownValueOfTheEditDialogsIsWhole)
+{
+    const int wrench = AddGoods("扳手", 10);
+    const auto cutTexts = [](QWidget* ADialog) {
+        QStringList cut;
+        ADialog->show();
+        const auto scan = [&] {
+            QApplication::processEvents();
+            for (const QLabel* l : ADialog->findChildren<QLabel*>())
+                if (l->isVisible() && !l->wordWrap() && l->width() < l->sizeHint().width())
+                    cut << l->text();
+            for (const QLineEdit* e : ADialog->findChildren<QLineEdit*>())
+                if (e->isVisible() && e->isReadOnly()
+                    && e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width())
+                    cut << e->text();
+        };
+        scan();
+        for (QTabWidget* tabs : ADialog->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                scan();
+            }
+        cut.removeDuplicates();
+        return cut;
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } dialogs[] = {
+        {"customer",
+            [] {
+                auto d = std::make_unique<TJxcDlgFriend>();
+                d->Init_ForAdd(fkJxcCustomer, 0, QString());
+                return d;
+            }},
+        {"supplier",
+            [] {
+                auto d = std::make_unique<TJxcDlgFriend>();
+                d->Init_ForAdd(fkJxcSupplier, 0, QString());
+                return d;
+            }},
+        {"goods",
+            [wrench] {
+                auto d = std::make_unique<TJxcDlgGoods>();
+                d->Init_Modify(wrench);
+                return d;
+            }},
+        {"industry",
+            [] {
+                auto d = std::make_unique<TJxcDlgIndustrySetting>();
+                d->Init_();
+                return d;
+            }},
+        {"package info",
+            [] {
+                auto d = std::make_unique<TJxcDlgInputPackageInfo>();
+                d->Init_("个", "箱", 12);
+                return d;
+            }},
+        {"price revision",
+            [] {
+                auto d = std::make_unique<TJxcDlgRevisePriceSingle>();
+                d->Init_(12.5);
+                return d;
+            }},
+        {"package quantity",
+            [wrench] {
+                auto d = std::make_unique<TJxcDlgInputPackageQty>();
+                d->Init_("3", wrench);
+                return d;
+            }},
+        {"group",
+            [] {
+                auto d = std::make_unique<TDlgGroup>();
+                d->Init_ForAdd(gkJxcGoods, 0);
+                return d;
+            }},
+        {"supplier address",
+            [] {
+                auto d = std::make_unique<TJxcDlgSelectFriendAddress>();
+                d->Init_ByFriendID(fkJxcSupplier, 0);
+                return d;
+            }},
+    };
+    for (const auto& d : dialogs) {
+        std::unique_ptr<QWidget> dialog = d.open();
+        EXPECT_EQ(cutTexts(dialog.get()), QStringList()) << d.name;
     }
 }
