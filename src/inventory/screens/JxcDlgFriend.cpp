@@ -229,6 +229,7 @@ bool TJxcDlgFriend::Init_ForModify(int AFriendID, bool AForRemark)
         (FFriendKind == fkJxcSupplier ? QStringLiteral("修改供应商 - %1") : QStringLiteral("修改客户 - %1"))
             .arg(FRecord.FriendName));
     DataSetToControl();
+    frmGroup->ShowStoredGroupID(FRecord.GroupID);
     if (AForRemark) {
         PageControl->setCurrentIndex(0);
         TKeyboardHelper::SetOpeningField(MemoRemark);

@@ -848,3 +848,43 @@ TEST_F(GoodsDialogsDb, EveryCaptionAndShownValueOfTheEditDialogsIsWhole)
         EXPECT_EQ(cutTexts(dialog.get()), QStringList()) << d.name;
     }
 }
+
+// A customer or goods without a group (0) or whose group was deleted
+// since shows under "全部" only. Changing another of its fields keeps it
+// there: the group combo, which lists only existing groups, must not put
+// it into the first group the user never chose.
+TEST_F(GoodsDialogsDb, ModifyingARecordWithoutAListedGroupKeepsItsGroup)
+{
+    using namespace typedkeys;
+    AddGroup(30, "五金", gkJxcGoods);
+    AddGroup(20, "批发", gkJxcCustomer);
+    const int wrench = AddGoods("扳手", 10);
+    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
+                                    "PhoneNumbers) values (7, %1, 0, '老王', '13800001111')")
+                         .arg(int(fkJxcCustomer))));
+    ASSERT_TRUE(friends.LoadFromDB_All());
+    for (const int storedGroup : {0, 42}) {
+        SCOPED_TRACE(storedGroup);
+        ASSERT_TRUE(
+            Exec(QStringLiteral("update t_Jxc_Friend set GroupID=%1 where FriendID=7").arg(storedGroup)));
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GroupID=%1 where GoodsID=%2")
+                             .arg(storedGroup)
+                             .arg(wrench)));
+        modaldriver::WhenShown<TJxcDlgFriend>([](TJxcDlgFriend* d) {
+            Retype(d->EditPhoneNumbers, "13900002222");
+            Enter(d->EditPhoneNumbers);
+        });
+        EXPECT_TRUE(TJxcDlgFriend_UI::Show_ForModify(nullptr, 7));
+        EXPECT_EQ(Text("select PhoneNumbers from t_Jxc_Friend where FriendID=7"), "13900002222");
+        EXPECT_EQ(Scalar("select GroupID from t_Jxc_Friend where FriendID=7"), storedGroup);
+        modaldriver::WhenShown<TJxcDlgGoods>([](TJxcDlgGoods* d) {
+            Retype(d->EditGoodsSpec1, "8寸");
+            Enter(d->EditGoodsSpec1);
+        });
+        EXPECT_TRUE(TJxcDlgGoods_UI::Show_ForModify(nullptr, wrench));
+        const QString row = QStringLiteral(" from t_Jxc_Goods where GoodsID=%1").arg(wrench);
+        EXPECT_EQ(Text("select GoodsSpec1" + row), "8寸");
+        EXPECT_EQ(Scalar("select GroupID" + row), storedGroup);
+    }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+}
