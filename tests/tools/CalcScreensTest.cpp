@@ -141,6 +141,21 @@ TEST_F(CalcScreens, QuantityTimesPriceSheet)
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("数量“a5”不是数字，请重新输入。"));
     EXPECT_EQ(grid->Cell(1, 2), QString());
     EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥0.30"));
+    // The cell opens again holding what was typed, to be mended rather than
+    // retyped: the letter deleted, Enter keeps the number.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("a5"));
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Cell(1, 2), QStringLiteral("5"));
+    EXPECT_EQ(form.EditTotalQty->text(), QStringLiteral("8"));
     EXPECT_TRUE(grid->IsReadOnlyCell(3, 2));
     EXPECT_FALSE(grid->IsReadOnlyCell(2, 2));
 

@@ -323,6 +323,17 @@ TEST_F(RedPacketScreens, TypedPersonAndGiftAreStoredAsTyped)
     EXPECT_FALSE(TDlgRedPacketFriend_UI::Show_ForModify(nullptr, li));
     EXPECT_EQ(Text("select FriendName" + person), QStringLiteral("李 四"));
 
+    // Saved before any group existed, the person has none; with a group
+    // made since, changing the phone keeps the person out of it.
+    AddGroup(70, QStringLiteral("同学"), gkRedPacketFriend);
+    modaldriver::WhenShown<TDlgRedPacketFriend>([&](TDlgRedPacketFriend* d) {
+        Retype(d->EditFriendPhoneNumbers, QStringLiteral("13700005678"));
+        Enter(d->EditFriendPhoneNumbers);
+    });
+    EXPECT_TRUE(TDlgRedPacketFriend_UI::Show_ForModify(nullptr, li));
+    EXPECT_EQ(Text("select FriendPhoneNumbers" + person), QStringLiteral("13700005678"));
+    EXPECT_EQ(Scalar("select GroupID" + person), 0);
+
     // A gift received: occasion and amount typed into their boxes, the day
     // by "昨天", the remark over two lines, then Enter in the amount.
     friends.LoadRecords_All();

@@ -221,6 +221,9 @@ TEST_F(SimpleArticleScreens, EntryWithoutTitleOrContentIsRefusedAndTheDialogStay
 TEST_F(SimpleArticleScreens, TypedEntryIsStoredAsTypedEnterSavesAndEscKeepsIt)
 {
     using namespace typedkeys;
+    AddGroup(61, QStringLiteral("常用"), gkArticleKnowledge);
+    AddGroup(62, QStringLiteral("常用"), gkArticleNote);
+    AddGroup(63, QStringLiteral("常用"), gkArticleTodo);
     for (const TSimpleArticleKind kind : {akKnowledge, akNote, akTodo}) {
         SCOPED_TRACE(int(kind));
         bool openAfterMemoEnter = false;
@@ -251,6 +254,18 @@ TEST_F(SimpleArticleScreens, TypedEntryIsStoredAsTypedEnterSavesAndEscKeepsIt)
         });
         EXPECT_FALSE(TDlgSimpleArticle_UI::Show_ForModify(nullptr, id));
         EXPECT_EQ(Text("select ArticleTitle" + row), QStringLiteral("偏远地区 加价"));
+
+        // An entry whose group was deleted keeps that group when its title
+        // is changed; it is not put into the first group listed.
+        ASSERT_TRUE(
+            Exec(QStringLiteral("update t_Simple_Article set GroupID=42 where ArticleID=%1").arg(id)));
+        modaldriver::WhenShown<TDlgSimpleArticle>([&](TDlgSimpleArticle* d) {
+            Retype(d->EditArticleTitle, QStringLiteral("偏远地区加价"));
+            Enter(d->EditArticleTitle);
+        });
+        EXPECT_TRUE(TDlgSimpleArticle_UI::Show_ForModify(nullptr, id));
+        EXPECT_EQ(Text("select ArticleTitle" + row), QStringLiteral("偏远地区加价"));
+        EXPECT_EQ(Scalar("select GroupID" + row), 42);
     }
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.first().Text.toStdString();
 }

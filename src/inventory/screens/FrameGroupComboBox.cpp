@@ -85,6 +85,16 @@ void TFrameGroupComboBox::SetCurrentGroupID(int AGroupID)
         cbo->setCurrentIndex(i);
 }
 
+void TFrameGroupComboBox::ShowStoredGroupID(int AGroupID)
+{
+    if (AGroupID > 0 && cbo->findData(AGroupID) >= 0) {
+        SetCurrentGroupID(AGroupID);
+        return;
+    }
+    cbo->insertItem(0, QStringLiteral("（无分组）"), AGroupID);
+    cbo->setCurrentIndex(0);
+}
+
 void TFrameGroupComboBox::NewGroupClick()
 {
     if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)

@@ -37,6 +37,11 @@ public:
     int CurrentGroupID() const;
     // Selects the item with that key; no such item leaves the selection.
     void SetCurrentGroupID(int AGroupID);
+    // The group of a stored record being modified: its item selected, or,
+    // for a record without a listed group (0, or a group deleted since),
+    // a first item "（无分组）" holding that key, so that saving the record
+    // keeps the group it had rather than the first group of the list.
+    void ShowStoredGroupID(int AGroupID);
     int ComboWidth() const;
     // The frame becomes as wide as the combo, the button and their gaps.
     void SetComboWidth(int AWidth);

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace jxcdlgfriend_detail {
 
 constexpr int RemarkMaxLength = 500;
@@ -146,14 +148,22 @@ void TJxcDlgFriend::Build()
     PageControl->addTab(tabNet, QStringLiteral("网络资料"));
 
     auto* tabOther = new QWidget;
-    MakeLabel(tabOther, "lblCreationDateTime", QStringLiteral("创建时间"), 6, 8);
-    EditCreationDateTime = MakeReadOnly(tabOther, "EditCreationDateTime", 92, 7, 160);
+    // The left labels take the longest caption a kind gives them whole
+    // ("供应商唯一编号"); their read-only fields start after it.
+    const int otherLabelWidth
+        = std::max(80, fontMetrics().horizontalAdvance(QStringLiteral("供应商唯一编号")) + 8);
+    const int otherX = 6 + otherLabelWidth + 6;
+    const int otherWidth = 254 - otherX;
+    MakeLabel(tabOther, "lblCreationDateTime", QStringLiteral("创建时间"), 6, 8)->resize(otherLabelWidth, 22);
+    EditCreationDateTime = MakeReadOnly(tabOther, "EditCreationDateTime", otherX, 7, otherWidth);
     MakeLabel(tabOther, "lblCreatorEmployeeName", QStringLiteral("创建者姓名"), 260, 8);
     EditCreatorEmployeeName = MakeReadOnly(tabOther, "EditCreatorEmployeeName", 346, 7, 180);
-    MakeLabel(tabOther, "lblUpdateDateTime", QStringLiteral("最后更新时间"), 6, 38);
-    EditUpdateDateTime = MakeReadOnly(tabOther, "EditUpdateDateTime", 92, 37, 160);
-    MakeLabel(tabOther, "lblFriendIDString2", QStringLiteral("Friend唯一编号"), 6, 68);
-    EditFriendIDString2 = MakeReadOnly(tabOther, "EditFriendIDString2", 92, 67, 160);
+    MakeLabel(tabOther, "lblUpdateDateTime", QStringLiteral("最后更新时间"), 6, 38)
+        ->resize(otherLabelWidth, 22);
+    EditUpdateDateTime = MakeReadOnly(tabOther, "EditUpdateDateTime", otherX, 37, otherWidth);
+    MakeLabel(tabOther, "lblFriendIDString2", QStringLiteral("Friend唯一编号"), 6, 68)
+        ->resize(otherLabelWidth, 22);
+    EditFriendIDString2 = MakeReadOnly(tabOther, "EditFriendIDString2", otherX, 67, otherWidth);
     auto* note2 = new QLabel(QStringLiteral("（Friend编号由系统自动产生，不能修改）"), tabOther);
     note2->setObjectName(QStringLiteral("lblNote2"));
     note2->setGeometry(260, 68, 280, 22);
@@ -219,6 +229,7 @@ bool TJxcDlgFriend::Init_ForModify(int AFriendID, bool AForRemark)
         (FFriendKind == fkJxcSupplier ? QStringLiteral("修改供应商 - %1") : QStringLiteral("修改客户 - %1"))
             .arg(FRecord.FriendName));
     DataSetToControl();
+    frmGroup->ShowStoredGroupID(FRecord.GroupID);
     if (AForRemark) {
         PageControl->setCurrentIndex(0);
         TKeyboardHelper::SetOpeningField(MemoRemark);

@@ -336,6 +336,7 @@ bool TJxcDlgGoods::Init_Modify(int AGoodsID)
         return false;
     setWindowTitle(QStringLiteral("修改 - %1").arg(FRecord.GoodsName));
     RecordToControls();
+    frmGroup->ShowStoredGroupID(FRecord.GroupID);
     frmAgencyPrices->Sub_CreateListItems();
     frmAgencyPrices->SetNormalSalesPrice(FRecord.SalesPrice);
     frmAgencyPrices->SetAgencyPricesText(FRecord.AgencyPrices);

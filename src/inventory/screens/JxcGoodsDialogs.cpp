@@ -9,6 +9,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/TypedEdit.h"
 
 #include <QComboBox>
@@ -87,6 +88,9 @@ TJxcDlgInputPackageInfo::TJxcDlgInputPackageInfo(QWidget* AOwner)
         {QString(), QStringLiteral("件"), QStringLiteral("箱"), QStringLiteral("盒"), QStringLiteral("包"),
             QString()},
         254, 23, 80);
+    // The goods' package unit column holds 10 characters: an 11th would
+    // only fail the goods' save later, with no word of which field.
+    TCustomEditHelper::SetMaxLength(*cboPackageUnit->lineEdit(), 10);
     MakeLabel(this, QStringLiteral("包装说明："), 10, 60);
     EditPackageInfo = MakeEdit(this, "EditPackageInfo", 94, 59, 240, true);
     connect(EditPackageIncluded, &QLineEdit::textChanged, this, [this] { DisplayInfo(); });

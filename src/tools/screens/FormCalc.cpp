@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace formcalc_detail {
 
 const QString SumRowText = QStringLiteral("合计");
@@ -150,8 +152,9 @@ public:
     }
 
     // A number cell keeps what was typed while it is edited and reads it
-    // when the editor closes: a text that is no number is not written, and
-    // the user hears what could not be read.
+    // when the editor closes: a text that is no number is not written, the
+    // user hears what could not be read, and the cell opens again with the
+    // typed text to be mended rather than retyped.
     void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
     {
         const int col = AIndex.column();
@@ -165,9 +168,26 @@ public:
             QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
             return;
         }
-        QTimer::singleShot(0, FGrid, [grid = FGrid, error] {
+        FRefusedCell = AIndex;
+        FRefusedText = line->text();
+        QTimer::singleShot(0, FGrid, [grid = FGrid, error, cell = QPersistentModelIndex(AIndex)] {
             Ui().MessageBoxFor(grid->window(), error, QStringLiteral("提示"), MsgFlags::IconWarning);
+            if (!cell.isValid() || !grid->isVisible())
+                return;
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
         });
+    }
+
+    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(AEditor);
+        if (line && FRefusedCell.isValid() && FRefusedCell == AIndex) {
+            FRefusedCell = QPersistentModelIndex();
+            line->setText(std::exchange(FRefusedText, QString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(AEditor, AIndex);
     }
 
     bool eventFilter(QObject* AEditor, QEvent* AEvent) override
@@ -203,6 +223,10 @@ private:
     }
 
     TKestStringGrid* FGrid;
+    // The cell whose typed text was refused, and that text, shown again
+    // when the cell's editor opens.
+    mutable QPersistentModelIndex FRefusedCell;
+    mutable QString FRefusedText;
 };
 
 TKestStringGrid::TKestStringGrid(QWidget* AParent)

@@ -200,7 +200,7 @@ bool TDlgRedPacketFriend::Init_ForModify(int AFriendID)
         return false;
     SetModifyingID(AFriendID);
     frmGroup->FillCbo();
-    frmGroup->SetCurrentGroupID(FFriend.GroupID);
+    frmGroup->ShowStoredGroupID(FFriend.GroupID);
     EditFriendName->setText(FFriend.FriendName);
     EditFriendAddress->setText(FFriend.FriendAddress);
     EditFriendPhoneNumbers->setText(FFriend.FriendPhoneNumbers);

@@ -135,7 +135,7 @@ bool TDlgSimpleArticle::Init_ForModify(int AArticleID)
         return false;
     SetModifyingID(AArticleID);
     SetArticleKind(TSimpleArticleText::KindOf(FArticle.ArticleKind));
-    frmGroup->SetCurrentGroupID(FArticle.GroupID);
+    frmGroup->ShowStoredGroupID(FArticle.GroupID);
     EditArticleTitle->setText(FArticle.ArticleTitle);
     MemoContent->setPlainText(FArticle.Content);
     QRadioButton* states[] = {rbTodoState0, rbTodoState1, rbTodoState2};

@@ -43,6 +43,7 @@
 #include "inventory/model/JxcSales.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/screens/JxcGoodsDialogs.h"
 #include "inventory/stock_reports/screens/DlgFrx.h"
 #include "inventory/stock_reports/screens/FrameOrderReport.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
@@ -235,6 +236,13 @@ protected:
                 Fill(d->EditBarCode, "BarCode", u"条码"_qs), Fill(d->cboGoodsUnit, "GoodsUnit", u"单"_qs),
                 Fill(d->MemoRemark, "Remark", u"品备"_qs)};
             d_longest::TypeOver(d->EditSalesPrice, QStringLiteral("12.5"));
+            // The package unit is typed in its own small dialog; no package
+            // size, so the goods' quantities stay plain pieces.
+            modaldriver::WhenShown<TJxcDlgInputPackageInfo>([&](TJxcDlgInputPackageInfo* p) {
+                goodsTyped << Fill(p->cboPackageUnit, "PackageUnit", u"包"_qs);
+                p->btnOK->click();
+            });
+            d->btnPackageInfo->click();
             d->btnOK->click();
             if (d->isVisible()) {
                 ADD_FAILURE() << "not saved: " << ui.LastMessage().toStdString();
@@ -277,7 +285,10 @@ protected:
     QList<TTyped> LineOfGoods() const
     {
         QList<TTyped> line = goodsTyped;
-        line.removeIf([](const TTyped& T) { return T.Column == QLatin1String("Remark"); });
+        // A line takes the package unit only with a package size.
+        line.removeIf([](const TTyped& T) {
+            return T.Column == QLatin1String("Remark") || T.Column == QLatin1String("PackageUnit");
+        });
         return line;
     }
 

@@ -9,10 +9,12 @@
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsPicture.h"
 #include "inventory/model/JxcIndustry.h"
+#include "inventory/screens/DlgGroup.h"
 #include "inventory/screens/FrameGroupComboBox.h"
 #include "inventory/screens/JxcDlgFriend.h"
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcDlgIndustrySetting.h"
+#include "inventory/screens/JxcDlgSelectFriendAddress.h"
 #include "inventory/screens/JxcFrameGoodsAgencyPrices.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/screens/JxcGoodsDialogs.h"
@@ -22,6 +24,7 @@
 #include "support/TypedKeys.h"
 #include "ui/SmallDialogs.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,6 +42,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 namespace goodsdialogstest_detail {
 
@@ -749,4 +753,138 @@ TEST_F(GoodsDialogsDb, TypedFromTheOpeningEachValueIsStoredInItsField)
         EXPECT_EQ(stored, c.Expected) << stored.toStdString();
         EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
     }
+}
+
+// Every caption of the customer, supplier and goods dialogs and their small
+// dialogs shows whole on every page, and so does a date or number shown in a
+// read-only field: the supplier's longer kind word ("供应商唯一编号") once
+// ran past its label.
+TEST_F(GoodsDialogsDb, EveryCaptionAndShownValueOfTheEditDialogsIsWhole)
+{
+    const int wrench = AddGoods("扳手", 10);
+    const auto cutTexts = [](QWidget* ADialog) {
+        QStringList cut;
+        ADialog->show();
+        const auto scan = [&] {
+            QApplication::processEvents();
+            for (const QLabel* l : ADialog->findChildren<QLabel*>())
+                if (l->isVisible() && !l->wordWrap() && l->width() < l->sizeHint().width())
+                    cut << l->text();
+            for (const QLineEdit* e : ADialog->findChildren<QLineEdit*>())
+                if (e->isVisible() && e->isReadOnly()
+                    && e->fontMetrics().horizontalAdvance(e->text()) + 8 > e->width())
+                    cut << e->text();
+        };
+        scan();
+        for (QTabWidget* tabs : ADialog->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                scan();
+            }
+        cut.removeDuplicates();
+        return cut;
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } dialogs[] = {
+        {"customer",
+            [] {
+                auto d = std::make_unique<TJxcDlgFriend>();
+                d->Init_ForAdd(fkJxcCustomer, 0, QString());
+                return d;
+            }},
+        {"supplier",
+            [] {
+                auto d = std::make_unique<TJxcDlgFriend>();
+                d->Init_ForAdd(fkJxcSupplier, 0, QString());
+                return d;
+            }},
+        {"goods",
+            [wrench] {
+                auto d = std::make_unique<TJxcDlgGoods>();
+                d->Init_Modify(wrench);
+                return d;
+            }},
+        {"industry",
+            [] {
+                auto d = std::make_unique<TJxcDlgIndustrySetting>();
+                d->Init_();
+                return d;
+            }},
+        {"package info",
+            [] {
+                auto d = std::make_unique<TJxcDlgInputPackageInfo>();
+                d->Init_("个", "箱", 12);
+                return d;
+            }},
+        {"price revision",
+            [] {
+                auto d = std::make_unique<TJxcDlgRevisePriceSingle>();
+                d->Init_(12.5);
+                return d;
+            }},
+        {"package quantity",
+            [wrench] {
+                auto d = std::make_unique<TJxcDlgInputPackageQty>();
+                d->Init_("3", wrench);
+                return d;
+            }},
+        {"group",
+            [] {
+                auto d = std::make_unique<TDlgGroup>();
+                d->Init_ForAdd(gkJxcGoods, 0);
+                return d;
+            }},
+        {"supplier address",
+            [] {
+                auto d = std::make_unique<TJxcDlgSelectFriendAddress>();
+                d->Init_ByFriendID(fkJxcSupplier, 0);
+                return d;
+            }},
+    };
+    for (const auto& d : dialogs) {
+        std::unique_ptr<QWidget> dialog = d.open();
+        EXPECT_EQ(cutTexts(dialog.get()), QStringList()) << d.name;
+    }
+}
+
+// A customer or goods without a group (0) or whose group was deleted
+// since shows under "全部" only. Changing another of its fields keeps it
+// there: the group combo, which lists only existing groups, must not put
+// it into the first group the user never chose.
+TEST_F(GoodsDialogsDb, ModifyingARecordWithoutAListedGroupKeepsItsGroup)
+{
+    using namespace typedkeys;
+    AddGroup(30, "五金", gkJxcGoods);
+    AddGroup(20, "批发", gkJxcCustomer);
+    const int wrench = AddGoods("扳手", 10);
+    ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, GroupID, FriendName, "
+                                    "PhoneNumbers) values (7, %1, 0, '老王', '13800001111')")
+                         .arg(int(fkJxcCustomer))));
+    ASSERT_TRUE(friends.LoadFromDB_All());
+    for (const int storedGroup : {0, 42}) {
+        SCOPED_TRACE(storedGroup);
+        ASSERT_TRUE(
+            Exec(QStringLiteral("update t_Jxc_Friend set GroupID=%1 where FriendID=7").arg(storedGroup)));
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GroupID=%1 where GoodsID=%2")
+                             .arg(storedGroup)
+                             .arg(wrench)));
+        modaldriver::WhenShown<TJxcDlgFriend>([](TJxcDlgFriend* d) {
+            Retype(d->EditPhoneNumbers, "13900002222");
+            Enter(d->EditPhoneNumbers);
+        });
+        EXPECT_TRUE(TJxcDlgFriend_UI::Show_ForModify(nullptr, 7));
+        EXPECT_EQ(Text("select PhoneNumbers from t_Jxc_Friend where FriendID=7"), "13900002222");
+        EXPECT_EQ(Scalar("select GroupID from t_Jxc_Friend where FriendID=7"), storedGroup);
+        modaldriver::WhenShown<TJxcDlgGoods>([](TJxcDlgGoods* d) {
+            Retype(d->EditGoodsSpec1, "8寸");
+            Enter(d->EditGoodsSpec1);
+        });
+        EXPECT_TRUE(TJxcDlgGoods_UI::Show_ForModify(nullptr, wrench));
+        const QString row = QStringLiteral(" from t_Jxc_Goods where GoodsID=%1").arg(wrench);
+        EXPECT_EQ(Text("select GoodsSpec1" + row), "8寸");
+        EXPECT_EQ(Scalar("select GroupID" + row), storedGroup);
+    }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
 }
