@@ -139,6 +139,11 @@ TEST_F(IncomeDb, TabShowsTodayAndANewExpenseLandsOnItsSheetAndInTheSummary)
     EXPECT_EQ(f->PageControlDetails2->currentWidget(), f->Sheet4);
     EXPECT_EQ(Rows(f->frmGrid4), 2);
     EXPECT_EQ(f->frmGrid4->CurrentReason(), "房租");
+    // Its record time reads as its day, named today's.
+    const QString day = Text("select first 1 cast(cast(CreationDateTime as date) as varchar(10)) "
+                             "from t_Jxc_Account_Change order by ChangeID desc");
+    EXPECT_EQ(f->frmGrid4->CurrentTextOf("Calc_CreationDatetime").toStdString(),
+        (day + QStringLiteral(" (今天)")).toStdString());
     EXPECT_TRUE(f->frmListView->RichEdit1->toPlainText().endsWith("收支结余= 1242.50 - 125.25 = 1117.25"));
 
     // "刷新" keeps the period and leaves each list on its last row.

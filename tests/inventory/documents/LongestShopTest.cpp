@@ -37,6 +37,7 @@
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcPurchase.h"
@@ -656,6 +657,17 @@ TEST_F(LongestShopDb, MoneyAndStockDialogsStoreWhatWasTyped)
     for (const auto& [key, line] : {std::pair {QStringLiteral("SalesID>0"), salesLineTyped},
              std::pair {QStringLiteral("PurchaseID>0"), purchaseLineTyped}})
         ExpectStored(QStringLiteral("t_Jxc_Stock_Change"), key, LineOfGoods() + line);
+    // A line of that stock-out opened from its list, its remark typed full.
+    const QString change
+        = Text(QStringLiteral("select min(ChangeID) from t_Jxc_Stock_Change where SalesID>0"));
+    TJxcDlgSalesStockOutDetail line;
+    ASSERT_TRUE(line.Init_ByChangeID(change.toInt()));
+    line.show();
+    QApplication::processEvents();
+    const QList<TTyped> remark {Fill(line.EditRemark, "Remark", u"线备"_qs)};
+    line.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    ExpectStored(QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("ChangeID=") + change, remark);
 }
 
 // A production order of the goods, made of itself: product and material

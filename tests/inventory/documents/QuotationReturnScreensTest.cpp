@@ -19,6 +19,7 @@
 #include "inventory/documents/screens/JxcFrameQuotationReturnGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/screens/JxcDlgGoods.h"
+#include "inventory/screens/JxcFriendImageUtils.h"
 #include "inventory/stock_reports/screens/JxcFormFriend.h"
 #include "inventory/stock_reports/screens/JxcFormReturn.h"
 #include "support/ModalDriver.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -310,6 +312,12 @@ TEST_F(ScreensDb, RelatedRecordsCaptionTheOrderAndComeBackOnTheLastPage)
     // A customer's pages: the lists not registered are left out.
     modaldriver::WhenShown<TJxcDlgBusinessRecords>([](TJxcDlgBusinessRecords* D) {
         EXPECT_EQ(D->windowTitle(), "客户：华强五金");
+        // The window wears the customer's picture, not the supplier's.
+        const auto icon = [](int AKind) {
+            return QIcon(TJxcFriendImageUtils::FriendPicture(AKind)).pixmap(16).toImage();
+        };
+        EXPECT_EQ(D->windowIcon().pixmap(16).toImage(), icon(fkJxcCustomer));
+        EXPECT_NE(D->windowIcon().pixmap(16).toImage(), icon(fkJxcSupplier));
         EXPECT_EQ(TabTexts(D->PageControlDetails),
             QStringList({"客户资料", "交流记录", "报价单", "销售单", "/未收款", "/未出库", "收款记录",
                 "出库记录", "开票记录"}));

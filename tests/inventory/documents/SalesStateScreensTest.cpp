@@ -460,6 +460,12 @@ TEST_F(StateScreensDb, AReviewThatChangesOnlyTheRemarkKeepsTheStoredAmount)
             const int record = TJxcSalesMoneyRecords::SaveNew(track, id, input);
             ASSERT_GT(record, 0) << c.Goods;
 
+            const bool collect = track == TJxcSalesMoneyTrack::Collection;
+            const QString table = collect ? QStringLiteral("t_Jxc_Account_Change where ChangeID=%1")
+                                          : QStringLiteral("t_Jxc_Sales_Invoice where InvoiceID=%1");
+            const QString when = QStringLiteral("select cast(BusinessDateTime as varchar(30)) from ");
+            const QString stored = Text(when + table.arg(record));
+
             TJxcDlgSalesMoney_Single dlg(nullptr, track);
             ASSERT_TRUE(dlg.Init_ForModify(record));
             EXPECT_EQ(dlg.EditThisMoney->text(), QLatin1String(c.Shown)) << c.Goods;
@@ -467,11 +473,10 @@ TEST_F(StateScreensDb, AReviewThatChangesOnlyTheRemarkKeepsTheStoredAmount)
             ui.Messages.clear();
             dlg.btnOK->click();
             EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
-            const bool collect = track == TJxcSalesMoneyTrack::Collection;
-            const QString table = collect ? QStringLiteral("t_Jxc_Account_Change where ChangeID=%1")
-                                          : QStringLiteral("t_Jxc_Sales_Invoice where InvoiceID=%1");
             EXPECT_EQ(
                 Text(QStringLiteral("select Remark from ") + table.arg(record)), QStringLiteral("已核对"));
+            // The date the review showed and nobody touched stays to the second.
+            EXPECT_EQ(Text(when + table.arg(record)).toStdString(), stored.toStdString()) << c.Goods;
             EXPECT_EQ(Float(QStringLiteral("select %1 from ").arg(collect ? "InMoney" : "InvoiceMoney")
                           + table.arg(record)),
                 c.Stored)

@@ -100,6 +100,8 @@ public:
         QString Remark;
     };
     static bool LoadLine(int AChangeID, TStoredLine& ALine);
+    // The ledger row's remark column holds this many characters.
+    static constexpr int LineRemarkSize = 50;
     // Only the remark changes.
     [[nodiscard]] static bool SaveLineRemark(
         int AChangeID, const QString& ARemark, QString* AError = nullptr);

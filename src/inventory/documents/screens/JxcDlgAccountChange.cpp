@@ -18,6 +18,7 @@
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/screens/JxcTypedNumbers.h"
 #include "ui/DmBusinessModules.h"
+#include "ui/SmallDialogs.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xClass.h"
 #include "utils/text/DateTimeValue.h"
@@ -393,12 +394,8 @@ void TJxcFrameAccountChangeGrid0::CalcFields(TDataSet& ADataSet)
     TJxcDataSet::Calc_FriendName(ADataSet);
     TJxcAccountChangeDataSet::Calc_FriendNameAndReason(ADataSet);
     TJxcAccountChangeDataSet::Calc_Money(ADataSet);
-    if (TField* f = ADataSet.FindField(QStringLiteral("Calc_CreationDatetime"))) {
-        const TField* c = ADataSet.FindField(QStringLiteral("CreationDateTime"));
-        f->SetAsString(c && !c->IsNull()
-                ? dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn"), c->AsDateTime())
-                : QString());
-    }
+    TDateTimeProcedure::Calc_YYYYMMDD_Today123(
+        &ADataSet, QStringLiteral("CreationDateTime"), QStringLiteral("Calc_CreationDatetime"));
 }
 
 bool TJxcFrameAccountChangeGrid0::LoadRecords(const TJxcListLoad& ALoad)

@@ -18,6 +18,7 @@
 #include "inventory/model/JxcSales.h"
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcDlgSelectFriendAddress.h"
+#include "inventory/screens/JxcFriendImageUtils.h"
 #include "ui/GridMenus.h"
 #include "utils/widgets/ControlHelper.h"
 
@@ -87,12 +88,15 @@ void Style(QWidget* AFrame, const Look& ALook)
 }
 
 // The window with its pages, shown; false (nothing shown) without a subject.
+// AKindIcon: the window shows the friend's kind as its icon.
 bool Show(QWidget* AOwner, const QString& ACaption, const QList<Page>& APages, const TJxcRecordsArgs& AArgs,
-    int AFriendID = 0, const Look& ALook = {})
+    int AFriendID = 0, const Look& ALook = {}, bool AKindIcon = false)
 {
     TJxcDlgBusinessRecords dlg(AOwner);
     if (AFriendID > 0 && !dlg.Init_ByFriendID(AFriendID))
         return false;
+    if (AKindIcon && dlg.FFriend)
+        dlg.UpdateFormIcon_ByFriendKind(dlg.FFriend->FriendKind);
     dlg.setWindowTitle(ACaption);
     for (const Page& p : APages)
         if (dlg.CreateOneBusinessFrame(p.FrameClass, p.Caption, p.Load, AArgs))
@@ -370,6 +374,11 @@ bool TJxcDlgBusinessRecords::Init_ByFriendID(int AFriendID)
     return FFriend != nullptr;
 }
 
+void TJxcDlgBusinessRecords::UpdateFormIcon_ByFriendKind(int AFriendKind)
+{
+    TJxcFriendImageUtils::SetFormIcon(AFriendKind, this);
+}
+
 bool TJxcDlgBusinessRecords::CreateOneBusinessFrame(const QString& AFrameClassName, const QString& ACaption,
     TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs)
 {
@@ -433,7 +442,7 @@ bool TJxcDlgBusinessRecords_UI::Show_FriendID_AllFrames(QWidget* AOwner, int AFr
             {Payment, QStringLiteral("付款记录"), L::ByFriendID},
             {QStringLiteral("TJxcFramePurchaseStockInGrid"), QStringLiteral("入库记录"), L::ByFriendID},
             {QStringLiteral("TJxcFramePurchaseInvoiceGrid"), QStringLiteral("采购发票"), L::ByFriendID}};
-    return Show(AOwner, FriendText(AFriendID), pages, {AFriendID, {}}, AFriendID);
+    return Show(AOwner, FriendText(AFriendID), pages, {AFriendID, {}}, AFriendID, {}, true);
 }
 
 bool TJxcDlgBusinessRecords_UI::Show_FriendID_SalesCollection(QWidget* AOwner, int AFriendID)

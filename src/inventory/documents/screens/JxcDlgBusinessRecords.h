@@ -99,6 +99,8 @@ public:
     const TJxcFriend* FFriend = nullptr; // cached, not owned
 
     bool Init_ByFriendID(int AFriendID);
+    // The window's icon: the customer's or the supplier's picture.
+    void UpdateFormIcon_ByFriendKind(int AFriendKind);
     // A page of the registered list; false (no page) when it is not registered.
     bool CreateOneBusinessFrame(const QString& AFrameClassName, const QString& ACaption,
         TJxcRecordsLoad ALoad, const TJxcRecordsArgs& AArgs);

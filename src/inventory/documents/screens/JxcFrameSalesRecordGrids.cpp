@@ -27,6 +27,7 @@
 #include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/EditHelper.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -580,6 +581,7 @@ TJxcDlgSalesStockOutDetail::TJxcDlgSalesStockOutDetail(QWidget* AOwner)
     EditOutQty = edit(QStringLiteral("出库数量"), true);
     EditCreationDateTime = edit(QStringLiteral("出库时间"), true);
     EditRemark = edit(QStringLiteral("出库备注"), false);
+    TCustomEditHelper::SetMaxLength(*EditRemark, TJxcSalesStockOutReview::LineRemarkSize);
     TControlHelper::SetAlign(body, alClient);
 }
 
