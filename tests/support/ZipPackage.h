@@ -10,6 +10,9 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <functional>
+#include <zlib.h>
+
 // False when the package could not be written.
 inline bool WriteZipPackage(const QString& APath, const QList<QPair<QString, QByteArray>>& AParts)
 {
@@ -20,6 +23,27 @@ inline bool WriteZipPackage(const QString& APath, const QList<QPair<QString, QBy
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first))
             || file.write(part.second) != part.second.size())
+            return false;
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
+// The same with each part written by its writer as it is packed (fastest
+// compression): a part far larger than memory should hold costs no memory.
+using TZipPartWriter = std::function<bool(QIODevice&)>;
+inline bool WriteZipPackageStreamed(const QString& APath, const QList<QPair<QString, TZipPartWriter>>& AParts)
+{
+    QuaZip zip(APath);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const auto& part : AParts) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first), nullptr, 0, Z_DEFLATED, 1)
+            || !part.second(file))
+            return false;
+        file.close();
+        if (file.getZipError() != UNZ_OK)
             return false;
     }
     zip.close();
