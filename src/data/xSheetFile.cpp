@@ -118,7 +118,6 @@ public:
     bool isSequential() const override { return true; }
     bool atEnd() const override { return m_stop != TStop::None || m_source.atEnd(); }
     TStop Stop() const { return m_stop; }
-    qint64 BytesRead() const { return m_read; }
 
 protected:
     qint64 readData(char* AData, qint64 AMaxLength) override
