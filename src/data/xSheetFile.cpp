@@ -156,9 +156,6 @@ QString LongRunMessage(const QString& APart)
         .arg(TCappedPartInput::MaxRunBytes / (1024 * 1024));
 }
 
-// Why a capped part stopped, for the user; empty when it did not.
-QString StopMessage(const TCappedPartInput& AInput, const QString& APart, qint64 AMaxBytes);
-
 // What the parser was stopped with when a part declares a document type.
 const QString& DtdStop()
 {
@@ -212,6 +209,7 @@ QString SharedTextsTooMuchMessage(qint64 AMaxBytes)
         .arg(AMaxBytes / (1024 * 1024));
 }
 
+// Why a capped part stopped, for the user; empty when it did not.
 QString StopMessage(const TCappedPartInput& AInput, const QString& APart, qint64 AMaxBytes)
 {
     switch (AInput.Stop()) {
