@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace chinaaddressbench_detail {
 
 // Mixed real-world forms: full, without province, district only, blank
@@ -171,25 +173,8 @@ int ReadCityFileFloor(const QString& APath)
 
 } // namespace chinaaddressbench_detail
 
-static void BM_ChinaAddress_LoadCityFile(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QString path = chinaaddressbench_detail::WriteCityFile(dir, int(state.range(0)));
-    if (path.isEmpty()) {
-        state.SkipWithError("City.txt not written");
-        return;
-    }
-    for (auto _ : state) {
-        TChinaAddressMan man;
-        benchmark::DoNotOptimize(man.LoadFromCityFile(path));
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_ChinaAddress_LoadCityFile)
-    ->Apply(benchsmoke::Sizes<10000, 100000>)
-    ->Unit(benchmark::kMillisecond);
-
-static void BM_ChinaAddress_LoadCityFileFloor(benchmark::State& state)
+// Each run reads a City.txt of state.range(0) places with ARead.
+static void RunOnCityFile(benchmark::State& state, const std::function<void(const QString&)>& ARead)
 {
     QTemporaryDir dir;
     const QString path = chinaaddressbench_detail::WriteCityFile(dir, int(state.range(0)));
@@ -198,8 +183,26 @@ static void BM_ChinaAddress_LoadCityFileFloor(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(chinaaddressbench_detail::ReadCityFileFloor(path));
+        ARead(path);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+static void BM_ChinaAddress_LoadCityFile(benchmark::State& state)
+{
+    RunOnCityFile(state, [](const QString& APath) {
+        TChinaAddressMan man;
+        benchmark::DoNotOptimize(man.LoadFromCityFile(APath));
+    });
+}
+BENCHMARK(BM_ChinaAddress_LoadCityFile)
+    ->Apply(benchsmoke::Sizes<10000, 100000>)
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_ChinaAddress_LoadCityFileFloor(benchmark::State& state)
+{
+    RunOnCityFile(state, [](const QString& APath) {
+        benchmark::DoNotOptimize(chinaaddressbench_detail::ReadCityFileFloor(APath));
+    });
 }
 BENCHMARK(BM_ChinaAddress_LoadCityFileFloor)
     ->Apply(benchsmoke::Sizes<10000, 100000>)

@@ -105,15 +105,7 @@ TEST_F(EwbTrackViewTest, TheLabelSavedOnAFullDiskKeepsTheOlderFile)
     record.JpgFilePath = picture;
     QTemporaryDir dir;
     const QString older = dir.filePath(QStringLiteral("面单.jpg"));
-    {
-        QFile f(older);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("an older label");
-    }
-    const auto olderBytes = [&older] {
-        QFile f(older);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    };
+    ASSERT_TRUE(filesizelimit::WriteOlderFile(older, "an older label"));
     for (const bool full : {true, false}) {
         SCOPED_TRACE(full ? "full disk" : "room");
         ui.Messages.clear();
@@ -129,7 +121,7 @@ TEST_F(EwbTrackViewTest, TheLabelSavedOnAFullDiskKeepsTheOlderFile)
         });
         EXPECT_TRUE(TDlgEwbSuccess_UI::Show(nullptr, 880003, {record}, TAddressRecord()));
         if (full) {
-            EXPECT_EQ(olderBytes(), QByteArray("an older label"));
+            EXPECT_EQ(filesizelimit::FileBytes(older), QByteArray("an older label"));
             ASSERT_EQ(ui.Messages.size(), 1);
             const QString told = ui.Messages[0].Text;
             EXPECT_TRUE(told.startsWith(QStringLiteral("图片没有保存："))) << told.toStdString();

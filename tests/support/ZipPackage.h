@@ -13,33 +13,18 @@
 #include <functional>
 #include <zlib.h>
 
-// False when the package could not be written.
-inline bool WriteZipPackage(const QString& APath, const QList<QPair<QString, QByteArray>>& AParts)
-{
-    QuaZip zip(APath);
-    if (!zip.open(QuaZip::mdCreate))
-        return false;
-    for (const auto& part : AParts) {
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first))
-            || file.write(part.second) != part.second.size())
-            return false;
-    }
-    zip.close();
-    return zip.getZipError() == 0;
-}
-
-// The same with each part written by its writer as it is packed (fastest
-// compression): a part far larger than memory should hold costs no memory.
+// Each part written by its writer as it is packed: a part far larger than
+// memory should hold costs no memory. ALevel: the compression level (fastest 1).
 using TZipPartWriter = std::function<bool(QIODevice&)>;
-inline bool WriteZipPackageStreamed(const QString& APath, const QList<QPair<QString, TZipPartWriter>>& AParts)
+inline bool WriteZipPackageStreamed(
+    const QString& APath, const QList<QPair<QString, TZipPartWriter>>& AParts, int ALevel = 1)
 {
     QuaZip zip(APath);
     if (!zip.open(QuaZip::mdCreate))
         return false;
     for (const auto& part : AParts) {
         QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first), nullptr, 0, Z_DEFLATED, 1)
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(part.first), nullptr, 0, Z_DEFLATED, ALevel)
             || !part.second(file))
             return false;
         file.close();
@@ -48,4 +33,14 @@ inline bool WriteZipPackageStreamed(const QString& APath, const QList<QPair<QStr
     }
     zip.close();
     return zip.getZipError() == 0;
+}
+
+// False when the package could not be written.
+inline bool WriteZipPackage(const QString& APath, const QList<QPair<QString, QByteArray>>& AParts)
+{
+    QList<QPair<QString, TZipPartWriter>> writers;
+    for (const auto& part : AParts)
+        writers.append({part.first,
+            [bytes = part.second](QIODevice& AFile) { return AFile.write(bytes) == bytes.size(); }});
+    return WriteZipPackageStreamed(APath, writers, Z_DEFAULT_COMPRESSION);
 }

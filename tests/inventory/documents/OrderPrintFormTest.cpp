@@ -479,15 +479,6 @@ TEST_F(PrintFormDb, PicturesSavedOnAFullDiskKeepTheOlderFile)
     const QString logo = dir.filePath(QStringLiteral("logo.png"));
     ASSERT_TRUE(img.save(logo, "PNG"));
     const QString older = dir.filePath(QStringLiteral("旧图片.jpg"));
-    const auto writeOlder = [&older] {
-        QFile f(older);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("an older picture");
-    };
-    const auto olderText = [&older] {
-        QFile f(older);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    };
     const auto saveReport = [this, &form](const QString& ATarget) {
         ui.PathAnswers.enqueue(ATarget);
         QTest::mouseClick(form.btnSaveAsJpg, Qt::LeftButton);
@@ -514,14 +505,14 @@ TEST_F(PrintFormDb, PicturesSavedOnAFullDiskKeepTheOlderFile)
     } saves[] = {{"the form's picture", saveReport}, {"the logo", saveLogo}};
     for (const auto& save : saves) {
         SCOPED_TRACE(save.What);
-        writeOlder();
+        ASSERT_TRUE(filesizelimit::WriteOlderFile(older, "an older picture"));
         const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         ui.Messages.clear();
         {
             filesizelimit::FileSizeLimit full(64);
             save.Save(older);
         }
-        EXPECT_EQ(olderText(), QByteArray("an older picture"));
+        EXPECT_EQ(filesizelimit::FileBytes(older), QByteArray("an older picture"));
         ASSERT_EQ(ui.Messages.size(), 1);
         const QString told = ui.Messages[0].Text;
         EXPECT_TRUE(told.startsWith(QStringLiteral("图片没有保存："))) << told.toStdString();
