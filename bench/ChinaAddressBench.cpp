@@ -8,7 +8,13 @@
 #include "address/DetailedAddressBreaker.h"
 #include "address/EwbRecords.h"
 
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace chinaaddressbench_detail {
 
@@ -119,3 +125,85 @@ static void BM_EwbAddressRecord_Floor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * texts.size());
 }
 BENCHMARK(BM_EwbAddressRecord_Floor)->Unit(benchmark::kMillisecond);
+
+// A shop's own City.txt beside the program: N places (cities) under N/5
+// provinces, read at the first address recognition. Goal: its time grows
+// with N, as its floor's does, not with N squared (100,000 places froze the
+// window for minutes when each was looked up in the list being built).
+namespace chinaaddressbench_detail {
+
+QByteArray CityFile(int APlaces)
+{
+    QByteArray text;
+    for (int i = 0; i < APlaces; ++i) {
+        if (i % 5 == 0)
+            text += "[省" + QByteArray::number(i / 5) + "]\r\n";
+        text += "市" + QByteArray::number(i) + "=区甲,区乙\r\n";
+    }
+    return text;
+}
+
+QString WriteCityFile(const QTemporaryDir& ADir, int APlaces)
+{
+    const QString path = ADir.filePath(QStringLiteral("City.txt"));
+    QFile f(path);
+    const QByteArray text = CityFile(APlaces);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() ? path : QString();
+}
+
+// The floor: the same lines split by hand, each place found or added
+// through a QHash.
+int ReadCityFileFloor(const QString& APath)
+{
+    QFile f(APath);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    QHash<QString, QHash<QString, QStringList>> places;
+    QHash<QString, QStringList>* province = nullptr;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(u'[')) {
+            province = &places[line.mid(1, line.size() - 2).trimmed().toLower()];
+        } else if (province && line.contains(u'=')) {
+            const qsizetype eq = line.indexOf(u'=');
+            (*province)[line.left(eq).trimmed().toLower()] += line.mid(eq + 1).split(u',');
+        }
+    }
+    return int(places.size());
+}
+
+} // namespace chinaaddressbench_detail
+
+// Each run reads a City.txt of state.range(0) places with ARead.
+static void RunOnCityFile(benchmark::State& state, const std::function<void(const QString&)>& ARead)
+{
+    QTemporaryDir dir;
+    const QString path = chinaaddressbench_detail::WriteCityFile(dir, int(state.range(0)));
+    if (path.isEmpty()) {
+        state.SkipWithError("City.txt not written");
+        return;
+    }
+    for (auto _ : state)
+        ARead(path);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+static void BM_ChinaAddress_LoadCityFile(benchmark::State& state)
+{
+    RunOnCityFile(state, [](const QString& APath) {
+        TChinaAddressMan man;
+        benchmark::DoNotOptimize(man.LoadFromCityFile(APath));
+    });
+}
+BENCHMARK(BM_ChinaAddress_LoadCityFile)
+    ->Apply(benchsmoke::Sizes<10000, 100000>)
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_ChinaAddress_LoadCityFileFloor(benchmark::State& state)
+{
+    RunOnCityFile(state, [](const QString& APath) {
+        benchmark::DoNotOptimize(chinaaddressbench_detail::ReadCityFileFloor(APath));
+    });
+}
+BENCHMARK(BM_ChinaAddress_LoadCityFileFloor)
+    ->Apply(benchsmoke::Sizes<10000, 100000>)
+    ->Unit(benchmark::kMillisecond);

@@ -2,7 +2,8 @@
 # Formats the C++ sources (src, tests, bench) with the project's .clang-format.
 #   scripts/format.sh            rewrites the files in place
 #   scripts/format.sh --check    changes nothing; lists unformatted files, fails if any
-#   scripts/format.sh [--check] FILE...   only those files
+#   scripts/format.sh [--check] FILE...   only those files (C++ sources only:
+#                                          any other file is refused, unchanged)
 # clang-format runs on PP_JOBS processes at once (default: every core), each
 # taking a batch of files.
 set -euo pipefail
@@ -13,6 +14,23 @@ check=0
 if [ "${1:-}" = "--check" ]; then
   check=1
   shift
+fi
+
+# clang-format formats whatever it is handed as C++: a Markdown or CMake file
+# would be rewritten beyond reading. Refuse them before touching anything.
+others=()
+for f in "$@"; do
+  case "$f" in
+    *.cpp | *.h) ;;
+    *) others+=("$f") ;;
+  esac
+done
+if [ ${#others[@]} -gt 0 ]; then
+  for f in "${others[@]}"; do
+    echo "format: not a C++ source, left alone: $f" >&2
+  done
+  echo "format: only .cpp and .h files are formatted; nothing was changed" >&2
+  exit 2
 fi
 
 fmt=${CLANG_FORMAT:-clang-format}

@@ -15,9 +15,11 @@
 // "book" reads the book of SHOP and nothing else; "reimport" reads it, then
 // imports the sheet again (each row already in the book, or the sheet
 // refused); "any" imports on a new shop file a sheet that may be refused.
-// "floor-refused" is the read alone of a sheet the import refuses.
+// "floor-refused" is the read alone of a sheet the import refuses;
+// "address-refused" opens in the address import dialog a sheet it refuses
+// (the box's text on stderr), exit status 0 when it was refused.
 //
-//     pp_sheet_import_child floor|goods|address|second|floor-refused FILE ROWS
+//     pp_sheet_import_child floor|goods|address|second|floor-refused|address-refused FILE ROWS
 //     pp_sheet_import_child import FILE ROWS AFTER [SHOP]
 //     pp_sheet_import_child reimport FILE ROWS AFTER SHOP
 //     pp_sheet_import_child any FILE ROWS AFTER
@@ -168,6 +170,13 @@ int main(int argc, char** argv)
             return 1;
         form.grdExcel->viewport()->repaint();
         return form.grdExcel->model()->rowCount() == rows ? 0 : 1;
+    }
+    if (std::strcmp(argv[1], "address-refused") == 0) {
+        TYesToAll ui;
+        SetUiServices(&ui);
+        TDlgImportExpressAddressFromExcel dlg;
+        dlg.show();
+        return dlg.OpenFile(path) ? 1 : 0;
     }
     if (std::strcmp(argv[1], "floor-refused") == 0) {
         TxSheet sheet;

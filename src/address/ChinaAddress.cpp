@@ -867,22 +867,39 @@ bool TChinaAddressMan::LoadFromRes()
 void TChinaAddressMan::LoadFromIni(const TCustomIniFile& AIni)
 {
     TProvinceList& list = OwnList();
+    // A name met again (written with other blanks or ASCII case) adds to the
+    // place it names. Looked up by its folded name: a long file loads in
+    // time proportional to its length, not to the square of it.
+    QHash<QString, TProvince*> provinces;
+    QHash<const TProvince*, QHash<QString, TCity*>> cities;
+    const auto citiesOf = [&cities](TProvince* AProvince) -> QHash<QString, TCity*>& {
+        const auto found = cities.find(AProvince);
+        if (found != cities.end())
+            return *found;
+        QHash<QString, TCity*>& made = cities[AProvince];
+        for (const TCity& c : AProvince->FCities)
+            made.insert(prim::LowerAscii(c.CityName), const_cast<TCity*>(&c));
+        return made;
+    };
+    for (const TProvince& p : list)
+        provinces.insert(prim::LowerAscii(p.ProvinceName), const_cast<TProvince*>(&p));
     TStringList sections;
     AIni.ReadSections(sections);
     for (int i = 0; i < sections.Count(); ++i) {
         const QString provinceName = prim::Trim(sections.Strings(i));
         if (provinceName.isEmpty())
             continue;
-        TProvince* province = list.Find_ByProvinceName(provinceName);
+        TProvince*& province = provinces[prim::LowerAscii(provinceName)];
         if (!province)
             province = list.AddProvince(provinceName);
+        QHash<QString, TCity*>& ownCities = citiesOf(province);
         TStringList keys;
         AIni.ReadSection(sections.Strings(i), keys);
         for (int k = 0; k < keys.Count(); ++k) {
             const QString cityName = prim::Trim(keys.Strings(k));
             if (cityName.isEmpty())
                 continue;
-            TCity* city = province->FCities.Find_ByCityName(cityName);
+            TCity*& city = ownCities[prim::LowerAscii(cityName)];
             if (!city)
                 city = province->FCities.AddCity(cityName);
             const QString value = AIni.ReadString(sections.Strings(i), keys.Strings(k), QString());

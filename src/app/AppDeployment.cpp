@@ -1,5 +1,6 @@
 #include "app/AppDeployment.h"
 
+#include "app/DatabaseConnect.h"
 #include "app/Options.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
@@ -98,11 +99,7 @@ QString TLanMasterManualConfigUtil::TryReadMasterIp()
 
 QString TLanMasterManualConfigUtil::TryReadMasterFbPassword()
 {
-    const QString password = appdeployment_detail::ReadLanMasterFirebirdKey(QStringLiteral("Password"));
-    return password.isEmpty() ? DefaultFbPassword() : password;
-}
-
-QString TLanMasterManualConfigUtil::DefaultFbPassword()
-{
-    return QStringLiteral("plumtoast");
+    // One reading for the master's own connection and for what it hands to
+    // its workstations (/FirebirdParams).
+    return TLanMasterPassword::TryReadMasterFbPassword();
 }

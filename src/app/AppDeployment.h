@@ -36,7 +36,7 @@ public:
     TLanMasterManualConfigUtil() = delete;
     // Key MasterIp, trimmed; "" when the file or key is missing.
     static QString TryReadMasterIp();
-    // Key Password, trimmed; the server's default administrator password when empty.
+    // Key Password, trimmed; the server's default administrator password
+    // (TFirebirdConnectionParams::DefaultAdminPassword) when empty.
     static QString TryReadMasterFbPassword();
-    static QString DefaultFbPassword();
 };

@@ -1,6 +1,6 @@
 #include "app/CommonProcedure.h"
 
-#include "app/AppDeployment.h"
+#include "data/FirebirdConnectionParams.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/IniFile.h"
 
@@ -15,7 +15,7 @@ QString TCommonProcedure::ReadFirebirdPassword()
         const TMemIniFile ini(path);
         password = ini.ReadString(QStringLiteral("Firebird"), QStringLiteral("Password"), QString());
     }
-    return password.isEmpty() ? TLanMasterManualConfigUtil::DefaultFbPassword() : password;
+    return password.isEmpty() ? TFirebirdConnectionParams::DefaultAdminPassword() : password;
 }
 
 QString TCommonProcedure::MakeTemplateIDString(int ATemplateID)

@@ -26,6 +26,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace databasebackup_detail {
 
@@ -263,7 +264,20 @@ QStringList TDatabaseBackupProcedure::DistinctDisks(const QString& ADisk1, const
     const QString d2 = ADisk2.trimmed();
     if (!d1.isEmpty())
         disks << d1;
-    if (!d2.isEmpty() && d2.compare(d1, Qt::CaseInsensitive) != 0)
+    if (d2.isEmpty())
+        return disks;
+    // One place named twice is copied to once. The places are compared as the
+    // file system names them: a drive letter in either case is one drive, but
+    // "usb1" and "USB1" are two folders; a link and its target are one.
+    const auto place = [](const QString& ADisk) {
+        const QString root = DiskRoot(ADisk);
+        if (root.isEmpty()) // names no place: told when its copy fails
+            return ADisk;
+        const QFileInfo fi(root);
+        const QString canonical = fi.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+    };
+    if (d1.isEmpty() || place(d1) != place(d2))
         disks << d2;
     return disks;
 }
@@ -468,8 +482,9 @@ bool TFbLockedCopy::Copy(
         QFile::remove(part);
         return false;
     }
-    QFile::remove(ATarget);
-    if (!QFile::rename(part, ATarget)) {
+    // One rename that replaces a file of the same name: the older backup
+    // stays until the new one is in its place.
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(ATarget).constData()) != 0) {
         AError = QStringLiteral("无法写入%1").arg(ATarget);
         QFile::remove(part);
         return false;

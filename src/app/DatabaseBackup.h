@@ -61,7 +61,9 @@ public:
     // <folder>/<day folder>/<time> <desc>.bak.
     static QString MakeBackupFilePath(
         const QString& ABackupFolder, TDateTime AWhen, const QString& ABackupDesc);
-    // Drive 1, then drive 2 unless it is the same (case ignored); empty ones skipped.
+    // Drive 1, then drive 2 unless it names the same place as the file system
+    // sees it (a drive letter in either case, a link to the same folder);
+    // empty ones skipped.
     static QStringList DistinctDisks(const QString& ADisk1, const QString& ADisk2);
 
     // After a crash during a backup: ends the database's backup lock left

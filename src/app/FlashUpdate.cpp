@@ -9,6 +9,7 @@
 #include "utils/system/xFile.h"
 #include "utils/system/xUrl.h"
 #include "utils/system/xVclZip.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -56,8 +57,8 @@ bool DoCopy(const QString& AFrom, const QString& ATo)
     if (ops.Copy)
         return ops.Copy(AFrom, ATo);
     QDir().mkpath(QFileInfo(ATo).absolutePath());
-    QFile::remove(ATo);
-    return QFile::copy(AFrom, ATo);
+    // The file there stays until the copy is whole (a full disk keeps it).
+    return TAtomicFile::CopyFile(AFrom, ATo);
 }
 
 int Box(const QString& AText, const QString& ACaption, int AFlags)

@@ -663,6 +663,11 @@ bool TLanMasterHttpServer::Start(
 {
     Stop();
     m_error.clear();
+    // A port is 16 bits: a larger number would listen on another port.
+    if (APort < 0 || APort > 65535) {
+        m_error = QStringLiteral("端口%1不是有效的端口（1～65535）").arg(APort);
+        return false;
+    }
     m_thread = std::make_unique<QThread>();
     m_thread->setObjectName(QStringLiteral("LanMasterHttp"));
     m_worker = new TLanMasterHttpWorker(AConfig);
@@ -840,6 +845,11 @@ std::unique_ptr<TLanMasterHttpServer>& TheServer()
     static std::unique_ptr<TLanMasterHttpServer> server;
     return server;
 }
+QString& StartRefusal()
+{
+    static QString text;
+    return text;
+}
 } // namespace lanmasterserver_detail
 
 QString TWebModuleProcedure::NewPairingKey()
@@ -889,9 +899,15 @@ bool TWebModuleProcedure::Sub_StartWebServer()
     auto& server = lanmasterserver_detail::TheServer();
     if (server && server->IsActive())
         return true;
+    const TOptions* options = Options();
+    QString& refused = lanmasterserver_detail::StartRefusal();
+    refused = options ? options->LanMaster.BusinessPortError() : QString();
+    if (!refused.isEmpty()) {
+        lanmasterserver_detail::LogLine(QStringLiteral("Sub_StartWebServer"), refused);
+        return false;
+    }
     if (!server)
         server = std::make_unique<TLanMasterHttpServer>();
-    const TOptions* options = Options();
     const int port
         = options ? options->LanMaster.GetRealBusinessPort() : TOptions_LanMaster::DefaultBusinessPort;
     if (server->Start(port, MakeConfig()))
@@ -899,6 +915,11 @@ bool TWebModuleProcedure::Sub_StartWebServer()
     lanmasterserver_detail::LogLine(QStringLiteral("Sub_StartWebServer"),
         QStringLiteral("业务端口%1无法打开：%2").arg(port).arg(server->ErrorText()));
     return false;
+}
+
+QString TWebModuleProcedure::StartError()
+{
+    return lanmasterserver_detail::StartRefusal();
 }
 
 void TWebModuleProcedure::Sub_StopWebServer()

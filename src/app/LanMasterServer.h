@@ -161,9 +161,12 @@ public:
     TWebModuleProcedure() = delete;
 
     // Starts the server on the business port of the options when it is not
-    // running; a port that cannot be bound is logged and the program goes on
+    // running; a port that cannot be bound, or a port in the options that is
+    // no port (StartError then names it), is logged and the program goes on
     // without the server. True when it runs.
     static bool Sub_StartWebServer();
+    // Why the last start was refused for the options' port; empty otherwise.
+    static QString StartError();
     static void Sub_StopWebServer();
     static TLanMasterHttpServer* Server();
     // The configuration of this master: its database, the picture folders

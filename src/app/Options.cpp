@@ -192,6 +192,19 @@ int TOptions_LanMaster::GetRealBusinessPort() const
     return BusinessPort > 0 ? BusinessPort : DefaultBusinessPort;
 }
 
+QString TOptions_LanMaster::BusinessPortError() const
+{
+    if (BusinessPort >= 0 && BusinessPort <= 65535)
+        return QString();
+    // A port is 16 bits: a larger number would be cut to another port.
+    return QStringLiteral(
+        "选项文件中的业务端口 [%1] BusinessPort=%2 不是有效的端口，只能在1到65535之间。\r\n\r\n"
+        "本机的局域网业务服务没有启动，工作站暂时无法连接本机。"
+        "请在【主机状态】窗口中点击业务端口，重新设置。")
+        .arg(options_detail::kLanMaster)
+        .arg(BusinessPort);
+}
+
 QString TOptions_LanMaster::GetBackupDescSuffix() const
 {
     const TApp* app = App();

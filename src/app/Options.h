@@ -106,6 +106,9 @@ public:
 
     // BusinessPort when above 0, else 3060.
     int GetRealBusinessPort() const;
+    // Why the BusinessPort of the file is no port (above 65535, below 0),
+    // naming it; empty when it is one or unset.
+    QString BusinessPortError() const;
     // "_<master ID>" (or "_<port>" without one) on a LAN master with a port of
     // its own; empty otherwise.
     QString GetBackupDescSuffix() const;

@@ -3,6 +3,8 @@
 #include "utils/system/xWin.h"
 #include "utils/text/TextPrimitives.h"
 
+#include <QFileInfo>
+
 namespace singleinstance_detail {
 
 quintptr& Handle()
@@ -26,7 +28,14 @@ QString TSingleInstance::MakeMutexCode(const QString& S)
 
 QString TSingleInstance::MakeMutexName(const QString& AProgramFolder)
 {
-    return MutexNamePrefix() + MakeMutexCode(AProgramFolder);
+    // The code alone would make two folders one (same length and character
+    // sum, or a difference in case only): the folder's own path keys the lock.
+    QString folder = AProgramFolder;
+    const QString canonical
+        = AProgramFolder.isEmpty() ? QString() : QFileInfo(AProgramFolder).canonicalFilePath();
+    if (!canonical.isEmpty())
+        folder = canonical.endsWith(QLatin1Char('/')) ? canonical : canonical + QLatin1Char('/');
+    return MutexNamePrefix() + MakeMutexCode(AProgramFolder) + folder;
 }
 
 bool TSingleInstance::TryAcquire(const QString& AProgramFolder)

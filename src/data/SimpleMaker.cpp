@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
 #include <type_traits>
@@ -49,6 +50,33 @@ QString ReserveTempBeside(const QString& APath)
             ? fi.permissions()
             : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return file.fileName();
+}
+
+// Why libxlsxwriter did not write the workbook, in a shop's words; AErrno is
+// the system's error number read right after the failing call.
+QString XlsxReason(lxw_error AError, int AErrno, const char* ALibraryText)
+{
+    switch (AError) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("内存不足，文件没有写完。");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: {
+        const QString known = TAtomicFile::ErrnoText(AErrno);
+        return known.isEmpty() ? QStringLiteral("文件没有写完（磁盘空间可能不足，或这个位置不能写入）。")
+                               : known;
+    }
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("有单元格的文字超过了Excel允许的长度（32767个字）。");
+    default:
+        return QStringLiteral("Excel文件没有生成（%1）。").arg(QString::fromUtf8(ALibraryText));
+    }
 }
 
 // Replaces ATarget with ATemp in one rename: the target is never missing,
@@ -384,13 +412,13 @@ bool TSimpleMaker_xls::SaveToFile(const QString& AFilePath)
     }
     const QString temp = simplemaker_detail::ReserveTempBeside(AFilePath);
     if (temp.isEmpty()) {
-        m_lastError = QStringLiteral("cannot create a temporary file beside the target");
+        m_lastError = QStringLiteral("无法在保存的文件夹中创建文件（文件夹不存在、只读或磁盘已满）。");
         return false;
     }
     const QByteArray tempName = QFile::encodeName(temp);
     lxw_workbook* wb = api.workbook_new(tempName.constData());
     if (!wb) {
-        m_lastError = QStringLiteral("cannot create the workbook");
+        m_lastError = QStringLiteral("无法创建Excel文件（内存或磁盘空间不足）。");
         QFile::remove(temp);
         return false;
     }
@@ -431,7 +459,7 @@ bool TSimpleMaker_xls::SaveToFile(const QString& AFilePath)
         if (!ok)
             break;
         if (c.Row >= LXW_ROW_MAX || c.Col >= LXW_COL_MAX) {
-            m_lastError = QStringLiteral("too many rows or columns for a worksheet");
+            m_lastError = QStringLiteral("行数或列数超过了Excel工作表的上限。");
             ok = false;
             break;
         }
@@ -446,17 +474,19 @@ bool TSimpleMaker_xls::SaveToFile(const QString& AFilePath)
         else
             e = api.worksheet_write_string(ws, lxw_row_t(c.Row), lxw_col_t(c.Col), text.constData(), f);
         if (e != LXW_NO_ERROR) {
-            m_lastError = QString::fromUtf8(api.lxw_strerror(e));
+            m_lastError = simplemaker_detail::XlsxReason(e, errno, api.lxw_strerror(e));
             ok = false;
         }
     }
+    errno = 0;
     const lxw_error closed = api.workbook_close(wb); // frees wb and its formats
+    const int closeErrno = errno;
     if (ok && closed != LXW_NO_ERROR) {
-        m_lastError = QString::fromUtf8(api.lxw_strerror(closed));
+        m_lastError = simplemaker_detail::XlsxReason(closed, closeErrno, api.lxw_strerror(closed));
         ok = false;
     }
     if (ok && !simplemaker_detail::ReplaceWith(temp, AFilePath)) {
-        m_lastError = QStringLiteral("cannot replace the target file");
+        m_lastError = TAtomicFile::ReasonText(qt_error_string(errno));
         ok = false;
     }
     if (!ok)

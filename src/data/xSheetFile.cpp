@@ -97,6 +97,65 @@ bool OpenEntry(QuaZip& AZip, const QString& AName, QuaZipFile& AFile, bool& AToo
     return true;
 }
 
+// A part's bytes on their way to the XML parser, counted as they come: the
+// parser holds a run of text between two marks ("<", ">") whole before it
+// hands it on, so a part of a few blanks repeated (it packs to almost
+// nothing) would be held whole, twice its size, before any check sees it.
+// The input ends where the part passes the cap, or a run passes the
+// longest text a cell can have by far; Stop() then says which.
+class TCappedPartInput : public QIODevice {
+public:
+    enum class TStop { None, Part, Run };
+    // Far above a cell's 32,767 characters, even written as character references.
+    static constexpr qint64 MaxRunBytes = 16LL * 1024 * 1024;
+
+    TCappedPartInput(QIODevice& ASource, qint64 AMaxBytes)
+        : m_source(ASource)
+        , m_maxBytes(AMaxBytes)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_stop != TStop::None || m_source.atEnd(); }
+    TStop Stop() const { return m_stop; }
+
+protected:
+    qint64 readData(char* AData, qint64 AMaxLength) override
+    {
+        if (m_stop != TStop::None)
+            return -1;
+        const qint64 n = m_source.read(AData, AMaxLength);
+        if (n <= 0)
+            return n;
+        m_read += n;
+        qint64 i = n;
+        while (i > 0 && AData[i - 1] != '<' && AData[i - 1] != '>')
+            --i;
+        m_run = i > 0 ? n - i : m_run + n;
+        if (m_read > m_maxBytes)
+            m_stop = TStop::Part;
+        else if (m_run > MaxRunBytes)
+            m_stop = TStop::Run;
+        return m_stop == TStop::None ? n : -1;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& m_source;
+    qint64 m_maxBytes;
+    qint64 m_read = 0;
+    qint64 m_run = 0;
+    TStop m_stop = TStop::None;
+};
+
+QString LongRunMessage(const QString& APart)
+{
+    return QStringLiteral("表格文件中的“%1”里有一段超过%2MB的连续文字（或空白），"
+                          "这不是Excel等软件保存的正常表格，软件无法读取。")
+        .arg(APart)
+        .arg(TCappedPartInput::MaxRunBytes / (1024 * 1024));
+}
+
 // What the parser was stopped with when a part declares a document type.
 const QString& DtdStop()
 {
@@ -142,6 +201,26 @@ QString EntryTooLargeMessage(const QString& AEntry, qint64 AMaxBytes = TxSheetFi
     return QStringLiteral("表格太大：xlsx文件中的“%1”解压后超过%2MB，软件无法读取。")
         .arg(AEntry)
         .arg(AMaxBytes / (1024 * 1024));
+}
+
+QString SharedTextsTooMuchMessage(qint64 AMaxBytes)
+{
+    return QStringLiteral("表格太大：xlsx文件中的“sharedStrings”里的文字超过软件能容纳的%1MB，软件无法读取。")
+        .arg(AMaxBytes / (1024 * 1024));
+}
+
+// Why a capped part stopped, for the user; empty when it did not.
+QString StopMessage(const TCappedPartInput& AInput, const QString& APart, qint64 AMaxBytes)
+{
+    switch (AInput.Stop()) {
+    case TCappedPartInput::TStop::Part:
+        return EntryTooLargeMessage(APart, AMaxBytes);
+    case TCappedPartInput::TStop::Run:
+        return LongRunMessage(APart);
+    case TCappedPartInput::TStop::None:
+        break;
+    }
+    return QString();
 }
 
 // Whether a cell may be stored: within the columns read, and the table
@@ -323,7 +402,8 @@ bool ReadSheetXml(QuaZipFile& AEntry, const std::vector<TxSheet::TTextRef>& ASha
     const QSet<int>& ADateStyles, bool A1904, const TxSheetLimits& ALimits, TxSheet& ASheet, QString& AError,
     const std::function<void()>& AProgress)
 {
-    QXmlStreamReader xml(&AEntry);
+    TCappedPartInput input(AEntry, ALimits.MaxEntryBytes);
+    QXmlStreamReader xml(&input);
     int rowsSeen = 0;
     int rowIndex = -1;
     bool inRow = false;
@@ -331,10 +411,6 @@ bool ReadSheetXml(QuaZipFile& AEntry, const std::vector<TxSheet::TTextRef>& ASha
     while (!xml.atEnd()) {
         if (NextToken(xml) != QXmlStreamReader::StartElement)
             continue;
-        if (AEntry.pos() > ALimits.MaxEntryBytes) {
-            AError = EntryTooLargeMessage(ASheet.name, ALimits.MaxEntryBytes);
-            return false;
-        }
         if (AProgress && xml.name() == QLatin1String("row") && ++rowsSeen % 4096 == 0)
             AProgress();
         if (xml.name() == QLatin1String("dimension")) {
@@ -414,6 +490,10 @@ bool ReadSheetXml(QuaZipFile& AEntry, const std::vector<TxSheet::TTextRef>& ASha
             if (!PutCell(ASheet, rowIndex, col, cell, AError, ALimits))
                 return Refused(ASheet);
         }
+    }
+    if (input.Stop() != TCappedPartInput::TStop::None) {
+        AError = StopMessage(input, ASheet.name, ALimits.MaxEntryBytes);
+        return Refused(ASheet);
     }
     if (StoppedAtDtd(xml)) {
         AError = DtdMessage(ASheet.name);
@@ -1474,7 +1554,8 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
     {
         QuaZipFile entry;
         if (OpenEntry(zip, QStringLiteral("xl/sharedStrings.xml"), entry, tooLarge, ALimits.MaxEntryBytes)) {
-            QXmlStreamReader xml(&entry);
+            TCappedPartInput input(entry, ALimits.MaxEntryBytes);
+            QXmlStreamReader xml(&input);
             while (!xml.atEnd()) {
                 if (NextToken(xml) == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si")) {
                     // More texts than a readable table can hold cells is no table
@@ -1485,12 +1566,19 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
                                      .arg(ALimits.MaxCells);
                         return false;
                     }
-                    if (entry.pos() > ALimits.MaxEntryBytes)
-                        return entryTooLarge(QStringLiteral("sharedStrings"));
                     shared.push_back(texts.AddText(ReadRichText(xml)));
+                    // Counted as they are kept, not only once a cell uses them.
+                    if (ALimits.MaxHeldBytes > 0 && texts.HeldBytes() > ALimits.MaxHeldBytes) {
+                        AError = SharedTextsTooMuchMessage(ALimits.MaxHeldBytes);
+                        return false;
+                    }
                     if (shared.size() % 4096 == 0)
                         progress.Set(entry.pos(), total);
                 }
+            }
+            if (input.Stop() != TCappedPartInput::TStop::None) {
+                AError = StopMessage(input, QStringLiteral("sharedStrings"), ALimits.MaxEntryBytes);
+                return false;
             }
             if (xml.hasError() || entry.getZipError() != UNZ_OK) {
                 AError = xml.hasError() ? PartError(xml, QStringLiteral("sharedStrings.xml"))

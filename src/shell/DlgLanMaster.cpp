@@ -46,6 +46,12 @@ TDlgSelectNetworkCard::TDlgSelectNetworkCard(QWidget* AOwner)
     setWindowTitle(QStringLiteral("请选择主机网卡"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     resize(591, 254 + 48);
+    lblFound = new QLabel(this);
+    lblFound->setObjectName(QStringLiteral("lblFound"));
+    lblFound->setWordWrap(true);
+    lblFound->setContentsMargins(8, 6, 8, 6);
+    lblFound->setGeometry(0, 0, 591, 48);
+    TControlHelper::SetAlign(lblFound, alTop);
     lvMain = new QTreeWidget(this);
     lvMain->setObjectName(QStringLiteral("lvMain"));
     lvMain->setRootIsDecorated(false);
@@ -92,6 +98,15 @@ void TDlgSelectNetworkCard::Init(const QString& AOldCardName)
         if (card->Description == AOldCardName)
             lvMain->setCurrentItem(item);
     }
+    // The list leaves out the loopback adapter: an empty list alone would say nothing.
+    lblFound->setText(FNetworkCardList.Count() > 0
+            ? QStringLiteral("找到%1块网卡。请选择本机连接局域网（路由器或交换机）的那一块，"
+                             "工作站通过它的IP地址连接本机。")
+                  .arg(FNetworkCardList.Count())
+            : QStringLiteral(
+                "没有找到可以连接局域网的网卡：本机只有回环地址127.0.0.1，工作站无法通过它连接本机。"
+                "请先把电脑连接到路由器或交换机（插好网线，或连上无线网络），"
+                "再在【进销存 › 主机状态】中点击【选择网卡IP】。"));
 }
 
 QString TDlgSelectNetworkCard::SelectedCardName() const

@@ -22,6 +22,9 @@ class TDlgSelectNetworkCard : public TBaseDlgOKCancel {
 public:
     explicit TDlgSelectNetworkCard(QWidget* AOwner = nullptr);
 
+    // What was found: how many adapters, or that there is none but the
+    // loopback one and what to do then.
+    QLabel* lblFound = nullptr;
     // Columns "网卡名称", "当前IP地址", "备注".
     QTreeWidget* lvMain = nullptr;
 

@@ -70,7 +70,9 @@ void TMainFormMaintenance::RegisterMenuFunctions()
 
 void TMainFormMaintenance::StartLanMaster()
 {
-    TWebModuleProcedure::Sub_StartWebServer();
+    // A port in the options that is no port is named, not cut to another.
+    if (!TWebModuleProcedure::Sub_StartWebServer() && !TWebModuleProcedure::StartError().isEmpty())
+        TProcedure::MsgBox(FMainForm, TWebModuleProcedure::StartError(), QStringLiteral("业务端口"), 48);
     const TOptions* options = Options();
     if (options && !TLanMasterUtils::IsExistNetworkAdapter(options->LanMaster.NetworkAdapterName))
         Sub_TrySelectNetworkCard(FMainForm);

@@ -270,6 +270,46 @@ TEST(ChinaAddress, CityFileAddsPlacesAheadOfTheCarriedOnes)
     EXPECT_EQ(without.GetOneWordAddressText(), QString());
 }
 
+// A City.txt of 100,000 places loads whole, in the file's order, ahead of
+// the carried library.
+TEST(ChinaAddress, ALongCityFileLoadsEveryPlace)
+{
+    constexpr int provinces = 20000;
+    constexpr int citiesEach = 5;
+    QByteArray text;
+    text.reserve(4 << 20);
+    for (int p = 0; p < provinces; ++p) {
+        // Of one width: no name is the beginning of another.
+        const QByteArray number = QByteArray::number(p).rightJustified(5, '0');
+        text += "[Prov" + number + "]\r\n";
+        for (int c = 0; c < citiesEach; ++c)
+            text += "City" + number + "x" + QByteArray::number(c) + "=D" + QByteArray::number(c) + "\r\n";
+    }
+    ProgramFolder folder;
+    folder.WriteCityFile(text);
+    TChinaAddressMan man;
+    const TProvinceList& list = man.ProvinceList();
+    ASSERT_GE(list.Count(), provinces);
+    for (const int p : {0, 1, provinces / 2, provinces - 1}) {
+        SCOPED_TRACE(p);
+        const TProvince& province = list.Items(p);
+        EXPECT_EQ(province.ProvinceName, QStringLiteral("Prov%1").arg(p, 5, 10, QLatin1Char('0')));
+        ASSERT_EQ(province.FCities.Count(), citiesEach);
+        for (int c = 0; c < citiesEach; ++c)
+            EXPECT_EQ(province.FCities.Items(c).CityName,
+                QStringLiteral("City%1x%2").arg(p, 5, 10, QLatin1Char('0')).arg(c));
+        EXPECT_EQ(Names(province.FCities.Items(citiesEach - 1).FDistricts),
+            (QStringList {QStringLiteral("D%1").arg(citiesEach - 1), u"其它区"_qs}));
+    }
+    // The carried library follows the file's places.
+    EXPECT_EQ(list.Items(provinces).ProvinceName, u"北京"_qs);
+
+    // The first address recognised finds a place of the file.
+    ASSERT_TRUE(man.DoBreak(u"Prov19999 City19999x3 D3 长江路1号"_qs));
+    EXPECT_EQ(man.Province, u"Prov19999"_qs);
+    EXPECT_EQ(man.City, u"City19999x3"_qs);
+}
+
 TEST(ChinaAddress, LoadingMoreIntoOneManagerLeavesTheSharedLibraryAlone)
 {
     TChinaAddressMan first;

@@ -16,8 +16,11 @@
 #include "utils/system/UiServices.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -29,6 +32,9 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -75,6 +81,78 @@ QString WriteBook(
     };
     EXPECT_TRUE(WriteZipPackage(path, parts));
     return path;
+}
+
+// A one-sheet workbook like WriteBook, its shared texts and sheet written by
+// the writers as they are packed (parts larger than memory cost none).
+QString WriteLargeBook(const QTemporaryDir& ADir, const QString& AName, const TZipPartWriter& AShared,
+    const TZipPartWriter& ASheet)
+{
+    const auto whole = [](const QByteArray& AText) {
+        return [AText](QIODevice& AFile) { return AFile.write(AText) == AText.size(); };
+    };
+    const QString path = ADir.filePath(AName);
+    const QList<QPair<QString, TZipPartWriter>> parts = {
+        {QStringLiteral("xl/workbook.xml"),
+            whole("<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                  "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+            whole("<Relationships><Relationship Id=\"rId1\" "
+                  "Target=\"worksheets/sheet1.xml\"/></Relationships>")},
+        {QStringLiteral("xl/sharedStrings.xml"), AShared},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), ASheet},
+    };
+    EXPECT_TRUE(WriteZipPackageStreamed(path, parts));
+    return path;
+}
+
+// The address import dialog of the benchmarks' child program opens ASheet,
+// which it must refuse: what it told (its stderr) and its peak resident size
+// in KiB (-1 when it did not refuse the sheet or could not run).
+struct TChildRead {
+    QString Told;
+    long PeakKiB = -1;
+};
+
+QString SheetImportChild()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../bench/pp_sheet_import_child"));
+}
+
+TChildRead OpenRefusedInChild(const QString& ASheet)
+{
+    TChildRead read;
+    const QByteArray program = QFile::encodeName(SheetImportChild());
+    const QByteArray sheet = QFile::encodeName(ASheet);
+    int out[2];
+    if (::pipe(out) != 0)
+        return read;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 2);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("address-refused"),
+            const_cast<char*>(sheet.constData()), const_cast<char*>("0"), nullptr};
+        ::execv(program.constData(), argv);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    QByteArray told;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    rusage usage {};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid)
+        return read;
+    read.Told = QString::fromUtf8(told);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        read.PeakKiB = usage.ru_maxrss;
+    return read;
 }
 
 // What the sheet grid and the preview showed when a read began.
@@ -705,4 +783,65 @@ TEST_F(ExpressAddressImportDb, ARefusedOrUnimportedSheetIsGivenBackToTheSystem)
     EXPECT_GT(trimsSoFar, trimsBeforeClose);
     db.CommitTrans();
     EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")), 0);
+}
+
+// Two small workbooks that unpack to far more than they hold: shared texts
+// of about 1 GB in UTF-16 (1,100,000 texts of 480 letters), and a sheet
+// holding 600 MiB of blanks between two cells (under the 1,024 MB unpacked
+// cap). Opened in the address import dialog, each is refused with a reason,
+// and what is held is counted as it is read: the program never passes 1 GiB
+// (its peak read from the child program that opened it).
+TEST(ExpressAddressImportMemory, AWorkbookThatUnpacksToGigabytesIsRefusedWithinAGigabyte)
+{
+    using namespace expressaddressimporttest_detail;
+    if (!QFileInfo::exists(SheetImportChild()))
+        GTEST_SKIP() << "the benchmarks' child is not built: " << SheetImportChild().toStdString();
+    QTemporaryDir dir;
+    const QByteArray text = "<si><t>" + QByteArray(480, 'x') + "</t></si>";
+    const QByteArray oneCell
+        = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>姓名</t></is></c></row>";
+    const auto shared = [&text](QIODevice& AFile) {
+        if (AFile.write("<sst>") != 5)
+            return false;
+        QByteArray chunk;
+        for (int i = 0; i < 1000; ++i)
+            chunk += text;
+        for (int i = 0; i < 1100; ++i)
+            if (AFile.write(chunk) != chunk.size())
+                return false;
+        return AFile.write("</sst>") == 6;
+    };
+    const auto blanks = [&oneCell](QIODevice& AFile) {
+        if (AFile.write(oneCell) != oneCell.size())
+            return false;
+        const QByteArray chunk(1 << 20, ' ');
+        for (int i = 0; i < 600; ++i)
+            if (AFile.write(chunk) != chunk.size())
+                return false;
+        const QByteArray end = "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>张三</t></is></c></row>"
+                               "</sheetData></worksheet>";
+        return AFile.write(end) == end.size();
+    };
+    const auto small = [](const QByteArray& AText) {
+        return [AText](QIODevice& AFile) { return AFile.write(AText) == AText.size(); };
+    };
+    const struct {
+        const char* What;
+        QString Sheet;
+        QString Told;
+    } cases[] = {
+        {"shared texts",
+            WriteLargeBook(dir, u"文字.xlsx"_qs, shared, small(oneCell + "</sheetData></worksheet>")),
+            u"表格太大：xlsx文件中的“sharedStrings”里的文字超过软件能容纳的384MB，软件无法读取。"_qs},
+        {"blanks", WriteLargeBook(dir, u"空白.xlsx"_qs, small("<sst/>"), blanks),
+            u"表格文件中的“Sheet1”里有一段超过16MB的连续文字（或空白）"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_LT(QFileInfo(c.Sheet).size(), 16 << 20);
+        const TChildRead read = OpenRefusedInChild(c.Sheet);
+        EXPECT_TRUE(read.Told.contains(c.Told)) << read.Told.toStdString();
+        ASSERT_GT(read.PeakKiB, 0) << read.Told.toStdString();
+        EXPECT_LT(read.PeakKiB, 1024 * 1024) << "peak " << read.PeakKiB / 1024 << " MiB";
+    }
 }

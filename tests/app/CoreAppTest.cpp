@@ -6,6 +6,7 @@
 #include "app/CommonProcedure.h"
 #include "app/FlashUpdateCommon.h"
 #include "app/RightTimer.h"
+#include "data/FirebirdConnectionParams.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xWin.h"
 
@@ -175,13 +176,16 @@ TEST_F(CoreAppTest, LanClientBusinessPort)
 
 TEST_F(CoreAppTest, LanMasterManualConfig)
 {
+    // Without the file: the server's default administrator password.
     EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterIp(), QString());
-    EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterFbPassword(), QStringLiteral("plumtoast"));
+    EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterFbPassword(),
+        TFirebirdConnectionParams::DefaultAdminPassword());
 
     WriteFile(
         QStringLiteral("ManualConfig_LanMaster.ini"), "[Firebird]\r\nMasterIp= 10.0.0.8 \r\nPassword=  \r\n");
     EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterIp(), QStringLiteral("10.0.0.8"));
-    EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterFbPassword(), QStringLiteral("plumtoast"));
+    EXPECT_EQ(TLanMasterManualConfigUtil::TryReadMasterFbPassword(),
+        TFirebirdConnectionParams::DefaultAdminPassword());
     TApp_LanMaster m;
     m.RefreshMasterIpAddress();
     EXPECT_EQ(m.MasterIpAddress, QStringLiteral("10.0.0.8"));
@@ -192,7 +196,7 @@ TEST_F(CoreAppTest, LanMasterManualConfig)
 
 TEST_F(CoreAppTest, MakerFirebirdPassword)
 {
-    EXPECT_EQ(TCommonProcedure::ReadFirebirdPassword(), QStringLiteral("plumtoast"));
+    EXPECT_EQ(TCommonProcedure::ReadFirebirdPassword(), TFirebirdConnectionParams::DefaultAdminPassword());
     WriteFile(QStringLiteral("ManualConfig_Maker.ini"), "[Firebird]\r\nPassword=abc\r\n");
     EXPECT_EQ(TCommonProcedure::ReadFirebirdPassword(), QStringLiteral("abc"));
 }

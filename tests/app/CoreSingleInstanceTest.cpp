@@ -90,10 +90,14 @@ protected:
         return target;
     }
 
-    QProcess* Start(const QString& AProgram)
+    // AShownMark: the file the program writes its process id to once its
+    // first window is shown.
+    QProcess* Start(const QString& AProgram, const QString& AShownMark = QString())
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!AShownMark.isEmpty())
+            env.insert(QStringLiteral("PP_SHOWN_MARK_FILE"), AShownMark);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         // These programs are killed, maybe while the embedded database holds
@@ -105,6 +109,20 @@ protected:
         EXPECT_TRUE(p->waitForStarted(20000));
         processes.push_back(std::move(p));
         return processes.back().get();
+    }
+
+    // Waits until the process showed its first window (true) or ended.
+    static bool WaitForShown(QProcess* AProcess, const QString& AShownMark)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            QFile mark(AShownMark);
+            if (mark.open(QIODevice::ReadOnly) && mark.readAll().toLongLong() == AProcess->processId())
+                return true;
+            if (AProcess->waitForFinished(50))
+                return false;
+        }
+        return false;
     }
 
     // Waits until the folder's lock is held (or the process ended).
@@ -164,6 +182,44 @@ TEST_F(CoreSingleInstanceProcessTest, OneInstancePerFolder)
     EXPECT_FALSE(TxWin::ExistsMutex(TSingleInstance::MakeMutexName(folderA)));
     QProcess* again = Start(exeA);
     EXPECT_TRUE(WaitForLock(again, folderA)) << again->readAllStandardError().toStdString();
+}
+
+// Folders whose codes agree are still other folders: "kA2" and "kB1" (same
+// length and character sum) and "KA2" (another case) each run their own
+// program; a second start in one of them still ends silently.
+TEST_F(CoreSingleInstanceProcessTest, FoldersWithTheSameCodeRunSideBySide)
+{
+    if (!QFileInfo::exists(BuiltProgram()))
+        GTEST_SKIP() << "the program is not built beside the tests: " << BuiltProgram().toStdString();
+    const QStringList names {QStringLiteral("kA2"), QStringLiteral("kB1"), QStringLiteral("KA2")};
+    QStringList folders;
+    for (const QString& name : names)
+        folders << root.filePath(name) + QLatin1Char('/');
+    ASSERT_EQ(TSingleInstance::MakeMutexCode(folders[0]), TSingleInstance::MakeMutexCode(folders[1]));
+    ASSERT_EQ(TSingleInstance::MakeMutexCode(folders[0]), TSingleInstance::MakeMutexCode(folders[2]));
+
+    QList<QProcess*> running;
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QString mark = root.filePath(QStringLiteral("shown-%1").arg(i));
+        QProcess* p = Start(CopyProgramTo(names[i]), mark);
+        ASSERT_TRUE(WaitForShown(p, mark))
+            << "ended with " << p->exitCode() << ": " << p->readAllStandardError().toStdString();
+        EXPECT_TRUE(TxWin::ExistsMutex(TSingleInstance::MakeMutexName(folders[i])));
+        running << p;
+    }
+    // Each folder's lock is its own.
+    EXPECT_NE(TSingleInstance::MakeMutexName(folders[0]), TSingleInstance::MakeMutexName(folders[1]));
+    EXPECT_NE(TSingleInstance::MakeMutexName(folders[0]), TSingleInstance::MakeMutexName(folders[2]));
+    for (QProcess* p : std::as_const(running))
+        EXPECT_EQ(p->state(), QProcess::Running);
+
+    QProcess* second = Start(folders[1] + QStringLiteral("ParcelPrinter"));
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
+    EXPECT_EQ(running[1]->state(), QProcess::Running);
 }
 
 TEST_F(CoreSingleInstanceProcessTest, ReplacerWithoutWindowEnds)

@@ -118,6 +118,45 @@ TEST_F(DatabaseBackupTest, ExitBackupNamesTheDayAndTimeOfCopying)
         QStringList {QStringLiteral("F:")});
 }
 
+// The exit backup's two folders are compared as the file system names them:
+// folders that differ only in letter case are two places and each gets its
+// copy; a link to the first folder, or the first folder written again, is one.
+TEST_F(DatabaseBackupTest, ExitBackupGoesToEachOfTwoFoldersTheFileSystemTellsApart)
+{
+    const QString usb1 = m_dir.filePath(QStringLiteral("media/usb1"));
+    const QString USB1 = m_dir.filePath(QStringLiteral("media/USB1"));
+    const QString link = m_dir.filePath(QStringLiteral("media/link"));
+    ASSERT_TRUE(QDir().mkpath(usb1));
+    ASSERT_TRUE(QDir().mkpath(USB1));
+    ASSERT_TRUE(QFile::link(usb1, link));
+    const struct {
+        QString Disk2;
+        int Copies;
+    } cases[] = {
+        {USB1, 2},
+        {link, 1},
+        {usb1 + QStringLiteral("/"), 1},
+        {QStringLiteral("E:"), 2},
+    };
+    Backup().ExitingBackupUsed = true;
+    Backup().ExitingBackupDisk1 = usb1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Disk2.toStdString());
+        m_copies.clear();
+        Backup().ExitingBackupDisk2 = c.Disk2;
+        EXPECT_TRUE(TDatabaseBackupProcedure::TryBackup_OnExit(QStringLiteral("退出备份"), 0));
+        ASSERT_EQ(m_copies.size(), c.Copies) << m_copies.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(m_copies[0].startsWith(usb1 + QStringLiteral("/"))) << m_copies[0].toStdString();
+        for (const QString& copy : std::as_const(m_copies))
+            EXPECT_TRUE(QFileInfo(copy).isFile()) << copy.toStdString();
+        if (c.Copies == 2) {
+            EXPECT_FALSE(m_copies[1].startsWith(usb1 + QStringLiteral("/"))) << m_copies[1].toStdString();
+        }
+        for (const QString& copy : std::as_const(m_copies))
+            QFile::remove(copy);
+    }
+}
+
 // The settings name folders: a timed backup writes into the one chosen; one
 // that cannot be written says so each time, and counts the failures in a row.
 TEST_F(DatabaseBackupTest, ATimedBackupGoesToTheChosenFolderOrSaysWhyNot)

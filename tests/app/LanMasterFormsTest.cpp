@@ -95,6 +95,36 @@ TEST_F(AdapterDialogTest, RowsRemarksAndTheQuestionsOfDoubtfulAdapters)
         m_ui.Messages.first().Text, QStringLiteral("该网卡IP地址为0.0.0.0，可能未连接到路由器，要继续吗？"));
 }
 
+// The dialog says what it found: the number of adapters, or, on a machine
+// with only the loopback adapter, that there is none a workstation can
+// reach and what to do; OK then chooses nothing.
+TEST_F(AdapterDialogTest, TheDialogSaysWhatItFoundAlsoWhenItFoundNothing)
+{
+    TDlgSelectNetworkCard some;
+    some.Init(QString());
+    EXPECT_TRUE(some.lblFound->text().startsWith(QStringLiteral("找到3块网卡。")))
+        << some.lblFound->text().toStdString();
+
+    TNetworkCardList::SetAdapterSource([] { return QList<TNetworkCard> {}; });
+    QString found;
+    int rows = -1;
+    bool visible = false;
+    modaldriver::WhenShown<TDlgSelectNetworkCard>([&](TDlgSelectNetworkCard* d) {
+        found = d->lblFound->text();
+        visible = d->lblFound->isVisible() && !d->lblFound->visibleRegion().isEmpty();
+        rows = d->lvMain->topLevelItemCount();
+        d->btnOK->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    EXPECT_EQ(TDlgSelectNetworkCard_UI::Show_ForLanMaster(nullptr, QString()), QString());
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(found.startsWith(QStringLiteral("没有找到可以连接局域网的网卡：本机只有回环地址127.0.0.1")))
+        << found.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("连接到路由器或交换机"))) << found.toStdString();
+}
+
 TEST(LanMasterStatusDialog, ShowsTheServerValuesAndStoresTheDefaultPortAsZero)
 {
     QTemporaryDir dir;

@@ -2,10 +2,12 @@
 // the report timer's rule.
 
 #include "app/App.h"
+#include "app/DatabaseConnect.h"
 #include "app/LanMasterReport.h"
 #include "app/LanMasterServer.h"
 #include "app/Options.h"
 #include "app/Software.h"
+#include "data/FirebirdConnectionParams.h"
 #include "support/FakeHttpServer.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedUi.h"
@@ -473,6 +475,60 @@ protected:
     TOptions m_options;
     ScriptedUi m_ui;
 };
+
+// Without "ManualConfig_LanMaster.ini", or with an empty password in it, the
+// password the master hands its workstations (/FirebirdParams) is the one it
+// connects to its own database with; a password in the file is both.
+TEST_F(LanMasterReportTest, TheMasterHandsOutThePasswordItConnectsWith)
+{
+    const QString manual = m_dir.filePath(QStringLiteral("ManualConfig_LanMaster.ini"));
+    const struct {
+        const char* File; // nullptr: no file
+        QString Password;
+    } cases[] = {
+        {nullptr, TFirebirdConnectionParams::DefaultAdminPassword()},
+        {"[Firebird]\r\nPassword=  \r\n", TFirebirdConnectionParams::DefaultAdminPassword()},
+        {"[Firebird]\r\nPassword=Shop#Pw2\r\n", QStringLiteral("Shop#Pw2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File ? c.File : "no file");
+        QFile::remove(manual);
+        if (c.File)
+            WriteBytes(manual, c.File);
+        EXPECT_EQ(TLanMasterPassword::TryReadMasterFbPassword(), c.Password);
+        TLanMasterHttpServer server;
+        const TLanMasterServerConfig config = TWebModuleProcedure::MakeConfig();
+        ASSERT_TRUE(server.Start(0, config, QHostAddress::LocalHost)) << server.ErrorText().toStdString();
+        auto http = TxIdHttp::CreateIdHttp_1();
+        http->Request().CustomHeaders.append(
+            {QByteArrayLiteral("X-Pairing-Key"), config.PairingKey.toLatin1()});
+        ASSERT_TRUE(http->Get(QStringLiteral("http://127.0.0.1:%1/FirebirdParams").arg(server.Port())));
+        EXPECT_TRUE(http->ResponseBody().endsWith("fbPassword=" + c.Password.toUtf8()))
+            << http->ResponseBody().toStdString();
+    }
+}
+
+// "BusinessPort=70000" in the options file is no port: the master's service
+// is not started on another port (70000 - 65536) but refused, and the
+// refusal names the value.
+TEST_F(LanMasterReportTest, ABusinessPortInTheFileThatIsNoPortIsRefusedAndNamed)
+{
+    const QString ini = m_dir.filePath(QStringLiteral("Options_ParcelPrinter.ini"));
+    for (const char* value : {"70000", "-5"}) {
+        SCOPED_TRACE(value);
+        WriteBytes(ini, QByteArray("[LanMaster]\r\nBusinessPort=") + value + "\r\n");
+        m_options.LoadFromIni(ini);
+        EXPECT_FALSE(TWebModuleProcedure::Sub_StartWebServer());
+        EXPECT_EQ(TWebModuleProcedure::Server(), nullptr);
+        EXPECT_TRUE(TWebModuleProcedure::StartError().contains(QStringLiteral("BusinessPort=%1").arg(value)))
+            << TWebModuleProcedure::StartError().toStdString();
+        EXPECT_TRUE(TWebModuleProcedure::StartError().contains(QStringLiteral("1到65535")));
+    }
+    // The server itself refuses a number that is no port.
+    TLanMasterHttpServer server;
+    EXPECT_FALSE(server.Start(70000, TWebModuleProcedure::MakeConfig(), QHostAddress::LocalHost));
+    EXPECT_FALSE(server.IsActive());
+}
 
 TEST_F(LanMasterReportTest, TheReportCarriesTheSignedJson)
 {

@@ -780,6 +780,44 @@ TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndT
                 QStringLiteral("KY10001 of KY10001 1/3 printed")}));
 }
 
+// "一票多件" with a child template ("…(子单)") of a courier that has no
+// children: the master is printed and kept, and the shop is told in its
+// words that the children were not printed and what to do.
+TEST_F(DirectActionsTest, AChildTemplateWithoutChildrenIsToldInTheShopsWords)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const QString childName = templates.Find_ByTemplateID(templateOf.value(EwbCompany::Ky))->TemplateName
+        + QStringLiteral("(子单)");
+    ExecOrFail(db,
+        QStringLiteral("update t_Bill_Template set TemplateName='%1' where TemplateID=%2")
+            .arg(childName)
+            .arg(templateOf.value(EwbCompany::Yunda)));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+    TFrameEwb frame;
+    frame.SetTemplateID(templateOf.value(EwbCompany::Ky));
+    frame.SetContentRecord(Content(3));
+    frame.cboPayment->setCurrentIndex(frame.cboPayment->findText(QStringLiteral("收方付\\到付")));
+    frame.cboService->setCurrentIndex(0);
+    ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+    modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* d) {
+        d->rbMasterChild->setChecked(true);
+        d->btnOK->click();
+    });
+    EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, true, mmMasterMaster));
+    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 1);
+    EXPECT_EQ(KyCalls("open.api.openCommon.createChildYdCode"), 0);
+    EXPECT_EQ(pdf.jobs.size(), 1);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("子单没有打印"));
+    EXPECT_TRUE(ui.Messages.last().Text.startsWith(
+        QStringLiteral("母单KY10001已经打印，但子单模板“%1”不支持子单，2张子单没有打印。").arg(childName)))
+        << ui.Messages.last().Text.toStdString();
+    EXPECT_FALSE(ui.Messages.last().Text.contains(QStringLiteral("CreateChildAction")));
+}
+
 // Three parcels printed from the frame as three labels: each takes a number
 // of its own; the second label does not print and keeps its number, which
 // the next print for the same receiver takes (after the pending window)

@@ -14,9 +14,11 @@
 #include "data/AnyDBTransaction.h"
 #include "ewb/model/EwbOldRecords.h"
 #include "ewb/screens/CainiaoAccountDialogs.h"
+#include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/EwbSetup.h"
 #include "ewb/screens/FormEwbBillDesigner.h"
 #include "ewb/screens/FrameEwb.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -36,12 +39,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace ewbtrackviewtest {
 
@@ -88,6 +93,48 @@ protected:
     ScriptedUi ui;
     QString picture;
 };
+
+// The success window's "保存图片" over an older file: on a full disk the
+// older file stays whole and the user is told why; with room the label is saved.
+TEST_F(EwbTrackViewTest, TheLabelSavedOnAFullDiskKeepsTheOlderFile)
+{
+    const int id = StoreRecord();
+    TEwbMasterAction_OutputRecord record;
+    record.EwbNo = QStringLiteral("KY20001");
+    record.TrackID = id;
+    record.JpgFilePath = picture;
+    QTemporaryDir dir;
+    const QString older = dir.filePath(QStringLiteral("面单.jpg"));
+    ASSERT_TRUE(filesizelimit::WriteOlderFile(older, "an older label"));
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full disk" : "room");
+        ui.Messages.clear();
+        ui.PathAnswers.enqueue(older);
+        modaldriver::WhenShown<TDlgEwbSuccess>([full](TDlgEwbSuccess* d) {
+            {
+                std::unique_ptr<filesizelimit::FileSizeLimit> limit;
+                if (full)
+                    limit = std::make_unique<filesizelimit::FileSizeLimit>(64);
+                d->btnSaveJpg->click();
+            }
+            d->btnOK->click();
+        });
+        EXPECT_TRUE(TDlgEwbSuccess_UI::Show(nullptr, 880003, {record}, TAddressRecord()));
+        if (full) {
+            EXPECT_EQ(filesizelimit::FileBytes(older), QByteArray("an older label"));
+            ASSERT_EQ(ui.Messages.size(), 1);
+            const QString told = ui.Messages[0].Text;
+            EXPECT_TRUE(told.startsWith(QStringLiteral("图片没有保存："))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("磁盘空间不足"))) << told.toStdString();
+            EXPECT_TRUE(told.endsWith(QStringLiteral("原来的文件保持不变。"))) << told.toStdString();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                QStringList({QStringLiteral("面单.jpg")}));
+        } else {
+            EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+            EXPECT_EQ(QImage(older).size(), QSize(600, 900));
+        }
+    }
+}
 
 // Reached from the record list's "查看/重打": without the embedded browser
 // the view shows the picture and the record's data, and it reopens on the

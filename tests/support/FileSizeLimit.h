@@ -2,6 +2,10 @@
 // A full disk as a test sees it: a resource limit on the size of every file
 // the process writes.
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -30,5 +34,20 @@ private:
     rlimit m_kept {};
     void (*m_signal)(int) = nullptr;
 };
+
+// A file's bytes, to see that one written before stays whole; "<missing>"
+// when it cannot be read.
+inline QByteArray FileBytes(const QString& APath)
+{
+    QFile f(APath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Writes an older file in place of the one a save will replace.
+inline bool WriteOlderFile(const QString& APath, const QByteArray& ABytes)
+{
+    QFile f(APath);
+    return f.open(QIODevice::WriteOnly) && f.write(ABytes) == ABytes.size();
+}
 
 } // namespace filesizelimit

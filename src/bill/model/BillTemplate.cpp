@@ -7,11 +7,13 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "utils/system/ApplicationHelper.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/TextCheckCode.h"
 #include "utils/text/TypedNumber.h"
 #include "utils/text/xStringConvert.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMetaProperty>
 #include <QStringList>
@@ -611,10 +613,12 @@ QString TBillTemplateDB::CheckMessage(TNewTemplateCheck ACheck)
     return QString();
 }
 
-int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues, QString* AError)
+int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues, QString* AError, QString* AWarning)
 {
     if (AError)
         AError->clear();
+    if (AWarning)
+        AWarning->clear();
     if (CheckNewTemplate(AValues) != TNewTemplateCheck::Ok)
         return 0;
     auto t = std::make_unique<TBillTemplate>();
@@ -674,8 +678,10 @@ int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues, QString
     }
     // The paper picture goes with the copy; it is named by the template's ID.
     if (copy && QFile::exists(source.JpgFilePath())) {
-        QFile::remove(t->JpgFilePath());
-        QFile::copy(source.JpgFilePath(), t->JpgFilePath());
+        if (QString reason;
+            !TAtomicFile::CopyFile(source.JpgFilePath(), t->JpgFilePath(), &reason) && AWarning)
+            *AWarning = QStringLiteral("模板“%1”已保存，但背景图片没有复制：\r\n%2\r\n\r\n%3")
+                            .arg(t->TemplateName, QDir::toNativeSeparators(t->JpgFilePath()), reason);
     }
     const int id = t->TemplateID;
     t->BlocksConfig.clear();

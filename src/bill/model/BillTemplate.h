@@ -178,8 +178,10 @@ public:
         TBillTemplate& ATemplate, const QString& AValues, QString& AError);
     // Inserts the template (margins 0, horizontal feed, published now) in one
     // transaction and appends it to the cache; its ID, 0 when refused or
-    // failed (AError, when given, then says why).
-    static int InsertUserTemplate(const TNewBillTemplate& AValues, QString* AError = nullptr);
+    // failed (AError, when given, then says why). A copy stored whose paper
+    // picture could not be copied says so in AWarning.
+    static int InsertUserTemplate(
+        const TNewBillTemplate& AValues, QString* AError = nullptr, QString* AWarning = nullptr);
     // The shop's own templates (IDs from 55550001) may be deleted; the
     // starter and downloaded ones may not, nor the electronic-waybill side's
     // cloud templates, whose IDs lie above the own ones.

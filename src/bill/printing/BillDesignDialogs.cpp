@@ -304,12 +304,15 @@ bool TDlgNewTemplate::CheckAndSave()
         return false;
     }
     QString error;
-    FResultNewTemplateID = TBillTemplateDB::InsertUserTemplate(v, &error);
+    QString warning;
+    FResultNewTemplateID = TBillTemplateDB::InsertUserTemplate(v, &error, &warning);
     if (FResultNewTemplateID <= 0) {
         // What was typed stays, for another try.
         bdd::SaveFailed(error);
         return false;
     }
+    if (!warning.isEmpty())
+        Ui().MessageBox(warning, QString(), MsgFlags::IconWarning);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/CustomControls.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xWin.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 #include "utils/text/xCompare.h"
@@ -975,8 +976,14 @@ bool TFrameBill::Sub_SelectBgPicture()
     const QString target = TCommonProcedure::MakeJpgFilePath(t->TemplateID);
     if (QFileInfo(file).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
         QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        QFile::copy(file, target);
+        // The old picture is replaced only by a whole copy; without one the
+        // template keeps and shows the picture it had.
+        if (QString reason; !TAtomicFile::CopyFile(file, target, &reason)) {
+            (void)BillPanel1->Sheet().LoadJpgFromFile(target);
+            Ui().MessageBox(TAtomicFile::NotSavedText(QStringLiteral("背景图片"), target, reason), QString(),
+                MsgFlags::IconStop);
+            return false;
+        }
     }
     ApplyPanelSize();
     return true;

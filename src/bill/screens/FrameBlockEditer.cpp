@@ -7,6 +7,7 @@
 #include "bill/screens/DlgBlockStyles.h"
 #include "ui/CustomControls.h"
 #include "utils/system/UiServices.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/TypedNumber.h"
 
@@ -815,9 +816,10 @@ bool TFrameBlockEditer::ExportPictureFile()
         QStringLiteral("图片|*.%1").arg(suffix), QString(), QStringLiteral("图片.%1").arg(suffix));
     if (path.isEmpty())
         return false;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size()) {
-        TProcedure::MsgBox(this, QStringLiteral("图片保存失败：%1").arg(f.errorString()), QString(), 16);
+    QString reason;
+    if (!TAtomicFile::WriteBytes(path, b, false, &reason)) {
+        TProcedure::MsgBox(
+            this, TAtomicFile::NotSavedText(QStringLiteral("图片"), path, reason), QString(), 16);
         return false;
     }
     return true;

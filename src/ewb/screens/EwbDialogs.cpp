@@ -10,6 +10,7 @@
 #include "ewb/model/EwbPrintRoad.h"
 #include "ui/LayoutUtils.h"
 #include "utils/system/UiServices.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 #include "utils/text/TypedNumber.h"
@@ -438,10 +439,9 @@ void TDlgEwbSuccess::SaveJpg()
         = Ui().SaveFileDialog(QStringLiteral("保存图片"), QStringLiteral("图片|*.jpg"), QString(), name);
     if (path.isEmpty())
         return;
-    QFile::remove(path);
-    if (!QFile::copy(FEwbRecords.first().JpgFilePath, path))
-        Ui().MessageBoxFor(
-            this, QStringLiteral("图片没有保存：\r\n%1").arg(path), QString(), MsgFlags::IconStop);
+    if (QString reason; !TAtomicFile::CopyFile(FEwbRecords.first().JpgFilePath, path, &reason))
+        Ui().MessageBoxFor(this, TAtomicFile::NotSavedText(QStringLiteral("图片"), path, reason), QString(),
+            MsgFlags::IconStop);
 }
 
 bool TDlgEwbSuccess_UI::Show(QWidget* AOwner, int ATemplateID, const TEwbMasterAction_OutputRecords& ARecords,

@@ -706,8 +706,13 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
             childTemplate = FTemplateID;
         std::unique_ptr<TEwbChildAction> child = TEwbChildActionFactory::CreateChildAction(childTemplate);
         if (!child) {
-            TProcedure::MsgBox(this, QStringLiteral("TEwbChildActionFactory.CreateChildAction 返回nil"),
-                QStringLiteral("调用失败"), 16);
+            // The master is printed and kept; the shop is told what to do for the rest.
+            TProcedure::MsgBox(this,
+                QStringLiteral("母单%1已经打印，但子单模板“%2”不支持子单，%3张子单没有打印。\r\n\r\n"
+                               "请把子单模板换成支持子单的快递公司的模板，再用“补打子单”为这个母单打印子单。")
+                    .arg(master.EwbNo, TEwbTemplateValues::GetTemplateName_ByTemplateID(childTemplate))
+                    .arg(copies - 1),
+                QStringLiteral("子单没有打印"), 16);
             return false;
         }
         child->FCaller = this;

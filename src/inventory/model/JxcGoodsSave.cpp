@@ -9,6 +9,7 @@
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcTable.h"
 #include "utils/system/xFile.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/TypedNumber.h"
 
 #include <QDir>
@@ -34,12 +35,20 @@ QString ApplyPicture(const TJxcGoods& AGoods, const QString& AOldName, TPictureS
     const QString name = TJxcGoodsPictureAccess::MakePictureFileName(AGoods.GoodsID, AChosen);
     const QString target = TJxcGoodsPictureAccess::PicturePath(name);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    TJxcGoodsPictureAccess::TryDeletePictureFile(AOldName);
-    QFile::remove(target);
-    if (!QFile::copy(AChosen, target)) {
-        AWarning = QStringLiteral("商品已保存，但图片复制失败：%1").arg(AChosen);
-        return AOldName == name ? QString() : AOldName;
+    // The stored picture chosen again is already in place.
+    const bool inPlace = QFileInfo::exists(target)
+        && QFileInfo(AChosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath();
+    // The old picture stays until the new one is whole: on a full disk the
+    // record keeps naming a file that is there.
+    QString reason;
+    if (!inPlace && !TAtomicFile::CopyFile(AChosen, target, &reason)) {
+        AWarning = QStringLiteral("商品已保存，但图片没有复制：%1\r\n\r\n%2").arg(AChosen, reason);
+        if (!QFileInfo(AOldName).fileName().isEmpty())
+            AWarning += QStringLiteral("\r\n商品原来的图片保持不变。");
+        return AOldName;
     }
+    if (QFileInfo(AOldName).fileName() != name)
+        TJxcGoodsPictureAccess::TryDeletePictureFile(AOldName);
     return name;
 }
 

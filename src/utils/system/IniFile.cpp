@@ -692,8 +692,7 @@ bool TCustomIniFile::SaveToDisk() const
     // could not be decoded, keeps the original beside it.
     if (!d.convertedFrom.isEmpty() && fi.exists()) {
         const QString backup = d.fileName + QStringLiteral(".bak");
-        QFile::remove(backup);
-        if (!QFile::copy(d.fileName, backup)) {
+        if (!TAtomicFile::CopyFile(d.fileName, backup)) {
             d.lastError = QStringLiteral("无法保留原文件的备份：%1").arg(backup);
             TBasicTextFileLogUtils::WriteToFile_Auto(d.lastError, 0);
             return false;

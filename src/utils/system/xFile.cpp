@@ -97,26 +97,7 @@ bool IsInside(const QString& inner, const QString& outer)
 // keeping the source's permissions and last-write time.
 bool CopyBytes(const QString& src, const QString& dest)
 {
-    const QFileInfo srcInfo(src);
-    if (!srcInfo.isFile() || SameFile(src, dest))
-        return false;
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const auto fill = [&](QFileDevice& out) {
-        constexpr qint64 chunkSize = 1 << 20;
-        while (!in.atEnd()) {
-            const QByteArray chunk = in.read(chunkSize);
-            if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-                return false;
-        }
-        if (!out.flush())
-            return false;
-        out.setPermissions(in.permissions());
-        out.setFileTime(srcInfo.lastModified(), QFileDevice::FileModificationTime);
-        return true;
-    };
-    return TAtomicFile::Write(dest, fill) == TAtomicFile::Result::Written;
+    return !SameFile(src, dest) && TAtomicFile::CopyFile(src, dest);
 }
 
 bool CopyTree(const QString& src, const QString& dest)

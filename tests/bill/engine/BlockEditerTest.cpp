@@ -3,6 +3,7 @@
 #include "bill/screens/DlgBlockStyles.h"
 #include "bill/screens/FrameBlockEditer.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TypedKeys.h"
@@ -17,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -182,11 +184,36 @@ TEST_F(EditerFixture, PictureIsExportedAsItsOwnFile)
     QFile saved(out);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), static_cast<TGraphicBlock_Image*>(Block(2))->FStream);
+    saved.close();
     EXPECT_TRUE(ui.Messages.isEmpty());
 
+    // On a full disk the file exported before stays whole, and the user is told.
+    const QByteArray older("an older export");
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write(older);
+    saved.close();
+    ui.PathAnswers.enqueue(out);
+    {
+        filesizelimit::FileSizeLimit full(16);
+        editer->btnExportImage->click();
+    }
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), older);
+    saved.close();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("图片没有保存：")));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("磁盘空间不足")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(ui.Messages[0].Text.endsWith(QStringLiteral("原来的文件保持不变。")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList({QStringLiteral("in.png"), QStringLiteral("out.png")}));
+    ui.Messages.clear();
+    ui.Dialogs.clear();
+
+    // No picture: no file is asked for.
     editer->btnClearImage->click();
     editer->btnExportImage->click();
-    EXPECT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs.size(), 0);
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("没有图片，请先选择图片！"));
 }

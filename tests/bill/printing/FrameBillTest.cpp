@@ -4,6 +4,7 @@
 #include "bill/printing/BillPrinter.h"
 #include "bill/printing/model/HotData.h"
 
+#include "app/CommonProcedure.h"
 #include "app/Options.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillSheet.h"
@@ -13,6 +14,7 @@
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgBlockStyles.h"
 #include "bill/screens/DlgSelectBillTemplate.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "utils/widgets/xPrinter.h"
@@ -26,6 +28,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +41,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1013,6 +1020,76 @@ TEST_F(FrameBillTest, TypedTemplateAndBlockTextAreStored)
     auto* read = dynamic_cast<TDataBlock*>(sheet.Blocks[0]);
     ASSERT_TRUE(read && read->FField);
     EXPECT_EQ(read->FField->AsString(), QStringLiteral("易碎品 轻放"));
+}
+
+// The paper picture on a full disk: another picture chosen keeps the one the
+// template has, shown and on disk; a copy of the template is stored, and the
+// user hears that its picture was not copied. (The picture is larger than
+// the disk's room; the database file is not.)
+TEST_F(FrameBillTest, APaperPictureOnAFullDiskKeepsTheOldOneAndIsTold)
+{
+    AddTemplate(10, 100, 80, 0, 0);
+    const QString picture = TCommonProcedure::MakeJpgFilePath(10);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(picture).absolutePath()));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture, "JPG"));
+    {
+        QFile grow(picture);
+        ASSERT_TRUE(grow.resize(24 << 20));
+    }
+    ASSERT_LT(QFileInfo(tempDb.path()).size(), 12 << 20);
+    const QByteArray before = [&picture] {
+        QFile f(picture);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QTemporaryDir dir;
+    const QString blue = dir.filePath(QStringLiteral("蓝.jpg"));
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(blue, "JPG"));
+
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(10);
+    ASSERT_EQ(frame.BillPanel1->Sheet().PaperImage().width(), 8);
+    ui.PathAnswers.enqueue(blue);
+    {
+        filesizelimit::FileSizeLimit full(64);
+        frame.Item(QStringLiteral("popSelectBgPicture"))->trigger();
+    }
+    ASSERT_EQ(ui.Messages.size(), 1);
+    QString told = ui.Messages[0].Text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("背景图片没有保存："))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("磁盘空间不足"))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("原来的文件保持不变。"))) << told.toStdString();
+    EXPECT_EQ(frame.BillPanel1->Sheet().PaperImage().width(), 8);
+    {
+        QFile f(picture);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == before);
+    }
+    EXPECT_EQ(QDir(QFileInfo(picture).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+        QStringList({QFileInfo(picture).fileName()}));
+
+    ui.Messages.clear();
+    modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) {
+        typedkeys::Retype(d->EditTemplateName, QStringLiteral("副本"));
+        filesizelimit::FileSizeLimit full(16 << 20);
+        d->btnOK->click();
+    });
+    frame.Item(QStringLiteral("popSaveAsTemplate"))->trigger();
+    EXPECT_EQ(frame.TemplateID(), 55550001);
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                  QStringLiteral("select TemplateName from t_Bill_Template where TemplateID=55550001")),
+        QStringLiteral("副本"));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    told = ui.Messages[0].Text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("模板“副本”已保存，但背景图片没有复制：")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("磁盘空间不足"))) << told.toStdString();
+    EXPECT_EQ(QDir(QFileInfo(picture).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+        QStringList({QFileInfo(picture).fileName()}));
 }
 
 #include "FrameBillTest.moc"

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -251,7 +252,13 @@ TEST(DlgExcelExportTest, AFileThatCannotBeWrittenIsSaidAndLeavesNothingBehind)
             ASSERT_EQ(told.size(), 3) << ui.Messages[0].Text.toStdString();
             EXPECT_EQ(told[0], QStringLiteral("导出失败：无法写入文件！"));
             EXPECT_EQ(told[1], path);
-            EXPECT_FALSE(told[2].trimmed().isEmpty()); // the system's reason
+            // The reason in a shop's words, not the system's or the library's.
+            EXPECT_FALSE(told[2].trimmed().isEmpty());
+            EXPECT_FALSE(told[2].contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << told[2].toStdString();
+            if (c.Full) {
+                EXPECT_TRUE(told[2].contains(QStringLiteral("磁盘空间"))) << told[2].toStdString();
+            }
             EXPECT_FALSE(QFileInfo::exists(path) && !c.Full);
             QFile::remove(ini);
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), before);

@@ -13,6 +13,7 @@
 #include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "support/FailingSave.h"
+#include "support/FileSizeLimit.h"
 #include "support/LongestShop.h"
 #include "support/ModalDriver.h"
 #include "support/PdfPrintTarget.h"
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace orderprintformtest_detail {
@@ -462,6 +464,64 @@ TEST_F(PrintFormDb, ALogoOfAtMost512000BytesIsTakenAndALargerOneRefused)
         if (size > 512000) {
             EXPECT_EQ(ui.Messages.value(0).Caption, QStringLiteral("图片文件过大"));
         }
+    }
+}
+
+// The form's "保存图片" and the logo's "保存图片" on a full disk: the older
+// file of that name stays whole and the user is told why; with room the
+// picture is saved.
+TEST_F(PrintFormDb, PicturesSavedOnAFullDiskKeepTheOlderFile)
+{
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(img.save(logo, "PNG"));
+    const QString older = dir.filePath(QStringLiteral("旧图片.jpg"));
+    const auto saveReport = [this, &form](const QString& ATarget) {
+        ui.PathAnswers.enqueue(ATarget);
+        QTest::mouseClick(form.btnSaveAsJpg, Qt::LeftButton);
+    };
+    const auto saveLogo = [this, &form, &logo](const QString& ATarget) {
+        WhenShown<TDlgFrxCompany>([this, &logo, ATarget](TDlgFrxCompany* d) {
+            const auto button = [d](const QString& AText) {
+                for (QPushButton* b : d->frames[0]->findChildren<QPushButton*>())
+                    if (b->text() == AText)
+                        return b;
+                return static_cast<QPushButton*>(nullptr);
+            };
+            ui.PathAnswers.enqueue(logo);
+            QTest::mouseClick(button(QStringLiteral("选择图片")), Qt::LeftButton);
+            ui.PathAnswers.enqueue(ATarget);
+            QTest::mouseClick(button(QStringLiteral("保存图片")), Qt::LeftButton);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        form.RunNode(form.FindNode(QStringLiteral("公司信息及条款")));
+    };
+    const struct {
+        const char* What;
+        std::function<void(const QString&)> Save;
+    } saves[] = {{"the form's picture", saveReport}, {"the logo", saveLogo}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.What);
+        ASSERT_TRUE(filesizelimit::WriteOlderFile(older, "an older picture"));
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ui.Messages.clear();
+        {
+            filesizelimit::FileSizeLimit full(64);
+            save.Save(older);
+        }
+        EXPECT_EQ(filesizelimit::FileBytes(older), QByteArray("an older picture"));
+        ASSERT_EQ(ui.Messages.size(), 1);
+        const QString told = ui.Messages[0].Text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("图片没有保存："))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("磁盘空间不足"))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("原来的文件保持不变。"))) << told.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+
+        save.Save(older);
+        EXPECT_FALSE(QImage(older).isNull());
     }
 }
 

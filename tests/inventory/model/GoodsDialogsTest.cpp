@@ -19,6 +19,7 @@
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/screens/JxcGoodsDialogs.h"
 #include "support/FakeHttpServer.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
 #include "support/TypedKeys.h"
@@ -487,6 +488,41 @@ TEST_F(GoodsDialogsDb, GoodsPicturesChangeOnlyWhenTheDialogIsConfirmed)
     EXPECT_FALSE(TJxcDlgGoods_UI::Show_ForModify(nullptr, id));
     EXPECT_EQ(shown, QSize(8, 8));
     EXPECT_EQ(QImage(stored).width(), 8);
+
+    // Another picture chosen and confirmed on a disk that fills up before the
+    // copy is whole: the goods is saved, the user is told why the picture was
+    // not, and the record keeps naming the old picture, which is still there.
+    // (The picture is larger than the disk's room; the database file is not.)
+    const QString large = source.filePath("大.jpg");
+    {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(large, "JPG"));
+        QFile grow(large);
+        ASSERT_TRUE(grow.open(QIODevice::Append));
+        ASSERT_TRUE(grow.resize(24 << 20));
+    }
+    ASSERT_LT(QFileInfo(tempDb.path()).size(), 12 << 20);
+    ui.PathAnswers.enqueue(large);
+    modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
+        d->PageControl->setCurrentWidget(d->tsPicture);
+        d->btnSelectPicture->click();
+        filesizelimit::FileSizeLimit full(16 << 20);
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TJxcDlgGoods_UI::Show_ForModify(nullptr, id));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    const QString told = ui.Messages[0].Text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("商品已保存，但图片没有复制："))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("磁盘空间不足"))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("商品原来的图片保持不变。"))) << told.toStdString();
+    EXPECT_EQ(goods.Find_ByGoodsID(id)->PictureFileName, QString("%1.png").arg(id, 5, 10, QChar('0')));
+    EXPECT_EQ(Text(QStringLiteral("select PictureFileName from t_Jxc_Goods where GoodsID=%1").arg(id)),
+        QString("%1.png").arg(id, 5, 10, QChar('0')));
+    EXPECT_EQ(QImage(stored).width(), 8);
+    EXPECT_EQ(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+        QStringList({QFileInfo(stored).fileName()}));
+    ui.Messages.clear();
 
     // Deleted and confirmed: file and name are gone.
     modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {

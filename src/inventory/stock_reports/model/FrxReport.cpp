@@ -1,6 +1,7 @@
 #include "inventory/stock_reports/model/FrxReport.h"
 
 #include "inventory/model/JxcDecimal.h"
+#include "utils/text/AtomicFile.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -468,12 +469,21 @@ QByteArray TfrxPreparedReport::ToJpg() const
     return bytes;
 }
 
-bool TfrxPreparedReport::SaveAsJpg(const QString& AFileName) const
+bool TfrxPreparedReport::SaveAsJpg(const QString& AFileName, QString* AError) const
 {
     const QFileInfo fi(AFileName);
-    if (!QDir().mkpath(fi.absolutePath()))
+    if (!QDir().mkpath(fi.absolutePath())) {
+        if (AError)
+            *AError = QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(fi.absolutePath()));
         return false;
-    return ToImage().save(AFileName, "JPG", 90);
+    }
+    const QByteArray jpg = ToJpg();
+    if (jpg.isEmpty()) {
+        if (AError)
+            *AError = QStringLiteral("单据没有内容，无法生成图片。");
+        return false;
+    }
+    return TAtomicFile::WriteBytes(AFileName, jpg, false, AError);
 }
 
 QStringList TfrxPreparedReport::Texts() const

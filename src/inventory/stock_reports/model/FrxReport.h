@@ -160,8 +160,9 @@ public:
     QImage ToImage(double ADpi = 96) const;
     // That picture as JPEG bytes, quality 90.
     QByteArray ToJpg() const;
-    // Creates the folder when missing.
-    [[nodiscard]] bool SaveAsJpg(const QString& AFileName) const;
+    // Creates the folder when missing; an older file is replaced only by a
+    // whole picture. `AError` gets why it was not saved.
+    [[nodiscard]] bool SaveAsJpg(const QString& AFileName, QString* AError = nullptr) const;
     // The texts in printing order (one line each), for checks and searches.
     QStringList Texts() const;
 };

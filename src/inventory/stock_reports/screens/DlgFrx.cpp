@@ -3,6 +3,7 @@
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/stock_reports/model/FrxReport.h"
 #include "utils/system/UiServices.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
@@ -481,9 +482,9 @@ TFrameFrxCompany::TFrameFrxCompany(QWidget* AParent)
             QStringLiteral("All Files(*.*)|*.*"), QString(), QStringLiteral("logo.jpg"));
         if (f.isEmpty())
             return;
-        QFile out(f);
-        if (!out.open(QIODevice::WriteOnly) || out.write(Logo) != Logo.size())
-            Ui().MessageBoxFor(this, QStringLiteral("图片保存失败：%1").arg(out.errorString()),
+        QString reason;
+        if (!TAtomicFile::WriteBytes(f, Logo, false, &reason))
+            Ui().MessageBoxFor(this, TAtomicFile::NotSavedText(QStringLiteral("图片"), f, reason),
                 QStringLiteral("提示"), MsgFlags::IconStop);
     });
 }

@@ -6,6 +6,7 @@
 #include "inventory/stock_reports/screens/DlgFrx.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "utils/system/UiServices.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/widgets/xPrinter.h"
 
 #include <QApplication>
@@ -159,9 +160,9 @@ bool TFrameOrderReport::Sub_SaveJpgToFile()
             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), Report.MakeJpgFileName());
     if (f.isEmpty())
         return false;
-    if (!Preview1->Report().SaveAsJpg(f)) {
-        Ui().MessageBoxFor(
-            this, QStringLiteral("图片保存失败！"), QStringLiteral("提示"), MsgFlags::IconStop);
+    if (QString reason; !Preview1->Report().SaveAsJpg(f, &reason)) {
+        Ui().MessageBoxFor(this, TAtomicFile::NotSavedText(QStringLiteral("图片"), f, reason),
+            QStringLiteral("提示"), MsgFlags::IconStop);
         return false;
     }
     TProcedure::ShowHintText(Preview1, QStringLiteral("图片保存成功。"), MsgFlags::IconInformation, 1500);
