@@ -381,7 +381,11 @@ void TBaseFormPrintExpressBatch::btnPrintMoreClick()
         return;
     if (nothingToPrint()) // skipping may have been switched on in the dialog
         return;
+    if (!CheckRowsReadable(CurrentRow(), bill->Batch_IngorePrinted))
+        return;
+    frmExpress->SetUnreadableAnswered(true);
     const int printed = PrintRows(CurrentRow(), bill->Batch_PrintCountOnce, bill->Batch_IngorePrinted);
+    frmExpress->SetUnreadableAnswered(false);
     TProcedure::MsgBox(this, TExpressBatchPrint::SummaryText(printed), QString(), MsgFlags::IconInformation);
 }
 
@@ -406,6 +410,22 @@ bool TBaseFormPrintExpressBatch::CheckRowsPrintedToday(int AFromRow, bool ASkipP
         return true;
     }
     return answer == MsgFlags::ResultNo;
+}
+
+bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrinted)
+{
+    const int current = CurrentRow();
+    QStringList names;
+    for (int row = qMax(0, AFromRow); row < RowCount(); ++row) {
+        if (ASkipPrinted && IsRowPrinted(row))
+            continue;
+        GoToRow(row);
+        for (const QString& name : frmExpress->UnreadableTexts())
+            if (!names.contains(name))
+                names << name;
+    }
+    Navigate(current);
+    return TFrameBillForBusiness::AskPrintUnreadable(names);
 }
 
 TExpressBatchSteps TBaseFormPrintExpressBatch::RowSteps() const

@@ -110,6 +110,9 @@ protected:
     // Rows about to print whose receivers already have a print today:
     // asked about first. False stops the batch.
     bool CheckRowsPrintedToday(int AFromRow, bool ASkipPrinted);
+    // Rows about to print with a text too small to read on the paper: the
+    // fields named once for the whole batch. False stops it.
+    bool CheckRowsReadable(int AFromRow, bool ASkipPrinted);
     QToolButton* AddToolButton(const QString& AName, const QString& ACaption, std::function<void()> AClick);
     void Navigate(int ARow);
 };
