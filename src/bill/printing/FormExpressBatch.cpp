@@ -10,6 +10,7 @@
 #include "bill/printing/ExpressImportHooks.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressP2.h"
+#include "bill/printing/model/BillPartyFields.h"
 #include "bill/printing/model/ExpressBatchDone.h"
 #include "bill/screens/BillPanel.h"
 #include "data/DataSet.h"
@@ -475,6 +476,12 @@ TFormPrintExpressForP1::TFormPrintExpressForP1(TFormExpressP1* AList)
     , FList(AList)
 {
     setObjectName(QStringLiteral("FormPrintExpressForP1"));
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnBestTemplates")))
+        b->setText(QStringLiteral("常用快递"));
+    // The rows' receivers are shown, never remembered as the template's own.
+    frmExpress->SetBatchRowFields(
+        TBillPartyFields::RecordFieldNames(frmExpress->BillPanel1->Sheet(), TBillParty::Receiver)
+        << TFrameBillWithAddress::MarkFieldName);
     Navigate(std::max(0, FList->SelectedRow()));
     RefreshNavBar();
 }
