@@ -416,7 +416,11 @@ bool TBaseFormPrintExpressBatch::CheckRowsPrintedToday(int AFromRow, bool ASkipP
 bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrinted)
 {
     const int current = CurrentRow();
+    ShowPrintingPanel(true);
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
     QStringList names;
+    int checked = 0;
     for (int row = qMax(0, AFromRow); row < RowCount(); ++row) {
         if (ASkipPrinted && IsRowPrinted(row))
             continue;
@@ -424,9 +428,29 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
         for (const QString& name : frmExpress->UnreadableTexts())
             if (!names.contains(name))
                 names << name;
+        ++checked;
+        if (sinceRepaint.elapsed() >= 100) {
+            sinceRepaint.restart();
+            pnlPrinting->setText(QStringLiteral("正在检查第%1个快递...").arg(checked));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
     }
+    ShowPrintingPanel(false);
     Navigate(current);
     return TFrameBillForBusiness::AskPrintUnreadable(names);
+}
+
+void TBaseFormPrintExpressBatch::ShowPrintingPanel(bool AShow)
+{
+    pnlToolbar->setEnabled(!AShow);
+    if (!AShow) {
+        pnlPrinting->hide();
+        return;
+    }
+    pnlPrinting->setText(QStringLiteral("正在打印 ..."));
+    pnlPrinting->move((width() - pnlPrinting->width()) / 2, int(0.4 * (height() - pnlPrinting->height())));
+    pnlPrinting->raise();
+    pnlPrinting->show();
 }
 
 TExpressBatchSteps TBaseFormPrintExpressBatch::RowSteps() const
@@ -439,10 +463,7 @@ TExpressBatchSteps TBaseFormPrintExpressBatch::RowSteps() const
 
 int TBaseFormPrintExpressBatch::PrintRows(int ARow, int APauseEvery, bool ASkipPrinted)
 {
-    pnlPrinting->move((width() - pnlPrinting->width()) / 2, int(0.4 * (height() - pnlPrinting->height())));
-    pnlPrinting->raise();
-    pnlPrinting->show();
-    pnlToolbar->setEnabled(false);
+    ShowPrintingPanel(true);
     TExpressBatchSteps steps = RowSteps();
     steps.ShowRow = [this](int ARowNo) {
         if (ARowNo != CurrentRow())
@@ -463,8 +484,7 @@ int TBaseFormPrintExpressBatch::PrintRows(int ARow, int APauseEvery, bool ASkipP
     steps.MarkPrinted = [this](int ARowNo) { MarkRowPrinted(ARowNo); };
     steps.Pause = [this](int AStart, int AEnd) { return TDlgPrintExpressPause_UI::Show(this, AStart, AEnd); };
     const int printed = TExpressBatchPrint::Run(ARow, APauseEvery, ASkipPrinted, steps);
-    pnlToolbar->setEnabled(true);
-    pnlPrinting->hide();
+    ShowPrintingPanel(false);
     RefreshNavBar();
     return printed;
 }
