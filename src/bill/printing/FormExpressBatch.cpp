@@ -10,6 +10,7 @@
 #include "bill/printing/ExpressImportHooks.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressP2.h"
+#include "bill/printing/model/BillPartyFields.h"
 #include "bill/printing/model/ExpressBatchDone.h"
 #include "bill/screens/BillPanel.h"
 #include "data/DataSet.h"
@@ -381,7 +382,11 @@ void TBaseFormPrintExpressBatch::btnPrintMoreClick()
         return;
     if (nothingToPrint()) // skipping may have been switched on in the dialog
         return;
+    if (!CheckRowsReadable(CurrentRow(), bill->Batch_IngorePrinted))
+        return;
+    frmExpress->SetUnreadableAnswered(true);
     const int printed = PrintRows(CurrentRow(), bill->Batch_PrintCountOnce, bill->Batch_IngorePrinted);
+    frmExpress->SetUnreadableAnswered(false);
     TProcedure::MsgBox(this, TExpressBatchPrint::SummaryText(printed), QString(), MsgFlags::IconInformation);
 }
 
@@ -408,6 +413,46 @@ bool TBaseFormPrintExpressBatch::CheckRowsPrintedToday(int AFromRow, bool ASkipP
     return answer == MsgFlags::ResultNo;
 }
 
+bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrinted)
+{
+    const int current = CurrentRow();
+    ShowPrintingPanel(true);
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    QStringList names;
+    int checked = 0;
+    for (int row = qMax(0, AFromRow); row < RowCount(); ++row) {
+        if (ASkipPrinted && IsRowPrinted(row))
+            continue;
+        GoToRow(row);
+        for (const QString& name : frmExpress->UnreadableTexts())
+            if (!names.contains(name))
+                names << name;
+        ++checked;
+        if (sinceRepaint.elapsed() >= 100) {
+            sinceRepaint.restart();
+            pnlPrinting->setText(QStringLiteral("正在检查第%1个快递...").arg(checked));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    ShowPrintingPanel(false);
+    Navigate(current);
+    return TFrameBillForBusiness::AskPrintUnreadable(names);
+}
+
+void TBaseFormPrintExpressBatch::ShowPrintingPanel(bool AShow)
+{
+    pnlToolbar->setEnabled(!AShow);
+    if (!AShow) {
+        pnlPrinting->hide();
+        return;
+    }
+    pnlPrinting->setText(QStringLiteral("正在打印 ..."));
+    pnlPrinting->move((width() - pnlPrinting->width()) / 2, int(0.4 * (height() - pnlPrinting->height())));
+    pnlPrinting->raise();
+    pnlPrinting->show();
+}
+
 TExpressBatchSteps TBaseFormPrintExpressBatch::RowSteps() const
 {
     TExpressBatchSteps steps;
@@ -418,10 +463,7 @@ TExpressBatchSteps TBaseFormPrintExpressBatch::RowSteps() const
 
 int TBaseFormPrintExpressBatch::PrintRows(int ARow, int APauseEvery, bool ASkipPrinted)
 {
-    pnlPrinting->move((width() - pnlPrinting->width()) / 2, int(0.4 * (height() - pnlPrinting->height())));
-    pnlPrinting->raise();
-    pnlPrinting->show();
-    pnlToolbar->setEnabled(false);
+    ShowPrintingPanel(true);
     TExpressBatchSteps steps = RowSteps();
     steps.ShowRow = [this](int ARowNo) {
         if (ARowNo != CurrentRow())
@@ -442,8 +484,7 @@ int TBaseFormPrintExpressBatch::PrintRows(int ARow, int APauseEvery, bool ASkipP
     steps.MarkPrinted = [this](int ARowNo) { MarkRowPrinted(ARowNo); };
     steps.Pause = [this](int AStart, int AEnd) { return TDlgPrintExpressPause_UI::Show(this, AStart, AEnd); };
     const int printed = TExpressBatchPrint::Run(ARow, APauseEvery, ASkipPrinted, steps);
-    pnlToolbar->setEnabled(true);
-    pnlPrinting->hide();
+    ShowPrintingPanel(false);
     RefreshNavBar();
     return printed;
 }
@@ -455,6 +496,12 @@ TFormPrintExpressForP1::TFormPrintExpressForP1(TFormExpressP1* AList)
     , FList(AList)
 {
     setObjectName(QStringLiteral("FormPrintExpressForP1"));
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("btnBestTemplates")))
+        b->setText(QStringLiteral("常用快递"));
+    // The rows' receivers are shown, never remembered as the template's own.
+    frmExpress->SetBatchRowFields(
+        TBillPartyFields::RecordFieldNames(frmExpress->BillPanel1->Sheet(), TBillParty::Receiver)
+        << TFrameBillWithAddress::MarkFieldName);
     Navigate(std::max(0, FList->SelectedRow()));
     RefreshNavBar();
 }

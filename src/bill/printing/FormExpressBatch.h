@@ -110,6 +110,12 @@ protected:
     // Rows about to print whose receivers already have a print today:
     // asked about first. False stops the batch.
     bool CheckRowsPrintedToday(int AFromRow, bool ASkipPrinted);
+    // Rows about to print with a text too small to read on the paper: the
+    // fields named once for the whole batch. False stops it.
+    bool CheckRowsReadable(int AFromRow, bool ASkipPrinted);
+    // The panel over the waybill while a batch is checked or printed; the
+    // toolbar takes no click meanwhile.
+    void ShowPrintingPanel(bool AShow);
     QToolButton* AddToolButton(const QString& AName, const QString& ACaption, std::function<void()> AClick);
     void Navigate(int ARow);
 };

@@ -25,6 +25,27 @@ bool TFrameBillForBusiness::PrintDocument_Manual()
     return PrintDocument(copies);
 }
 
+QStringList TFrameBillForBusiness::UnreadableTexts()
+{
+    TBill* bill = CurrentBill();
+    TBillTemplate* t = nullptr;
+    FindAndReload(TemplateID(), t);
+    if (!bill || !t)
+        return {};
+    return TBillPageSetup::Make(*t, *bill).UnreadableTexts(BillPanel1->Sheet());
+}
+
+bool TFrameBillForBusiness::AskPrintUnreadable(const QStringList& ANames)
+{
+    return ANames.isEmpty()
+        || Ui().MessageBox(
+               QStringLiteral("“%1”的内容太长，纸边放不下，只能印成很小的字（小于6磅），可能看不清。"
+                              "\n\n请缩短内容或调大模板中的方框。仍然打印吗？")
+                   .arg(ANames.join(QStringLiteral("”、“"))),
+               QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+        == MsgFlags::ResultYes;
+}
+
 bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
 {
     TBill* bill = CurrentBill();
@@ -39,15 +60,9 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     if (!ConfirmBeforePrint())
         return false;
     // A text the paper's edge keeps from growing prints whole but too small
-    // to read: the user says whether it goes out so.
-    const QStringList unreadable = TBillPageSetup::Make(*t, *bill).UnreadableTexts(BillPanel1->Sheet());
-    if (!unreadable.isEmpty()
-        && Ui().MessageBox(
-               QStringLiteral("“%1”的内容太长，纸边放不下，只能印成很小的字（小于6磅），可能看不清。"
-                              "\n\n请缩短内容或调大模板中的方框。仍然打印吗？")
-                   .arg(unreadable.join(QStringLiteral("”、“"))),
-               QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
-            != MsgFlags::ResultYes)
+    // to read: the user says whether it goes out so (a batch asks once for
+    // all its rows before its first one).
+    if (!FUnreadableAnswered && !AskPrintUnreadable(UnreadableTexts()))
         return false;
     TBillPrintJob job(BillPanel1->Sheet(), *t, *bill);
     job.Sender = SenderAddressRecord();

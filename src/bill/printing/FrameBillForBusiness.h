@@ -18,6 +18,14 @@ public:
     bool PrintDocument_Manual();
     // One copy without a dialog (quick print, batches, courier actions).
     Q_INVOKABLE bool PrintDocument_Silent() { return PrintDocument(1); }
+    // The fields whose text, as the frame holds it now, the paper's edge
+    // keeps so small (under 6 pt) that it cannot be read.
+    QStringList UnreadableTexts();
+    // Names those fields and asks whether to print all the same; true
+    // without a question when there are none.
+    static bool AskPrintUnreadable(const QStringList& ANames);
+    // A batch asked once for all its rows: its prints ask no more.
+    void SetUnreadableAnswered(bool AValue) { FUnreadableAnswered = AValue; }
 
 protected:
     // The paper road: without bill kind or template false; the PDF folder and
@@ -35,4 +43,7 @@ protected:
     // After each printed copy and its record (0: none), before the package
     // number moves on.
     virtual void AfterCopyPrinted(int) { }
+
+private:
+    bool FUnreadableAnswered = false;
 };

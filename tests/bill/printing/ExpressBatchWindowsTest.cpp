@@ -8,6 +8,7 @@
 #include "app/Software.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillSheet.h"
+#include "bill/model/BillTemplate.h"
 #include "bill/model/Block.h"
 #include "bill/model/DrawParams.h"
 #include "bill/screens/BillPanel.h"
@@ -686,4 +687,34 @@ TEST_F(ExpressBatchWindowsTest, TheBatchWindowStoresOnlyADesignTheUserMovedThere
     EXPECT_TRUE(lineOf(t.BlocksConfig, "收件人姓名").contains(QStringLiteral("[LeftMM=132]")))
         << lineOf(t.BlocksConfig, "收件人姓名").toStdString();
     EXPECT_TRUE(lineOf(t.BlocksConfig, "收件详细地址").contains(QStringLiteral("[LeftMM=132]")));
+}
+
+// Opening the fixed-format batch window and stepping through its rows
+// shows each receiver on the waybill; closing it again stores none of them
+// as the template's remembered values.
+TEST_F(ExpressBatchWindowsTest, TheFixedFormatWindowRemembersNoRowItOnlyShowed)
+{
+    const auto remembered = [] {
+        TBillTemplate t;
+        EXPECT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(77));
+        return t.LastInnerValues;
+    };
+    TFormExpressP1 list;
+    for (const char* n : Names)
+        list.Rows << TExpressP1Row {
+            TExpressP1_Address {QString::fromUtf8(n), QStringLiteral("北京市朝阳区一号"), {}, {}, {}}, false};
+    list.DisplayAll();
+    list.SetIsOpened(true);
+    list.SelectRow(0);
+    modaldriver::WhenShown<TFormPrintExpressForP1>([](TFormPrintExpressForP1* w) {
+        EXPECT_EQ(w->frmExpress->_ReceiverName(), QStringLiteral("甲一"));
+        w->btnNext->click();
+        EXPECT_EQ(w->frmExpress->_ReceiverName(), QStringLiteral("乙二"));
+        w->btnClose->click();
+    });
+    list.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+    // The send time the waybill starts with is the window's own.
+    const QString after = remembered();
+    for (const QString& row : {QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("朝阳区")})
+        EXPECT_FALSE(after.contains(row)) << after.toStdString();
 }

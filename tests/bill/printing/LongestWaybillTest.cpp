@@ -68,6 +68,22 @@ protected:
         db.CommitTrans();
         return v;
     }
+    // Typed key by key into the current row's cell of the column AField:
+    // the first key opens the cell's editor with what it types, Enter keeps it.
+    static void TypeIntoCell(TDBGridEh* AGrid, const char* AField, const QString& AText)
+    {
+        const int section = AGrid->SectionOfColumn(AGrid->FieldColumn(QLatin1String(AField)));
+        AGrid->setCurrentIndex(AGrid->model()->index(AGrid->currentIndex().row(), section));
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, AText.left(1));
+        QApplication::sendEvent(AGrid, &first);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(AGrid->isAncestorOf(editor));
+        typedkeys::Keys(editor, AText.mid(1));
+        EXPECT_EQ(editor->text().toStdString(), AText.toStdString());
+        typedkeys::Enter(editor);
+        QApplication::processEvents(); // the delegate commits on the next turn
+    }
     int LastTrackID()
     {
         db.ClearSqlTextAndParams();
@@ -209,23 +225,11 @@ TEST_F(LongestWaybillTest, ABatchRowTypedToTheRecordsWidthsPrintsAsTyped)
         form.resize(1100, 700);
         form.show();
         QApplication::processEvents();
-        TDBGridEh* grid = form.frmGrid->Grid;
         form.findChild<QToolButton*>(QStringLiteral("btnAdd"))->click();
-        ASSERT_TRUE(grid->currentIndex().isValid());
+        ASSERT_TRUE(form.frmGrid->Grid->currentIndex().isValid());
         for (const TValue& v : typed) {
             SCOPED_TRACE(v.Field);
-            const int section = grid->SectionOfColumn(grid->FieldColumn(QLatin1String(v.Field)));
-            grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), section));
-            // The first key opens the cell's editor with what it types.
-            QKeyEvent first(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, v.Text.left(1));
-            QApplication::sendEvent(grid, &first);
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            ASSERT_NE(editor, nullptr);
-            ASSERT_TRUE(grid->isAncestorOf(editor));
-            typedkeys::Keys(editor, v.Text.mid(1));
-            EXPECT_EQ(editor->text().toStdString(), v.Text.toStdString());
-            typedkeys::Enter(editor);
-            QApplication::processEvents(); // the delegate commits on the next turn
+            TypeIntoCell(form.frmGrid->Grid, v.Field, v.Text);
         }
         TFormPrintExpressForP2 window(&form);
         window.Init(form.frmGrid, form.frmTree);
@@ -289,4 +293,62 @@ TEST_F(LongestWaybillTest, ATextThePapersEdgeKeepsUnreadableIsNamedBeforeItPrint
         EXPECT_EQ(pdf.jobs.size(), answer == MsgFlags::ResultYes ? 1 : 0);
     }
     EXPECT_TRUE(longestshop::Squeezed(PdfText(pdf.FilePath(1))).contains(longestshop::Squeezed(address)));
+}
+
+// The free-format batch on the short paper: the first row's address fits,
+// the next two are too long for the box at the paper's foot. "批量打印快递单"
+// names the field once for the whole batch, before any row prints or is
+// recorded: "否" prints and stores nothing, "是" prints every row without
+// asking again.
+TEST_F(LongestWaybillTest, ABatchNamesATextTooSmallToReadOnceBeforeItsFirstRow)
+{
+    QTemporaryDir files;
+    TExpressP2Files::Folder() = files.path() + QLatin1Char('/');
+    AddTemplate(78, 100, 22, 0, 0, 1001, QStringLiteral("窄快递"));
+    names.Find_ByBillID(1001)->LastTemplateID = 78;
+    const QString longAddress = longestshop::Text(u"幸福路"_qs, TExpressTrack::AddressLength);
+    const QStringList addresses = {u"幸福路5号"_qs, longAddress, longAddress};
+    {
+        TFormExpressP2 form;
+        form.resize(1100, 700);
+        form.show();
+        QApplication::processEvents();
+        for (int i = 0; i < addresses.size(); ++i) {
+            form.findChild<QToolButton*>(QStringLiteral("btnAdd"))->click();
+            TypeIntoCell(form.frmGrid->Grid, "ReceiverName", QStringLiteral("收件人%1").arg(i + 1));
+            TypeIntoCell(form.frmGrid->Grid, "ReceiverDetailedAddress", addresses[i]);
+        }
+        form.frmGrid->FDataSet->First();
+        TFormPrintExpressForP2 window(&form);
+        window.Init(form.frmGrid, form.frmTree);
+        TDataBlock* b = window.frmExpress->BillPanel1->Sheet().AddBlock_ByFieldName(u"收件详细地址"_qs);
+        ASSERT_NE(b, nullptr);
+        b->SetBounds(QRect(10, 60, 150, 20));
+
+        for (const int answer : {MsgFlags::ResultNo, MsgFlags::ResultYes}) {
+            SCOPED_TRACE(answer);
+            ui.Messages.clear();
+            ui.MessageAnswers.enqueue(answer);
+            const int jobsBefore = int(pdf.jobs.size());
+            modaldriver::WhenShown<TDlgSelectBatchPrinter>([&](TDlgSelectBatchPrinter* d) {
+                d->SetOneCount(9999);
+                d->btnOK->click();
+            });
+            window.btnPrintMore->click();
+            QStringList asked;
+            for (const auto& m : ui.Messages)
+                if (m.Text.contains(u"6磅"_qs))
+                    asked << m.Text;
+            ASSERT_EQ(asked.size(), 1) << asked.join(u"\n"_qs).toStdString();
+            EXPECT_TRUE(asked.first().contains(u"“收件详细地址”"_qs)) << asked.first().toStdString();
+            EXPECT_EQ(int(pdf.jobs.size()) - jobsBefore, answer == MsgFlags::ResultYes ? 3 : 0);
+            db.ClearSqlTextAndParams();
+            const int tracks
+                = db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt();
+            db.CommitTrans();
+            EXPECT_EQ(tracks, answer == MsgFlags::ResultYes ? 3 : 0);
+        }
+    }
+    TExpressP2Files::Folder().clear();
+    EXPECT_TRUE(longestshop::Squeezed(PdfText(pdf.FilePath(3))).contains(longestshop::Squeezed(longAddress)));
 }

@@ -187,3 +187,29 @@ void TBillPartyFields::SetRecord(TBillSheet& ASheet, TBillParty AParty, const TA
     set(n.Person + QStringLiteral("公司姓名电话"), ARecord.ToEwbString3_CompanyNamePhone());
     set(n.Person + QStringLiteral("公司姓名电话地址"), ARecord.ToEwbString4_CompanyNamePhoneAddress());
 }
+
+QStringList TBillPartyFields::WrittenFieldNames(
+    const TBillFieldList& AFields, const std::function<void(TBillSheet&)>& AWrite)
+{
+    // Every field of a copy marked, then written: what changed is written.
+    const QString unset(QChar(0xFFFF));
+    TBillSheet copy;
+    for (int i = 0; i < AFields.Count(); ++i) {
+        auto f = std::make_unique<TBillField_String>();
+        f->FieldName = AFields[i]->FieldName;
+        f->FDataString = unset;
+        copy.Fields.Add(std::move(f));
+    }
+    AWrite(copy);
+    QStringList names;
+    for (int i = 0; i < copy.Fields.Count(); ++i)
+        if (copy.Fields[i]->FDataString != unset && !copy.Fields[i]->FieldName.isEmpty())
+            names << copy.Fields[i]->FieldName;
+    return names;
+}
+
+QStringList TBillPartyFields::RecordFieldNames(const TBillSheet& ASheet, TBillParty AParty)
+{
+    return WrittenFieldNames(
+        ASheet.Fields, [AParty](TBillSheet& ACopy) { SetRecord(ACopy, AParty, TAddressRecord()); });
+}

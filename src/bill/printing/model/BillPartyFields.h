@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class TBillFieldList;
 class TBillSheet;
 
 enum class TBillParty { Sender, Receiver };
@@ -36,4 +37,9 @@ public:
     // Every field of the record; the caller repaints.
     static void SetRecord(TBillSheet& ASheet, TBillParty AParty, const TAddressRecord& ARecord,
         const std::function<void()>& AAfterParts = {});
+    // The fields of AFields that AWrite writes into a sheet holding them.
+    static QStringList WrittenFieldNames(
+        const TBillFieldList& AFields, const std::function<void(TBillSheet&)>& AWrite);
+    // The fields of ASheet that SetRecord writes for the party.
+    static QStringList RecordFieldNames(const TBillSheet& ASheet, TBillParty AParty);
 };

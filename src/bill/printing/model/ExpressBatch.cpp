@@ -754,21 +754,8 @@ QStringList TExpressP2RowFill::WrittenFieldNames(TDataSet& ADataSet, const TBill
 {
     if (!ADataSet.Active() || ADataSet.IsEmpty())
         return {};
-    // Every field of a copy marked, the row written: what changed is written.
-    const QString unset(QChar(0xFFFF));
-    TBillSheet copy;
-    for (int i = 0; i < AFields.Count(); ++i) {
-        auto f = std::make_unique<TBillField_String>();
-        f->FieldName = AFields[i]->FieldName;
-        f->FDataString = unset;
-        copy.Fields.Add(std::move(f));
-    }
-    Write(ADataSet, copy);
-    QStringList names;
-    for (int i = 0; i < copy.Fields.Count(); ++i)
-        if (copy.Fields[i]->FDataString != unset && !copy.Fields[i]->FieldName.isEmpty())
-            names << copy.Fields[i]->FieldName;
-    return names;
+    return TBillPartyFields::WrittenFieldNames(
+        AFields, [&ADataSet](TBillSheet& ACopy) { Write(ADataSet, ACopy); });
 }
 
 // ---------------------------------------------------------------- shop address
