@@ -304,11 +304,14 @@ TEST_F(PrintFormDb, ReportSettingNumbersAreTakenAsTypedOrNamed)
     const Case cases[] = {
         {TopMargin, "12abc", "上边距“12abc”不是数字，请重新输入。", 10},
         {TopMargin, "15.5", "", 15.5},
+        {TopMargin, "-5", "上边距“-5”不能为负数，请重新输入。", 10},
         {HeaderHeight, "0,8", "标题行高度“0,8”不是数字，请重新输入。", 0.6},
         {HeaderHeight, "0.9", "", 0.9},
         {SpaceRows, "3行", "空白行数量“3行”不是数字，请重新输入。", 0},
         {SpaceRows, "3", "", 3},
+        {SpaceRows, "500", "空白行数量“500”超出范围，只能在0到200之间，请重新输入。", 0},
         {ColumnWidth, "2厘米", "宽度(厘米)“2厘米”不是数字，请重新输入。", 0.8},
+        {ColumnWidth, "-1", "宽度(厘米)“-1”不能为负数，请重新输入。", 0.8},
         {ColumnWidth, "1.2", "", 1.2},
     };
     for (const Case& c : cases) {

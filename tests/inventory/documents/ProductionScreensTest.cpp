@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -518,6 +519,33 @@ TEST_F(ProductionScreensTest, PartListShowsNeedAndShortageAndExports)
     auto* material = dlg.PageControlDetails->findChild<TJxcFrameProductionDetailGrid*>();
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->QueryMain()->RecordCount(), 2);
+}
+
+// The combined material list takes the orders ticked in the picker, by a
+// click on the mark or by the space key on the current row alike.
+TEST_F(ProductionScreensTest, TheCombinedListTakesTheOrdersTickedByClickOrSpace)
+{
+    Shop();
+    for (int id : {1, 2, 3})
+        AddOrder(id, 3, QStringLiteral("书架"), id + 1, QStringLiteral("current_timestamp"));
+    QList<int> picked;
+    WhenShown<TJxcDlgSelectProductions>([&](TJxcDlgSelectProductions* d) {
+        TDBGridEh* grid = d->frmGrid->Grid1;
+        ASSERT_EQ(grid->model()->rowCount(), 3);
+        gridinput::ClickCell(grid, 0, QStringLiteral("Calc_Checked"));
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "", ""}));
+        EXPECT_EQ(d->lblCount->text(), QStringLiteral("(共1个生产任务)"));
+        gridinput::ClickCell(grid, 2, QStringLiteral("GoodsName"));
+        gridinput::PressKey(grid, Qt::Key_Space);
+        EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "", "√"}));
+        // The sums follow the space key too: 2 + 4 made in two orders.
+        EXPECT_TRUE(QTest::qWaitFor([d] { return d->lblCount->text() == QStringLiteral("(共2个生产任务)"); }))
+            << d->lblCount->text().toStdString();
+        EXPECT_EQ(d->edtQty->text(), QStringLiteral("6"));
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(TJxcDlgSelectProductions_UI::Show_ByState_Preparing(nullptr, &picked));
+    EXPECT_EQ(picked, (QList<int> {1, 3}));
 }
 
 TEST_F(ProductionScreensTest, SavingAProducingOrderIssuesTheMaterialAddedToIt)

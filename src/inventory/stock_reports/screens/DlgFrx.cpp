@@ -61,6 +61,22 @@ double ReadNum(const QString& AText)
     return TTypedNumber::ReadDecimal(AText, QString(), v, error) ? v : 0;
 }
 
+QString NegativeText(const QString& AFieldName, const QString& ATyped)
+{
+    return QStringLiteral("%1“%2”不能为负数，请重新输入。").arg(AFieldName, ATyped.trimmed());
+}
+
+// A length on paper as typed: a number, and none below 0.
+bool ReadLength(QWidget* AField, const QString& AFieldName, double& AValue)
+{
+    if (!TTypedEdit::ReadDecimal(AField, AFieldName, AValue))
+        return false;
+    if (AValue >= 0)
+        return true;
+    TTypedEdit::Refuse(AField, NegativeText(AFieldName, TTypedEdit::TextOf(AField)));
+    return false;
+}
+
 QComboBox* HeightCombo(QWidget* AParent, double AValue)
 {
     auto* c = new QComboBox(AParent);
@@ -247,7 +263,7 @@ bool TDlgFrxPageMargins::CheckAndSave()
     const std::pair<QLineEdit*, const char*> edits[]
         = {{edtTop, "上边距"}, {edtBottom, "下边距"}, {edtLeft, "左边距"}, {edtRight, "右边距"}};
     for (const auto& [edit, name] : edits)
-        if (!TTypedEdit::ReadDecimal(edit, QString::fromUtf8(name), v))
+        if (!dlgfrx::ReadLength(edit, QString::fromUtf8(name), v))
             return false;
     return true;
 }
@@ -296,10 +312,10 @@ bool TDlgFrxGridHeight::CheckAndSave()
     const std::pair<QComboBox*, const char*> heights[]
         = {{cboHeader, "标题行高度"}, {cboMaster, "数据行高度"}, {cboFooter, "合计行高度"}};
     for (const auto& [box, name] : heights)
-        if (!TTypedEdit::ReadDecimal(box, QString::fromUtf8(name), height))
+        if (!dlgfrx::ReadLength(box, QString::fromUtf8(name), height))
             return false;
-    return TTypedEdit::ReadInteger(edtSpaceRowCount, QStringLiteral("空白行数量"),
-        std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), rows);
+    return TTypedEdit::ReadInteger(
+        edtSpaceRowCount, QStringLiteral("空白行数量"), 0, TDlgFrxGridHeight::MaxSpaceRowCount, rows);
 }
 
 bool TDlgFrxGridHeight_UI::Show(
@@ -315,12 +331,12 @@ bool TDlgFrxGridHeight_UI::Show(
     AHeader = std::max(0.0, dlgfrx::ReadNum(dlg.cboHeader->currentText()));
     AMaster = std::max(0.0, dlgfrx::ReadNum(dlg.cboMaster->currentText()));
     AFooter = std::max(0.0, dlgfrx::ReadNum(dlg.cboFooter->currentText()));
-    // Thousands of empty rows would only print blank pages.
+    // The check took only 0 to the most empty rows.
     int rows = 0;
     QString error;
-    TTypedNumber::ReadInteger(dlg.edtSpaceRowCount->text(), QString(), std::numeric_limits<int>::min(),
-        std::numeric_limits<int>::max(), rows, error);
-    ASpaceRowCount = std::clamp(rows, 0, 200);
+    TTypedNumber::ReadInteger(
+        dlg.edtSpaceRowCount->text(), QString(), 0, TDlgFrxGridHeight::MaxSpaceRowCount, rows, error);
+    ASpaceRowCount = rows;
     return true;
 }
 
@@ -409,8 +425,13 @@ bool TDlgFrxGridWidth::CheckAndSave()
         QTableWidgetItem* cell = grid->item(r, 2);
         double v = 0;
         QString error;
-        if (!cell || TTypedNumber::ReadDecimal(cell->text(), name, v, error))
+        if (!cell)
             continue;
+        if (TTypedNumber::ReadDecimal(cell->text(), name, v, error)) {
+            if (v >= 0)
+                continue;
+            error = dlgfrx::NegativeText(name, cell->text());
+        }
         Ui().MessageBoxFor(this, error, QStringLiteral("提示"), MsgFlags::IconWarning);
         grid->setCurrentCell(r, 2);
         grid->setFocus();

@@ -64,6 +64,8 @@ class TDlgFrxGridHeight : public TBaseDlgOKCancel {
     Q_OBJECT
 public:
     explicit TDlgFrxGridHeight(QWidget* AOwner = nullptr);
+    // More empty rows would only print blank pages.
+    static constexpr int MaxSpaceRowCount = 200;
     QComboBox* cboHeader = nullptr;
     QComboBox* cboMaster = nullptr;
     QComboBox* cboFooter = nullptr;

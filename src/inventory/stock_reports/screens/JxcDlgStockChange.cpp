@@ -3,6 +3,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
 #include "inventory/stock_reports/screens/JxcDlgRevisePriceBatch.h"
@@ -22,7 +23,7 @@ namespace jxcdlgstockchange_detail {
 
 QString Qty(double AValue)
 {
-    return QString::number(AValue, 'g', 15);
+    return TJxcDecimal::TextQty(AValue);
 }
 
 } // namespace jxcdlgstockchange_detail

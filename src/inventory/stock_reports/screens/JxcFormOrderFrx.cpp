@@ -244,15 +244,17 @@ void TJxcFormOrderFrx::BuildMenuTree()
     child(n, QStringLiteral("公司信息及条款"), [company] { company(false); });
     if (T->FTitleBands.size() > 1 || T->FFriendBands.size() > 1) {
         n = top(QStringLiteral("子模板"));
-        auto bands = [this, child, n](TBandList& AList, int TFrxConfig_Template::*AField, int AActive) {
-            QTreeWidgetItem* c = child(n, AList.GetBandTitle(AActive), nullptr);
-            m_actions.insert(c, [this, &AList, AField] {
+        auto bands = [this, child, n, T](TBandList& AList, int TFrxConfig_Template::*AField,
+                         int (TFrxConfig_Template::*AActive)() const) {
+            QTreeWidgetItem* c = child(n, AList.GetBandTitle((T->*AActive)()), nullptr);
+            m_actions.insert(c, [this, &AList, AField, AActive] {
                 QMenu menu(this);
                 TFrxConfig_Template* t = frmReport->GetActiveTemplateConfig();
                 for (const TBand& b : AList) {
                     QAction* a = menu.addAction(b.BandTitle);
                     a->setCheckable(true);
-                    a->setChecked(b.BandID == (t->*AField == 0 ? 1 : t->*AField));
+                    // The tick sits on the band the report uses, also when the stored one is gone.
+                    a->setChecked(b.BandID == (t->*AActive)());
                     a->setData(b.BandID);
                 }
                 if (QAction* chosen = menu.exec(QCursor::pos())) {
@@ -262,9 +264,10 @@ void TJxcFormOrderFrx::BuildMenuTree()
             });
         };
         if (T->FTitleBands.size() > 1)
-            bands(T->FTitleBands, &TFrxConfig_Template::TitleBandID, T->ActiveTitleBandID());
+            bands(T->FTitleBands, &TFrxConfig_Template::TitleBandID, &TFrxConfig_Template::ActiveTitleBandID);
         if (T->FFriendBands.size() > 1)
-            bands(T->FFriendBands, &TFrxConfig_Template::FriendBandID, T->ActiveFriendBandID());
+            bands(T->FFriendBands, &TFrxConfig_Template::FriendBandID,
+                &TFrxConfig_Template::ActiveFriendBandID);
     }
     n = top(QStringLiteral("纸张大小"));
     bool marked = false;

@@ -146,8 +146,6 @@ TJxcFrameProductionGrid::TJxcFrameProductionGrid(QWidget* AParent)
         TJxcProductionDataSet::Calc_FinishProductionDateTime(ADataSet);
         TJxcProductionDataSet::Calc_TotalCost(ADataSet);
         TJxcProductionDataSet::Calc_AvgCost(ADataSet);
-        if (TField* f = ADataSet.FindField(QStringLiteral("Calc_Checked")))
-            f->SetAsBoolean(FChecked.contains(TJxcProductionDataSet::GetProductionID(ADataSet)));
     };
     TJxcListFrameParts::Define(*FQuery, QStringLiteral("t_Jxc_Production"), d_pgrid::OrderCalcFields);
     DataSource1 = new TDataSetModel(FQuery.get(), this);
@@ -487,28 +485,18 @@ void TJxcFrameProductionGrid::Init_AsPicker()
         c->Title.Caption = QStringLiteral(" ");
         c->SetWidth(28);
     }
-    connect(Grid1, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
-        const TColumnEh* c = Grid1->ColumnOfSection(AIndex.column());
-        if (!c || c->FieldName() != QLatin1String("Calc_Checked"))
-            return;
-        const int id = CurrentID();
-        if (!FChecked.remove(id))
-            FChecked.insert(id);
-        FQuery->Refresh();
-    });
+    // A click on the mark and the space key tick through the list's own rule.
 }
 
 QList<int> TJxcFrameProductionGrid::CheckedIDs() const
 {
     QList<int> ids;
-    if (!FQuery->Active())
+    if (!FQuery->Active() || !FQuery->FindField(QStringLiteral("Calc_Checked")))
         return ids;
     std::unique_ptr<TDataSet> c = FQuery->Clone();
-    for (c->First(); !c->Eof(); c->Next()) {
-        const int id = TJxcProductionDataSet::GetProductionID(*c);
-        if (FChecked.contains(id))
-            ids << id;
-    }
+    for (c->First(); !c->Eof(); c->Next())
+        if (c->FieldByName(QStringLiteral("Calc_Checked")).AsBoolean())
+            ids << TJxcProductionDataSet::GetProductionID(*c);
     return ids;
 }
 

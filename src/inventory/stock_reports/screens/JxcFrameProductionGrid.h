@@ -77,9 +77,9 @@ public:
     void Sub_GoodsInfo();
 
     // The batch picker's look: no tools, menu or double-click, the tick
-    // column shown; ticks are kept by order key.
+    // column shown; the list keeps each tick with its row.
     void Init_AsPicker();
-    QSet<int> FChecked;
+    // The ticked orders in list order.
     QList<int> CheckedIDs() const;
 
 private:

@@ -12,10 +12,12 @@
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcProduction.h"
 #include "inventory/stock_reports/screens/JxcFrameProductionGrid.h"
+#include "utils/system/EventDelayTimer.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/StringList.h"
 #include "utils/widgets/ControlHelper.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,26 +184,26 @@ TJxcDlgSelectProductions::TJxcDlgSelectProductions(QWidget* AOwner)
     v->addLayout(sum);
     TControlHelper::SetAlign(body, alClient);
     connect(btnCheckAll, &QToolButton::clicked, this, [this] {
-        TDataSet& q = *frmGrid->QueryMain();
-        if (q.Active()) {
-            std::unique_ptr<TDataSet> c = q.Clone();
-            for (c->First(); !c->Eof(); c->Next())
-                frmGrid->FChecked.insert(TJxcProductionDataSet::GetProductionID(*c));
-        }
+        frmGrid->Chk_CheckAll();
         TicksChanged();
     });
     connect(btnCheckClear, &QToolButton::clicked, this, [this] {
-        frmGrid->FChecked.clear();
+        frmGrid->Chk_Clear();
         TicksChanged();
     });
+    // The sums follow a click at once and any other tick (the space key)
+    // by the list's timer.
     connect(frmGrid->Grid1, &QAbstractItemView::clicked, this, [this] { TicksChanged(); });
+    auto* afterChecked = new QAction(this);
+    connect(afterChecked, &QAction::triggered, this, [this] { TicksChanged(); });
+    frmGrid->FLoopCheckTimer->FAction = afterChecked;
 }
 
 TJxcDlgSelectProductions::~TJxcDlgSelectProductions() = default;
 
 bool TJxcDlgSelectProductions::Init_ByState(int AState)
 {
-    frmGrid->FChecked.clear();
+    // Rows read afresh carry no tick.
     const bool ok = frmGrid->LoadRecords_ByProductState(AState);
     TicksChanged();
     return ok;
@@ -212,14 +214,13 @@ void TJxcDlgSelectProductions::TicksChanged()
     TDataSet& q = *frmGrid->QueryMain();
     int count = 0;
     qint64 qty = 0;
-    if (q.Active()) {
+    if (q.Active() && q.FindField(QStringLiteral("Calc_Checked"))) {
         std::unique_ptr<TDataSet> c = q.Clone();
         for (c->First(); !c->Eof(); c->Next())
-            if (frmGrid->FChecked.contains(TJxcProductionDataSet::GetProductionID(*c))) {
+            if (c->FieldByName(QStringLiteral("Calc_Checked")).AsBoolean()) {
                 ++count;
                 qty += TJxcProductionDataSet::GetProductionQty(*c);
             }
-        q.Refresh();
     }
     edtQty->setText(QString::number(qty));
     lblCount->setText(QStringLiteral("(共%1个生产任务)").arg(count));
