@@ -13,6 +13,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/TypedNumber.h"
+#include "utils/widgets/EditHelper.h"
 #include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/TypedEdit.h"
 
@@ -36,6 +37,8 @@
 #include <limits>
 
 namespace billdesigndialogs_detail {
+
+constexpr int TemplateNameLength = 50; // t_Bill_Template.TemplateName
 
 void SaveFailed(const QString& AReason) // not a write: tells that a save failed
 {
@@ -232,6 +235,7 @@ TDlgNewTemplate::TDlgNewTemplate(QWidget* AOwner)
     name->setGeometry(12, 118, 336, 104);
     auto* g2 = new QGridLayout(name);
     EditTemplateName = new QLineEdit(name);
+    TCustomEditHelper::SetMaxLength(*EditTemplateName, bdd::TemplateNameLength);
     cboCompany = new QComboBox(name);
     cboCompany->setObjectName(QStringLiteral("cboCompany"));
     g2->addWidget(new QLabel(QStringLiteral("模板名称："), name), 0, 0);
@@ -272,7 +276,7 @@ bool TDlgNewTemplate::Init_ForCopy(int ATemplateID, const QString& ABlocksConfig
     FCopyOfTemplateID = ATemplateID;
     FBlocksConfig = ABlocksConfig;
     setWindowTitle(QStringLiteral("另存为 - %1").arg(t->TemplateName));
-    EditTemplateName->setText(QStringLiteral("%1 - 副本").arg(t->TemplateName).left(50));
+    EditTemplateName->setText(QStringLiteral("%1 - 副本").arg(t->TemplateName).left(bdd::TemplateNameLength));
     EditTemplateName->selectAll();
     EditPaperWidth->setText(QString::number(t->RealPaperWidth()));
     EditPaperHeight->setText(QString::number(t->RealPaperHeight()));

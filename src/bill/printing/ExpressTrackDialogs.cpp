@@ -143,14 +143,17 @@ TDlgInputExpressNo::TDlgInputExpressNo(QWidget* AOwner)
 void TDlgInputExpressNo::Init_ByTrack(TExpressTrack* ATrack)
 {
     FTrack = ATrack;
-    const TBillTemplateList* list = BillTemplateList();
-    const TBillTemplate* t = ATrack && list ? list->Find_ByTemplateID(ATrack->TemplateID) : nullptr;
-    if (!t)
+    if (!ATrack)
         return;
-    for (const QString& line : t->GetNearExpressNosText().split(QRegularExpression(QStringLiteral("\r?\n"))))
-        cboExpressNo->addItem(line);
-    CompanyID = t->CompanyID;
-    lblCompany->setText(TExpressTrackNames::CompanyName(t->TemplateID));
+    const TBillTemplateList* list = BillTemplateList();
+    // Without its template the record still shows its number: OK must not empty it.
+    if (const TBillTemplate* t = list ? list->Find_ByTemplateID(ATrack->TemplateID) : nullptr) {
+        for (const QString& line :
+            t->GetNearExpressNosText().split(QRegularExpression(QStringLiteral("\r?\n"))))
+            cboExpressNo->addItem(line);
+        CompanyID = t->CompanyID;
+        lblCompany->setText(TExpressTrackNames::CompanyName(t->TemplateID));
+    }
     cboExpressNo->setCurrentText(ATrack->ExpressNo);
 }
 

@@ -610,6 +610,22 @@ protected:
         db.CommitTrans();
         return id;
     }
+    // A paper template of the shop's own, loaded into the list.
+    bool InsertOwnTemplate(int ATemplateID, const QString& AName)
+    {
+        TBillTemplate own;
+        own.TemplateID = ATemplateID;
+        own.BillID = 1001;
+        own.CompanyID = 5;
+        own.TemplateName = AName;
+        own.PaperWidthMM = 241;
+        own.PaperHeightMM = 140;
+        if (!own.DB_Insert())
+            return false;
+        db.CommitTrans();
+        templates.LoadFromDB_All();
+        return true;
+    }
     static QStringList Column(QTreeWidget* AList, int AColumn)
     {
         QStringList r;
@@ -758,6 +774,37 @@ TEST_F(ExpressTrackScreenTest, ATooLongNumberIsRefusedAndTheDialogKeepsIt)
     EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select ExpressNo from t_Express_Track where TrackID=:ID"),
                   QStringLiteral("ID"), id),
         tooLong.left(20));
+}
+
+// 快递单打印记录 › 填写快递单号 on a record whose template row is gone: the
+// dialog shows the stored number, and Enter without a change keeps it.
+TEST_F(ExpressTrackScreenTest, NumberOfARecordWhoseTemplateIsGoneIsShownAndKept)
+{
+    constexpr int OwnTemplate = 55550002;
+    ASSERT_TRUE(InsertOwnTemplate(OwnTemplate, QStringLiteral("我的中通")));
+    const int id = InsertFor(OwnTemplate, QStringLiteral("ZT7"), QStringLiteral("王五"));
+    // An older database lost the template's row outright.
+    ExecOrFail(db, QStringLiteral("delete from t_Bill_Template where TemplateID=%1").arg(OwnTemplate));
+    db.CommitTrans();
+    templates.LoadFromDB_All();
+
+    TFormExpressTrack form;
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.frmList->lvMain->topLevelItemCount(), 1);
+    form.frmList->lvMain->setCurrentItem(form.frmList->lvMain->topLevelItem(0));
+    QString shown;
+    modaldriver::WhenShown<TDlgInputExpressNo>([&shown](TDlgInputExpressNo* d) {
+        shown = d->cboExpressNo->currentText();
+        typedkeys::Enter(d->cboExpressNo->lineEdit());
+        if (d->isVisible())
+            d->reject();
+    });
+    form.btnInputExpressNo->click();
+    EXPECT_EQ(shown, QStringLiteral("ZT7"));
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select ExpressNo from t_Express_Track where TrackID=:ID"),
+                  QStringLiteral("ID"), id),
+        QStringLiteral("ZT7"));
 }
 
 TEST_F(ExpressTrackScreenTest, CainiaoRecordRefusesANumberChange)
@@ -959,16 +1006,7 @@ TEST_F(ExpressTrackScreenTest, TheKeyTypedIsTheOneSearched)
 TEST_F(ExpressTrackScreenTest, ReprintOfARecordWhoseTemplateWasDeletedOffersAnother)
 {
     constexpr int OwnTemplate = 55550001;
-    TBillTemplate own;
-    own.TemplateID = OwnTemplate;
-    own.BillID = 1001;
-    own.CompanyID = 5;
-    own.TemplateName = QStringLiteral("我的圆通");
-    own.PaperWidthMM = 241;
-    own.PaperHeightMM = 140;
-    ASSERT_TRUE(own.DB_Insert()) << db.LastExceptionMessage.toStdString();
-    db.CommitTrans();
-    templates.LoadFromDB_All();
+    ASSERT_TRUE(InsertOwnTemplate(OwnTemplate, QStringLiteral("我的圆通")));
     InsertFor(OwnTemplate, QStringLiteral("YT5"), QStringLiteral("王五"));
     ASSERT_TRUE(TBillTemplateDB::DeleteUserTemplate(OwnTemplate));
 

@@ -232,6 +232,28 @@ TEST_F(FrameBillTest, NewTemplateTakesTheFirstTypingAsItsName)
     EXPECT_EQ(QString::number(made->PaperWidthMM), proposedWidth);
 }
 
+// A name typed past what the template's column holds stops at the limit:
+// the template is made with the name the box shows.
+TEST_F(FrameBillTest, NewTemplateNameStopsAtWhatTheTemplateKeeps)
+{
+    AddTemplate(120, 100, 180, 0, 0);
+    const QString typed = QString(51, QLatin1Char('m'));
+    QString shown;
+    modaldriver::WhenShown<TDlgNewTemplate>([&](TDlgNewTemplate* d) {
+        typedkeys::Type(d->EditTemplateName, typed);
+        shown = d->EditTemplateName->text();
+        d->btnOK->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    const int id = TDlgNewTemplate_UI::Show(nullptr, 1001);
+    EXPECT_EQ(shown, typed.left(50));
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    const TBillTemplate* made = templates.Find_ByTemplateID(id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->TemplateName, shown);
+}
+
 // Ticks the first AnyCount field nodes of the picker and confirms.
 void PickFields(TDlgSelectBlocks* ADialog, int ACount)
 {
