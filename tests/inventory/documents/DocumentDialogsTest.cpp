@@ -5,6 +5,7 @@
 #include "PurchaseFixture.h"
 
 #include "app/OptionsUpdate.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
@@ -24,6 +25,7 @@
 #include "utils/system/IniFile.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -350,6 +352,35 @@ TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
         for (int opening = 1; opening <= 4; ++opening)
             EXPECT_EQ(openAndClose({}), put) << "opening " << opening << " after the move";
     }
+}
+
+// "+ 选择" in a sales order: the picker's "客户记忆价" lists the customer's
+// goods with the price last sold at in the column "记忆价".
+TEST_F(DocumentDialogsDb, ThePickersCustomerPricesShowTheRememberedPriceColumn)
+{
+    TJxcDlgSales d;
+    ASSERT_TRUE(d.Init_ForModify(5, 0));
+    QStringList headers;
+    QString price;
+    modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* ADialog) {
+        modaldriver::WhenShown<TJxcDlgSelectGoods>([&](TJxcDlgSelectGoods* APicker) {
+            APicker->mniHistoryByCustomer->trigger();
+            TDBGridEh* grid = APicker->frmGoodsGrid->Grid1;
+            QHeaderView* h = grid->horizontalHeader();
+            for (int v = 0; v < h->count(); ++v)
+                if (!grid->isColumnHidden(h->logicalIndex(v)))
+                    headers << grid->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+            const int column = h->logicalIndex(int(headers.indexOf(QStringLiteral("记忆价"))));
+            if (grid->model()->rowCount() == 1)
+                price = grid->model()->index(0, column).data().toString();
+            APicker->reject();
+        });
+        QTest::mouseClick(ADialog->frmDetail->btnSelectGoods1, Qt::LeftButton);
+        QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+    });
+    d.exec();
+    EXPECT_TRUE(headers.contains(QStringLiteral("记忆价"))) << headers.join(u',').toStdString();
+    EXPECT_EQ(price, QStringLiteral("100.00"));
 }
 
 // The goods drop-down of the modal sales dialog closes when the user clicks
