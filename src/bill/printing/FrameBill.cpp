@@ -77,6 +77,10 @@ TFrameBill::TFrameBill(QWidget* AParent)
     setObjectName(QStringLiteral("FrameBill"));
     CreateControls();
     CreateMenus();
+    BillPanel1->Sheet().StoredLengthOf = [this](const TBillField& AField) {
+        const TBill* bill = CurrentBill();
+        return bill ? TBillPrintJob::StoredLength(*bill, AField, SavesExpressTrack()) : 0;
+    };
     if (TBillPictureFetcher* fetcher = TBillPictureFetcher::Instance())
         connect(fetcher, &TBillPictureFetcher::PictureArrived, this, &TFrameBill::PictureArrived);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 
 class TBill;
+class TBillField;
 class TBillHotDataList;
 class TBillSheet;
 class TBillTemplate;
@@ -43,6 +44,8 @@ public:
     // still counts.
     using TSaveRecord = std::function<int(const TExpressTrackBillValues&)>;
     TSaveRecord SaveRecord;
+    // SaveRecord keeps a waybill record (t_Express_Track) of each copy.
+    bool SavesExpressTrack = false;
     // The record as the program stores it.
     [[nodiscard]] static int SaveRecordToDB(const TExpressTrackBillValues& AValues);
 
@@ -70,6 +73,13 @@ public:
     // columns; otherwise false with the first field too long, in the shop's
     // words. Run refuses such a sheet before anything is printed or stored.
     bool CheckTextsFit(QString& AErrorText) const;
+
+    // The characters a print of ABill keeps of AField's value in a column:
+    // the narrowest of the account book, the address book, the waybill
+    // record (where ASavesExpressTrack) and the remembered drop-down
+    // values; 0 when only the whole text of the bill keeps it. A block's
+    // editor takes no more.
+    static int StoredLength(const TBill& ABill, const TBillField& AField, bool ASavesExpressTrack);
 
     // Prints ACopies, each its own job. The writes before the first copy are
     // one transaction, and so are each copy's; a page the printer cannot
