@@ -61,8 +61,8 @@ QSet<QString> SourceColumns(fb::Transaction& ATransaction)
 }
 
 // Every file has these; an older one may lack the others.
-const char* const kRequiredColumns[] = {
-    "BillID", "CompanyID", "TemplateName", "PaperWidthMM", "PaperHeightMM", "JpgCrcCode", "PublishedDateTime"};
+const char* const kRequiredColumns[] = {"BillID", "CompanyID", "TemplateName", "PaperWidthMM",
+    "PaperHeightMM", "JpgCrcCode", "PublishedDateTime"};
 
 // A column an older file lacks is read as unset; the version a template
 // needs as empty.

@@ -281,8 +281,8 @@ TEST_F(ImportingBillTemplatesTest, AFileWithoutTheVersionColumnImportsItsTemplat
         EXPECT_TRUE(TDlgImportingBillTemplates_UI::Show_(nullptr, file.path()));
         EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
         EXPECT_EQ(Row(1).Name, QStringLiteral("新1"));
-        EXPECT_EQ(db.DoSelect_ScalarStr(
-                      QStringLiteral("select coalesce(NeedVersion, 'null') from t_Bill_Template where TemplateID = 1")),
+        EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral(
+                      "select coalesce(NeedVersion, 'null') from t_Bill_Template where TemplateID = 1")),
             QString::fromUtf8(c.Stored));
     }
 }

@@ -254,8 +254,9 @@ TEST_F(FormSalesDb, PurchasePopupsMarkAllWhileNoValueIsChosen)
     TJxcFormPurchase form;
     form.show();
     TFrameGeneralMenuTree* tree = form.frmTree;
-    for (auto [item, menu, value] : {std::tuple {form.menuSelectTransactionMode, form.PopupMenuTransactionMode, "现金"},
-             std::tuple {form.menuSelectLogisticsName, form.PopupMenuLogisticsName, "顺丰"}}) {
+    for (auto [item, menu, value] :
+        {std::tuple {form.menuSelectTransactionMode, form.PopupMenuTransactionMode, "现金"},
+            std::tuple {form.menuSelectLogisticsName, form.PopupMenuLogisticsName, "顺丰"}}) {
         SCOPED_TRACE(value);
         Click(tree, item);
         EXPECT_EQ(Shown(menu), QStringList({QString::fromUtf8(value)}));

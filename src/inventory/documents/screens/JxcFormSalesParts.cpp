@@ -164,7 +164,8 @@ void TJxcFormOrderTree::WireTextChoice(
             DisplayChoiceNodes();
         });
     connect(NodeItemOf(AKind), &QAction::triggered, this, [this, AKind, AMenu, AValues, ANoChoiceIsAll] {
-        AMenu->PopupAtCursor(TJxcFormSalesChoices::TextPopup(AValues(AKind), FLastSelect, AKind, ANoChoiceIsAll));
+        AMenu->PopupAtCursor(
+            TJxcFormSalesChoices::TextPopup(AValues(AKind), FLastSelect, AKind, ANoChoiceIsAll));
     });
 }
 
