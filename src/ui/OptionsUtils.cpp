@@ -307,8 +307,7 @@ void TDialogWectMemory::FormShow(QWidget* AForm, const QString& AKeyName)
         QMetaObject::invokeMethod(
             AForm,
             [AForm, state = FLastWindowStateString] {
-                if (AForm->isVisible())
-                    TDialogWindowStateUtils::SetWindowState(AForm, state);
+                TDialogWindowStateUtils::SetWindowState(AForm, state);
             },
             Qt::QueuedConnection);
 }

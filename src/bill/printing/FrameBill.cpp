@@ -79,7 +79,7 @@ TFrameBill::TFrameBill(QWidget* AParent)
     CreateMenus();
     BillPanel1->Sheet().StoredLengthOf = [this](const TBillField& AField) {
         const TBill* bill = CurrentBill();
-        return bill ? TBillPrintJob::StoredLength(*bill, AField, SavesExpressTrack()) : 0;
+        return bill ? TBillPrintJob::StoredLength(*bill, AField, KeepsExpressTrack()) : 0;
     };
     if (TBillPictureFetcher* fetcher = TBillPictureFetcher::Instance())
         connect(fetcher, &TBillPictureFetcher::PictureArrived, this, &TFrameBill::PictureArrived);

@@ -66,7 +66,7 @@ public:
     const QStringList& PrinterListForQuick() const { return FPrinterListForQuick; }
     TBillHotDataList& HotDataList() { return *FHotDataList; }
     // A print keeps a waybill record of each copy (the paper express leaf).
-    virtual bool SavesExpressTrack() const { return false; }
+    virtual bool KeepsExpressTrack() const { return false; }
     THotContextList& HotContextList() { return *FHotContextList; }
 
     bool DisplayJpg(int ATemplateID);

@@ -41,7 +41,7 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     job.Receiver = ReceiverAddressRecord();
     job.ReceiverRemark = PastedRemarkFor(job.Receiver);
     job.HotData = &HotDataList();
-    job.SavesExpressTrack = SavesExpressTrack();
+    job.KeepsExpressTrack = KeepsExpressTrack();
     job.JobTitle = GetPrinterTitle();
     job.BatchRowFields = BatchRowFields();
     job.PrintCopy = &TBillPrinter::PrintJobCopy;

@@ -384,9 +384,9 @@ TEST_F(DocumentDialogsDb, TheSalesDialogClosedMaximisedComesBackMaximisedAndKeep
         d.exec();
         return seen;
     };
-    QPoint normal;
+    QRect normal;
     const TSeen first = openAndClose(false, [&normal](QWidget* ADialog) {
-        normal = ADialog->pos();
+        normal = QRect(ADialog->pos(), ADialog->size());
         ADialog->setWindowState(ADialog->windowState() | Qt::WindowMaximized);
         EXPECT_TRUE(QTest::qWaitFor([ADialog] { return ADialog->isMaximized(); }, windowplace::kBoundMs));
     });
@@ -398,16 +398,14 @@ TEST_F(DocumentDialogsDb, TheSalesDialogClosedMaximisedComesBackMaximisedAndKeep
         EXPECT_TRUE(again.Maximised);
         EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString());
     }
-    QPoint restored;
-    openAndClose(true, [&restored](QWidget* ADialog) {
-        // Back to normal: the window system gives the normal rectangle back.
-        const QRect maximised = ADialog->frameGeometry();
+    // Back to normal: the window system gives the normal place and size back.
+    openAndClose(true, [&normal](QWidget* ADialog) {
         ADialog->setWindowState(ADialog->windowState() & ~Qt::WindowMaximized);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [ADialog, maximised] { return ADialog->frameGeometry() != maximised; }, windowplace::kBoundMs));
-        restored = ADialog->pos();
+        EXPECT_TRUE(
+            QTest::qWaitFor([ADialog, normal] { return QRect(ADialog->pos(), ADialog->size()) == normal; },
+                windowplace::kBoundMs))
+            << ADialog->x() << "," << ADialog->y() << " " << ADialog->width() << "x" << ADialog->height();
     });
-    EXPECT_EQ(restored, normal);
     EXPECT_EQ(TOptionsUtils_DialogWindowState::ReadWindowStateString(key), QString());
     EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString());
 }

@@ -156,7 +156,7 @@ void TBillPrintJob::NextPackageNo()
     FSheet.RepaintAllBlocks_WhenInnerChanged();
 }
 
-int TBillPrintJob::StoredLength(const TBill& ABill, const TBillField& AField, bool ASavesExpressTrack)
+int TBillPrintJob::StoredLength(const TBill& ABill, const TBillField& AField, bool AKeepsExpressTrack)
 {
     const QString& name = AField.FieldName;
     int width = 0;
@@ -168,7 +168,7 @@ int TBillPrintJob::StoredLength(const TBill& ABill, const TBillField& AField, bo
         take(TBillHotDataList::InnerValueLength);
     if (ABill.IsEnabledModule_Address())
         take(TBillPartyFields::StoredLength(name));
-    if (ASavesExpressTrack) {
+    if (AKeepsExpressTrack) {
         const struct {
             const char16_t* Name;
             int Width;
@@ -193,14 +193,21 @@ int TBillPrintJob::StoredLength(const TBill& ABill, const TBillField& AField, bo
 
 bool TBillPrintJob::CheckTextsFit(QString& AErrorText) const
 {
-    AErrorText.clear();
+    if (!CheckRecordTextsFit(AErrorText))
+        return false;
     // Each shown value a column keeps, named as the form names it.
     for (int i = 0; i < FSheet.Fields.Count(); ++i) {
         const TBillField* f = FSheet.Fields[i];
-        const int width = FSheet.IsVisibleField(f) ? StoredLength(FBill, *f, SavesExpressTrack) : 0;
+        const int width = FSheet.IsVisibleField(f) ? StoredLength(FBill, *f, KeepsExpressTrack) : 0;
         if (width > 0 && !TColumnFit::Check(f->FieldName, f->AsString().trimmed(), width, AErrorText))
             return false;
     }
+    return true;
+}
+
+bool TBillPrintJob::CheckRecordTextsFit(QString& AErrorText) const
+{
+    AErrorText.clear();
     const bool toBook = FBill.IsEnabledModule_Address() && ExpressAddressList();
     if (!toBook && !SaveRecord)
         return true;
