@@ -269,6 +269,20 @@ void TBaseBasicForm::changeEvent(QEvent* AEvent)
     }
 }
 
+void TBaseBasicForm::moveEvent(QMoveEvent* AEvent)
+{
+    QDialog::moveEvent(AEvent);
+    if (FIsRememberWect)
+        TDialogWectStringUtils::NoteNormalFrame(this);
+}
+
+void TBaseBasicForm::resizeEvent(QResizeEvent* AEvent)
+{
+    QDialog::resizeEvent(AEvent);
+    if (FIsRememberWect)
+        TDialogWectStringUtils::NoteNormalFrame(this);
+}
+
 void TBaseBasicForm::RunFormClose()
 {
     if (m_closeDone)

@@ -561,6 +561,37 @@ TEST_F(DirectActionsTest, SureChildrenArePrintedFromTheMastersAnswer)
     EXPECT_TRUE(JobText(pdf.jobs.size()).contains(QStringLiteral("上海中心")));
 }
 
+// A Sure child label shows the weight as its master does ("0.30" for a
+// typed 0.3); the child's record keeps no request or answer of its own.
+TEST_F(DirectActionsTest, SureChildrenShowTheMastersWeightAndKeepNoRequestTexts)
+{
+    {
+        TFrameBillForEwb frame;
+        frame.SetBillID(1002);
+        frame.SetTemplateID(templateOf.value(EwbCompany::Sure));
+        ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("重量")));
+        ASSERT_TRUE(frame.SaveBlocksConfig());
+    }
+    auto master = Master(EwbCompany::Sure, 2, mmMasteChild);
+    master->FInputContentRecord.GoodsWeight = QStringLiteral("0.3");
+    ASSERT_TRUE(master->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
+    auto child = TEwbChildActionFactory::CreateChildAction(templateOf.value(EwbCompany::Sure));
+    child->FInput.FMasterRecord = master->FOutput;
+    ASSERT_TRUE(child->FInput.FMasterTrack->LoadFromDB(master->FOutput.TrackID));
+    ASSERT_TRUE(child->Virtual_Execute());
+    ASSERT_EQ(pdf.jobs.size(), 2);
+    for (int job : {1, 2})
+        EXPECT_TRUE(JobText(job).contains(QStringLiteral("0.30"))) << job << JobText(job).toStdString();
+    const auto masterTrack = Track(master->FOutput.TrackID);
+    const auto childTrack = Track(child->FOutput.TrackID);
+    EXPECT_FALSE(masterTrack->EwbRequestJson.isEmpty());
+    EXPECT_EQ(childTrack->ChildEwbNo, QStringLiteral("SU901"));
+    EXPECT_EQ(TBillFieldList::ValueOfItem(childTrack->InnerValuesText, QStringLiteral("重量")),
+        QStringLiteral("0.30"));
+    EXPECT_EQ(childTrack->EwbRequestJson, QString());
+    EXPECT_EQ(childTrack->EwbResponseJson, QString());
+}
+
 } // namespace directactionstest_detail
 
 namespace directactionstest_detail {

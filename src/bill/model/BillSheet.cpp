@@ -451,7 +451,10 @@ TBlock* TBillSheet::AddBlockAndCreateTempField(TBlockKindType AKind)
             f->SetAsBoolean(true);
         else if (f && f->FieldType == ftBillMoney)
             f->FDataString = QStringLiteral("100");
-        PlaceAddedBlock(d);
+        // A tick stays where it was centred; other blocks go beside the
+        // ones added before.
+        if (d->BlockKindType != bkCheck)
+            PlaceAddedBlock(d);
     }
     BringToFront(b);
     return b;

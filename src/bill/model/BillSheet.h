@@ -66,6 +66,9 @@ public:
     std::function<void()> OnActiveBlockChanged;
     std::function<void()> OnLockChanged;
     std::function<void(TBlock*)> OnBlockDblClick;
+    // The characters a column keeps of a field's value when the bill is
+    // printed (0: none keeps it in a column); its block's editor takes no more.
+    std::function<int(const TBillField&)> StoredLengthOf;
 
     TBlock* ActiveBlock() const { return FActiveBlock; }
     void SetActiveBlock(TBlock* ABlock);

@@ -47,11 +47,39 @@ struct TSource {
     std::vector<TSourceTemplate> Templates;
 };
 
-QString ColumnList()
+// The file's columns of the templates, upper case as the database keeps them.
+QSet<QString> SourceColumns(fb::Transaction& ATransaction)
+{
+    QSet<QString> names;
+    fb::Statement s(ATransaction,
+        QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
+                       "where RDB$RELATION_NAME = 'T_BILL_TEMPLATE'"));
+    s.open();
+    while (s.fetch())
+        names.insert(s.value(0).toString().trimmed().toUpper());
+    return names;
+}
+
+// Every file has these; an older one may lack the others.
+const char* const kRequiredColumns[] = {"BillID", "CompanyID", "TemplateName", "PaperWidthMM",
+    "PaperHeightMM", "JpgCrcCode", "PublishedDateTime"};
+
+// A column an older file lacks is read as unset; the version a template
+// needs as empty.
+QString ColumnList(const QSet<QString>& AInFile)
 {
     QStringList names;
-    for (const char* c : kTemplateColumns)
-        names << QString::fromLatin1(c);
+    for (const char* c : kTemplateColumns) {
+        const QString name = QString::fromLatin1(c);
+        const bool required = std::any_of(std::begin(kRequiredColumns), std::end(kRequiredColumns),
+            [c](const char* ARequired) { return qstrcmp(ARequired, c) == 0; });
+        if (required || AInFile.contains(name.toUpper()))
+            names << name;
+        else if (name == QLatin1String("NeedVersion"))
+            names << QStringLiteral("cast('' as varchar(10))");
+        else
+            names << QStringLiteral("cast(null as varchar(1))");
+    }
     return names.join(QStringLiteral(", "));
 }
 
@@ -79,7 +107,7 @@ TSource ReadSource(const QString& APath)
     fb::Statement templates(tr,
         QStringLiteral(
             "select TemplateID, BlocksConfigDef, BlocksConfig, %1 from t_Bill_Template order by TemplateID")
-            .arg(ColumnList()));
+            .arg(ColumnList(SourceColumns(tr))));
     templates.open();
     while (templates.fetch()) {
         TSourceTemplate t;

@@ -1,6 +1,7 @@
 #include "bill/model/Block.h"
 
 #include "bill/model/BillSheet.h"
+#include "bill/model/BlockKinds.h"
 #include "bill/model/ConfigLine.h"
 #include "utils/system/CjkFontFamily.h"
 
@@ -349,6 +350,10 @@ void TBlock::InitPositionAndSize_ForAdd()
         break;
     case bkRectangle:
         SetBounds(QRect(Left(), Top(), 150, 100));
+        if (auto* r = dynamic_cast<TGraphicBlock_Rectangle*>(this)) {
+            r->BorderWidth = 3;
+            r->RoundAngle = 30;
+        }
         break;
     case bkImage:
         SetBounds(QRect(Left(), Top(), 150, 150));

@@ -78,6 +78,10 @@ TFrameBill::TFrameBill(QWidget* AParent)
     setObjectName(QStringLiteral("FrameBill"));
     CreateControls();
     CreateMenus();
+    BillPanel1->Sheet().StoredLengthOf = [this](const TBillField& AField) {
+        const TBill* bill = CurrentBill();
+        return bill ? TBillPrintJob::StoredLength(*bill, AField, KeepsExpressTrack()) : 0;
+    };
     if (TBillPictureFetcher* fetcher = TBillPictureFetcher::Instance())
         connect(fetcher, &TBillPictureFetcher::PictureArrived, this, &TFrameBill::PictureArrived);
 }

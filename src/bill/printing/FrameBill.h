@@ -65,6 +65,8 @@ public:
     TQuickPrintKind QuickPrintKind() const { return FQuickPrintKind; }
     const QStringList& PrinterListForQuick() const { return FPrinterListForQuick; }
     TBillHotDataList& HotDataList() { return *FHotDataList; }
+    // A print keeps a waybill record of each copy (the paper express leaf).
+    virtual bool KeepsExpressTrack() const { return false; }
     THotContextList& HotContextList() { return *FHotContextList; }
 
     bool DisplayJpg(int ATemplateID);

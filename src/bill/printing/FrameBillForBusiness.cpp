@@ -69,6 +69,7 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     job.Receiver = ReceiverAddressRecord();
     job.ReceiverRemark = PastedRemarkFor(job.Receiver);
     job.HotData = &HotDataList();
+    job.KeepsExpressTrack = KeepsExpressTrack();
     job.JobTitle = GetPrinterTitle();
     job.BatchRowFields = BatchRowFields();
     job.PrintCopy = &TBillPrinter::PrintJobCopy;

@@ -11,6 +11,7 @@ public:
     using TFrameBillForBusiness::TFrameBillForBusiness;
 
     bool PrintDocument(int ACopiesCount) override;
+    bool KeepsExpressTrack() const override { return true; }
 
     // The express print record of the copy just printed (t_Express_Track),
     // in the copy's transaction: its TrackID, 0 when none was written.

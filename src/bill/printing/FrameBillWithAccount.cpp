@@ -10,19 +10,6 @@
 #include <QPixmap>
 #include <QToolButton>
 
-namespace framebillwithaccount_detail {
-
-// The configured field names of a button, in the order of TAccountRecord.
-std::array<QString, TAccountRecord::FieldCount> FieldNames(const TBillAccountButtonConfig& c)
-{
-    return {c.AccountName, c.AccountNumber, c.BankName, c.Province, c.City, c.PhoneNumber, c.IDType,
-        c.IDNumber, c.Nationality, c.Profession};
-}
-
-} // namespace framebillwithaccount_detail
-
-namespace fbwa = framebillwithaccount_detail;
-
 void TFrameBillWithAccount::UpdateButtons_ByBillAccountConfig(
     QToolButton* btn1, QToolButton* btn2, QToolButton* btn3)
 {
@@ -56,7 +43,7 @@ TAccountRecord TFrameBillWithAccount::ReadAccount(int AButtonID, bool AVisibleOn
     const TBill* bill = CurrentBill();
     if (!bill || AButtonID < 1 || AButtonID > 3)
         return r;
-    const auto names = fbwa::FieldNames(bill->BillAccountButtonConfigs[size_t(AButtonID - 1)]);
+    const auto names = TAccountRecord::FieldNamesOf(bill->BillAccountButtonConfigs[size_t(AButtonID - 1)]);
     for (int i = 0; i < TAccountRecord::FieldCount; ++i) {
         const QString& name = names[size_t(i)];
         if (!name.isEmpty())
@@ -71,7 +58,7 @@ void TFrameBillWithAccount::Set_AccountRecord(int AButtonID, const TAccountRecor
     const TBill* bill = CurrentBill();
     if (!bill || AButtonID < 1 || AButtonID > 3)
         return;
-    const auto names = fbwa::FieldNames(bill->BillAccountButtonConfigs[size_t(AButtonID - 1)]);
+    const auto names = TAccountRecord::FieldNamesOf(bill->BillAccountButtonConfigs[size_t(AButtonID - 1)]);
     for (int i = 0; i < TAccountRecord::FieldCount; ++i)
         if (!names[size_t(i)].isEmpty())
             SetFieldValue(names[size_t(i)], AValue.Field(i));

@@ -10,6 +10,7 @@
 #include "utils/text/AtomicFile.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/TypedNumber.h"
+#include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -670,7 +671,12 @@ void TFrameBlockEditer::DoShow()
             break;
         default:
             ShowEditor(pnlMemo);
+            // The limit after the text: a longer value stored before stays
+            // as it is shown, and printing names it.
+            TCustomMemoHelper::SetMaxLength(*cbmMain->FMemo, 0);
             cbmMain->SetText(f->AsString());
+            if (const auto& stored = FBillPanel->Sheet().StoredLengthOf)
+                TCustomMemoHelper::SetMaxLength(*cbmMain->FMemo, stored(*f));
             {
                 auto* s = dynamic_cast<TBillField_String*>(f);
                 cbmMain->SetButtonVisible(s && s->IsCombo);

@@ -608,6 +608,9 @@ void ExportToFile(TDBGridEh* AGrid, const QString& AFileName, QString& AFilePath
                        .trimmed();
     if (name.isEmpty())
         return;
+    // An older Excel name asks for the workbook, which is written as .xlsx.
+    if (QFileInfo(name).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        name = name.chopped(3) + QLatin1String(kExtensions[0]);
     // One of our extensions typed wins; otherwise the entry left chosen in
     // the dialog, and the first one when the dialog cannot tell.
     int format = ExportFormatOfFileName(name);

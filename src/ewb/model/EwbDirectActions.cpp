@@ -289,8 +289,9 @@ bool TEwbMasterActionUtils::SaveObtainedTrack(TEwbMasterAction& AAction, const Q
     // Children issued with their master follow it: 2/N, 3/N.
     const qsizetype total = AChildNos.size() + 1;
     for (qsizetype i = 0; i < AChildNos.size(); ++i) {
+        // The request and the answer are the master's: its record keeps them.
         TExpressTrack child = ChildTrack(
-            master, AAction.FTemplateID, AChildNos[i].trimmed(), ARequestText, AResponseText, AOpenPlatform);
+            master, AAction.FTemplateID, AChildNos[i].trimmed(), QString(), QString(), AOpenPlatform);
         child.EwbContent = WithPackageNo(child.EwbContent, QStringLiteral("%1/%2").arg(i + 2).arg(total));
         child.CopiesCount = EwbState::Obtained;
         child.PrintedDateTime = master.PrintedDateTime;
@@ -1408,9 +1409,10 @@ bool TEwbChildAction_Sure::PrintObtainedChildren(const QString& AOnlyNumber)
             continue;
         }
         SetWaitingPanelText(eda::kWaitingText.arg(company).arg(i + 2).arg(total));
+        // The weight as the master label shows it.
         QList<TEwbLabelValue> values {eda::V(TEwbLabelField::EwbNo, child.ChildEwbNo),
-            eda::V(TEwbLabelField::MasterNo, master.EwbNo),
-            eda::V(TEwbLabelField::EwbOriginSiteName, siteNo)};
+            eda::V(TEwbLabelField::MasterNo, master.EwbNo), eda::V(TEwbLabelField::EwbOriginSiteName, siteNo),
+            eda::V(TEwbLabelField::GoodsWeight, master.EwbContentRecord().GetGoodsWeightAsFloatString_2f(0))};
         if (routed)
             values << eda::V(TEwbLabelField::EwbDestSiteName, destSite)
                    << eda::V(TEwbLabelField::EwbAllocateName, allocate);

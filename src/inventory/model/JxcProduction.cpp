@@ -452,6 +452,12 @@ void TJxcProductionDetailDataSet::Calc_RequiredMoney(TDataSet& ADataSet)
 
 void TJxcProductionDetailDataSet::Calc_MaterialMoney(TDataSet& ADataSet)
 {
+    // No material quantity (the product count does not read): no amount.
+    if (!d_prod::Field(ADataSet, "MaterialQty")) {
+        if (TField* f = ADataSet.FindField(QStringLiteral("Calc_MaterialMoney")))
+            f->Clear();
+        return;
+    }
     d_prod::SetFloat(ADataSet, "Calc_MaterialMoney",
         d_prod::Cents(
             TJxcDecimal::Mul(d_prod::Float(ADataSet, "MaterialQty"), d_prod::Float(ADataSet, "CostPrice"))));

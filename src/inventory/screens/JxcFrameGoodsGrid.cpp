@@ -551,6 +551,11 @@ void TJxcFrameGoodsGrid::HideColumns_Weight()
     HideColumns(QStringLiteral("Weight"));
 }
 
+void TJxcFrameGoodsGrid::ShowColumns_HistoryPrice()
+{
+    TDBGridEhHelper::SetColumnsVisible(Grid1, QStringLiteral("Calc_HistoryPrice"), true);
+}
+
 // --- commands ---
 
 void TJxcFrameGoodsGrid::RefreshInPlace()

@@ -106,6 +106,9 @@ public:
     int CurrentGoodsID() const;
     int CurrentGroupID() const;
     void HideColumns_Weight();
+    // The remembered price of the friend, "记忆价" (hidden until a picker
+    // serves a customer or a supplier).
+    void ShowColumns_HistoryPrice();
 
     // --- commands ---
     int Sub_AddRecord_Auto();

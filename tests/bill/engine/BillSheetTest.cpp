@@ -168,8 +168,9 @@ TEST_F(SheetFixture, DesignerAdditionsAndDragging)
     // Each addition goes below the one before it.
     EXPECT_EQ(sheet.AddBlock_ByFieldName("单号")->Bounds(), QRect(5, 29, 250, 60));
     EXPECT_EQ(sheet.AddBlock_ByFieldName("无"), nullptr);
+    // A tick goes to the middle of the paper (378 pixels square).
     TBlock* tick = sheet.AddBlockAndCreateTempField(bkCheck);
-    EXPECT_EQ(tick->Bounds(), QRect(5, 93, 20, 20));
+    EXPECT_EQ(tick->Bounds(), QRect(179, 179, 20, 20));
     EXPECT_EQ(dynamic_cast<TDataBlock*>(tick)->GetOutputText(), "√");
 
     // Dragging snaps to 5 pixels and stops 2 pixels before the left edge.

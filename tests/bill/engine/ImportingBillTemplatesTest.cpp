@@ -252,6 +252,41 @@ TEST_F(ImportingBillTemplatesTest, TheWindowCountsEachStepAndShowsWhyItFailed)
     EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("导入模板失败"));
 }
 
+// An older template file has no column of the version a template needs: its
+// templates arrive with an empty one, as the window imports them; a file
+// that has it gives its value.
+TEST_F(ImportingBillTemplatesTest, AFileWithoutTheVersionColumnImportsItsTemplatesWithNoVersion)
+{
+    struct Case {
+        const char* Change; // on the file
+        const char* Stored; // the new template's NeedVersion
+    };
+    const Case cases[] = {
+        {"alter table t_Bill_Template drop NeedVersion", ""},
+        {"update t_Bill_Template set NeedVersion = '8.1'", "8.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Change);
+        ResetOurs();
+        ASSERT_FALSE(HasFatalFailure());
+        TempFbDatabase file {TempFbDatabase::Kind::Schema};
+        FillDownloaded(file);
+        {
+            fb::Connection src;
+            src.attach(file.params());
+            Exec(src, QString::fromUtf8(c.Change));
+            src.detach();
+        }
+        ScriptedUi ui;
+        EXPECT_TRUE(TDlgImportingBillTemplates_UI::Show_(nullptr, file.path()));
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        EXPECT_EQ(Row(1).Name, QStringLiteral("新1"));
+        EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral(
+                      "select coalesce(NeedVersion, 'null') from t_Bill_Template where TemplateID = 1")),
+            QString::fromUtf8(c.Stored));
+    }
+}
+
 // A damaged file: a company without a name and templates with a paper side
 // of -10 mm, 0 mm or 100 m, or no name. They are left out and named; the
 // other rows import and no stored company or template takes a damaged value.

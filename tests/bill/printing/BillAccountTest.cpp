@@ -10,15 +10,19 @@
 
 #include "bill/model/BillField.h"
 #include "bill/model/BillSheet.h"
+#include "bill/model/Block.h"
 #include "bill/screens/BillPanel.h"
+#include "bill/screens/FrameBlockEditer.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
 #include "support/ExecOrFail.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
 #include "support/ScopedSlot.h"
+#include "support/ServerClick.h"
 #include "support/TypedKeys.h"
 #include "support/WindowPlace.h"
+#include "ui/CustomControls.h"
 #include "ui/OptionsUtils.h"
 #include "utils/text/DateTimeValue.h"
 
@@ -30,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextCursor>
 #include <QTreeWidget>
 
@@ -488,6 +493,93 @@ TEST_F(BillAccountTest, EveryLimitedRemarkKeepsTheTextAroundAPaste)
         EXPECT_EQ(c.stored(), shown);
     }
     QApplication::clipboard()->clear();
+}
+
+// A text pasted into the editor of a block keeps to the column its value is
+// stored in, as the editor says; the bill then prints and stores it whole:
+// 汇款单's 收款人省份 (the account book), its 收款人银行行号 (the remembered
+// values), 快递单's 订单编号 and 收件人姓名 (the waybill record).
+TEST_F(BillAccountTest, ABlocksEditorTakesNoMoreThanItsColumnAndThePrintStoresIt)
+{
+    printers.Names = {QStringLiteral("P1")};
+    ExecOrFail(db, QStringLiteral("delete from t_Hot_Data where HotID>0"));
+    ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
+    db.CommitTrans();
+    const auto stored = [this](const char* ASql) { return db.DoSelect_ScalarStr(QString::fromUtf8(ASql)); };
+    const struct {
+        int BillID;
+        const char* Field;
+        int Limit;
+        const char* Stored;
+    } cases[] = {
+        {2022, "收款人省份", 30, "select Province from t_Bill_Account where PartyID=2"},
+        {2022, "收款人银行行号", 500, "select InnerValue from t_Hot_Data where InnerName='收款人银行行号'"},
+        {1001, "订单编号", 30, "select EOrderID from t_Express_Track"},
+        {1001, "收件人姓名", 50, "select ReceiverName from t_Express_Track"},
+    };
+    const QString pasted = QString(u"一二三四五六七八九十"_qs).repeated(60);
+    int templateID = 400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field);
+        ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));
+        db.CommitTrans();
+        AddTemplate(++templateID, 230, 127, 0, 0, c.BillID);
+        std::unique_ptr<TFrameBillForBusiness> frame(
+            TFrameBillFactory::CreateFrame_ByBillID(nullptr, c.BillID));
+        ASSERT_TRUE(frame);
+        frame->resize(1000, 700);
+        frame->SetBillID(c.BillID);
+        frame->SetTemplateID(templateID);
+        TDataBlock* block = frame->BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf8(c.Field));
+        ASSERT_TRUE(block);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        serverclick::Click(frame->BillPanel1, block->Bounds().center());
+        ASSERT_EQ(frame->ActiveBlock(), block);
+        QPlainTextEdit* memo = frame->frmBlockEditer->cbmMain->FMemo;
+        memo->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        ui.Hints.clear();
+        typedkeys::Key(memo, Qt::Key_V, QString(), Qt::ControlModifier);
+        const QString kept = pasted.left(c.Limit);
+        EXPECT_EQ(memo->toPlainText(), kept);
+        EXPECT_EQ(block->FField->AsString(), kept);
+        EXPECT_EQ(ui.Hints, QStringList {u"最多可输入%1个字符或汉字"_qs.arg(c.Limit)});
+
+        ui.Messages.clear();
+        EXPECT_TRUE(frame->PrintDocument(1));
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        EXPECT_EQ(stored(c.Stored), kept);
+    }
+    QApplication::clipboard()->clear();
+}
+
+// A value longer than its column kept from before (a template's remembered
+// 付款人省份) is named before anything is printed or stored.
+TEST_F(BillAccountTest, ALongerValueKeptFromBeforeIsNamedAndNothingPrints)
+{
+    printers.Names = {QStringLiteral("P1")};
+    AddTemplate(420, 230, 127, 0, 0, 2022);
+    const QString province = QString(u"浙江"_qs).repeated(20);
+    {
+        TFrameBillForBank before;
+        before.SetBillID(2022);
+        before.SetTemplateID(420);
+        ASSERT_TRUE(before.BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("付款人省份")));
+        ASSERT_TRUE(before.SaveBlocksConfig());
+        before.SetFieldValue(QStringLiteral("付款人省份"), province);
+        before.SaveLastFieldValues();
+    }
+    templates.LoadFromDB_All();
+    TFrameBillForBank frame;
+    frame.SetBillID(2022);
+    frame.SetTemplateID(420);
+    ASSERT_EQ(frame.FieldValue(QStringLiteral("付款人省份")), province);
+    EXPECT_FALSE(frame.PrintDocument(1));
+    EXPECT_EQ(ui.LastMessage(),
+        u"打印失败，原因如下：\n\n付款人省份太长：最多可保存30个字符，现有40个字符，请删减。"_qs);
+    EXPECT_TRUE(pdf.jobs.isEmpty());
+    EXPECT_EQ(Rows(), 0);
 }
 
 // The account editor's boxes hold what their columns hold: a paste into the

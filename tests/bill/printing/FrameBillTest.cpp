@@ -10,6 +10,7 @@
 #include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/model/Block.h"
+#include "bill/model/BlockKinds.h"
 #include "bill/model/DrawParams.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgBlockStyles.h"
@@ -428,6 +429,45 @@ TEST_F(FrameBillTest, LinesAreCentredAndAtMostThreeQuartersOfThePanel)
     EXPECT_EQ(hor->Height(), 2);
     EXPECT_EQ(hor->Left(), 25);
     EXPECT_EQ(frame.ActiveBlock(), hor);
+}
+
+// "添加勾选" puts the tick in the middle of the paper; "添加矩形" gives a
+// rectangle of 3-pixel border and rounded corners of 30; both are stored so.
+TEST_F(FrameBillTest, AnAddedTickIsCentredAndAnAddedRectangleKeepsItsBorderAndCorners)
+{
+    AddTemplate(8, 200.0 * 25.4 / 96, 100, 0, 0, 1006);
+    {
+        TFrameBill frame;
+        frame.SetBillID(1006);
+        frame.SetTemplateID(8);
+        const QSize paper = frame.BillPanel1->Sheet().Size();
+        ASSERT_EQ(paper.width(), 200);
+        frame.Item(QStringLiteral("popTopDesign_AddCheck"))->trigger();
+        TBlock* tick = frame.ActiveBlock();
+        ASSERT_TRUE(tick && tick->BlockKindType == bkCheck);
+        EXPECT_EQ(tick->Bounds(), QRect((200 - 20) / 2, (paper.height() - 20) / 2, 20, 20));
+        frame.Item(QStringLiteral("popTopDesign_AddRectangle"))->trigger();
+        ASSERT_TRUE(frame.ActiveBlock() && frame.ActiveBlock()->BlockKindType == bkRectangle);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+        EXPECT_TRUE(frame.Sub_QuerySaveDesign());
+    }
+    templates.LoadFromDB_All();
+    TFrameBill again;
+    again.SetBillID(1006);
+    again.SetTemplateID(8);
+    const TBillSheet& sheet = again.BillPanel1->Sheet();
+    ASSERT_EQ(sheet.Blocks.Count(), 2);
+    const TBlock* tick = nullptr;
+    const TGraphicBlock_Rectangle* box = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        if (sheet.Blocks[i]->BlockKindType == bkCheck)
+            tick = sheet.Blocks[i];
+        box = box ? box : dynamic_cast<const TGraphicBlock_Rectangle*>(sheet.Blocks[i]);
+    }
+    ASSERT_TRUE(tick && box);
+    EXPECT_EQ(tick->Bounds(), QRect((200 - 20) / 2, (sheet.Height() - 20) / 2, 20, 20));
+    EXPECT_EQ(box->BorderWidth, 3);
+    EXPECT_EQ(box->RoundAngle, 30);
 }
 
 // An own template no longer among the favourites is deleted where it is

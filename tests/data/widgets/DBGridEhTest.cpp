@@ -248,7 +248,8 @@ TEST_F(GridFixture, ExportPicksTheFormatAndAppendsItsExtension)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // The typed extension wins; without one of ours the entry chosen in the dialog decides.
+    // The typed extension wins (an older Excel name gives the workbook's);
+    // without one of ours the entry chosen in the dialog decides.
     struct Case {
         QString typed, expected, marker;
         int chosen;
@@ -261,6 +262,8 @@ TEST_F(GridFixture, ExportPicksTheFormatAndAppendsItsExtension)
         {QStringLiteral("exp2"), QStringLiteral("exp2.csv"), QStringLiteral("\"zAbz\""), 2},
         {QStringLiteral("exp3.v1"), QStringLiteral("exp3.v1.txt"), QStringLiteral("xaby\t2"), 1},
         {QStringLiteral("exp4"), QStringLiteral("exp4.xlsx"), QStringLiteral("PK"), -1},
+        {QStringLiteral("old.xls"), QStringLiteral("old.xlsx"), QStringLiteral("PK"), 2},
+        {QStringLiteral("OLD2.XLS"), QStringLiteral("OLD2.xlsx"), QStringLiteral("PK"), -1},
     };
     for (const Case& c : cases) {
         ScriptedUi ui;

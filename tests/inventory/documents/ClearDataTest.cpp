@@ -42,7 +42,6 @@ protected:
             Scalar(QStringLiteral("select count(*) from t_Jxc_Sales_Detail")),
             Scalar(QStringLiteral("select count(*) from t_Jxc_Friend_Talk")),
             Scalar(QStringLiteral("select count(*) from t_Jxc_Account_Change")),
-            Scalar(QStringLiteral("select count(*) from t_Jxc_Purchase_Invoice")),
             Scalar(QStringLiteral("select count(*) from t_Jxc_Production"))};
     }
     QList<int> Kept()
@@ -51,7 +50,8 @@ protected:
             Scalar(QStringLiteral("select StockQty from t_Jxc_Goods where GoodsID=1")),
             Scalar(QStringLiteral("select count(*) from t_Jxc_Friend")),
             Scalar(QStringLiteral("select count(*) from t_Group")),
-            Scalar(QStringLiteral("select count(*) from t_Jxc_Return"))};
+            Scalar(QStringLiteral("select count(*) from t_Jxc_Return")),
+            Scalar(QStringLiteral("select count(*) from t_Jxc_Purchase_Invoice"))};
     }
     // A delete of the money records that the database refuses.
     void RefuseMoneyRecordDelete()
@@ -65,9 +65,9 @@ protected:
                            "before delete as begin exception e_NoClear; end"));
         db.CommitTrans();
     }
-    const QList<int> all {1, 1, 1, 1, 1, 1};
-    const QList<int> none {0, 0, 0, 0, 0, 0};
-    const QList<int> kept {1, 12, 1, 1, 1};
+    const QList<int> all {1, 1, 1, 1, 1};
+    const QList<int> none {0, 0, 0, 0, 0};
+    const QList<int> kept {1, 12, 1, 1, 1, 1};
 };
 
 } // namespace cleardatatest_detail
@@ -87,10 +87,10 @@ TEST_F(ClearDataDb, ClearsTheBooksInOrderAndKeepsMasterData)
         << error.toStdString();
     EXPECT_EQ(Cleared(), none);
     EXPECT_EQ(Kept(), kept);
-    ASSERT_EQ(order.size(), 15);
+    ASSERT_EQ(order.size(), 14);
     EXPECT_EQ(order.first(), QStringLiteral("t_Jxc_Friend_Talk"));
     EXPECT_EQ(order.last(), QStringLiteral("t_Jxc_Production"));
-    EXPECT_TRUE(order.contains(QStringLiteral("t_Jxc_Purchase_Invoice")));
+    EXPECT_FALSE(order.contains(QStringLiteral("t_Jxc_Purchase_Invoice")));
 }
 
 TEST_F(ClearDataDb, ARefusedDeleteRollsEverythingBackAndNamesTheTable)
@@ -146,7 +146,7 @@ TEST_F(ClearDataDb, NoKeepsTheDialogThenYesClearsWithProgress)
     EXPECT_EQ(Cleared(), none);
     EXPECT_EQ(Kept(), kept);
     const QStringList lines = memo.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 15) << memo.toStdString();
+    ASSERT_EQ(lines.size(), 14) << memo.toStdString();
     // Padded to 30 ANSI columns: "正在删除销售单..." is 17 wide.
     EXPECT_EQ(lines[3],
         QStringLiteral("正在删除销售单...") + QString(13, QLatin1Char(' ')) + QStringLiteral("[删除成功]"));

@@ -5,6 +5,7 @@
 #include "PurchaseFixture.h"
 
 #include "app/OptionsUpdate.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
@@ -24,6 +25,7 @@
 #include "utils/system/IniFile.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -350,6 +352,91 @@ TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
         for (int opening = 1; opening <= 4; ++opening)
             EXPECT_EQ(openAndClose({}), put) << "opening " << opening << " after the move";
     }
+}
+
+// The sales dialog closed maximised opens maximised, again and again, and
+// its normal place stays where it was: back to normal it is there, and
+// closed so it keeps nothing. Also under a window manager.
+TEST_F(DocumentDialogsDb, TheSalesDialogClosedMaximisedComesBackMaximisedAndKeepsItsWindowPlace)
+{
+    if (windowplace::UnderWindowManager())
+        TScreenWorkArea::ClearOverride();
+    const QString key = QStringLiteral("JxcDlgSales");
+    struct TSeen {
+        bool Maximised = false;
+        QPoint Normal {-1, -1};
+    };
+    // Opened modally; AWhileOpen runs once it is placed (and maximised when
+    // AMaximised), then 取消.
+    const auto openAndClose = [](bool AMaximised, const std::function<void(QWidget*)>& AWhileOpen) {
+        TJxcDlgSales d;
+        EXPECT_TRUE(d.Init_ForModify(5, 0));
+        TSeen seen;
+        modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* ADialog) {
+            EXPECT_TRUE(windowplace::WaitPlaced(ADialog));
+            seen.Maximised = AMaximised
+                ? QTest::qWaitFor([ADialog] { return ADialog->isMaximized(); }, windowplace::kBoundMs)
+                : ADialog->isMaximized();
+            if (AWhileOpen)
+                AWhileOpen(ADialog);
+            QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+        });
+        d.exec();
+        return seen;
+    };
+    QRect normal;
+    const TSeen first = openAndClose(false, [&normal](QWidget* ADialog) {
+        normal = QRect(ADialog->pos(), ADialog->size());
+        ADialog->setWindowState(ADialog->windowState() | Qt::WindowMaximized);
+        EXPECT_TRUE(QTest::qWaitFor([ADialog] { return ADialog->isMaximized(); }, windowplace::kBoundMs));
+    });
+    EXPECT_FALSE(first.Maximised);
+    EXPECT_EQ(TOptionsUtils_DialogWindowState::ReadWindowStateString(key), QStringLiteral("Max"));
+    for (int opening = 2; opening <= 4; ++opening) {
+        SCOPED_TRACE(opening);
+        const TSeen again = openAndClose(true, {});
+        EXPECT_TRUE(again.Maximised);
+        EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString());
+    }
+    // Back to normal: the window system gives the normal place and size back.
+    openAndClose(true, [&normal](QWidget* ADialog) {
+        ADialog->setWindowState(ADialog->windowState() & ~Qt::WindowMaximized);
+        EXPECT_TRUE(
+            QTest::qWaitFor([ADialog, normal] { return QRect(ADialog->pos(), ADialog->size()) == normal; },
+                windowplace::kBoundMs))
+            << ADialog->x() << "," << ADialog->y() << " " << ADialog->width() << "x" << ADialog->height();
+    });
+    EXPECT_EQ(TOptionsUtils_DialogWindowState::ReadWindowStateString(key), QString());
+    EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString());
+}
+
+// "+ 选择" in a sales order: the picker's "客户记忆价" lists the customer's
+// goods with the price last sold at in the column "记忆价".
+TEST_F(DocumentDialogsDb, ThePickersCustomerPricesShowTheRememberedPriceColumn)
+{
+    TJxcDlgSales d;
+    ASSERT_TRUE(d.Init_ForModify(5, 0));
+    QStringList headers;
+    QString price;
+    modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* ADialog) {
+        modaldriver::WhenShown<TJxcDlgSelectGoods>([&](TJxcDlgSelectGoods* APicker) {
+            APicker->mniHistoryByCustomer->trigger();
+            TDBGridEh* grid = APicker->frmGoodsGrid->Grid1;
+            QHeaderView* h = grid->horizontalHeader();
+            for (int v = 0; v < h->count(); ++v)
+                if (!grid->isColumnHidden(h->logicalIndex(v)))
+                    headers << grid->model()->headerData(h->logicalIndex(v), Qt::Horizontal).toString();
+            const int column = h->logicalIndex(int(headers.indexOf(QStringLiteral("记忆价"))));
+            if (grid->model()->rowCount() == 1)
+                price = grid->model()->index(0, column).data().toString();
+            APicker->reject();
+        });
+        QTest::mouseClick(ADialog->frmDetail->btnSelectGoods1, Qt::LeftButton);
+        QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+    });
+    d.exec();
+    EXPECT_TRUE(headers.contains(QStringLiteral("记忆价"))) << headers.join(u',').toStdString();
+    EXPECT_EQ(price, QStringLiteral("100.00"));
 }
 
 // The goods drop-down of the modal sales dialog closes when the user clicks

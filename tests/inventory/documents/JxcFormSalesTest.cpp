@@ -244,6 +244,36 @@ TEST_F(FormSalesDb, StatisticsAskForTheRightFirst)
     EmployeeListSlot() = previousEmployees;
 }
 
+// The purchase window's mode and logistics popups mark "全部" until a value
+// is chosen, and again after "全部".
+TEST_F(FormSalesDb, PurchasePopupsMarkAllWhileNoValueIsChosen)
+{
+    AddPurchase(1, AddFriend(fkJxcSupplier, QStringLiteral("钢材厂")), 10);
+    ASSERT_TRUE(Exec("update t_Jxc_Purchase set CreationDateTime='NOW', TransactionMode='现金', "
+                     "LogisticsName='顺丰' where PurchaseID = 1"));
+    TJxcFormPurchase form;
+    form.show();
+    TFrameGeneralMenuTree* tree = form.frmTree;
+    for (auto [item, menu, value] :
+        {std::tuple {form.menuSelectTransactionMode, form.PopupMenuTransactionMode, "现金"},
+            std::tuple {form.menuSelectLogisticsName, form.PopupMenuLogisticsName, "顺丰"}}) {
+        SCOPED_TRACE(value);
+        Click(tree, item);
+        EXPECT_EQ(Shown(menu), QStringList({QString::fromUtf8(value)}));
+        EXPECT_TRUE(menu->All->isChecked());
+        Entry(menu, QString::fromUtf8(value))->trigger();
+        menu->Menu->hide();
+        Click(tree, item);
+        EXPECT_EQ(Shown(menu), QStringList({QStringLiteral("*") + QString::fromUtf8(value)}));
+        EXPECT_FALSE(menu->All->isChecked());
+        menu->All->trigger();
+        menu->Menu->hide();
+        Click(tree, item);
+        EXPECT_TRUE(menu->All->isChecked());
+        menu->Menu->hide();
+    }
+}
+
 TEST_F(FormSalesDb, PurchaseWindowFiltersBySupplierOrModeOneAtATime)
 {
     const int a = AddFriend(fkJxcSupplier, QStringLiteral("钢材厂"));

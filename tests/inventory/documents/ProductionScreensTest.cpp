@@ -250,11 +250,13 @@ TEST_F(ProductionScreensTest, WhatIsTypedAtTheOpeningIsTheQuantityToMake)
 
 // 生产数量 or 其它成本 typed so that it does not read: the sums worked out
 // from it show nothing, those that do not need it stay; typed again so
-// that it reads, the sums come back.
+// that it reads, the sums come back. The grid's 物料总数量 and 物料总成本
+// of each line and their totals follow the same rule.
 TEST_F(ProductionScreensTest, SumsOfAnEntryThatDoesNotReadShowNothing)
 {
     Shop();
     QList<QStringList> seen;
+    QList<QStringList> grid;
     WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
         const auto pick = [](int AGoodsID) {
             WhenShown<TJxcDlgSelectGoodsSingle>([AGoodsID](TJxcDlgSelectGoodsSingle* p) {
@@ -275,6 +277,12 @@ TEST_F(ProductionScreensTest, SumsOfAnEntryThatDoesNotReadShowNothing)
                     d->edtAvgCost, d->edtRequiredMaterialQty, d->edtRequiredMaterialMoney})
                 shown << e->text();
             seen << shown;
+            // Each line's value, then the total, per column.
+            QStringList cells;
+            for (const QString& field : {QStringLiteral("MaterialQty"), QStringLiteral("Calc_MaterialMoney")})
+                cells << gridtexts::Column(d->frmDetail->Grid1, field)
+                      << gridtexts::Footer(d->frmDetail->Grid1, field);
+            grid << cells;
         };
         typedkeys::Retype(d->edtProductionQty, QStringLiteral("5"));
         typedkeys::Retype(d->edtOtherCost, QStringLiteral("2.5"));
@@ -292,6 +300,10 @@ TEST_F(ProductionScreensTest, SumsOfAnEntryThatDoesNotReadShowNothing)
     EXPECT_EQ(seen[0], QStringList({"10", "12.50", "15.00", "0.50", "3.00", "2", "2.50"}));
     EXPECT_EQ(seen[1], QStringList({"", "", "", "", "", "2", "2.50"}));
     EXPECT_EQ(seen[2], QStringList({"8", "10.00", "", "", "", "2", "2.50"}));
+    ASSERT_EQ(grid.size(), 3);
+    EXPECT_EQ(grid[0], QStringList({"5", "5", "10", "10.00", "2.50", "12.50"}));
+    EXPECT_EQ(grid[1], QStringList({"", "", "", "", "", ""}));
+    EXPECT_EQ(grid[2], QStringList({"4", "4", "8", "8.00", "2.00", "10.00"}));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Production")), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "bill/printing/model/BillAccount.h"
 
 #include "app/App.h"
+#include "bill/model/BillNames.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBKeys.h"
 #include "data/AnyDBTransaction.h"
@@ -91,6 +92,13 @@ int TAccountRecord::FieldLength(int AIndex)
 {
     static constexpr int lengths[FieldCount] = {200, 50, 200, 30, 30, 30, 30, 30, 30, 30};
     return AIndex >= 0 && AIndex < FieldCount ? lengths[AIndex] : 0;
+}
+
+std::array<QString, TAccountRecord::FieldCount> TAccountRecord::FieldNamesOf(
+    const TBillAccountButtonConfig& C)
+{
+    return {C.AccountName, C.AccountNumber, C.BankName, C.Province, C.City, C.PhoneNumber, C.IDType,
+        C.IDNumber, C.Nationality, C.Profession};
 }
 
 QString TAccountRecord::ToString_WithHeader() const

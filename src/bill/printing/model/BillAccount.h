@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <array>
+
+struct TBillAccountButtonConfig;
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,9 @@ struct TAccountRecord {
     // Width of each field's column in t_Bill_Account, and of the remark.
     static int FieldLength(int AIndex);
     static constexpr int RemarkLength = 500;
+    // The bill's field names of a button's values, in the order above
+    // (empty where the bill has none).
+    static std::array<QString, FieldCount> FieldNamesOf(const TBillAccountButtonConfig& AConfig);
     // The fields in the order above.
     QString& Field(int AIndex);
     const QString& Field(int AIndex) const;

@@ -3,6 +3,7 @@
 #include "address/AddressLines.h"
 #include "address/ChinaAddress.h"
 #include "address/EwbRecords.h"
+#include "address/ExpressAddress.h"
 #include "bill/model/BillSheet.h"
 #include "utils/text/xString.h"
 
@@ -111,6 +112,26 @@ QString TBillPartyFields::PhoneMobileNo(const TBillSheet& ASheet, TBillParty APa
     }
     const QString r = parts.join(QLatin1Char(',')).trimmed();
     return r.isEmpty() ? ASheet.Fields.Values(person + QStringLiteral("手机电话")) : r;
+}
+
+int TBillPartyFields::StoredLength(const QString& AFieldName)
+{
+    for (TBillParty party : {TBillParty::Sender, TBillParty::Receiver}) {
+        const TNames n = NamesOf(party);
+        if (AFieldName == n.Person + QStringLiteral("姓名")
+            || AFieldName == n.Person + QStringLiteral("单位名称"))
+            return TExpressAddress::NameLength;
+        if (AFieldName == n.Place + QStringLiteral("邮编"))
+            return TExpressAddress::PostCodeLength;
+        for (const char16_t* part :
+            {u"详细地址", u"国家", u"省份", u"市县", u"市", u"县", u"乡镇", u"街道门牌号"})
+            if (AFieldName == n.Place + QString::fromUtf16(part))
+                return TExpressAddress::DetailedAddressLength;
+        for (const char16_t* phone : {u"电话", u"手机", u"手机电话"})
+            if (AFieldName == n.Person + QString::fromUtf16(phone))
+                return TExpressAddress::PhoneLength;
+    }
+    return 0;
 }
 
 TAddressRecord TBillPartyFields::Record(const TBillSheet& ASheet, TBillParty AParty)

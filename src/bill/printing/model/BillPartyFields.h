@@ -25,6 +25,9 @@ public:
     // The shown phone fields, each number once.
     static QString PhoneMobileNo(const TBillSheet& ASheet, TBillParty AParty);
     static TAddressRecord Record(const TBillSheet& ASheet, TBillParty AParty);
+    // The width of the address-book column a party field's value goes to
+    // (an address part: the whole address's); 0 for other fields.
+    static int StoredLength(const QString& AFieldName);
 
     // The address and its parts (country, province, city, district, town,
     // street; the station and, for the receiver, the marks by place).

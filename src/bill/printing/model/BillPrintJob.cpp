@@ -7,6 +7,8 @@
 #include "bill/model/BillSheet.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/model/PdfPrinterOutput.h"
+#include "bill/printing/model/BillAccount.h"
+#include "bill/printing/model/BillPartyFields.h"
 #include "bill/printing/model/GoodsPackageNo.h"
 #include "bill/printing/model/HotData.h"
 #include "data/AnyDBTransaction.h"
@@ -154,7 +156,56 @@ void TBillPrintJob::NextPackageNo()
     FSheet.RepaintAllBlocks_WhenInnerChanged();
 }
 
+int TBillPrintJob::StoredLength(const TBill& ABill, const TBillField& AField, bool AKeepsExpressTrack)
+{
+    const QString& name = AField.FieldName;
+    int width = 0;
+    const auto take = [&width](int AWidth) {
+        if (AWidth > 0 && (width == 0 || AWidth < width))
+            width = AWidth;
+    };
+    if (const auto* s = dynamic_cast<const TBillField_String*>(&AField); s && s->IsCombo)
+        take(TBillHotDataList::InnerValueLength);
+    if (ABill.IsEnabledModule_Address())
+        take(TBillPartyFields::StoredLength(name));
+    if (AKeepsExpressTrack) {
+        const struct {
+            const char16_t* Name;
+            int Width;
+        } track[] = {{u"货物内容", TExpressTrack::GoodsContentLength},
+            {u"件数", TExpressTrack::GoodsQtyLength}, {u"固定备注1", TExpressTrack::RemarkLength},
+            {u"订单编号", TExpressTrack::EOrderIDLength}, {u"买家ID", TExpressTrack::EOrderIDLength}};
+        for (const auto& t : track)
+            if (name == QString::fromUtf16(t.Name))
+                take(t.Width);
+    }
+    if (ABill.IsEnabledModule_Account())
+        for (const TBillAccountButtonConfig& c : ABill.BillAccountButtonConfigs) {
+            if (c.NickName.isEmpty() || c.PartyName.isEmpty())
+                continue;
+            const auto names = TAccountRecord::FieldNamesOf(c);
+            for (int i = 0; i < TAccountRecord::FieldCount; ++i)
+                if (!names[size_t(i)].isEmpty() && names[size_t(i)] == name)
+                    take(TAccountRecord::FieldLength(i));
+        }
+    return width;
+}
+
 bool TBillPrintJob::CheckTextsFit(QString& AErrorText) const
+{
+    if (!CheckRecordTextsFit(AErrorText))
+        return false;
+    // Each shown value a column keeps, named as the form names it.
+    for (int i = 0; i < FSheet.Fields.Count(); ++i) {
+        const TBillField* f = FSheet.Fields[i];
+        const int width = FSheet.IsVisibleField(f) ? StoredLength(FBill, *f, KeepsExpressTrack) : 0;
+        if (width > 0 && !TColumnFit::Check(f->FieldName, f->AsString().trimmed(), width, AErrorText))
+            return false;
+    }
+    return true;
+}
+
+bool TBillPrintJob::CheckRecordTextsFit(QString& AErrorText) const
 {
     AErrorText.clear();
     const bool toBook = FBill.IsEnabledModule_Address() && ExpressAddressList();

@@ -14,6 +14,7 @@
 #include <functional>
 
 class TBill;
+class TBillField;
 class TBillHotDataList;
 class TBillSheet;
 class TBillTemplate;
@@ -43,6 +44,8 @@ public:
     // still counts.
     using TSaveRecord = std::function<int(const TExpressTrackBillValues&)>;
     TSaveRecord SaveRecord;
+    // SaveRecord keeps a waybill record (t_Express_Track) of each copy.
+    bool KeepsExpressTrack = false;
     // The record as the program stores it.
     [[nodiscard]] static int SaveRecordToDB(const TExpressTrackBillValues& AValues);
 
@@ -71,6 +74,13 @@ public:
     // words. Run refuses such a sheet before anything is printed or stored.
     bool CheckTextsFit(QString& AErrorText) const;
 
+    // The characters a print of ABill keeps of AField's value in a column:
+    // the narrowest of the account book, the address book, the waybill
+    // record (where AKeepsExpressTrack) and the remembered drop-down
+    // values; 0 when only the whole text of the bill keeps it. A block's
+    // editor takes no more.
+    static int StoredLength(const TBill& ABill, const TBillField& AField, bool AKeepsExpressTrack);
+
     // Prints ACopies, each its own job. The writes before the first copy are
     // one transaction, and so are each copy's; a page the printer cannot
     // take, or writes before the first copy the database refused, print
@@ -94,6 +104,8 @@ public:
     [[nodiscard]] static bool SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
 
 private:
+    // The parties' and the record's joined texts fit.
+    bool CheckRecordTextsFit(QString& AErrorText) const;
     static bool WriteTemplate(
         TBillTemplate& ATemplate, const TBillSheet& ASheet, const QStringList& ABatchRowFields = {});
     static bool WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);

@@ -58,6 +58,7 @@ public:
     static constexpr int PostCodeLength = 20;
     static constexpr int GoodsContentLength = 500;
     static constexpr int GoodsQtyLength = 10;
+    static constexpr int EOrderIDLength = 30; // also EBuyerID
     static constexpr int RemarkLength = 200; // also MyRemark
     static constexpr int EwbNoLength = 50; // also ChildEwbNo
     static constexpr int VROrderNoLength = 32;

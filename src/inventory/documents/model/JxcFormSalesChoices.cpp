@@ -139,7 +139,7 @@ QStringList TJxcFormSalesChoices::PurchaseValues(TJxcChoiceKind AKind)
 }
 
 TJxcChoicePopup TJxcFormSalesChoices::TextPopup(
-    const QStringList& AValues, const TLastSelect& ALast, TJxcChoiceKind AKind)
+    const QStringList& AValues, const TLastSelect& ALast, TJxcChoiceKind AKind, bool ANoChoiceIsAll)
 {
     TJxcChoicePopup popup;
     const QString choice = ALast.TextOf(AKind);
@@ -152,7 +152,8 @@ TJxcChoicePopup TJxcFormSalesChoices::TextPopup(
         e.Checked = isValue && value.compare(choice, Qt::CaseInsensitive) == 0;
         popup.Entries << e;
     }
-    popup.AllChecked = choice == TLastSelect::SELECT_ALL;
+    popup.AllChecked
+        = choice == TLastSelect::SELECT_ALL || (ANoChoiceIsAll && choice == TLastSelect::SELECT_NONE);
     popup.CancelVisible = choice != TLastSelect::SELECT_NONE;
     return popup;
 }

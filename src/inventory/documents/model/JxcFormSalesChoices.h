@@ -64,8 +64,10 @@ public:
     // The purchase table's distinct transaction modes or logistics names, sorted.
     static QStringList PurchaseValues(TJxcChoiceKind AKind);
     // The values not blank, marked by the kind's choice (ignoring case).
-    static TJxcChoicePopup TextPopup(
-        const QStringList& AValues, const TLastSelect& ALast, TJxcChoiceKind AKind);
+    // "全部" is checked after it was chosen and, where ANoChoiceIsAll (the
+    // purchase window keeps no value chosen as "全部"), while none is.
+    static TJxcChoicePopup TextPopup(const QStringList& AValues, const TLastSelect& ALast,
+        TJxcChoiceKind AKind, bool ANoChoiceIsAll = false);
 
     // The recent friends of the last 30 days (at most RecentFriendCount)
     // and the current row's friend, each once, named from the friend

@@ -181,6 +181,7 @@ void TJxcDlgSelectGoods::Init_ForHistoryPrice_Sales()
     mniHistoryByCustomer->setVisible(true);
     PageControl1->setTabVisible(PageControl1->indexOf(SheetSales1), true);
     PageControl1->setTabVisible(PageControl1->indexOf(SheetPurchase1), false);
+    frmGoodsGrid->ShowColumns_HistoryPrice();
     frmGoodsGrid->HideColumns_Weight();
 }
 
@@ -190,6 +191,7 @@ void TJxcDlgSelectGoods::Init_ForHistoryPrice_Purchase()
     mniHistoryBySupplier->setVisible(true);
     PageControl1->setTabVisible(PageControl1->indexOf(SheetSales1), false);
     PageControl1->setTabVisible(PageControl1->indexOf(SheetPurchase1), true);
+    frmGoodsGrid->ShowColumns_HistoryPrice();
     frmGoodsGrid->HideColumns_Weight();
 }
 

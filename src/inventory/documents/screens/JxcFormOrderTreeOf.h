@@ -18,6 +18,8 @@ struct TJxcFormOrderKind {
     int FriendKind;
     QStringList (*Values)(TJxcChoiceKind AKind);
     TJxcChoicePopup (*FriendPopup)(int ACurrentRowFriendID, const TLastSelect& ALast);
+    // "全部" is checked while no value is chosen (purchase).
+    bool NoChoiceIsAll;
 };
 
 template <class TFrame> class TJxcFormOrderTreeOf : public TJxcFormOrderTree {
@@ -69,8 +71,8 @@ protected:
         PopupMenuFriend = new TJxcChoiceMenu(this, QStringLiteral("PopupMenuFriend"),
             QStringLiteral("popFriend"), QString(), QString(), QStringLiteral("popOtherFriend"),
             QStringLiteral("其它%1...").arg(friendCaption));
-        WireTextChoice(ckTransactionMode, AModeMenu, FKind.Values);
-        WireTextChoice(ckLogisticsName, PopupMenuLogisticsName, FKind.Values);
+        WireTextChoice(ckTransactionMode, AModeMenu, FKind.Values, FKind.NoChoiceIsAll);
+        WireTextChoice(ckLogisticsName, PopupMenuLogisticsName, FKind.Values, FKind.NoChoiceIsAll);
         WireFriendChoice(PopupMenuFriend, FKind.FriendKind, FKind.FriendPopup);
         return other;
     }

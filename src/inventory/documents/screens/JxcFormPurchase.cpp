@@ -23,7 +23,7 @@ PP_REGISTER_CLASS(TJxcFormPurchase);
 namespace jxcformpurchase_detail {
 
 const TJxcFormOrderKind Kind {"JxcFormPurchase", "采购单", "收款方式", "供应商", "", fkJxcSupplier,
-    &TJxcFormSalesChoices::PurchaseValues, &TJxcFormSalesChoices::PurchaseFriendPopup};
+    &TJxcFormSalesChoices::PurchaseValues, &TJxcFormSalesChoices::PurchaseFriendPopup, true};
 
 } // namespace jxcformpurchase_detail
 

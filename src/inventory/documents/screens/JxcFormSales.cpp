@@ -22,7 +22,7 @@ PP_REGISTER_CLASS(TJxcFormSales);
 namespace jxcformsales_detail {
 
 const TJxcFormOrderKind Kind {"JxcFormSales", "销售单", "交易方式", "客户", "popLogisticsNameCancel",
-    fkJxcCustomer, &TJxcFormSalesChoices::SalesValues, &TJxcFormSalesChoices::SalesFriendPopup};
+    fkJxcCustomer, &TJxcFormSalesChoices::SalesValues, &TJxcFormSalesChoices::SalesFriendPopup, false};
 
 } // namespace jxcformsales_detail
 

@@ -150,7 +150,7 @@ void TJxcFormOrderTree::Load(const std::function<bool()>& ALoad)
 }
 
 void TJxcFormOrderTree::WireTextChoice(
-    TJxcChoiceKind AKind, TJxcChoiceMenu* AMenu, QStringList (*AValues)(TJxcChoiceKind))
+    TJxcChoiceKind AKind, TJxcChoiceMenu* AMenu, QStringList (*AValues)(TJxcChoiceKind), bool ANoChoiceIsAll)
 {
     AMenu->OnEntry = [this, AKind](const TJxcChoiceEntry& AEntry) { ChooseText(AKind, AEntry.Caption); };
     connect(AMenu->All, &QAction::triggered, this, [this, AKind] {
@@ -163,8 +163,9 @@ void TJxcFormOrderTree::WireTextChoice(
             FLastSelect.SetText(AKind, TLastSelect::SELECT_NONE);
             DisplayChoiceNodes();
         });
-    connect(NodeItemOf(AKind), &QAction::triggered, this, [this, AKind, AMenu, AValues] {
-        AMenu->PopupAtCursor(TJxcFormSalesChoices::TextPopup(AValues(AKind), FLastSelect, AKind));
+    connect(NodeItemOf(AKind), &QAction::triggered, this, [this, AKind, AMenu, AValues, ANoChoiceIsAll] {
+        AMenu->PopupAtCursor(
+            TJxcFormSalesChoices::TextPopup(AValues(AKind), FLastSelect, AKind, ANoChoiceIsAll));
     });
 }
 

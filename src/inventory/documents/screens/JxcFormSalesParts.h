@@ -103,8 +103,10 @@ protected:
     virtual int CurrentRowFriendID() const = 0;
     // A text choice's popup: an entry loads the list by it, "全部" loads
     // the whole list, "取消" (where the popup has it) only gives the node
-    // its caption back; the node pops it up with AValues' entries.
-    void WireTextChoice(TJxcChoiceKind AKind, TJxcChoiceMenu* AMenu, QStringList (*AValues)(TJxcChoiceKind));
+    // its caption back; the node pops it up with AValues' entries, "全部"
+    // checked before any choice where ANoChoiceIsAll.
+    void WireTextChoice(TJxcChoiceKind AKind, TJxcChoiceMenu* AMenu, QStringList (*AValues)(TJxcChoiceKind),
+        bool ANoChoiceIsAll = false);
     // The friend popup: an entry loads that friend's orders, its "其它..."
     // runs Sub_OtherFriend over friends of AFriendKind; the node pops it up
     // with APopup's entries.

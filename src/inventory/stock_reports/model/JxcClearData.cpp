@@ -6,8 +6,8 @@
 
 const QList<TJxcClearTable>& TJxcClearAllData::Tables()
 {
-    // Purchase invoices belong to the purchases: kept alone they would
-    // point at orders that are gone.
+    // Customers, suppliers, goods, groups, purchase invoices and returns
+    // stay.
     static const QList<TJxcClearTable> tables = {
         {QStringLiteral("t_Jxc_Friend_Talk"), QStringLiteral("客户交流记录")},
         {QStringLiteral("t_Jxc_Quotation"), QStringLiteral("报价单")},
@@ -17,7 +17,6 @@ const QList<TJxcClearTable>& TJxcClearAllData::Tables()
         {QStringLiteral("t_Jxc_Sales_Invoice"), QStringLiteral("销售开票记录")},
         {QStringLiteral("t_Jxc_Purchase"), QStringLiteral("采购单")},
         {QStringLiteral("t_Jxc_Purchase_Detail"), QStringLiteral("采购单明细")},
-        {QStringLiteral("t_Jxc_Purchase_Invoice"), QStringLiteral("采购开票记录")},
         {QStringLiteral("t_Jxc_Stock_Change"), QStringLiteral("库存变动记录")},
         {QStringLiteral("t_Jxc_Stock_In"), QStringLiteral("入库记录")},
         {QStringLiteral("t_Jxc_Stock_Out"), QStringLiteral("出库记录")},

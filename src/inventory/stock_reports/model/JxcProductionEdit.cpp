@@ -193,8 +193,11 @@ void TJxcProductionLines::DefineFields()
     d.SetIndexFieldNames(QStringLiteral("RowNo"));
     d.OnCalcFields = [](TDataSet& ADataSet) { CalcFields(ADataSet); };
     d.BeforePost = [](TDataSet& ADataSet, QString&) {
-        d_pe::F(ADataSet, "MaterialQty")
-            .SetAsFloat(
+        TField& material = d_pe::F(ADataSet, "MaterialQty");
+        if (d_pe::F(ADataSet, "ProductionQty").IsNull())
+            material.Clear();
+        else
+            material.SetAsFloat(
                 TJxcDecimal::Mul(d_pe::Float(ADataSet, "RequiredQty"), d_pe::Int(ADataSet, "ProductionQty")));
         return true;
     };
@@ -256,7 +259,8 @@ void TJxcProductionLines::InitCounters(int ANextDetailID)
     FCachedNextRowNo = 100000;
 }
 
-bool TJxcProductionLines::AddRecord_ByGoods(const TJxcGoods& AGoods, int AProductionQty, QString* AError)
+bool TJxcProductionLines::AddRecord_ByGoods(
+    const TJxcGoods& AGoods, std::optional<int> AProductionQty, QString* AError)
 {
     TDataSet& d = FDataSet;
     if (!d.Active() && !d.Open())
@@ -267,7 +271,8 @@ bool TJxcProductionLines::AddRecord_ByGoods(const TJxcGoods& AGoods, int AProduc
     d_pe::F(d, "RowNo").SetAsInteger(FCachedNextRowNo + 1);
     d_pe::SetGoods(d, AGoods);
     d_pe::F(d, "RequiredQty").SetAsFloat(1);
-    d_pe::F(d, "ProductionQty").SetAsInteger(AProductionQty);
+    if (AProductionQty)
+        d_pe::F(d, "ProductionQty").SetAsInteger(*AProductionQty);
     d_pe::F(d, "StockOutQty").SetAsFloat(0);
     d_pe::F(d, "Remark").SetAsString(QString());
     if (!d_pe::Post(d, AError))
@@ -277,7 +282,7 @@ bool TJxcProductionLines::AddRecord_ByGoods(const TJxcGoods& AGoods, int AProduc
     return true;
 }
 
-void TJxcProductionLines::SetProductionQty(int AQty)
+void TJxcProductionLines::SetProductionQty(std::optional<int> AQty)
 {
     TDataSet& d = FDataSet;
     if (!d.Active())
@@ -285,7 +290,10 @@ void TJxcProductionLines::SetProductionQty(int AQty)
     const TBookmark mark = d.GetBookmark();
     for (d.First(); !d.Eof(); d.Next()) {
         d.Edit();
-        d_pe::F(d, "ProductionQty").SetAsInteger(AQty);
+        if (AQty)
+            d_pe::F(d, "ProductionQty").SetAsInteger(*AQty);
+        else
+            d_pe::F(d, "ProductionQty").Clear();
         d_pe::Post(d, nullptr);
     }
     if (!mark.IsEmpty())

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TDataSet;
 class TJxcGoods;
 
@@ -51,9 +53,12 @@ public:
     int FCachedNextRowNo = 100000;
 
     // A new line of a material: 1 per product at the goods' cost price.
-    bool AddRecord_ByGoods(const TJxcGoods& AGoods, int AProductionQty, QString* AError = nullptr);
-    // Every line made for AQty products.
-    void SetProductionQty(int AQty);
+    // A product count that does not read (none) leaves the line's material
+    // quantity and amount empty until one does.
+    bool AddRecord_ByGoods(
+        const TJxcGoods& AGoods, std::optional<int> AProductionQty, QString* AError = nullptr);
+    // Every line made for AQty products (none: as above).
+    void SetProductionQty(std::optional<int> AQty);
     // The current line's goods snapshot and cost price again.
     bool RefreshCurrentGoods(const TJxcGoods& AGoods);
 

@@ -147,8 +147,19 @@ TJxcFrameProductionDetailEditor::TJxcFrameProductionDetailEditor(QWidget* AParen
     // included; the unit cost as a price.
     TJxcTypedNumbers::SetQtyCell(Grid1, QStringLiteral("RequiredQty"));
     TJxcTypedNumbers::SetPriceCell(Grid1, QStringLiteral("CostPrice"));
-    TDBGridEhHelper::SetFooterSum_Number(Grid1, QStringLiteral("MaterialQty"), QStringLiteral("0.######"));
-    TDBGridEhHelper::SetFooterSum_Money(Grid1, QStringLiteral("Calc_MaterialMoney"), QStringLiteral("0.00"));
+    // The totals for the products: nothing while the count does not read.
+    const auto totalFooter = [this](TColumnFooterEh* AFooter, double TJxcProductionSums::*ASum) {
+        if (AFooter)
+            AFooter->SumFunction = [this, ASum](TDataSet&) {
+                return ProductionQty && !ProductionQty() ? QVariant() : QVariant(m_lines->GetSums().*ASum);
+            };
+    };
+    totalFooter(TDBGridEhHelper::SetFooterSum_Number(
+                    Grid1, QStringLiteral("MaterialQty"), QStringLiteral("0.######")),
+        &TJxcProductionSums::TotalQty);
+    totalFooter(TDBGridEhHelper::SetFooterSum_Money(
+                    Grid1, QStringLiteral("Calc_MaterialMoney"), QStringLiteral("0.00")),
+        &TJxcProductionSums::TotalMoney);
     SetReadOnly(false);
 
     PopupMenu_EditGrid_Right = frmEditGrid->NewBusinessRecordsMenu(this);
@@ -208,7 +219,7 @@ bool TJxcFrameProductionDetailEditor::AddGoods(int AGoodsID)
         return false;
     frmEditGrid->PostLine();
     QString error;
-    if (!m_lines->AddRecord_ByGoods(*g, ProductionQty ? ProductionQty() : 1, &error)) {
+    if (!m_lines->AddRecord_ByGoods(*g, ProductionQty ? ProductionQty() : std::optional<int>(1), &error)) {
         if (!error.isEmpty())
             TProcedure::MsgBox(window(), error, QStringLiteral("错误"), MsgFlags::IconStop);
         return false;
@@ -328,7 +339,11 @@ void TJxcDlgProduction::Build()
     frmDetail = new TJxcFrameProductionDetailEditor(body);
     frmDetail->setObjectName(QStringLiteral("frmDetail"));
     frmDetail->IsFinished = [this] { return IsFinished(); };
-    frmDetail->ProductionQty = [this] { return d_dlgprod::ReadQty(edtProductionQty->text()); };
+    frmDetail->ProductionQty = [this]() -> std::optional<int> {
+        bool reads = false;
+        const int qty = d_dlgprod::ReadQty(edtProductionQty->text(), &reads);
+        return reads ? std::optional<int>(qty) : std::nullopt;
+    };
     frmDetail->ProductionID = [this] { return FModifyingID; };
     frmDetail->OnSumsChanged = [this] { ShowSums(); };
     v->addWidget(frmDetail, 1);
@@ -524,7 +539,7 @@ void TJxcDlgProduction::QtyEdited()
     if (edtProductionQty->isReadOnly())
         return;
     frmDetail->frmEditGrid->PostLine();
-    frmDetail->Lines().SetProductionQty(d_dlgprod::ReadQty(edtProductionQty->text()));
+    frmDetail->Lines().SetProductionQty(frmDetail->ProductionQty());
     frmDetail->frmEditGrid->TimerDelayUpdateSummary->stop();
     ShowSums();
 }

@@ -11,7 +11,9 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -54,7 +56,8 @@ public:
 
     // The dialog says what the lines may do and how many products they make.
     std::function<bool()> IsFinished;
-    std::function<int()> ProductionQty;
+    // The product count typed; none while it does not read.
+    std::function<std::optional<int>()> ProductionQty;
     std::function<int()> ProductionID;
     std::function<void()> OnSumsChanged;
     // Finished orders: the lines are shown, not edited.
