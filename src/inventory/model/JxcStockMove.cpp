@@ -8,6 +8,7 @@
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcProduction.h"
 #include "inventory/model/JxcTable.h"
+#include "utils/text/StringsHelper.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <algorithm>
@@ -410,21 +411,16 @@ bool TJxcStockMove::PurchaseStockIn(TAnyDB& ADB, const TJxcStockMoveRequest& ARe
 
 QString TJxcStockMove::MakeGoodsText(const TJxcStockMoveRequest& ARequest)
 {
-    QStringList entries;
+    TStringList entries;
     for (const TJxcStockMoveLine& l : ARequest.Lines) {
         if (l.ThisQty == 0 || d_move::IsFreightName(l.Line.GoodsName))
             continue;
-        const QString entry = QStringLiteral("%1*%2")
-                                  .arg(TJxcUtils::MakeGoodsNameSpec1(l.Line.GoodsName, l.Line.GoodsSpec1),
-                                      d_move::FormatQty(l.ThisQty))
-                                  .trimmed();
-        if (!entry.isEmpty())
-            entries << entry;
+        entries.Add(
+            QStringLiteral("%1*%2").arg(TJxcUtils::MakeGoodsNameSpec1(l.Line.GoodsName, l.Line.GoodsSpec1),
+                d_move::FormatQty(l.ThisQty)));
     }
-    QString text = entries.join(QStringLiteral("，"));
-    if (text.size() > 500)
-        text = text.left(497) + QStringLiteral("...");
-    return text;
+    // Whole entries only: a long text stops before the one that no longer fits.
+    return TStringListHelper::ToString_WithSeparator_Max500(entries, QStringLiteral("，"));
 }
 
 // --- production ---

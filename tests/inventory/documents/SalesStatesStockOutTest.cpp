@@ -157,6 +157,27 @@ TEST_F(StatesDb, OrderNumbersComeFromTheCacheWithOneQueryForNewOrders)
     TJxcCachingPurchaseID::Reset();
 }
 
+// A movement's goods text longer than 500 characters stops after the last
+// whole entry that fits and ends with "...": no entry is cut in half.
+TEST_F(StatesDb, AMovementsLongGoodsTextEndsAfterAWholeEntry)
+{
+    TJxcSalesDetailList lines;
+    TJxcThisQtyList thisQty;
+    for (int i = 1; i <= 60; ++i) {
+        TJxcSalesDetail* d = lines.Add();
+        d->DetailID = i;
+        d->GoodsName = QStringLiteral("加长不锈钢螺丝%1号").arg(i, 2, 10, QChar(u'0'));
+        thisQty.AddOne(i, 12);
+    }
+    const QString text = TJxcSalesPurchaseDetailStockInOutUtils::MakeInOutGoodsText_500(lines, thisQty);
+    EXPECT_LE(text.size(), 500);
+    ASSERT_TRUE(text.endsWith(QStringLiteral("...")));
+    const QStringList entries = text.chopped(3).split(QStringLiteral("，"));
+    EXPECT_GT(entries.size(), 20);
+    for (int i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i], QStringLiteral("加长不锈钢螺丝%1号*12").arg(i + 1, 2, 10, QChar(u'0')));
+}
+
 TEST_F(StatesDb, AStockOutWritesItsRowLedgerBalancesAndStateInOneCommit)
 {
     OrderAB();

@@ -18,6 +18,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
@@ -232,11 +233,13 @@ TEST_F(TypedDocumentsDb, QuantityCellsReadPackageTextsAndRefuseLetters)
 }
 
 // Letters in the sales order's 其它成本 are refused with a message naming
-// the field, stay in the edit, and nothing is stored until a number is typed.
+// the field, stay in the edit (also when a customer is picked meanwhile),
+// and nothing is stored until a number is typed.
 TEST_F(TypedDocumentsDb, SalesOtherCostRefusesLettersAndStoresTheNumberTyped)
 {
     Shop();
     const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int other = AddFriend(fkJxcCustomer, QStringLiteral("宏达商行"));
     TJxcDlgSales dlg;
     ASSERT_TRUE(dlg.Init_ForAdd(customer));
     dlg.resize(1100, 700);
@@ -252,10 +255,28 @@ TEST_F(TypedDocumentsDb, SalesOtherCostRefusesLettersAndStoresTheNumberTyped)
         << ui.LastMessage().toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), 0);
     EXPECT_EQ(dlg.EditOtherCostMoney->text(), QStringLiteral("abc"));
+
+    // Picking another customer shows its snapshot; the cost typed stays,
+    // and is still refused rather than stored as 0.
+    modaldriver::WhenShown<TJxcDlgSelectFriend>([](TJxcDlgSelectFriend* APicker) {
+        QApplication::processEvents();
+        typedkeys::Type(APicker->cboKey->lineEdit(), QStringLiteral("宏达"));
+        typedkeys::Enter(APicker->cboKey->lineEdit());
+        APicker->btnOK->click();
+    });
+    dlg.btnSelectFriend->click();
+    EXPECT_EQ(dlg.EditFriendName->text(), QStringLiteral("宏达商行"));
+    EXPECT_EQ(dlg.EditOtherCostMoney->text(), QStringLiteral("abc"));
+    ui.Messages.clear();
+    dlg.btnSave->click();
+    EXPECT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), 0);
+
     d_typed::TypeOver(dlg.EditOtherCostMoney, QStringLiteral("2.5"));
     dlg.btnSave->click();
     EXPECT_EQ(ui.Messages.size(), 1) << ui.LastMessage().toStdString();
     EXPECT_EQ(StoredText(QStringLiteral("select OtherCostMoney from t_Jxc_Sales")).toDouble(), 2.5);
+    EXPECT_EQ(Scalar(QStringLiteral("select FriendID from t_Jxc_Sales")), other);
     dlg.close();
 }
 

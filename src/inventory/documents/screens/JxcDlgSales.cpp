@@ -267,8 +267,11 @@ void TJxcDlgSales::ShowOrder()
     SetValue(cboSalesMan, S.SalesMan);
     SetValue(cboRemarkForPrint, S.RemarkForPrint);
     dtpCreationDateTime->setDate(dtv::ToQDate(S.CreationDateTime));
-    EditOtherCostMoney->setText(
-        S.OtherCostMoney == 0 ? QString() : QString::number(S.OtherCostMoney, 'g', 15));
+    // A cost as typed stays: shown again after a customer is picked, a
+    // text that is no number would turn into 0 and be saved as such.
+    if (dlgsales_d::MoneyOf(EditOtherCostMoney) != S.OtherCostMoney)
+        EditOtherCostMoney->setText(
+            S.OtherCostMoney == 0 ? QString() : QString::number(S.OtherCostMoney, 'g', 15));
     EditLogisticsWayBillNo->setText(S.LogisticsWayBillNo);
     EditLogisticsRemark->setText(S.LogisticsRemark);
     cboPackageCount->setCurrentIndex(
