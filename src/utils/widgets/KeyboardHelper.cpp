@@ -1,5 +1,6 @@
 #include "utils/widgets/KeyboardHelper.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -107,6 +108,16 @@ QList<QWidget*> TabChain(QWidget* AWindow)
         if (w->window() == AWindow && (w->focusPolicy() & Qt::TabFocus) && !IsPart(w, AWindow))
             chain << w;
     return chain;
+}
+
+// A control the caret can be put in on purpose: a field, a list, a grid,
+// a tree, a box; not a button (a dialog's own default) nor a part of
+// another control.
+bool IsChoice(const QWidget* AControl, const QWidget* AWindow)
+{
+    return AControl->window() == AWindow && AControl->isVisibleTo(AWindow) && AControl->isEnabled()
+        && AControl->focusPolicy() != Qt::NoFocus && !qobject_cast<const QAbstractButton*>(AControl)
+        && !IsPart(AControl, AWindow);
 }
 
 class TSpaceClick : public QObject {
@@ -229,7 +240,8 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
     QWidget* first = OpeningField(AWindow);
     if (!fields.contains(first))
         first = fields.first();
-    if (QWidget* had = AWindow->focusWidget(); had && had != first && fields.contains(had))
+    if (QWidget* had = const_cast<QWidget*>(OwnerOf(AWindow->focusWidget()));
+        had && had != first && IsChoice(had, AWindow))
         AWindow->setProperty(CaretMovedFromProperty, QVariant::fromValue<QObject*>(had));
     first->setFocus(Qt::OtherFocusReason);
     // As Tab would: what is typed first replaces the proposed value.

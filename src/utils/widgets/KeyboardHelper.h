@@ -39,9 +39,10 @@ void OrderFieldsAndFocus(QWidget* AWindow);
 // it back (null when none was chosen or it is gone).
 void SetOpeningField(QWidget* AField);
 QWidget* OpeningField(QWidget* AWindow);
-// A field the window's own code put the caret in before it opened, which
-// OrderFieldsAndFocus then moved away from (null when none): a choice of
-// the window that should have been declared with SetOpeningField.
+// A control the window's own code put the caret in before it opened (a
+// field, a list, a grid, a box), which OrderFieldsAndFocus then moved away
+// from (null when none): a choice of the window that should have been
+// declared with SetOpeningField.
 QWidget* CaretMovedFrom(QWidget* AWindow);
 
 // Space on the view's current row (outside a cell editor) runs AClick with
