@@ -515,16 +515,19 @@ QString ListedLatin(QWidget* AWindow)
     return QString();
 }
 
-// Whether a list of the window shows a value holding AText, any case.
+// Whether a list of the window shows a value holding AText, any case (a
+// row a filter hides shows nothing).
 bool Lists(QWidget* AWindow, const QString& AText)
 {
     for (QAbstractItemView* v : Views(AWindow)) {
         QAbstractItemModel* m = v->model();
         for (int row = 0; row < m->rowCount(); ++row)
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (!ColumnHidden(v, c)
-                    && m->index(row, c).data(Qt::DisplayRole).toString().contains(AText, Qt::CaseInsensitive))
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QModelIndex i = m->index(row, c);
+                if (!ColumnHidden(v, c) && !v->visualRect(i).isEmpty()
+                    && i.data(Qt::DisplayRole).toString().contains(AText, Qt::CaseInsensitive))
                     return true;
+            }
     }
     return false;
 }

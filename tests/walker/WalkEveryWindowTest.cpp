@@ -55,11 +55,10 @@ QString WhyNotRun(const QString& ALabel)
 // What a walk is meant to change in the shop's tables ("TABLE.FIELD" a
 // value, "TABLE+" a row added, "TABLE-" one removed, "TABLE.BLOCKSCONFIG+"
 // a block added to a design) and in the program folder ("path",
-// "path[section]key"), and the command that may change it: the window it is
-// given in (its title; a part of the main window by its name) and its
-// label. The change is meant only when that command ran since the shop was
-// last compared (after each command of level 1, and around the first keys
-// typed at each window's opening). "*" stands for any text.
+// "path[section]key", "path[section]key+" a key written the first time), and the command that may change it:
+// the window it is given in (its title; a part of the main window by its name) and its label. The change is
+// meant only when that command ran since the shop was last compared (after each command of level 1, and
+// around the first keys typed at each window's opening). "*" stands for any text.
 struct TMeantChange {
     const char16_t* Where;
     const char16_t* Window;
@@ -72,14 +71,15 @@ constexpr TMeantChange MeantChanges[] = {
         u"the page a window showed last"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"选择模板*", u"确定",
         u"a template chosen is one of the kind's templates in use"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"常用* › *",
-        u"the first choice from the menu of templates in use starts the list"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs+", u"*", u"*",
+        u"a kind's starter list, written the first time one of its templates is chosen"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*新建自定义模板",
         u"a template the shop makes is one of them from the start"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*另存为*", u"and one saved as another"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*删除*", u"a template deleted leaves it"},
-    {u"Options_ParcelPrinter.ini[Bill_*]*", u"*", u"*",
-        u"a kind of bill's last choices: the template, printer and batch settings chosen last"},
+    {u"Options_ParcelPrinter.ini[Bill_*]Last*", u"*", u"*",
+        u"a kind of bill's last choices: the template, its search and the printer chosen last"},
+    {u"Options_ParcelPrinter.ini[Bill_*]Batch_*", u"*", u"*", u"and the batch settings chosen last"},
     {u"Options_ParcelPrinter.ini[BillControls]*", u"*", u"*",
         u"the fonts last chosen by the bill windows' buttons"},
     {u"Options_ParcelPrinter.ini[Export]*", u"*", u"*", u"the export format chosen last"},
@@ -121,9 +121,9 @@ constexpr TMeantChange MeantChanges[] = {
         u"确定 in 修改 stores the group shown (the first one, where none was chosen)"},
     {u"T_JXC_*.GROUPID", u"*", u"保存", u"and so does 保存"},
     {u"T_BILL_TEMPLATE+", u"*", u"*", u"新建自定义模板 and 另存为 make a template"},
-    {u"T_BILL_TEMPLATE.BLOCKSCONFIG+", u"*", u"添加*",
+    {u"T_BILL_TEMPLATE.BLOCKSCONFIG+", u"*", u"*添加*",
         u"添加文字 and the like add a block, stored with the design"},
-    {u"T_BILL_TEMPLATE.BLOCKSCONFIG-", u"*", u"删除*", u"删除 takes one away"},
+    {u"T_BILL_TEMPLATE.BLOCKSCONFIG-", u"*", u"*删除*", u"删除 takes one away"},
     {u"T_EXPRESS_ADDRESS+", u"*", u"*",
         u"a waybill printed from an order puts its receiver into the address book"},
     {u"T_EXPRESS_ADDRESS.PRINTEDCOUNT", u"*", u"*",

@@ -3,6 +3,7 @@
 #include "address/AddressRecord.h"
 #include "address/ExpressAddress.h"
 #include "app/Software.h"
+#include "bill/model/BillTemplate.h"
 #include "bill/printing/BillPrinter.h"
 #include "bill/printing/model/ExpressBatch.h"
 #include "bill/printing/model/ExpressTrack.h"
@@ -148,6 +149,8 @@ QList<std::pair<QString, QString>> KeyedLines(const QByteArray& ABytes)
     QString section;
     for (QString line : QString::fromUtf8(ABytes).split(QLatin1Char('\n'))) {
         line = line.trimmed();
+        if (line.isEmpty())
+            continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line;
             continue;
@@ -231,7 +234,9 @@ bool AllKeysAllowed(const QString& AWhere, const QByteArray& ABefore, const QByt
         keys.begin(), keys.end(), [&](const QString& AKey) { return !AAllowed(AWhere + AKey).isEmpty(); });
 }
 
-// The batch window's table (批量打印): two receivers to print to.
+// The batch window's table (批量打印): two receivers to print to, with a
+// remark column ticked earlier, which its print window shows as a block of
+// its own (never stored with the design).
 void WriteBatchRows()
 {
     TDataSet rows;
@@ -247,10 +252,12 @@ void WriteBatchRows()
         rows.FieldByName(QStringLiteral("ReceiverPhoneMobileNo")).SetAsString(QString::fromUtf8(phone));
         rows.FieldByName(QStringLiteral("ReceiverDetailedAddress")).SetAsString(QString::fromUtf8(address));
         rows.FieldByName(QStringLiteral("GoodsContent")).SetAsString(QStringLiteral("书籍"));
+        rows.FieldByName(QStringLiteral("Remark1")).SetAsString(QStringLiteral("易碎"));
         rows.Post();
     }
     EXPECT_TRUE(QDir().mkpath(TExpressP2Files::DataFolder()));
     EXPECT_TRUE(TExpressP2Table::SaveToFile(rows, TExpressP2Files::TablePath()));
+    EXPECT_TRUE(TExpressP2Files::WriteCheckedFieldsName(QStringLiteral("[Remark1]")));
 }
 
 } // namespace walkshop_detail
@@ -302,6 +309,10 @@ void TWalkShop::Prepare()
     config.write(QStringLiteral("[Maker]\r\nCompanyWebsite=%1\r\nClientRootUrl=%1\r\nFilesRootUrl=%1\r\n")
                      .arg(root)
                      .toUtf8());
+    // The waybill templates in use: the starter one only, not the shop's own copy.
+    QFile options(FolderPath(QStringLiteral("Options_ParcelPrinter.ini")));
+    EXPECT_TRUE(options.open(QIODevice::WriteOnly));
+    options.write("[Bill_1001]\r\nBestTemplateIDs=990001\r\nLastTemplateID=990001\r\n");
 }
 
 TWalkShop::~TWalkShop()
@@ -458,7 +469,10 @@ QStringList TShopState::DifferencesFrom(
                 const auto other = std::find_if(
                     ATo.begin(), ATo.end(), [&](const auto& AOther) { return AOther.first == key; });
                 const QString there = other == ATo.end() ? QStringLiteral("<无>") : other->second;
-                if ((other != ATo.end() && other->second == value) || !AAllowed(file + key).isEmpty())
+                // A key written for the first time is asked as "path[section]key+" too.
+                const bool first = !AForward && other == ATo.end();
+                if ((other != ATo.end() && other->second == value) || !AAllowed(file + key).isEmpty()
+                    || (first && !AAllowed(file + key + QLatin1Char('+')).isEmpty()))
                     continue;
                 found << (AForward
                         ? QStringLiteral("%1「%2」→「%3」").arg(key, Shortened(value), Shortened(there))
@@ -662,6 +676,19 @@ void TWalkShop::Seed()
             TJxcSalesMoneyRecords::SaveNew(TJxcSalesMoneyTrack::Collection, sales.SalesID, paid, &error), 0)
             << error.toStdString();
     }
+
+    // A waybill template of the shop's own beside the starter one, not
+    // among the templates in use: a search for 通用 lists both.
+    TBillTemplate starter;
+    ASSERT_TRUE(starter.Load_ByTemplateID_IncludeBlobFields(990001));
+    TNewBillTemplate own;
+    own.TemplateName = QStringLiteral("通用快递单（门店）");
+    own.BillID = 1001;
+    own.PaperWidthMM = starter.PaperWidthMM;
+    own.PaperHeightMM = starter.PaperHeightMM;
+    own.CopyOfTemplateID = starter.TemplateID;
+    own.BlocksConfig = starter.BlocksConfig;
+    EXPECT_GT(TBillTemplateDB::InsertUserTemplate(own), 0);
 
     const TAddressRecord sender = Address(
         QStringLiteral("张三"), QStringLiteral("13900001111"), QStringLiteral("杭州市西湖区文三路1号"));

@@ -692,6 +692,8 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                 // A window that follows another (a download's chooser) takes keys too.
                 for (const QString& fault : keychecks::Check(w))
                     Fault(path, fault);
+                if (w && TypesFirstKeys && AroundFirstKeys && !Memory->Typed.contains(identity))
+                    AroundFirstKeys(path + QStringLiteral(" ‹试按键›"), QString());
                 if (!w || !w->isVisible()) {
                     phase = Escape;
                     progress = true;
