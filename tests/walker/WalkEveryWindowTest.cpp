@@ -245,6 +245,28 @@ bool MadeByKeys(const QString& AWhere, const QString& AValue, const QString& AKe
     return number && v == AKeys.toDouble() && !code.match(AWhere).hasMatch();
 }
 
+// What the walk still names and is known: each a window whose opening is
+// being mended elsewhere, by the line the walk gives (its path, then what
+// it found; "*" any text). A line known is left out of the failure (and
+// printed with PP_WALK_LOG); each entry goes once its window is mended.
+constexpr const char16_t* KnownFaults[] = {
+    u"",
+};
+
+QStringList Unknown(const QStringList& ALines)
+{
+    QStringList out;
+    for (const QString& line : ALines) {
+        const bool known = std::any_of(std::begin(KnownFaults), std::end(KnownFaults),
+            [&](const char16_t* APattern) { return Matches(QString::fromUtf16(APattern), line); });
+        if (!known)
+            out << line;
+        else if (qEnvironmentVariableIsSet("PP_WALK_LOG"))
+            std::fprintf(stderr, "known: %s\n", qPrintable(line));
+    }
+    return out;
+}
+
 // One part of the main window, walked by one test.
 struct TWalkPart {
     const char* Name; // the test's name
@@ -429,8 +451,10 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     if (qEnvironmentVariableIsSet("PP_WALK_LOG"))
         std::fprintf(stderr, "opened:\n%s\nnot run:\n%s\n", qPrintable(walker.Opened.join(u'\n')),
             qPrintable(walker.NotRunSeen.join(u'\n')));
-    EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
-    EXPECT_TRUE(changes.isEmpty()) << "the walk changed the shop:\n" << changes.join(u'\n').toStdString();
+    const QStringList faults = Unknown(walker.Faults);
+    const QStringList changed = Unknown(changes);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(changed.isEmpty()) << "the walk changed the shop:\n" << changed.join(u'\n').toStdString();
     shop.Stop();
 }
 

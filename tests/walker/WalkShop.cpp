@@ -33,6 +33,7 @@
 #include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/PasteGuard.h"
 #include "utils/widgets/PrinterPropertyDialog.h"
 #include "utils/widgets/xPrinter.h"
@@ -77,6 +78,7 @@ void InstallProgramOnce()
 {
     static const bool installed = [] {
         TPasteGuard::Install();
+        TKeyboardHelper::InstallForEveryWindow();
         TQtTranslations::InstallChinese();
         TProgramSetup::Install();
         SetUiApplicationTitle(TCopyright().ApplicationTitle);

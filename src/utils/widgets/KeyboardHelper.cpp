@@ -4,15 +4,19 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -119,6 +123,50 @@ bool IsChoice(const QWidget* AControl, const QWidget* AWindow)
         && AControl->focusPolicy() != Qt::NoFocus && !qobject_cast<const QAbstractButton*>(AControl)
         && !IsPart(AControl, AWindow);
 }
+
+// Set on a window between its show and the end of its first activation.
+constexpr const char* CaretPending = "ppCaretPending";
+
+// The keyboard rules for every window (see InstallForEveryWindow).
+class TEveryWindow : public QObject {
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        const QEvent::Type type = AEvent->type();
+        if ((type != QEvent::ShowToParent && type != QEvent::ActivationChange) || !AWatched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(AWatched);
+        if (!IsOwnWindow(w))
+            return false;
+        if (type == QEvent::ShowToParent) {
+            // Sent once the window's own show work (its showEvent) is done.
+            TKeyboardHelper::OrderFieldsAndFocus(w);
+            w->setProperty(CaretPending, true);
+        } else if (w->isActiveWindow() && w->property(CaretPending).toBool()) {
+            w->setProperty(CaretPending, QVariant());
+            // After the window's own answer to its first activation, which
+            // may build fields or choose where the caret goes.
+            QPointer<QWidget> window(w);
+            QTimer::singleShot(0, w, [window] {
+                if (window && window->isVisible())
+                    TKeyboardHelper::OrderFieldsAndFocus(window);
+            });
+        }
+        return false;
+    }
+
+private:
+    static bool IsOwnWindow(const QWidget* AWidget)
+    {
+        if (!AWidget->isWindow() || qobject_cast<const QMainWindow*>(AWidget))
+            return false;
+        const Qt::WindowType kind = AWidget->windowType();
+        if (kind == Qt::Popup || kind == Qt::ToolTip || kind == Qt::SplashScreen || kind == Qt::Desktop)
+            return false;
+        // Qt's own dialogs (message boxes, file and colour choosers) keep Qt's ways.
+        return !QByteArray(AWidget->metaObject()->className()).startsWith('Q');
+    }
+};
 
 class TSpaceClick : public QObject {
 public:
@@ -249,6 +297,16 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
         edit->selectAll();
     else if (auto* combo = qobject_cast<QComboBox*>(first); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
+}
+
+void TKeyboardHelper::InstallForEveryWindow()
+{
+    static TEveryWindow* filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new TEveryWindow;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
 }
 
 void TKeyboardHelper::SetOpeningField(QWidget* AField)

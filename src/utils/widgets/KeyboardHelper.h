@@ -34,6 +34,12 @@ QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
 // goes into the first field. Run at the show and again once the window's
 // own work at its first activation is done (which may build its fields).
 void OrderFieldsAndFocus(QWidget* AWindow);
+// The rules above for every window of the program, whatever it is built
+// on: OrderFieldsAndFocus once the window's own show work is done, and
+// again after the work of its first activation. One filter on the
+// application, installed at start-up; later calls do nothing. Qt's own
+// dialogs and the main window are left as they are.
+void InstallForEveryWindow();
 // The field the caret starts in when AField's window opens, in place of
 // the first one (the caret is put there at once too). OpeningField gives
 // it back (null when none was chosen or it is gone).
