@@ -1230,6 +1230,37 @@ TEST_F(DirectActionsTest, OnlyAPrintThatWentOutEntersTheAddressBook)
     EXPECT_EQ(receivers(), 1);
 }
 
+// "2" and Enter typed where the printer dialog opens are the number of
+// labels: two labels, and the template's stored offsets stay.
+TEST_F(DirectActionsTest, WhatIsTypedAtThePrinterDialogsOpeningIsTheNumberOfLabels)
+{
+    TSys sys;
+    sys.Setting()->Ewb->YundaCustomerNo = scope->Account.YundaCustomerNo;
+    sys.Setting()->Ewb->YundaCustomerPassword = scope->Account.YundaCustomerPassword;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const int templateID = templateOf.value(EwbCompany::Yunda);
+    TFrameEwb frame;
+    frame.SetTemplateID(templateID);
+    frame.SetContentRecord(Content(1));
+    ui.MessageAnswers.enqueue(6); // "真的要一次性打印 2 张电子面单吗？"
+    bool closed = false;
+    modaldriver::WhenShown<TDlgSelectEwbPrinter>([&closed](TDlgSelectEwbPrinter* d) {
+        d->activateWindow();
+        modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+        typedkeys::AtCaret(QStringLiteral("2\r"));
+        closed = !d->isVisible();
+        if (!closed)
+            d->reject();
+    });
+    frame.popPrint1->trigger();
+    EXPECT_TRUE(closed) << ui.LastMessage().toStdString();
+    EXPECT_EQ(StoredLabels().size(), 2) << ui.LastMessage().toStdString();
+    double hor = -1, ver = -1;
+    ASSERT_TRUE(TEwbTemplateValues::GetTemplateOffset_ByTempalteID(templateID, hor, ver));
+    EXPECT_EQ(hor, 0);
+    EXPECT_EQ(ver, 0);
+}
+
 // A text longer than the print record keeps it is refused before any
 // courier is asked: a number is paid for, and its record would keep the
 // address cut. Typed into the frame, for every direct courier; the action

@@ -179,11 +179,10 @@ void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
     const QList<QWidget*> fields = Fields(AWindow);
     if (fields.isEmpty())
         return;
-    // The first field, or the one what opened the window chose (the margin
-    // named by the clicked item).
-    // A list or a grid the window declares counts as its opening too.
+    // The first field, or what the window declared (the margin named by the
+    // clicked item, a list, the scanner's box).
     QWidget* opening = TKeyboardHelper::OpeningField(AWindow);
-    if (!opening || !opening->isVisible() || !opening->isEnabled() || opening->focusPolicy() == Qt::NoFocus)
+    if (!fields.contains(opening) && !(opening && opening->isVisible() && opening->isEnabled()))
         opening = fields.first();
     QWidget* at = Focused(AWindow);
     if (QWidget* meant = TKeyboardHelper::CaretMovedFrom(AWindow))

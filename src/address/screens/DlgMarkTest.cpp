@@ -5,6 +5,7 @@
 #include "app/Procedure.h"
 #include "app/Sys.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -100,12 +101,16 @@ TDlgMarkTest::TDlgMarkTest(QWidget* AOwner)
     connect(btnAddMarkField, &QPushButton::clicked, this, &TDlgMarkTest::AddMarkFieldClick);
     connect(btnClose, &QPushButton::clicked, this, &TDlgMarkTest::reject);
     ShowSender();
+    // The address to test is what is typed; the origin is set by its own dialog.
+    TKeyboardHelper::SetOpeningField(EditReceiver);
 }
 
 void TDlgMarkTest::Init_(const QString& AReceiverText, TTryAddMarkField ATryAddMarkField)
 {
     if (!AReceiverText.isEmpty())
         EditReceiver->setText(AReceiverText);
+    // Another address to test is typed over this one.
+    EditReceiver->selectAll();
     FTryAddMarkField = std::move(ATryAddMarkField);
     ShowSender();
 }

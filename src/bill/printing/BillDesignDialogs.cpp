@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -529,6 +530,7 @@ TDlgChangeBlocksFont::TDlgChangeBlocksFont(QWidget* AOwner)
     const QFont f = FontOfText(saved);
     lblExample->setFont(f);
     FFilling = true;
+    FOpenedFontName = f.family();
     cboFontName->setCurrentText(f.family());
     cboFontSize->setCurrentText(QString::number(f.pointSize()));
     btnFontBold->setChecked(f.bold());
@@ -613,6 +615,18 @@ int TDlgChangeBlocksFont::FontSize() const
 
 bool TDlgChangeBlocksFont::CheckAndSave()
 {
+    // Digits alone are a stray key or a scan, no font: every block would
+    // print in a fallback. A name with letters may be a font this computer
+    // lacks and the printing one has.
+    const QString name = FontName().trimmed();
+    const bool letters = std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); });
+    if (name != FOpenedFontName && !letters && !QFontDatabase::families().contains(name)) {
+        Ui().MessageBoxFor(this, QStringLiteral("没有名为“%1”的字体，请从列表中选择字体。").arg(name),
+            QStringLiteral("修改字体"), MsgFlags::IconStop);
+        cboFontName->setFocus();
+        cboFontName->lineEdit()->selectAll();
+        return false;
+    }
     // A size typed with letters changed every font but its size, without a word.
     int size = 0;
     return TTypedEdit::ReadInteger(

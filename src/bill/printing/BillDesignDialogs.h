@@ -164,6 +164,8 @@ protected:
 private:
     void Restyle();
     bool FFilling = false;
+    // The name it opened with: taken even where it is no font here.
+    QString FOpenedFontName;
 };
 
 class TDlgChangeBlocksFont_UI {

@@ -12,6 +12,7 @@
 #include "utils/widgets/AlignLayout.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/TypedEdit.h"
 #include "utils/widgets/xPrinter.h"
 
@@ -427,6 +428,8 @@ void TDlgSelectSlipPrinter::Init(TBillTemplate* ATemplate, TBill* ABill)
         rbPaperEnterIsHorizontal->setChecked(true);
     else
         rbPaperEnterIsVertical->setChecked(true);
+    // What is typed at the opening is the copies, never a stored offset.
+    TKeyboardHelper::SetOpeningField(EditPrintCopies);
 }
 
 void TDlgSelectSlipPrinter::PrinterChanged()

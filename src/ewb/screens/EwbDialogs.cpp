@@ -15,6 +15,7 @@
 #include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/PrinterPropertyDialog.h"
 #include "utils/widgets/xPrinter.h"
 
@@ -199,6 +200,8 @@ void TDlgSelectEwbPrinter::Init_ForManual(int ATemplateID, int ACopies, TMutiple
     if (ACopies > 1)
         (AMode == mmMasteChild ? rbMasterChild : rbMasterAll)->setChecked(true);
     CopiesChanged();
+    // What is typed at the opening is the number of labels, never a stored offset.
+    TKeyboardHelper::SetOpeningField(EditBasicCopies);
 }
 
 void TDlgSelectEwbPrinter::FitHeight()

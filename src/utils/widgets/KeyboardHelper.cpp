@@ -283,11 +283,14 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
             QWidget::setTabOrder(order[i - 1], order[i]);
 
     const QList<QWidget*> fields = FieldsInReadingOrder(AWindow);
-    if (fields.isEmpty())
-        return;
+    // The window's own opening (a field, a list, a grid) wins over the first field.
     QWidget* first = OpeningField(AWindow);
-    if (!fields.contains(first))
+    if (!first || !first->isEnabled() || !first->isVisibleTo(AWindow) || first->focusPolicy() == Qt::NoFocus
+        || IsReadOnlyBox(first)) {
+        if (fields.isEmpty())
+            return;
         first = fields.first();
+    }
     if (QWidget* had = const_cast<QWidget*>(OwnerOf(AWindow->focusWidget()));
         had && had != first && IsChoice(had, AWindow))
         AWindow->setProperty(CaretMovedFromProperty, QVariant::fromValue<QObject*>(had));
@@ -297,6 +300,8 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
         edit->selectAll();
     else if (auto* combo = qobject_cast<QComboBox*>(first); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(first))
+        spin->selectAll();
 }
 
 void TKeyboardHelper::InstallForEveryWindow()

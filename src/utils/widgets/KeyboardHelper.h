@@ -1,8 +1,9 @@
 #pragma once
 // The keyboard does what the mouse does, no less and no more:
 //
-// - A window opens with the caret in its first field, or in the one field
-//   it declares (the margin named by the clicked item), and Tab goes through
+// - A window opens with the caret in its first field, or in the control it
+//   declares (the margin named by the clicked item, the copies of a print,
+//   the list a batch ticks in, the scanner's box of an order), and Tab goes through
 //   its inputs in reading order before any button or list. Reading order:
 //   rows top to bottom, then left to right; two controls whose tops differ
 //   by less than half the lower one's height (at least 8 pixels) are on one
@@ -31,8 +32,10 @@ QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
 // When a window opens: read-only boxes lose their Tab stop, Tab leaves a
 // text box as it leaves a one-line box, Tab goes through the inputs in
 // reading order and then through the rest in their old order, and the caret
-// goes into the first field. Run at the show and again once the window's
-// own work at its first activation is done (which may build its fields).
+// goes into the declared opening (one that is shown, enabled and not
+// read-only) or else the first field, its proposed text or number selected.
+// Run at the show and again once the window's own work at its first
+// activation is done (which may build its fields).
 void OrderFieldsAndFocus(QWidget* AWindow);
 // The rules above for every window of the program, whatever it is built
 // on: OrderFieldsAndFocus once the window's own show work is done, and
@@ -40,9 +43,10 @@ void OrderFieldsAndFocus(QWidget* AWindow);
 // application, installed at start-up; later calls do nothing. Qt's own
 // dialogs and the main window are left as they are.
 void InstallForEveryWindow();
-// The field the caret starts in when AField's window opens, in place of
-// the first one (the caret is put there at once too). OpeningField gives
-// it back (null when none was chosen or it is gone).
+// The control the caret starts in when AField's window opens, in place of
+// the first field: a field, a list, a grid, a box (the caret is put there
+// at once too). OpeningField gives it back (null when none was chosen or
+// it is gone).
 void SetOpeningField(QWidget* AField);
 QWidget* OpeningField(QWidget* AWindow);
 // A control the window's own code put the caret in before it opened (a

@@ -31,6 +31,7 @@
 #include "support/ModalDriver.h"
 #include "support/PaintedTexts.h"
 #include "support/ScopedSlot.h"
+#include "support/TypedKeys.h"
 #include "ui/CustomControls.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
@@ -147,7 +148,8 @@ TEST_F(FrameBillForExpressTest, ReceiverPhoneTextIsSplitIntoMobileFixedLineAndJo
 }
 
 // The express tab as a user prints: three copies chosen in the printer
-// dialog, each its own job with its own package number.
+// dialog, each its own job with its own package number; copies typed where
+// the dialog opens.
 TEST_F(FrameBillForExpressTest, ExpressTabPrintsThreeCopiesWithTheirOwnPackageNumbers)
 {
     TFormPrintExpress form;
@@ -189,6 +191,21 @@ TEST_F(FrameBillForExpressTest, ExpressTabPrintsThreeCopiesWithTheirOwnPackageNu
     modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->reject(); });
     EXPECT_FALSE(f->PrintDocument_Manual());
     EXPECT_EQ(pdf.jobs.size(), 3);
+
+    // "2" and Enter typed where the dialog opens are the copies: two more
+    // copies, and the template's stored offsets stay.
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+        d->activateWindow();
+        typedkeys::AtCaret(QStringLiteral("2\r"));
+        if (d->isVisible())
+            d->reject();
+    });
+    form.btnPrint->click();
+    EXPECT_EQ(pdf.jobs.size(), 5) << ui.LastMessage().toStdString();
+    TBillTemplate t;
+    ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(77));
+    EXPECT_EQ(t.Offset_Ver, 0);
+    EXPECT_EQ(t.Offset_Hor, 0);
 }
 
 // A template that holds no paper width (an older program stored 0) never

@@ -714,7 +714,8 @@ TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
 
 // The batch font's size typed the way a user does, then 确定: a size with
 // letters changed every font but its size without a word; now it is named
-// with what was typed, the dialog stays and no block changes.
+// with what was typed, the dialog stays and no block changes. A key or a
+// scan with Enter where the dialog opens is no font name either.
 TEST_F(FrameBillTest, BatchFontSizeIsTakenAsTypedOrNamed)
 {
     AddTemplate(15, 230, 127, 0, 0, 1006);
@@ -722,8 +723,11 @@ TEST_F(FrameBillTest, BatchFontSizeIsTakenAsTypedOrNamed)
         const char* Typed;
         const char* Message; // "" when taken
         int Size; // the text block's size afterwards
+        bool AtOpening = false; // typed where the caret starts, then Enter
     };
     const Case cases[] = {
+        {"2", "没有名为“2”的字体，请从列表中选择字体。", 11, true},
+        {"6901234567890", "没有名为“6901234567890”的字体，请从列表中选择字体。", 11, true},
         {"16", "", 16},
         // The list offers 72 and 10: a size typed is kept as typed.
         {"7", "", 7},
@@ -744,9 +748,14 @@ TEST_F(FrameBillTest, BatchFontSizeIsTakenAsTypedOrNamed)
         text->Styles().SetFontSize(11);
         bool stayedOpen = false;
         modaldriver::WhenShown<TDlgChangeBlocksFont>([&](TDlgChangeBlocksFont* d) {
-            d->cboFontName->setCurrentText(QStringLiteral("黑体"));
-            typedkeys::Retype(d->cboFontSize, QString::fromUtf8(c.Typed));
-            d->btnOK->click();
+            if (c.AtOpening) {
+                d->activateWindow();
+                typedkeys::AtCaret(QString::fromUtf8(c.Typed) + u'\r');
+            } else {
+                d->cboFontName->setCurrentText(QStringLiteral("黑体"));
+                typedkeys::Retype(d->cboFontSize, QString::fromUtf8(c.Typed));
+                d->btnOK->click();
+            }
             stayedOpen = d->isVisible();
             if (stayedOpen)
                 d->reject();

@@ -26,6 +26,7 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "support/TypedKeys.h"
 #include "utils/system/xWin.h"
 
 #include <QAction>
@@ -459,6 +460,25 @@ TEST_F(FrameBillWithAddressTest, MarkTestMenuOpensWithTheReceiverAndAddsTheField
     frame->Item(QStringLiteral("popMark_Test"))->trigger();
     EXPECT_TRUE(frame->BillPanel1->Sheet().IsExistBlock_ByFieldName(MarkField));
     EXPECT_EQ(Mark(*frame), QStringLiteral("深圳罗湖"));
+}
+
+// What is typed where the test dialog opens is the address to test, over
+// the waybill's; the origin city stays as saved.
+TEST_F(FrameBillWithAddressTest, MarkTestTakesTheAddressTypedAtItsOpening)
+{
+    auto frame = Frame(77, {});
+    frame->Set_ReceiverDetailedAddress(QStringLiteral("广东省广州市天河区体育西路3号"));
+    QStringList shown;
+    modaldriver::WhenShown<TDlgMarkTest>([&shown](TDlgMarkTest* d) {
+        d->activateWindow();
+        typedkeys::AtCaret(QStringLiteral("浙江省宁波市鄞州区天童南路588号"));
+        shown << d->EditReceiver->text() << d->EditSender->text();
+        d->btnClose->click();
+    });
+    frame->Item(QStringLiteral("popMark_Test"))->trigger();
+    EXPECT_EQ(shown,
+        QStringList(
+            {QStringLiteral("浙江省宁波市鄞州区天童南路588号"), QStringLiteral("浙江省 杭州市 西湖区")}));
 }
 
 // Without a saved origin city the test dialog refuses a lookup that needs

@@ -648,6 +648,28 @@ TEST_F(PrintFormDb, TheLongestCompanyHeadingIsTypedAndStoredWholeOnEveryForm)
     }
 }
 
+// 底部备注条款 opens the company dialog with the caret in the first footer
+// clause: "2" and Enter there make that clause, never the shop's name.
+TEST_F(PrintFormDb, TheFooterItemPutsTheCaretInTheFirstClause)
+{
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    form.show();
+    const QString name = form.frmReport->GetActiveTemplateConfig()->ActiveCompanyRecord().CompanyName;
+    WhenShown<TDlgFrxCompany>([](TDlgFrxCompany* d) {
+        d->activateWindow();
+        typedkeys::AtCaret(QStringLiteral("2\r"));
+        if (d->isVisible())
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+    form.RunNode(form.FindNode(QStringLiteral("底部备注条款")));
+    const TFrxCompanyRecord& r = form.frmReport->GetActiveTemplateConfig()->ActiveCompanyRecord();
+    EXPECT_EQ(r.FooterRemark1, QStringLiteral("2"));
+    EXPECT_EQ(r.CompanyName, name);
+    db.ClearSqlTextAndParams();
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral("select CompanyName from t_Sys where ID=1")), name);
+}
+
 // A margin item opens the margins dialog with the caret in that margin: what
 // is typed at once (the text selected) replaces it and no other.
 TEST_F(PrintFormDb, AMarginItemPutsTheCaretInItsOwnMargin)

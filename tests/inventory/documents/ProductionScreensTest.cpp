@@ -221,6 +221,31 @@ TEST_F(ProductionScreensTest, DialogStoresProductQuantityAndMaterialAsEntered)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Production_Detail")), 2);
 }
 
+// "2" typed where 添加生产单 opens is how many to make: with the product
+// chosen next, the order stores 2 of it in the product's own unit.
+TEST_F(ProductionScreensTest, WhatIsTypedAtTheOpeningIsTheQuantityToMake)
+{
+    Shop();
+    WhenShown<TJxcDlgProduction>([](TJxcDlgProduction* d) {
+        d->activateWindow();
+        typedkeys::AtCaret(QStringLiteral("2"));
+        WhenShown<TJxcDlgSelectGoodsSingle>([](TJxcDlgSelectGoodsSingle* p) {
+            p->frmGrid->ReopenDataSet_LocateNew(3);
+            p->btnOK->click();
+        });
+        d->btnSelectProduct->click();
+        d->btnOK->click();
+        if (d->isVisible())
+            d->btnCancel->click();
+    });
+    ASSERT_EQ(TJxcDlgProduction_UI::Show_ForAdd(nullptr), 1) << ui.LastMessage().toStdString();
+    TJxcProduction order;
+    ASSERT_TRUE(order.Load_ByProductionID(1));
+    EXPECT_EQ(order.GoodsName, QStringLiteral("书架"));
+    EXPECT_EQ(order.ProductionQty, 2);
+    EXPECT_EQ(order.GoodsUnit, QStringLiteral("个"));
+}
+
 // 生产数量 or 其它成本 typed so that it does not read: the sums worked out
 // from it show nothing, those that do not need it stay; typed again so
 // that it reads, the sums come back.

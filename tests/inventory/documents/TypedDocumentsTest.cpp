@@ -23,10 +23,13 @@
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -563,10 +566,10 @@ TEST_F(TypedDocumentsDb, LongTextsInAnOrderAreKeptToTheirColumns)
     }
 }
 
-// A sales order from its opening, by the keyboard: what is typed first lands
-// in the first field (交易方式) and Tab goes on from there; from the customer
-// box Tab never stops in 详细地址, 联系电话 or 联系人, and keys typed after a
-// click into one of them change nothing shown or stored.
+// A sales order from its opening, by the keyboard: a scan at the opening
+// adds its goods, 交易方式 takes what is typed there and Tab goes on; from
+// the customer box Tab never stops in 详细地址, 联系电话 or 联系人, and keys
+// typed after a click into one of them change nothing shown or stored.
 TEST_F(TypedDocumentsDb, TheOrderTakesTypingFromItsOpeningAndNotInTheCustomersBoxes)
 {
     Shop();
@@ -583,7 +586,10 @@ TEST_F(TypedDocumentsDb, TheOrderTakesTypingFromItsOpeningAndNotInTheCustomersBo
     QStringList tabStops;
     QStringList shown;
     modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* d) {
-        typedkeys::AtCaret(QStringLiteral("现金\t"));
+        // The goods scanned in at the opening.
+        typedkeys::AtCaret(QStringLiteral("A001\r"));
+        typedkeys::Retype(d->cboTransactionMode->lineEdit(), QStringLiteral("现金"));
+        typedkeys::AtCaret(QStringLiteral("\t"));
         QTest::mouseClick(d->EditFriendName, Qt::LeftButton);
         for (int i = 0; i < 40; ++i) {
             typedkeys::AtCaret(QStringLiteral("\t"));
@@ -596,9 +602,6 @@ TEST_F(TypedDocumentsDb, TheOrderTakesTypingFromItsOpeningAndNotInTheCustomersBo
             typedkeys::AtCaret(QStringLiteral("乱打X "));
             shown << box->text();
         }
-        // The goods scanned in, and the order saved with its button.
-        QTest::mouseClick(d->frmDetail->edtBarCode, Qt::LeftButton);
-        typedkeys::AtCaret(QStringLiteral("A001\r"));
         d->btnSave->click();
         d->reject();
     });
@@ -612,4 +615,96 @@ TEST_F(TypedDocumentsDb, TheOrderTakesTypingFromItsOpeningAndNotInTheCustomersBo
                                                      "PhoneNumbers || '|' || ContactName from t_Jxc_Sales"));
     EXPECT_EQ(stored, QStringLiteral("现金|深圳市罗湖区东门路1号|13800001111|王经理"))
         << stored.toStdString() << " " << ui.LastMessage().toStdString();
+    EXPECT_EQ(StoredLines(QStringLiteral("t_Jxc_Sales_Detail")), QStringList({"螺丝 1 10 10 "}));
+}
+
+// What a shop types at a window's opening (a digit and Enter, a barcode
+// scan, Space) does what the window is for: a scan adds its goods to an
+// order, Space ticks an order of a batch, an amount is the amount; it never
+// becomes a transaction mode, a customer, a date, a quantity, an account or
+// a search.
+TEST_F(TypedDocumentsDb, WhatIsTypedAtTheOpeningDoesWhatTheWindowIsFor)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 100, 10, QStringLiteral("6901234567890"));
+    AddGoods(2, QStringLiteral("垫片"), 100, 1, QStringLiteral("B002"));
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    for (int id : {5, 6, 9}) {
+        AddSales(id, customer, QStringLiteral("华强五金"), 3);
+        AddSalesLine(id * 10, id, 1, 2, QStringLiteral("垫片"), 3, 1);
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsQty=3 where SalesID=%1").arg(id)));
+    }
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    for (int id : {7, 8}) {
+        AddPurchase(id, supplier, 40, 4);
+        AddPurchaseLine(id * 10, id, 1, 2, 4, 0);
+    }
+    db.CommitTrans();
+    const QString scan = QStringLiteral("6901234567890\r");
+    const QString year = QString::number(QDate::currentDate().year());
+    // Lines of the order (the newest when AID is 0) | orders whose AField holds the scan.
+    const auto order = [](const char* AMaster, const char* AKey, const char* AField, int AID = 0) {
+        const QString master = QLatin1String(AMaster);
+        const QString key = QLatin1String(AKey);
+        const QString id
+            = AID ? QString::number(AID) : QStringLiteral("(select max(%1) from %2)").arg(key, master);
+        return QStringLiteral("select (select count(*) from %1_Detail where %2=%3) || '|' || "
+                              "(select count(*) from %1 where %4 containing '6901') from rdb$database")
+            .arg(master, key, id, QLatin1String(AField));
+    };
+    struct Case {
+        const char* Window;
+        std::function<void()> Open; // as the program opens it
+        QString Keys; // typed at the caret
+        const char* Button; // clicked after, while the window is open
+        QString Sql;
+        QString Stored;
+    };
+    const Case cases[] = {
+        // Space ticks the order the list's cursor is on: the last one.
+        {"批量出库", [] { TJxcDlgSalesStockOut_Batch_UI::Show(nullptr); }, QStringLiteral(" "), "btnOK",
+            QStringLiteral("select list(SalesID) from t_Jxc_Stock_Out"), QStringLiteral("9")},
+        {"批量收票", [] { TJxcDlgPurchaseInvoice_Batch_UI::Show(nullptr); }, QStringLiteral(" "), "btnOK",
+            QStringLiteral("select list(PurchaseID) from t_Jxc_Purchase_Invoice"), QStringLiteral("8")},
+        {"单笔出库", [] { TJxcDlgSalesStockOut_UI::Show_ForAdd(nullptr, 5); }, scan, "btnOK",
+            QStringLiteral("select extract(year from BusinessDateTime) || '|' || OutGoodsQty from "
+                           "t_Jxc_Stock_Out where SalesID=5"),
+            year + QStringLiteral("|3.00000")},
+        {"单笔入库", [] { TJxcDlgPurchaseStockIn_Single_UI::Show_ForAdd(nullptr, 8); }, scan, "btnOK",
+            QStringLiteral("select extract(year from BusinessDateTime) || '|' || InGoodsQty from "
+                           "t_Jxc_Stock_In where PurchaseID=8"),
+            year + QStringLiteral("|4.00000")},
+        {"单笔付款", [] { TJxcDlgPurchasePay_UI::Show_ForAdd_Manual(nullptr, 8); }, QStringLiteral("25\r"),
+            "btnOK",
+            QStringLiteral(
+                "select OutMoney || '|' || AccountName from t_Jxc_Account_Change where PurchaseID=8"),
+            QStringLiteral("25.00000|")},
+        {"添加销售", [customer] { TJxcDlgSales_UI::Show_ForAdd(nullptr, customer); }, scan, "btnSave",
+            order("t_Jxc_Sales", "SalesID", "TransactionMode"), QStringLiteral("1|0")},
+        {"重复销售", [] { TJxcDlgSales_UI::Show_ForAdd_CopyFromSales(nullptr, 5); }, scan, "btnSave",
+            order("t_Jxc_Sales", "SalesID", "TransactionMode"), QStringLiteral("2|0")},
+        {"销售单 › 修改", [] { TJxcDlgSales_UI::Show_ForModify(nullptr, 6, 0); }, scan, "btnSave",
+            order("t_Jxc_Sales", "SalesID", "TransactionMode", 6), QStringLiteral("2|0")},
+        {"添加采购", [supplier] { TJxcDlgPurchase_UI::Show_ForAdd(nullptr, supplier); }, scan, "btnSave",
+            order("t_Jxc_Purchase", "PurchaseID", "TransactionMode"), QStringLiteral("1|0")},
+        {"添加报价", [customer] { TJxcDlgQuotation_UI::Show_ForAdd(nullptr, customer); }, scan, "btnSave",
+            order("t_Jxc_Quotation", "QuotationID", "FriendName"), QStringLiteral("1|0")},
+        {"添加退货", [customer] { TJxcDlgReturn_UI::Show_ForAdd(nullptr, customer); }, scan, "btnSave",
+            order("t_Jxc_Return", "ReturnID", "FriendName"), QStringLiteral("1|0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Window);
+        ui.MessageAnswers.clear();
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // a batch's "真的要…吗？"
+        modaldriver::WhenShown<QDialog>([&c](QDialog* d) {
+            d->activateWindow();
+            QApplication::processEvents();
+            typedkeys::AtCaret(c.Keys);
+            if (d->isVisible())
+                d->findChild<QAbstractButton*>(QLatin1String(c.Button))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        c.Open();
+        EXPECT_EQ(StoredText(c.Sql), c.Stored) << ui.LastMessage().toStdString();
+    }
 }

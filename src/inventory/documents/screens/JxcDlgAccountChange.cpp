@@ -23,6 +23,7 @@
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
@@ -149,7 +150,7 @@ TJxcDlgAccountChange::TJxcDlgAccountChange(QWidget* AOwner)
     });
     connect(btnSelectFriend, &QToolButton::clicked, this, &TJxcDlgAccountChange::PickFriend);
     // What the money is for is typed first.
-    cboReason->setFocus();
+    TKeyboardHelper::SetOpeningField(cboReason);
 }
 
 void TJxcDlgAccountChange::SetupKind(int AAction)

@@ -16,6 +16,7 @@
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -83,7 +84,7 @@ TJxcDlgFriendTalk::TJxcDlgFriendTalk(QWidget* AOwner)
     TControlHelper::SetAlign(body, alClient);
     setFocusProxy(EditTopic);
     // The topic is typed first.
-    EditTopic->setFocus();
+    TKeyboardHelper::SetOpeningField(EditTopic);
 }
 
 void TJxcDlgFriendTalk::ShowFriend()

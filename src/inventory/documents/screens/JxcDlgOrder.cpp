@@ -12,6 +12,7 @@
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
@@ -194,6 +195,8 @@ void TJxcDlgOrder::AddRemarkPage()
 void TJxcDlgOrder::FinishBuild(int ACurrentPage)
 {
     TJxcMasterDetailEditorUtils::Init_Dialog(this);
+    // A scan or a typed goods at the opening adds a line, never a header value.
+    TKeyboardHelper::SetOpeningField(FDetail->edtBarCode);
     PageControlSummary->setCurrentIndex(ACurrentPage);
     // Never lower than its fullest page needs: squeezed rows cut their texts.
     PageControlSummary->setMaximumHeight(
@@ -242,7 +245,7 @@ void TJxcDlgOrder::FormActivate()
     const bool first = IsFirstActive;
     TBaseDlgOKCancel::FormActivate();
     if (first)
-        FDetail->Grid1->setFocus();
+        FDetail->edtBarCode->setFocus();
 }
 
 bool TJxcDlgOrder::Sub_Save()

@@ -13,6 +13,7 @@
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -148,8 +149,8 @@ void TJxcDlgPurchaseOne::Show(const TJxcQuickPurchase& AEntry)
     EditQty->setText(QStringLiteral("0"));
     EditPrice->setText(TJxcDecimal::Text2To5(AEntry.Price));
     MemoRemark->setText(AEntry.Remark);
-    EditQty->selectAll();
-    EditQty->setFocus();
+    // The quantity is typed first.
+    TKeyboardHelper::SetOpeningField(EditQty);
 }
 
 bool TJxcDlgPurchaseOne::Init_ForAdd_ByGoodsID(int AGoodsID)

@@ -107,6 +107,8 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForAdd(int APurchaseID)
     frmDetail->Init_As_Add();
     frmDetail->Lines().SetThisQty_Open();
     PageControl->ShowNew(frmDetail);
+    // The lines' quantities are what the window is for; a scan never dates it.
+    TKeyboardHelper::SetOpeningField(frmDetail->frmEditGrid->Grid1);
     return true;
 }
 
@@ -136,6 +138,7 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForReview(int AInID)
     }
     lines.First();
     PageControl->ShowStored(in.BusinessDateTime, in.InGoodsQty, in.CreationDateTime, in.RemarkForSelf);
+    TKeyboardHelper::SetOpeningField(MemoRemarkForSelf);
     return true;
 }
 
@@ -225,6 +228,8 @@ bool TJxcDlgPurchaseMoney_Single::Init_ForAdd(int APurchaseID)
     if (cboAccountName)
         cboAccountName->setCurrentText(
             TJxcAccountChangeDB::GetLastAccountName_ByFriendID(FPurchase->FriendID));
+    // The amount is what is typed first, never the account.
+    TKeyboardHelper::SetOpeningField(EditThisMoney);
     return true;
 }
 
@@ -452,7 +457,8 @@ bool TJxcDlgPurchaseBatch::Init()
     frmHeader->Backup_LogisticsNameList();
     frmHeader->ClearAllTicks();
     ActionEvent_AfterChecked();
-    frmPurchase->Grid1->setFocus();
+    // The list is where the batch is ticked: Space ticks, typing searches nothing.
+    TKeyboardHelper::SetOpeningField(frmPurchase->Grid1);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "utils/widgets/ComboBoxHelper.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
 #include <QComboBox>
@@ -278,6 +279,8 @@ void TJxcDlgCustomerDocument::Build()
     });
     m_observer = std::make_unique<TJxcDataSetChangeWatcher>(*m_master, [this] { SumsChanged(); });
     TJxcMasterDetailEditorUtils::Init_Dialog(this);
+    // As in an order: a scan at the opening adds a line, never a customer.
+    TKeyboardHelper::SetOpeningField(frmDetail->edtBarCode);
 }
 
 void TJxcDlgCustomerDocument::FormActivate()
@@ -285,7 +288,7 @@ void TJxcDlgCustomerDocument::FormActivate()
     const bool first = IsFirstActive;
     TBaseDlgOKCancel::FormActivate();
     if (first)
-        frmDetail->Grid1->setFocus();
+        frmDetail->edtBarCode->setFocus();
 }
 
 template <class TDoc> void TJxcDlgCustomerDocument::ShowCommon(const TDoc& ADoc, const QString& AIDString)

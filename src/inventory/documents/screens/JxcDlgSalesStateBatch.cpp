@@ -17,6 +17,7 @@
 #include "ui/DmBusinessModules.h"
 #include "utils/system/EventDelayTimer.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
@@ -170,7 +171,8 @@ bool TJxcDlgSalesState_Batch::Init()
     frmHeader->Backup_LogisticsNameList();
     frmHeader->ClearAllTicks();
     frmHeader->TicksChanged();
-    frmGrid->setFocus();
+    // The list is where the batch is ticked: Space ticks, typing searches nothing.
+    TKeyboardHelper::SetOpeningField(frmGrid->Grid1);
     return true;
 }
 

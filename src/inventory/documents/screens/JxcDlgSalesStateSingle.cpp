@@ -213,8 +213,7 @@ bool TJxcDlgSalesMoney_Single::Init_ForAdd(int ASalesID)
         cboAccountName->setCurrentText(p.AccountName);
     edtCreationDateTime->setText(
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    EditThisMoney->selectAll();
-    EditThisMoney->setFocus();
+    TKeyboardHelper::SetOpeningField(EditThisMoney);
     return true;
 }
 

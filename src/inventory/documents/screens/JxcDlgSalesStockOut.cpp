@@ -12,6 +12,7 @@
 #include "ui/FrameEditGrid.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -73,6 +74,8 @@ bool TJxcDlgSalesStockOut::Init_ForAdd(int ASalesID)
     frmDetail->Init_As_Add();
     frmDetail->Lines().SetThisQty_Open();
     PageControl->ShowNew(frmDetail);
+    // The lines' quantities are what the window is for; a scan never dates it.
+    TKeyboardHelper::SetOpeningField(frmDetail->frmEditGrid->Grid1);
     return true;
 }
 
@@ -94,6 +97,7 @@ bool TJxcDlgSalesStockOut::Init_ForModify(int AOutID)
     frmDetail->Lines().SetThisQty_ByDetailID(stored.MovedQty);
     PageControl->ShowStored(
         stored.BusinessDateTime, stored.OutGoodsQty, stored.CreationDateTime, stored.RemarkForSelf);
+    TKeyboardHelper::SetOpeningField(MemoRemarkForSelf);
     return true;
 }
 

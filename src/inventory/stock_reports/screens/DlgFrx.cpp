@@ -623,10 +623,12 @@ bool TDlgFrxCompany::CheckAndSave()
 }
 
 bool TDlgFrxCompany_UI::Show(
-    QWidget* AOwner, TFrxConfig_Template& ATemplate, const TDlgFrxCompany::TStore& AStore)
+    QWidget* AOwner, TFrxConfig_Template& ATemplate, const TDlgFrxCompany::TStore& AStore, bool AAtFooter)
 {
     TDlgFrxCompany dlg(AOwner);
     dlg.Fill(ATemplate);
+    if (AAtFooter)
+        TKeyboardHelper::SetOpeningField(dlg.frames[dlg.tabs->currentIndex()]->edtFooter[0]);
     dlg.m_template = &ATemplate;
     dlg.m_store = AStore;
     return dlg.exec() == TFormHelper::mrOk;

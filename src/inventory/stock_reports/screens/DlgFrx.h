@@ -146,7 +146,10 @@ public:
 
 class TDlgFrxCompany_UI {
 public:
-    static bool Show(QWidget* AOwner, TFrxConfig_Template& ATemplate, const TDlgFrxCompany::TStore& AStore);
+    // AAtFooter: opened for the footer clauses, the caret in the shown
+    // company's first clause rather than in its name.
+    static bool Show(QWidget* AOwner, TFrxConfig_Template& ATemplate, const TDlgFrxCompany::TStore& AStore,
+        bool AAtFooter = false);
 };
 
 class TDlgFrxPaperCustomSize : public TBaseDlgOKCancel {

@@ -22,6 +22,7 @@
 #include "utils/text/TypedNumber.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/MemoHelper.h"
 #include "utils/widgets/TypedEdit.h"
 
@@ -33,7 +34,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -395,6 +395,8 @@ void TJxcDlgProduction::Build()
             this, edtProductionQty->toolTip(), QStringLiteral("不能修改"), MsgFlags::IconInformation);
     });
     TJxcMasterDetailEditorUtils::Init_Dialog(this);
+    // What is typed first is how many to make; the unit follows the product.
+    TKeyboardHelper::SetOpeningField(edtProductionQty);
 }
 
 bool TJxcDlgProduction::Init_ForAdd()
@@ -446,7 +448,7 @@ bool TJxcDlgProduction::Init_ForModify(int AProductionID, int ADetailID)
         for (d.First(); !d.Eof(); d.Next())
             if (d.FieldByName(QStringLiteral("DetailID")).AsInteger() == ADetailID)
                 break;
-        QTimer::singleShot(0, frmDetail->Grid1, [this] { frmDetail->Grid1->setFocus(); });
+        TKeyboardHelper::SetOpeningField(frmDetail->Grid1);
     }
     return true;
 }

@@ -221,13 +221,15 @@ void TJxcFormOrderFrx::BuildMenuTree()
     };
     // The dialog stores the form's settings with its heading and logos, so
     // it stays open on a refusal; the heading then becomes the program's.
-    auto company = [this] {
+    auto company = [this](bool AAtFooter) {
         TFrxConfig_Template* t = frmReport->GetActiveTemplateConfig();
         if (!t
             || !TDlgFrxCompany_UI::Show(
-                this, *t, [this, t](const std::array<QByteArray, 5>& ALogos, QString& AError) {
+                this, *t,
+                [this, t](const std::array<QByteArray, 5>& ALogos, QString& AError) {
                     return FConfigRef->SaveToDB_WithCompany(t->ActiveCompanyRecord(), ALogos, &AError);
-                }))
+                },
+                AAtFooter))
             return;
         const TFrxCompanyRecord& r = t->ActiveCompanyRecord();
         if (Sys()) {
@@ -239,7 +241,7 @@ void TJxcFormOrderFrx::BuildMenuTree()
         Sub_ShowReport();
     };
     QTreeWidgetItem* n = top(T->TemplateName);
-    child(n, QStringLiteral("公司信息及条款"), company);
+    child(n, QStringLiteral("公司信息及条款"), [company] { company(false); });
     if (T->FTitleBands.size() > 1 || T->FFriendBands.size() > 1) {
         n = top(QStringLiteral("子模板"));
         auto bands = [this, child, n](TBandList& AList, int TFrxConfig_Template::*AField, int AActive) {
@@ -322,7 +324,7 @@ void TJxcFormOrderFrx::BuildMenuTree()
     n = top(QStringLiteral("其它"));
     child(n, QStringLiteral("显示隐藏"),
         onConfirm([this](TFrxConfig_Template& t) { return TDlgFrxComponentVisible_UI::Show(this, t); }));
-    child(n, QStringLiteral("底部备注条款"), company);
+    child(n, QStringLiteral("底部备注条款"), [company] { company(true); });
     tvMenu->expandAll();
 }
 
