@@ -16,12 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace keycheckstest_detail {
 
@@ -73,6 +75,29 @@ public:
     Qt::CaseSensitivity CaseOfSearch = Qt::CaseInsensitive;
 };
 
+// Puts the caret on AControl once its window's first activation is
+// answered, after the keyboard rule's own answer.
+class TFocusLater : public QObject {
+public:
+    explicit TFocusLater(QWidget* AControl)
+        : QObject(AControl)
+        , m_control(AControl)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::ActivationChange && !std::exchange(m_done, true))
+            QTimer::singleShot(0, m_control, [this] { m_control->setFocus(); });
+        return false;
+    }
+
+private:
+    QWidget* m_control;
+    bool m_done = false;
+};
+
 // 名称 above 备注; the window's own code puts the caret in 备注, declared
 // as its opening field or not.
 class TTwoFields : public TBaseDlgOKCancel {
@@ -101,6 +126,7 @@ public:
 } // namespace keycheckstest_detail
 
 using keycheckstest_detail::TChooser;
+using keycheckstest_detail::TFocusLater;
 using keycheckstest_detail::TTwoFields;
 
 // A field the window's own code chose for the caret, moved away by the
@@ -143,7 +169,8 @@ TEST(KeyChecks, NameEnterThatPressesABoxsButtonAndACaretOffTheFirstField)
         {"选择丙",
             [](TChooser& d) {
                 TKeyboardHelper::MakeSearchBox(d.Key, [&d] { d.Search(); });
-                d.OK->setFocus();
+                // After the rule of the first field, which reaches every window.
+                d.installEventFilter(new TFocusLater(d.OK));
             },
             QStringLiteral("选择丙：打开时光标不在第一个框「模糊查找」里，而在「确定」上")},
         {"选择丁",

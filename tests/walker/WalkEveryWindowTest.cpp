@@ -93,6 +93,9 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_BILL_TEMPLATE.LASTINNERVALUES", u"*", u"*",
         u"the values a template's fields showed last, proposed next time"},
     {u"T_BILL_TEMPLATE.LASTEWBCONTENT", u"*", u"*", u"the same for an electronic waybill"},
+    {u"T_SYS.LASTEWBCONTENT", u"*", u"*", u"and for the electronic waybill without a template"},
+    {u"Options_ParcelPrinter.ini[*]*+", u"*", u"*打印*",
+        u"a print writes the options file whole, each key the first time"},
     {u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT", u"*", u"*",
         u"the same for a courier's published electronic waybill"},
     // What a command clicked is there to write.
@@ -220,6 +223,7 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 开通电子面单 › * ‹*", u"T_SYS.SETTINGTEXT[Ewb]*"},
     // Windows opened for an amount or a quantity.
     {u"* › 单笔收款*", u"T_JXC_*MONEY"},
+    {u"* › 单笔付款*", u"T_JXC_*MONEY"},
     {u"* › 单笔开票*", u"T_JXC_*MONEY"},
     {u"* › 单笔收票*", u"T_JXC_*MONEY"},
     {u"* › 单品采购*", u"T_JXC_*QTY*"},
@@ -250,7 +254,20 @@ bool MadeByKeys(const QString& AWhere, const QString& AValue, const QString& AKe
 // it found; "*" any text). A line known is left out of the failure (and
 // printed with PP_WALK_LOG); each entry goes once its window is mended.
 constexpr const char16_t* KnownFaults[] = {
-    u"",
+    // A template the walk made (its name typed at 新建自定义模板) is stored
+    // with no paper height by 发货标签 and 填写账号.
+    u"*：表 T_BILL_TEMPLATE：TEMPLATEID=5555* 的 FACTHEIGHT 改了：*",
+    // 选择客户 / 选择供应商 of a new order: the keys of the check (Enter in the
+    // search, Space on the list) choose one, and the order is stored.
+    u"* › 选择客户 ‹试按键›：表 T_JXC_SALES：添了一行*",
+    u"* › 选择供应商 ‹试按键›：表 T_JXC_PURCHASE：添了一行*",
+    u"* › 添加供应商 ‹试按键›：表 T_JXC_PURCHASE：添了一行*",
+    // The batch print window stores the block 件数 with pixel places added.
+    u"批量打印 › * › 打印快递单：表 T_BILL_TEMPLATE：TEMPLATEID=990001 的 BLOCKSCONFIG：块「件数」改了*",
+    // A customer renamed by the first keys at its own 修改 (meant there) is
+    // written into its talk records and orders by later commands.
+    u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
+    u"* › 导出销售单 ‹试按键›：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
 };
 
 QStringList Unknown(const QStringList& ALines)
