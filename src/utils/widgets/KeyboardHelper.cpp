@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -142,15 +141,19 @@ protected:
             // Sent once the window's own show work (its showEvent) is done.
             TKeyboardHelper::OrderFieldsAndFocus(w);
             w->setProperty(CaretPending, true);
-        } else if (w->isActiveWindow() && w->property(CaretPending).toBool()) {
+        } else if (w->isActiveWindow() && w->property(CaretPending).toBool() && !m_delivering.contains(w)) {
             w->setProperty(CaretPending, QVariant());
             // After the window's own answer to its first activation, which
-            // may build fields or choose where the caret goes.
+            // may build fields or choose where the caret goes: the event is
+            // delivered here first (its filters and changeEvent), then the
+            // rule runs, before anything is typed.
             QPointer<QWidget> window(w);
-            QTimer::singleShot(0, w, [window] {
-                if (window && window->isVisible())
-                    TKeyboardHelper::OrderFieldsAndFocus(window);
-            });
+            m_delivering << w;
+            QCoreApplication::sendEvent(w, AEvent);
+            m_delivering.removeAll(w);
+            if (window && window->isVisible())
+                TKeyboardHelper::OrderFieldsAndFocus(window);
+            return true;
         }
         return false;
     }
@@ -166,6 +169,8 @@ private:
         // Qt's own dialogs (message boxes, file and colour choosers) keep Qt's ways.
         return !QByteArray(AWidget->metaObject()->className()).startsWith('Q');
     }
+
+    QList<QWidget*> m_delivering; // windows whose activation is delivered now
 };
 
 class TSpaceClick : public QObject {
