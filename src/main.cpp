@@ -19,6 +19,7 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/QtTranslations.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/PasteGuard.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
 #endif
     QApplication app(argc, argv);
     TPasteGuard::Install();
+    // The caret in a window's first field, Tab in reading order: every window.
+    TKeyboardHelper::InstallForEveryWindow();
     TProcedure::WaitForRestartingProgram();
     QCoreApplication::setApplicationName(QStringLiteral("ParcelPrinter"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PP_VERSION));

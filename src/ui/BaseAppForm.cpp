@@ -2,7 +2,6 @@
 
 #include "ui/BaseBasicForm.h"
 #include "utils/widgets/FormHelper.h"
-#include "utils/widgets/KeyboardHelper.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,8 +87,5 @@ void TBaseAppForm::showEvent(QShowEvent* AEvent)
         QWidget* owner = FOwner ? FOwner.data() : parentWidget() ? parentWidget() : MainWindow();
         TFormHelper::PlaceOverOwner(this, owner, TScreenWorkArea::Get(this));
     }
-    // The caret in the first field, Tab through the fields before the buttons.
-    if (!AEvent->spontaneous())
-        TKeyboardHelper::OrderFieldsAndFocus(this);
     QWidget::showEvent(AEvent);
 }

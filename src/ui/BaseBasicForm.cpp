@@ -4,7 +4,6 @@
 #include "utils/widgets/AlignLayout.h"
 #include "utils/widgets/ComponentHelper.h"
 #include "utils/widgets/ControlHelper.h"
-#include "utils/widgets/KeyboardHelper.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -250,10 +249,6 @@ void TBaseBasicForm::showEvent(QShowEvent* AEvent)
         m_closeDone = false;
         EnsureCreateFinished();
         FormShow();
-        // What is typed first lands in the first field, and Tab goes on
-        // through the fields before the buttons.
-        TKeyboardHelper::OrderFieldsAndFocus(this);
-        m_caretPending = true;
     }
     QDialog::showEvent(AEvent);
 }
@@ -261,12 +256,8 @@ void TBaseBasicForm::showEvent(QShowEvent* AEvent)
 void TBaseBasicForm::changeEvent(QEvent* AEvent)
 {
     QDialog::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (AEvent->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
-        // Again after the first activation's work, which may build fields.
-        if (std::exchange(m_caretPending, false))
-            TKeyboardHelper::OrderFieldsAndFocus(this);
-    }
 }
 
 void TBaseBasicForm::moveEvent(QMoveEvent* AEvent)

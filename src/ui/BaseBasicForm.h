@@ -133,7 +133,6 @@ private:
 
     bool m_createFinished = false;
     bool m_closeDone = false;
-    bool m_caretPending = false; // shown, not yet activated
     struct TWectMemoryHolder;
     TWectMemoryHolder* m_wect = nullptr;
 };

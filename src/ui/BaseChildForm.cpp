@@ -5,7 +5,6 @@
 #include "ui/PageControlActivePageIndex.h"
 #include "utils/system/CjkFontFamily.h"
 #include "utils/widgets/FormHelper.h"
-#include "utils/widgets/KeyboardHelper.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -93,11 +92,6 @@ void TBaseChildForm::showEvent(QShowEvent* AEvent)
     if (!AEvent->spontaneous()) {
         m_closeDone = false;
         FormShow();
-        // Opened as a window of its own (not a module's page): the caret in
-        // the first field, Tab through the fields before the buttons.
-        m_caretPending = isWindow();
-        if (m_caretPending)
-            TKeyboardHelper::OrderFieldsAndFocus(this);
     }
     QDialog::showEvent(AEvent);
 }
@@ -105,11 +99,8 @@ void TBaseChildForm::showEvent(QShowEvent* AEvent)
 void TBaseChildForm::changeEvent(QEvent* AEvent)
 {
     QDialog::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (AEvent->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
-        if (std::exchange(m_caretPending, false))
-            TKeyboardHelper::OrderFieldsAndFocus(this);
-    }
 }
 
 void TBaseChildForm::resizeEvent(QResizeEvent* AEvent)

@@ -66,7 +66,6 @@ protected:
 private:
     void RunFormClose();
     bool m_closeDone = false;
-    bool m_caretPending = false; // shown as a window, not yet activated
 };
 
 // Inventory module windows and the log window: the detail area follows the

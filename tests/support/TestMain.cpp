@@ -1,4 +1,5 @@
 #include "utils/system/ApplicationHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
     qputenv("TZ", "Asia/Shanghai");
     tzset();
     QApplication app(argc, argv);
+    // As the program's start-up: the keyboard rules of every window.
+    TKeyboardHelper::InstallForEveryWindow();
     std::unique_ptr<QTemporaryDir> programFolder;
     testmain_detail::UseOwnProgramFolder(programFolder);
     ::testing::AddGlobalTestEnvironment(new testmain_detail::TShardVariablesGone);

@@ -18,7 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -490,7 +492,140 @@ void CheckEnterInSearchBoxes(QWidget* AWindow, QStringList& AFaults)
     }
 }
 
+// --- case in search boxes
+
+// A listed value with Latin letters in it, by the run of letters: what a
+// user types in the other case. Empty when no list shows one.
+QString ListedLatin(QWidget* AWindow)
+{
+    static const QRegularExpression letters(QStringLiteral("[A-Za-z]{3,}"));
+    for (QAbstractItemView* v : Views(AWindow)) {
+        QAbstractItemModel* m = v->model();
+        for (int row = 0; row < std::min(m->rowCount(), 30); ++row)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (ColumnHidden(v, c))
+                    continue;
+                const QRegularExpressionMatch found
+                    = letters.match(m->index(row, c).data(Qt::DisplayRole).toString());
+                if (found.hasMatch())
+                    return found.captured();
+            }
+    }
+    return QString();
+}
+
+// Whether a list of the window shows a value holding AText, any case (a
+// row a filter hides shows nothing).
+bool Lists(QWidget* AWindow, const QString& AText)
+{
+    for (QAbstractItemView* v : Views(AWindow)) {
+        QAbstractItemModel* m = v->model();
+        for (int row = 0; row < m->rowCount(); ++row)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QModelIndex i = m->index(row, c);
+                if (!ColumnHidden(v, c) && !v->visualRect(i).isEmpty()
+                    && i.data(Qt::DisplayRole).toString().contains(AText, Qt::CaseInsensitive))
+                    return true;
+            }
+    }
+    return false;
+}
+
+QString OtherCase(const QString& AText)
+{
+    QString out = AText;
+    for (QChar& c : out)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    return out;
+}
+
+// A listed value typed in its own case and searched is found; typed in the
+// other case it is found too (the program's searches ignore the case of
+// Latin letters). A search that does not look where the value is listed
+// (its own case not found) is left alone.
+void CheckCaseInSearchBoxes(QWidget* AWindow, QStringList& AFaults)
+{
+    const QString value = ListedLatin(AWindow);
+    if (value.isEmpty())
+        return;
+    for (QWidget* box : Fields(AWindow)) {
+        if (!IsSearchBox(box, AWindow) || !AWindow->isVisible())
+            continue;
+        box->setFocus(Qt::OtherFocusReason);
+        Settle();
+        QPointer<QWidget> at(AWindow->focusWidget() ? AWindow->focusWidget() : box);
+        const auto search = [&](const QString& AText) {
+            if (!at || !AWindow->isVisible())
+                return false;
+            TypeOver(at, AText);
+            if (at)
+                QTest::keyClick(at, Qt::Key_Return);
+            Settle();
+            return AWindow->isVisible() && Lists(AWindow, value);
+        };
+        const bool own = search(value);
+        const QString other = OtherCase(value);
+        if (own && !search(other))
+            AFaults << QStringLiteral("在查找框「%1」里打「%2」按回车，找不到列出的「%3」（查找不分大小写）")
+                           .arg(LabelOf(box, AWindow), other, value);
+        if (at && AWindow->isVisible()) {
+            TypeOver(at, QString());
+            QTest::keyClick(at, Qt::Key_Return);
+            Settle();
+        }
+    }
+}
+
+// --- the first keys
+
+// The button a user presses to take what the window shows: its default
+// button, else the first of 确定, 保存, 确认, 打印.
+QAbstractButton* AcceptButton(QWidget* AWindow)
+{
+    QList<QWidget*> buttons;
+    for (QAbstractButton* b : AWindow->findChildren<QAbstractButton*>())
+        if (b->window() == AWindow && IsButton(b) && b->isVisible() && b->isEnabled())
+            buttons << b;
+    SortInReadingOrder(buttons, AWindow);
+    for (QWidget* w : std::as_const(buttons))
+        if (auto* p = qobject_cast<QPushButton*>(w); p && p->isDefault())
+            return p;
+    for (const char16_t* word : {u"确定", u"保存", u"确认", u"打印"})
+        for (QWidget* w : std::as_const(buttons))
+            if (Clean(static_cast<QAbstractButton*>(w)->text()) == QString::fromUtf16(word))
+                return static_cast<QAbstractButton*>(w);
+    return nullptr;
+}
+
 } // namespace keychecks_detail
+
+QString keychecks::TypeAtOpening(QWidget* AWindow, const QString& AKeys)
+{
+    using namespace keychecks_detail;
+    QPointer<QWidget> window(AWindow);
+    for (int round = 0; round < 100 && window && window->isVisible() && !window->isActiveWindow(); ++round)
+        Settle();
+    if (!window || !window->isVisible())
+        return QString();
+    QWidget* at = QApplication::focusWidget();
+    if (!at || at->window() != window)
+        at = window->focusWidget() ? window->focusWidget() : window.data();
+    QPointer<QWidget> target(at);
+    typedkeys::Keys(target, AKeys);
+    if (target)
+        QTest::keyClick(target, Qt::Key_Return);
+    Settle();
+    if (!window || !window->isVisible())
+        return QString();
+    // Still open: the user goes on to take what the window shows.
+    QAbstractButton* accept = AcceptButton(window);
+    if (!accept)
+        return QString();
+    const QString label = Clean(accept->text());
+    QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
+    Settle();
+    return label;
+}
 
 QStringList keychecks::Check(QWidget* AWindow)
 {
@@ -516,5 +651,7 @@ QStringList keychecks::Check(QWidget* AWindow)
         CheckSpaceOnTicks(window, faults);
     if (window && window->isVisible())
         CheckEnterInSearchBoxes(window, faults);
+    if (window && window->isVisible())
+        CheckCaseInSearchBoxes(window, faults);
     return faults;
 }

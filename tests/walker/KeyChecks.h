@@ -8,7 +8,8 @@
 // - Space on the first row of each list with ticks does what a click on
 //   the tick does (the window compared after each);
 // - Enter in each search box, after the beginning of a value the window
-//   lists, leaves the window open and presses no button but a search one.
+//   lists, leaves the window open and presses no button but a search one;
+//   a listed value with Latin letters, typed in the other case, is found.
 //
 // A field is a box that takes typing: an editable line edit, text box,
 // spin box or editable combo box. Reading order: rows top to bottom, then
@@ -28,5 +29,11 @@ namespace keychecks {
 // of a kind checked before. The window may be closed afterwards (an Enter
 // that closed it is one of the faults).
 QStringList Check(QWidget* AWindow);
+
+// Types AKeys and Enter where the caret is once the window is in front, as
+// a user who starts typing (a count, a scan); the window still open, presses
+// the button that takes what it shows (its default button, 确定, 保存, 打印).
+// Gives that button's label ("" none pressed).
+QString TypeAtOpening(QWidget* AWindow, const QString& AKeys);
 
 } // namespace keychecks

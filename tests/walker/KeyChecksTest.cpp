@@ -1,8 +1,8 @@
 // The walker's key checks on a small chooser made here: a search box whose
 // Enter also presses 确定 is named even when 确定 refuses and the window
 // stays, also in a chooser that opens after another window closed, as is a
-// window that opens with the caret on a button; the program's own search
-// box passes.
+// window that opens with the caret on a button and a search that finds a
+// listed name only in its own case; the program's own search box passes.
 
 #include "WindowWalker.h"
 
@@ -16,12 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace keycheckstest_detail {
 
@@ -61,7 +63,8 @@ public:
     void Search()
     {
         for (int i = 0; i < List->topLevelItemCount(); ++i)
-            List->topLevelItem(i)->setHidden(!List->topLevelItem(i)->text(0).startsWith(Key->currentText()));
+            List->topLevelItem(i)->setHidden(
+                !List->topLevelItem(i)->text(0).startsWith(Key->currentText(), CaseOfSearch));
         List->setCurrentItem(nullptr);
     }
 
@@ -69,6 +72,30 @@ public:
     QPushButton* Find = nullptr;
     QTreeWidget* List = nullptr;
     QPushButton* OK = nullptr;
+    Qt::CaseSensitivity CaseOfSearch = Qt::CaseInsensitive;
+};
+
+// Puts the caret on AControl once its window's first activation is
+// answered, after the keyboard rule's own answer.
+class TFocusLater : public QObject {
+public:
+    explicit TFocusLater(QWidget* AControl)
+        : QObject(AControl)
+        , m_control(AControl)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::ActivationChange && !std::exchange(m_done, true))
+            QTimer::singleShot(0, m_control, [this] { m_control->setFocus(); });
+        return false;
+    }
+
+private:
+    QWidget* m_control;
+    bool m_done = false;
 };
 
 // 名称 above 备注; the window's own code puts the caret in 备注, declared
@@ -99,6 +126,7 @@ public:
 } // namespace keycheckstest_detail
 
 using keycheckstest_detail::TChooser;
+using keycheckstest_detail::TFocusLater;
 using keycheckstest_detail::TTwoFields;
 
 // A field the window's own code chose for the caret, moved away by the
@@ -141,7 +169,8 @@ TEST(KeyChecks, NameEnterThatPressesABoxsButtonAndACaretOffTheFirstField)
         {"选择丙",
             [](TChooser& d) {
                 TKeyboardHelper::MakeSearchBox(d.Key, [&d] { d.Search(); });
-                d.OK->setFocus();
+                // After the rule of the first field, which reaches every window.
+                d.installEventFilter(new TFocusLater(d.OK));
             },
             QStringLiteral("选择丙：打开时光标不在第一个框「模糊查找」里，而在「确定」上")},
         {"选择丁",
@@ -151,6 +180,14 @@ TEST(KeyChecks, NameEnterThatPressesABoxsButtonAndACaretOffTheFirstField)
             QStringLiteral("选择丁 › （接着打开的「选择丁」）：在查找框「模糊查找」里打「Ac」按回车，"
                            "按下了按钮「确定」（回车只应查找）"),
             true},
+        // A listed value typed in the other case is not found.
+        {"选择戊",
+            [](TChooser& d) {
+                TKeyboardHelper::MakeSearchBox(d.Key, [&d] { d.Search(); });
+                d.CaseOfSearch = Qt::CaseSensitive;
+            },
+            QStringLiteral("选择戊：在查找框「模糊查找」里打「aCCToNE」按回车，找不到列出的「AcctOne」（查找"
+                           "不分大小写）")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Title);

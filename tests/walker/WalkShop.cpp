@@ -3,7 +3,9 @@
 #include "address/AddressRecord.h"
 #include "address/ExpressAddress.h"
 #include "app/Software.h"
+#include "bill/model/BillTemplate.h"
 #include "bill/printing/BillPrinter.h"
+#include "bill/printing/model/ExpressBatch.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
 #include "data/AnyDB_Firedac_Firebird.h"
@@ -31,6 +33,7 @@
 #include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/PasteGuard.h"
 #include "utils/widgets/PrinterPropertyDialog.h"
 #include "utils/widgets/xPrinter.h"
@@ -75,6 +78,7 @@ void InstallProgramOnce()
 {
     static const bool installed = [] {
         TPasteGuard::Install();
+        TKeyboardHelper::InstallForEveryWindow();
         TQtTranslations::InstallChinese();
         TProgramSetup::Install();
         SetUiApplicationTitle(TCopyright().ApplicationTitle);
@@ -147,6 +151,8 @@ QList<std::pair<QString, QString>> KeyedLines(const QByteArray& ABytes)
     QString section;
     for (QString line : QString::fromUtf8(ABytes).split(QLatin1Char('\n'))) {
         line = line.trimmed();
+        if (line.isEmpty())
+            continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line;
             continue;
@@ -157,18 +163,56 @@ QList<std::pair<QString, QString>> KeyedLines(const QByteArray& ABytes)
     return out;
 }
 
-// A design command the walk clicks (添加文字, 添加勾选, 删除 …) adds or
-// removes a block, and the print or 保存 after it stores the design as the
-// walk left it. A design stored with the blocks it had is what no walk may
-// cause: the check stays strict for that.
-bool DesignBlocksChanged(const QString& AWhere, const QString& ABefore, const QString& AAfter)
+// A design's blocks by name (a name met again counted: "名称#2"), each its
+// line as stored.
+QMap<QString, QString> BlocksByName(const QString& ADesign)
 {
-    if (!AWhere.endsWith(QLatin1String(".BLOCKSCONFIG")))
-        return false;
-    const auto blocks = [](const QString& AText) {
-        return AText.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts).size();
-    };
-    return blocks(ABefore) != blocks(AAfter);
+    static const QRegularExpression name(QStringLiteral("\\[Name=([^\\]]*)\\]"));
+    QMap<QString, QString> out;
+    for (const QString& line :
+        ADesign.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        QString key = name.match(trimmed).captured(1);
+        for (int n = 2; out.contains(key); ++n)
+            key = name.match(trimmed).captured(1) + QStringLiteral("#%1").arg(n);
+        out.insert(key, trimmed);
+    }
+    return out;
+}
+
+// A design compared block by block by name: a block added ("where+") or
+// removed ("where-") is meant where a command of the walk adds or deletes
+// one (添加文字, 删除 …); a block kept and changed (moved, another font)
+// never is. Empty when the design's differences are all meant, else the
+// first block that is not.
+QString DesignDifference(const QString& AWhere, const QString& ABefore, const QString& AAfter,
+    const std::function<QString(const QString&)>& AAllowed)
+{
+    // A template the walk made has no design until it is first shown.
+    if (ABefore.trimmed().isEmpty())
+        return QString();
+    const QMap<QString, QString> a = BlocksByName(ABefore);
+    const QMap<QString, QString> b = BlocksByName(AAfter);
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        if (!b.contains(it.key())) {
+            if (AAllowed(AWhere + QLatin1Char('-')).isEmpty())
+                return QStringLiteral("删掉了块「%1」").arg(it.key());
+        } else if (b.value(it.key()) != it.value()) {
+            return QStringLiteral("块「%1」改了：「%2」→「%3」")
+                .arg(it.key(), Shortened(it.value()), Shortened(b.value(it.key())));
+        }
+    }
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        if (!a.contains(it.key()) && AAllowed(AWhere + QLatin1Char('+')).isEmpty())
+            return QStringLiteral("添了块「%1」").arg(it.key());
+    return QString();
+}
+
+bool IsDesign(const QString& AWhere)
+{
+    return AWhere.endsWith(QLatin1String(".BLOCKSCONFIG"));
 }
 
 // Whether a settings text (a file, a field holding one) differs from
@@ -192,6 +236,32 @@ bool AllKeysAllowed(const QString& AWhere, const QByteArray& ABefore, const QByt
         keys.begin(), keys.end(), [&](const QString& AKey) { return !AAllowed(AWhere + AKey).isEmpty(); });
 }
 
+// The batch window's table (批量打印): two receivers to print to, with a
+// remark column ticked earlier, which its print window shows as a block of
+// its own (never stored with the design).
+void WriteBatchRows()
+{
+    TDataSet rows;
+    TExpressP2Table::DefineFields(rows);
+    int next = 1;
+    TExpressP2Table::Prepare(rows, next);
+    rows.Open();
+    for (const auto& [name, phone, address] :
+        {std::tuple {"王小明", "13700001111", "上海市浦东新区世纪大道100号"},
+            std::tuple {"陈静", "13600002222", "南京市鼓楼区中山路8号"}}) {
+        rows.Append();
+        rows.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(name));
+        rows.FieldByName(QStringLiteral("ReceiverPhoneMobileNo")).SetAsString(QString::fromUtf8(phone));
+        rows.FieldByName(QStringLiteral("ReceiverDetailedAddress")).SetAsString(QString::fromUtf8(address));
+        rows.FieldByName(QStringLiteral("GoodsContent")).SetAsString(QStringLiteral("书籍"));
+        rows.FieldByName(QStringLiteral("Remark1")).SetAsString(QStringLiteral("易碎"));
+        rows.Post();
+    }
+    EXPECT_TRUE(QDir().mkpath(TExpressP2Files::DataFolder()));
+    EXPECT_TRUE(TExpressP2Table::SaveToFile(rows, TExpressP2Files::TablePath()));
+    EXPECT_TRUE(TExpressP2Files::WriteCheckedFieldsName(QStringLiteral("[Remark1]")));
+}
+
 } // namespace walkshop_detail
 
 using namespace walkshop_detail;
@@ -208,6 +278,7 @@ TWalkShop::TWalkShop()
     const QString seeded = SeededDatabase();
     Prepare();
     EXPECT_TRUE(QFile::copy(seeded, FolderPath(QStringLiteral("data.fdb"))));
+    WriteBatchRows();
 }
 
 TWalkShop::TWalkShop(bool)
@@ -240,6 +311,10 @@ void TWalkShop::Prepare()
     config.write(QStringLiteral("[Maker]\r\nCompanyWebsite=%1\r\nClientRootUrl=%1\r\nFilesRootUrl=%1\r\n")
                      .arg(root)
                      .toUtf8());
+    // The waybill templates in use: the starter one only, not the shop's own copy.
+    QFile options(FolderPath(QStringLiteral("Options_ParcelPrinter.ini")));
+    EXPECT_TRUE(options.open(QIODevice::WriteOnly));
+    options.write("[Bill_1001]\r\nBestTemplateIDs=990001\r\nLastTemplateID=990001\r\n");
 }
 
 TWalkShop::~TWalkShop()
@@ -331,25 +406,33 @@ QStringList TShopState::DifferencesFrom(
         for (const QString& row : after)
             if (!before.contains(row))
                 come.insert(row.section(FieldSeparator, 0, 0), row);
+        // A row gone is asked as "TABLE-", a row come as "TABLE+".
         QStringList found;
         for (auto g = gone.cbegin(); g != gone.cend(); ++g) {
             if (!come.contains(g.key())) {
-                if (AAllowed(table).isEmpty())
+                if (AAllowed(table + QLatin1Char('-')).isEmpty())
                     found << QStringLiteral("删掉了一行「%1」").arg(Shortened(g.value()));
                 continue;
             }
             const auto a = fieldsOf(g.value());
             const auto b = fieldsOf(come.value(g.key()));
-            // A design stored with other blocks has its own check code.
+            // A design stored with blocks added or removed as meant has its
+            // own check code.
             bool designChanged = false;
-            for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
-                designChanged = designChanged
-                    || DesignBlocksChanged(table + QLatin1Char('.') + a[i].first, a[i].second, b[i].second);
             for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
                 const QString where = table + QLatin1Char('.') + a[i].first;
-                if (a[i].second == b[i].second || !AAllowed(where).isEmpty()
+                if (!IsDesign(where) || a[i].second == b[i].second || !AAllowed(where).isEmpty())
+                    continue;
+                const QString why = DesignDifference(where, a[i].second, b[i].second, AAllowed);
+                if (why.isEmpty())
+                    designChanged = true;
+                else
+                    found << QStringLiteral("%1 的 %2：%3").arg(g.key(), a[i].first, why);
+            }
+            for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+                const QString where = table + QLatin1Char('.') + a[i].first;
+                if (a[i].second == b[i].second || IsDesign(where) || !AAllowed(where).isEmpty()
                     || AllKeysAllowed(where, a[i].second.toUtf8(), b[i].second.toUtf8(), AAllowed)
-                    || DesignBlocksChanged(where, a[i].second, b[i].second)
                     || (designChanged && where.endsWith(QLatin1String(".BLOCKSCRCCODE"))))
                     continue;
                 found << QStringLiteral("%1 的 %2 改了：%3")
@@ -357,7 +440,7 @@ QStringList TShopState::DifferencesFrom(
             }
         }
         for (auto c = come.cbegin(); c != come.cend(); ++c)
-            if (!gone.contains(c.key()) && AAllowed(table).isEmpty())
+            if (!gone.contains(c.key()) && AAllowed(table + QLatin1Char('+')).isEmpty())
                 found << QStringLiteral("添了一行「%1」").arg(Shortened(c.value()));
         if (!found.isEmpty())
             out << QStringLiteral("表 %1：%2（共%3处）").arg(table, found.first()).arg(found.size());
@@ -388,7 +471,10 @@ QStringList TShopState::DifferencesFrom(
                 const auto other = std::find_if(
                     ATo.begin(), ATo.end(), [&](const auto& AOther) { return AOther.first == key; });
                 const QString there = other == ATo.end() ? QStringLiteral("<无>") : other->second;
-                if ((other != ATo.end() && other->second == value) || !AAllowed(file + key).isEmpty())
+                // A key written for the first time is asked as "path[section]key+" too.
+                const bool first = !AForward && other == ATo.end();
+                if ((other != ATo.end() && other->second == value) || !AAllowed(file + key).isEmpty()
+                    || (first && !AAllowed(file + key + QLatin1Char('+')).isEmpty()))
                     continue;
                 found << (AForward
                         ? QStringLiteral("%1「%2」→「%3」").arg(key, Shortened(value), Shortened(there))
@@ -400,6 +486,72 @@ QStringList TShopState::DifferencesFrom(
         found.removeDuplicates();
         if (!found.isEmpty())
             out << QStringLiteral("文件 %1：%2（共%3处）").arg(file, found.first()).arg(found.size());
+    }
+    return out;
+}
+
+QList<std::pair<QString, QString>> TShopState::ChangedValues(const TShopState& ABefore) const
+{
+    QList<std::pair<QString, QString>> out;
+    // A settings text, a design or a plain value: each key, block item or
+    // the value itself that is new or other than before.
+    const auto compare = [&](const QString& AWhere, const QString& AOld, const QString& ANew) {
+        if (AOld == ANew || ANew.isEmpty())
+            return;
+        if (IsDesign(AWhere)) {
+            static const QRegularExpression item(QStringLiteral("\\[([^=\\]]+)=([^\\]]*)\\]"));
+            const QMap<QString, QString> a = BlocksByName(AOld);
+            const QMap<QString, QString> b = BlocksByName(ANew);
+            for (auto it = b.cbegin(); it != b.cend(); ++it) {
+                const QString was = a.value(it.key());
+                for (auto m = item.globalMatch(it.value()); m.hasNext();) {
+                    const QRegularExpressionMatch one = m.next();
+                    if (!was.contains(one.captured(0)))
+                        out.append({AWhere + QStringLiteral("[%1]%2").arg(it.key(), one.captured(1)),
+                            one.captured(2)});
+                }
+            }
+            return;
+        }
+        if (ANew.contains(QLatin1Char('\n')) && ANew.contains(QLatin1Char('='))) {
+            const auto a = KeyedLines(AOld.toUtf8());
+            for (const auto& line : KeyedLines(ANew.toUtf8()))
+                if (!a.contains(line) && !line.second.isEmpty())
+                    out.append({AWhere + line.first, line.second});
+            return;
+        }
+        out.append({AWhere, ANew});
+    };
+    for (auto t = Tables.cbegin(); t != Tables.cend(); ++t) {
+        const QStringList before = ABefore.Tables.value(t.key());
+        if (before == t.value())
+            continue;
+        QMap<QString, QString> had;
+        for (const QString& row : before)
+            had.insert(row.section(FieldSeparator, 0, 0), row);
+        for (const QString& row : t.value()) {
+            if (before.contains(row))
+                continue;
+            const QString old = had.value(row.section(FieldSeparator, 0, 0));
+            const QStringList oldFields = old.split(FieldSeparator);
+            const QStringList fields = row.split(FieldSeparator);
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                const qsizetype eq = fields[i].indexOf(QLatin1Char('='));
+                const QString name = fields[i].left(eq);
+                const QString was
+                    = i < oldFields.size() && !old.isEmpty() ? oldFields[i].mid(eq + 1) : QString();
+                compare(t.key() + QLatin1Char('.') + name, was, fields[i].mid(eq + 1));
+            }
+        }
+    }
+    for (auto f = Files.cbegin(); f != Files.cend(); ++f) {
+        const QByteArray before = ABefore.Files.value(f.key());
+        if (before == f.value())
+            continue;
+        const auto a = KeyedLines(before);
+        for (const auto& line : KeyedLines(f.value()))
+            if (!a.contains(line) && !line.second.isEmpty())
+                out.append({f.key() + line.first, line.second});
     }
     return out;
 }
@@ -464,6 +616,9 @@ void TWalkShop::Seed()
     friendOf(fkJxcCustomer, Customer, QStringLiteral("李四"), QStringLiteral("深圳市南山区科技路5号"));
     friendOf(fkJxcCustomer, QStringLiteral("东门小铺"), QStringLiteral("王五"),
         QStringLiteral("广州市越秀区东风路8号"));
+    // A name with Latin letters, which a search finds in either case.
+    friendOf(fkJxcCustomer, QStringLiteral("Lucky便利店"), QStringLiteral("孙七"),
+        QStringLiteral("厦门市思明区湖滨路3号"));
     friendOf(fkJxcSupplier, Supplier, QStringLiteral("赵六"), QStringLiteral("义乌市福田路1号"));
 
     const auto goodsOf = [&](const QString& AName, double APrice, double ACost) {
@@ -523,6 +678,19 @@ void TWalkShop::Seed()
             TJxcSalesMoneyRecords::SaveNew(TJxcSalesMoneyTrack::Collection, sales.SalesID, paid, &error), 0)
             << error.toStdString();
     }
+
+    // A waybill template of the shop's own beside the starter one, not
+    // among the templates in use: a search for 通用 lists both.
+    TBillTemplate starter;
+    ASSERT_TRUE(starter.Load_ByTemplateID_IncludeBlobFields(990001));
+    TNewBillTemplate own;
+    own.TemplateName = QStringLiteral("通用快递单（门店）");
+    own.BillID = 1001;
+    own.PaperWidthMM = starter.PaperWidthMM;
+    own.PaperHeightMM = starter.PaperHeightMM;
+    own.CopyOfTemplateID = starter.TemplateID;
+    own.BlocksConfig = starter.BlocksConfig;
+    EXPECT_GT(TBillTemplateDB::InsertUserTemplate(own), 0);
 
     const TAddressRecord sender = Address(
         QStringLiteral("张三"), QStringLiteral("13900001111"), QStringLiteral("杭州市西湖区文三路1号"));

@@ -4,7 +4,8 @@
 // port that answers nothing, printers that print into PDF files, and a
 // database with customers, a supplier, goods, sales and purchase orders,
 // print records, a talk record and address book entries, all stored through
-// the model as the windows store them.
+// the model as the windows store them, and two receivers in the batch
+// window's table (批量打印).
 
 #include "support/FakeHttpServer.h"
 #include "support/ScriptedUi.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <utility>
 
 #include <memory>
 
@@ -32,8 +34,15 @@ struct TShopState {
     // differing row (the fields that differ) or line. AAllowed says why a
     // difference is meant ("" it is not); it is asked with the table's
     // "table.field" or the file's "path" and then its "path[section]key".
+    // A row gone is asked as "TABLE-", a row come as "TABLE+"; a design
+    // ("TABLE.BLOCKSCONFIG") is compared block by block by name, a block
+    // added asked as "TABLE.BLOCKSCONFIG+", one removed as "…-".
     QStringList DifferencesFrom(
         const TShopState& ABefore, const std::function<QString(const QString& AWhere)>& AAllowed) const;
+    // Each value stored now that was not before, by where it is
+    // ("TABLE.FIELD", with "[section]key" of a settings text or "[block]item"
+    // of a design; "path[section]key" of a file) and the value.
+    QList<std::pair<QString, QString>> ChangedValues(const TShopState& ABefore) const;
 };
 
 class TWalkShop {

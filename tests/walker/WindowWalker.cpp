@@ -367,9 +367,12 @@ bool TWindowWalker::eventFilter(QObject* AObject, QEvent* AEvent)
         return false;
     TFrame* frame = m_frames.isEmpty() ? nullptr : m_frames.last();
     if (menu) {
-        // A submenu opened by the pointer, or one no command popped, is left alone.
+        // A submenu opened by the pointer, or one no command popped, is left
+        // alone; one the first keys popped is closed, as the user's Esc does.
         if (frame && frame->Windows == 0)
             TakeMenu(*frame, menu);
+        else if (m_typing)
+            QTimer::singleShot(0, menu, [menu] { menu->close(); });
         return false;
     }
     const bool takes = frame && !frame->IsMenu && (!frame->Window || !frame->Window->isVisible());
@@ -548,7 +551,11 @@ bool TWindowWalker::RunCommands(
             return true;
         ADone.insert(next->Key);
         ARan = true;
+        const QString in = std::exchange(m_inWindow, AWindow->windowTitle());
+        const QString inPath = std::exchange(m_inPath, APath);
         Visit(APath + QStringLiteral(" › ") + next->Label, ALevel + 1, next->Trigger);
+        m_inWindow = in;
+        m_inPath = inPath;
         if (!AWindow || !AWindow->isVisible())
             return false;
     }
@@ -590,10 +597,18 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
     }
     Log(APath);
     Running(APath);
+    // A menu's item by its whole label ("移动到 › 普通客户").
+    const QString in = m_inPath.isEmpty() ? APath.section(QStringLiteral(" › "), 0, 0) : m_inPath;
+    Ran.append({m_inWindow.isEmpty() ? in : m_inWindow,
+        APath.startsWith(in + QStringLiteral(" › ")) ? APath.mid(in.size() + 3) : label});
+    RunningNow.append(Ran.last());
+    const auto leaving = qScopeGuard([this] { RunningNow.removeLast(); });
     // What is left to do with the command's window, and with each window
     // it opens after that one closed, by the window's class and title. The
     // command runs again until both closes of each window were tried.
-    enum Phase { Commands, Escape, TitleBar, Finished };
+    // Each kind of window, once: the first keys typed at its opening, a
+    // digit and then a scan, each at an opening of its own.
+    enum Phase { Commands, Escape, TypeDigit, TypeScan, TitleBar, Finished };
     Phase first = Commands;
     bool firstWalks = false;
     QSet<QString> done;
@@ -610,7 +625,20 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         switch (APhase) {
         case Escape:
             CloseByEscape(w, APathOf);
+            if (TypesFirstKeys && !Memory->Typed.contains(identity)) {
+                Memory->Typed.insert(identity);
+                APhase = TypeDigit;
+                break;
+            }
             // The close button is tried once for each kind of window.
+            APhase = Memory->ClosedBothWays.contains(identity) ? Finished : TitleBar;
+            break;
+        case TypeDigit:
+            TypeFirstKeys(w, APathOf, QStringLiteral("2"));
+            APhase = TypeScan;
+            break;
+        case TypeScan:
+            TypeFirstKeys(w, APathOf, QStringLiteral("6901234567890"));
             APhase = Memory->ClosedBothWays.contains(identity) ? Finished : TitleBar;
             break;
         case TitleBar:
@@ -645,8 +673,12 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                 if (opening == 0) {
                     Opened << APath + QStringLiteral(" 「%1」").arg(w->windowTitle());
                     firstWalks = FirstWalk(w, ALevel);
-                    for (const QString& fault : keychecks::Check(w))
+                    const QStringList faults = keychecks::Check(w);
+                    for (const QString& fault : faults)
                         Fault(APath, fault);
+                    // What the keys of the check stored (a search's Enter, a tick's Space).
+                    if (TypesFirstKeys && AroundFirstKeys && !Memory->Typed.contains(Identity(w)))
+                        AroundFirstKeys(APath + QStringLiteral(" ‹试按键›"), QString());
                 }
                 advance(first, w, APath, firstWalks, done, progress);
                 return;
@@ -660,6 +692,8 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                 // A window that follows another (a download's chooser) takes keys too.
                 for (const QString& fault : keychecks::Check(w))
                     Fault(path, fault);
+                if (w && TypesFirstKeys && AroundFirstKeys && !Memory->Typed.contains(identity))
+                    AroundFirstKeys(path + QStringLiteral(" ‹试按键›"), QString());
                 if (!w || !w->isVisible()) {
                     phase = Escape;
                     progress = true;
@@ -690,8 +724,31 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         if (frame.Windows == 0 || !left || !progress)
             break;
     }
+    if (AfterEachCommand)
+        AfterEachCommand(APath);
     if (ALevel == 1 && AfterTopCommand)
         AfterTopCommand(APath);
+}
+
+void TWindowWalker::TypeFirstKeys(QWidget* AWindow, const QString& APath, const QString& AKeys)
+{
+    QPointer<QWidget> w(AWindow);
+    const QString path = APath + QStringLiteral(" ‹打「%1」回车›").arg(AKeys);
+    Log(QStringLiteral("type ") + path);
+    if (AroundFirstKeys)
+        AroundFirstKeys(APath, QString());
+    const QString title = w->windowTitle();
+    const QString previous = std::exchange(m_current, path);
+    m_typing = true;
+    const QString pressed = keychecks::TypeAtOpening(w, AKeys);
+    m_typing = false;
+    if (!pressed.isEmpty())
+        Ran.append({title, pressed});
+    if (w && w->isVisible())
+        CloseByEscape(w, path);
+    m_current = previous;
+    if (AroundFirstKeys)
+        AroundFirstKeys(path, AKeys);
 }
 
 void TWindowWalker::VisitStaying(

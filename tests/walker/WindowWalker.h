@@ -44,6 +44,14 @@ struct TWalkCommand {
 struct TWalkMemory {
     QSet<QString> Walked;
     QSet<QString> ClosedBothWays;
+    QSet<QString> Typed; // the first keys were typed at its opening
+};
+
+// A command the walk gave: the window it was given in (its title; a part of
+// the main window by its name) and its label.
+struct TWalkRan {
+    QString Window;
+    QString Command;
 };
 
 class TWindowWalker : public QObject {
@@ -63,6 +71,17 @@ public:
     // Heard after each command of level 1 ran and every window it opened
     // was closed (and after each item of a menu it popped).
     std::function<void(const QString& APath)> AfterTopCommand;
+    // Heard after every command, at any level (to find which one writes).
+    std::function<void(const QString& APath)> AfterEachCommand;
+    // Each kind of window opened twice more, a digit and Enter typed at one
+    // opening, a scan and Enter at the other (then its 确定 pressed, see
+    // keychecks::TypeAtOpening).
+    bool TypesFirstKeys = false;
+    // Heard before the first keys are typed at a window's opening (with the
+    // window's path, AKeys empty) and once the window they were typed into
+    // is closed (the path with the keys, AKeys as typed): what changed in
+    // between is what the keys did.
+    std::function<void(const QString& APath, const QString& AKeys)> AroundFirstKeys;
 
     // Runs a command and walks what it opens: a window at level ALevel, or
     // a menu whose items are commands of the same level.
@@ -85,6 +104,10 @@ public:
     QStringList NotRunSeen;
     // Every window opened, by its path (for the log and the checks of a test).
     QStringList Opened;
+    // Every command given, in order (a button pressed after the first keys too).
+    QList<TWalkRan> Ran;
+    // The commands running now: each one's window is still open.
+    QList<TWalkRan> RunningNow;
 
     // From now on a crash of the process names the command that ran.
     static void NoteCrashes();
@@ -117,6 +140,9 @@ private:
     bool CloseByEscape(QWidget* AWindow, const QString& APath);
     bool CloseByTitleBar(QWidget* AWindow, const QString& APath);
     bool EndClose(QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked);
+    // Types AKeys at the window's opening as a user does, then closes it;
+    // the walk's owner compares what was stored before and after.
+    void TypeFirstKeys(QWidget* AWindow, const QString& APath, const QString& AKeys);
     void CheckShown(const QString& APath, qsizetype AMessagesBefore, qsizetype AHintsBefore);
     void Fault(const QString& APath, const QString& AWhat);
 
@@ -126,4 +152,7 @@ private:
     QList<QPointer<QWidget>> m_present; // open before the walk began
     QList<QPointer<QWidget>> m_walking; // windows whose walk runs now
     QString m_current; // the path of the command running now
+    QString m_inWindow; // the title of the window whose commands run now
+    QString m_inPath; // and its path
+    bool m_typing = false; // the first keys are being typed
 };

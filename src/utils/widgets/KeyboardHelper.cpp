@@ -1,15 +1,19 @@
 #include "utils/widgets/KeyboardHelper.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -108,6 +112,66 @@ QList<QWidget*> TabChain(QWidget* AWindow)
             chain << w;
     return chain;
 }
+
+// A control the caret can be put in on purpose: a field, a list, a grid,
+// a tree, a box; not a button (a dialog's own default) nor a part of
+// another control.
+bool IsChoice(const QWidget* AControl, const QWidget* AWindow)
+{
+    return AControl->window() == AWindow && AControl->isVisibleTo(AWindow) && AControl->isEnabled()
+        && AControl->focusPolicy() != Qt::NoFocus && !qobject_cast<const QAbstractButton*>(AControl)
+        && !IsPart(AControl, AWindow);
+}
+
+// Set on a window between its show and the end of its first activation.
+constexpr const char* CaretPending = "ppCaretPending";
+
+// The keyboard rules for every window (see InstallForEveryWindow).
+class TEveryWindow : public QObject {
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        const QEvent::Type type = AEvent->type();
+        if ((type != QEvent::ShowToParent && type != QEvent::ActivationChange) || !AWatched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(AWatched);
+        if (!IsOwnWindow(w))
+            return false;
+        if (type == QEvent::ShowToParent) {
+            // Sent once the window's own show work (its showEvent) is done.
+            TKeyboardHelper::OrderFieldsAndFocus(w);
+            w->setProperty(CaretPending, true);
+        } else if (w->isActiveWindow() && w->property(CaretPending).toBool() && !m_delivering.contains(w)) {
+            w->setProperty(CaretPending, QVariant());
+            // After the window's own answer to its first activation, which
+            // may build fields or choose where the caret goes: the event is
+            // delivered here first (its filters and changeEvent), then the
+            // rule runs, before anything is typed.
+            QPointer<QWidget> window(w);
+            m_delivering << w;
+            QCoreApplication::sendEvent(w, AEvent);
+            m_delivering.removeAll(w);
+            if (window && window->isVisible())
+                TKeyboardHelper::OrderFieldsAndFocus(window);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static bool IsOwnWindow(const QWidget* AWidget)
+    {
+        if (!AWidget->isWindow() || qobject_cast<const QMainWindow*>(AWidget))
+            return false;
+        const Qt::WindowType kind = AWidget->windowType();
+        if (kind == Qt::Popup || kind == Qt::ToolTip || kind == Qt::SplashScreen || kind == Qt::Desktop)
+            return false;
+        // Qt's own dialogs (message boxes, file and colour choosers) keep Qt's ways.
+        return !QByteArray(AWidget->metaObject()->className()).startsWith('Q');
+    }
+
+    QList<QWidget*> m_delivering; // windows whose activation is delivered now
+};
 
 class TSpaceClick : public QObject {
 public:
@@ -232,7 +296,8 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
             return;
         first = fields.first();
     }
-    if (QWidget* had = AWindow->focusWidget(); had && had != first && fields.contains(had))
+    if (QWidget* had = const_cast<QWidget*>(OwnerOf(AWindow->focusWidget()));
+        had && had != first && IsChoice(had, AWindow))
         AWindow->setProperty(CaretMovedFromProperty, QVariant::fromValue<QObject*>(had));
     first->setFocus(Qt::OtherFocusReason);
     // As Tab would: what is typed first replaces the proposed value.
@@ -242,6 +307,16 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
         combo->lineEdit()->selectAll();
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(first))
         spin->selectAll();
+}
+
+void TKeyboardHelper::InstallForEveryWindow()
+{
+    static TEveryWindow* filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new TEveryWindow;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
 }
 
 void TKeyboardHelper::SetOpeningField(QWidget* AField)

@@ -37,15 +37,22 @@ QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
 // Run at the show and again once the window's own work at its first
 // activation is done (which may build its fields).
 void OrderFieldsAndFocus(QWidget* AWindow);
+// The rules above for every window of the program, whatever it is built
+// on: OrderFieldsAndFocus once the window's own show work is done, and
+// again after the work of its first activation. One filter on the
+// application, installed at start-up; later calls do nothing. Qt's own
+// dialogs and the main window are left as they are.
+void InstallForEveryWindow();
 // The control the caret starts in when AField's window opens, in place of
 // the first field: a field, a list, a grid, a box (the caret is put there
 // at once too). OpeningField gives it back (null when none was chosen or
 // it is gone).
 void SetOpeningField(QWidget* AField);
 QWidget* OpeningField(QWidget* AWindow);
-// A field the window's own code put the caret in before it opened, which
-// OrderFieldsAndFocus then moved away from (null when none): a choice of
-// the window that should have been declared with SetOpeningField.
+// A control the window's own code put the caret in before it opened (a
+// field, a list, a grid, a box), which OrderFieldsAndFocus then moved away
+// from (null when none): a choice of the window that should have been
+// declared with SetOpeningField.
 QWidget* CaretMovedFrom(QWidget* AWindow);
 
 // Space on the view's current row (outside a cell editor) runs AClick with
