@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 namespace expressaddressdialogstest_detail {
@@ -541,6 +542,51 @@ TEST_F(ExpressAddressDialogs, TypedEntryIsStoredAsTypedEnterSavesAndEscKeepsIt)
         EXPECT_EQ(text(u"DetailedAddress"_qs), u"成都市青羊区6号"_qs);
         EXPECT_EQ(text(u"Name"_qs), u"赵六"_qs);
     }
+}
+
+// A remark written elsewhere with CR LF and no-break spaces (an old data
+// file, a pasted order page) stays as stored when 修改 changes only the phone;
+// a remark the user edits is stored as the memo shows it.
+TEST_F(ExpressAddressDialogs, ModifyKeepsAnUntouchedRemarkAsStored)
+{
+    using namespace typedkeys;
+    const QString remark = u"老客户\r\n下午送\u00A0VIP"_qs;
+    const int id = expressaddressdialogstest_detail::Entry(
+        book, false, u"多行备注"_qs, u"南京市鼓楼区7号"_qs, 45040.0, remark)
+                       ->AddressID;
+    db.CommitTrans();
+    const QString row = QStringLiteral(" from t_Express_Address where AddressID=%1").arg(id);
+    const auto text = [&](const QString& AColumn) {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_Scalar("select " + AColumn + row).toString();
+    };
+    const auto modify = [&](const std::function<void(TDlgExpressAddressInfo*)>& AEdit) {
+        modaldriver::WhenShown<TDlgExpressAddressList>([&](TDlgExpressAddressList* list) {
+            Type(list->cboKey, u"多行"_qs);
+            Key(list->cboKey, Qt::Key_Down);
+            modaldriver::WhenShown<TDlgExpressAddressInfo>([&](TDlgExpressAddressInfo* d) {
+                AEdit(d);
+                Enter(d->EditPhoneMobileNo);
+            });
+            list->btnModify->click();
+            list->reject();
+        });
+        TAddressRecord chosen;
+        TDlgExpressAddressList_UI::Show(nullptr, false, TAddressRecord(), chosen);
+    };
+
+    modify([](TDlgExpressAddressInfo* d) { Retype(d->EditPhoneMobileNo, u"13911112222"_qs); });
+    EXPECT_EQ(text(u"PhoneMobileNo"_qs), u"13911112222"_qs);
+    EXPECT_EQ(text(u"Remark"_qs), remark) << text(u"Remark"_qs).toStdString();
+
+    modify([](TDlgExpressAddressInfo* d) {
+        d->PageControl1->setCurrentIndex(1);
+        d->Memo1->setFocus();
+        d->Memo1->moveCursor(QTextCursor::End);
+        Type(d->Memo1, u"!"_qs);
+        d->PageControl1->setCurrentIndex(0);
+    });
+    EXPECT_EQ(text(u"Remark"_qs), u"老客户\n下午送 VIP!"_qs) << text(u"Remark"_qs).toStdString();
 }
 
 // A long address pasted into the entry dialog is kept to what the book's

@@ -796,6 +796,7 @@ bool TDlgExpressAddressInfo::Init_ForModify(int AAddressID)
     EditPhoneMobileNo->setText(e->PhoneMobileNo.trimmed());
     EditPostCode->setText(e->PostCode.trimmed());
     Memo1->setPlainText(e->Remark);
+    FShownRemark = Memo1->toPlainText();
     return true;
 }
 
@@ -890,7 +891,8 @@ bool TDlgExpressAddressInfo::Save_ForModify()
         return false;
     TExpressAddress changed = *e;
     changed.SetAddressRecord(AddressRecord());
-    changed.Remark = Memo1->toPlainText();
+    if (Memo1->toPlainText() != FShownRemark)
+        changed.Remark = Memo1->toPlainText();
     const bool ok = TAnyDBTransaction::Run(AnyDB(), [&changed] { return changed.DB_Update(); });
     if (ok)
         *e = changed;

@@ -173,6 +173,9 @@ private:
     bool FIsSender = true;
     int FModifyingAddressID = 0;
     int FNewAddressID = 0;
+    // The remark as the memo showed it on opening: the memo turns CR LF and
+    // no-break spaces into its own, and an untouched remark keeps the stored text.
+    QString FShownRemark;
 };
 
 class TDlgExpressAddressInfo_UI {

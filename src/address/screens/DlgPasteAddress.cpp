@@ -220,6 +220,14 @@ bool TDlgPasteAddress::CheckAndSave()
         return refuse(QStringLiteral("地址为空！！"), EditReceiverDetailedAddress);
     if (r.PhoneMobileNo().isEmpty())
         return refuse(QStringLiteral("电话为空！！"), EditReceiverPhoneMobileNo);
+    // A new customer or supplier holds what the edits show, or the text stays
+    // here to be shortened.
+    const TPasteAddressFriendHooks& hooks = dlgpasteaddress_detail::FriendHooks();
+    QString error;
+    if ((FMode == 3 || FMode == 4) && hooks.CheckFits && !hooks.CheckFits(r, error)) {
+        TProcedure::MsgBox(this, error, QString(), 48);
+        return false;
+    }
     return true;
 }
 

@@ -68,6 +68,9 @@ struct TPasteAddressFriendHooks {
     std::function<int(int AFriendKind, const TAddressRecord& AAddressRecord)> InsertFriend;
     // Adds the new friend to the global customer and supplier cache.
     std::function<void(int AFriendID)> AttachNewFriend;
+    // Whether the address fits the customer or supplier columns; otherwise
+    // false with the field named in AErrorText.
+    std::function<bool(const TAddressRecord& AAddressRecord, QString& AErrorText)> CheckFits;
 };
 
 class TDlgPasteAddress_UI {

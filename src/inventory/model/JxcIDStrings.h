@@ -139,6 +139,9 @@ public:
     // contact; no stamps): the new key, 0 on failure (JxcFriendAddress.cpp).
     [[nodiscard]] static int DB_InsertFriend_AddressRecord(
         int AFriendKind, const TAddressRecord& AAddressRecord);
+    // Whether that insert stores the address whole; otherwise false with the
+    // field named in AErrorText.
+    static bool FriendAddressFits(const TAddressRecord& AAddressRecord, QString& AErrorText);
     // The guarded delete: refused with the per-table counts while other
     // records need the friend; asked otherwise; on Yes logged, deleted
     // and removed from the cache.

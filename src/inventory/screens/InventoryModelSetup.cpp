@@ -107,10 +107,12 @@ void TInventoryModelSetup::Register()
     // The waybill frames pick receivers among the customers and suppliers.
     TJxcDlgSelectFriendAddress_UI::Install();
     // The paste dialog turns a pasted address into a customer or supplier.
-    TDlgPasteAddress_UI::SetFriendHooks({&TJxcFriendUtils::DB_InsertFriend_AddressRecord, [](int AFriendID) {
-                                             if (TJxcFriendList* list = JxcFriendList())
-                                                 list->AttachNewFriend(AFriendID);
-                                         }});
+    TDlgPasteAddress_UI::SetFriendHooks({&TJxcFriendUtils::DB_InsertFriend_AddressRecord,
+        [](int AFriendID) {
+            if (TJxcFriendList* list = JxcFriendList())
+                list->AttachNewFriend(AFriendID);
+        },
+        &TJxcFriendUtils::FriendAddressFits});
     // The inventory settings, from the main menu and the inventory home page.
     TShellRegistry::RegisterItemFunction(QStringLiteral("menuJxcSetting"),
         [](QWidget* AMainWindow) { return TJxcDlgIndustrySetting_UI::Show(AMainWindow); });

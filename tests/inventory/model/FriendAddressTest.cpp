@@ -4,6 +4,7 @@
 
 #include "InventoryFixture.h"
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 
 #include "address/screens/DlgPasteAddress.h"
 #include "inventory/model/JxcFriend.h"
@@ -97,19 +98,29 @@ TEST_F(FriendAddress, PastedAddressBecomesASupplierNamedAfterThePersonWhenNoComp
     EXPECT_EQ(TDlgPasteAddress_UI::ShowForAddFriend(5), 0);
     EXPECT_EQ(FriendRows(), rows);
 
-    // A pasted address longer than the columns is stored cut, not refused.
+    // A pasted address longer than its column is refused at 确定 with the
+    // field named and stays to be shortened; shortened, it is stored as shown.
     QApplication::clipboard()->setText(
         QStringLiteral("姓名：李四 电话：13912345678 地址：广东省深圳市南山区%1号 邮编：518000")
             .arg(QString(120, QLatin1Char('9'))));
-    modaldriver::WhenShown<TDlgPasteAddress>([](TDlgPasteAddress* d) {
+    bool openAfterFirstOk = false;
+    QStringList messagesAtFirstOk;
+    modaldriver::WhenShown<TDlgPasteAddress>([&](TDlgPasteAddress* d) {
         d->EditReceiverCompanyName->setText("深圳李记商行");
+        d->btnOK->click();
+        openAfterFirstOk = d->isVisible();
+        for (const auto& m : ui.Messages)
+            messagesAtFirstOk << m.Text;
+        typedkeys::Retype(d->EditReceiverDetailedAddress, u"广东省深圳市南山区科技园8号"_qs);
         d->btnOK->click();
     });
     const int longID = TDlgPasteAddress_UI::ShowForAddFriend(fkJxcCustomer);
+    EXPECT_TRUE(openAfterFirstOk);
+    EXPECT_EQ(messagesAtFirstOk.value(0), u"详细地址太长：最多可保存100个字符，现有130个字符，请删减。"_qs);
     ASSERT_GT(longID, 0);
     EXPECT_EQ(friends.Find_ByFriendID(longID)->FriendName, "深圳李记商行");
     EXPECT_EQ(friends.Find_ByFriendID(longID)->ContactName, "李四");
-    EXPECT_EQ(friends.Find_ByFriendID(longID)->Address.size(), 100);
+    EXPECT_EQ(friends.Find_ByFriendID(longID)->Address, u"广东省深圳市南山区科技园8号"_qs);
 }
 
 TEST_F(FriendAddress, FriendDialogPastesAndCopiesItsAddress)
