@@ -3,6 +3,7 @@
 #include "app/Sys.h"
 #include "bill/BillDbTest.h"
 #include "bill/printing/BillDesignDialogs.h"
+#include "data/firebird/FbFaultSwitch.h"
 #include "ewb/screens/EwbSetup.h"
 #include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
@@ -151,6 +152,15 @@ TEST_F(CainiaoTemplatesTest, StartupMergeStoresNewTemplatesOnceAndShowsTheResour
     ASSERT_TRUE(reread.GetTemplateOffset_ByTempalteID(88010104, hor, ver));
     EXPECT_DOUBLE_EQ(hor, 1.5);
     EXPECT_DOUBLE_EQ(ver, -2);
+
+    // A refused read keeps the templates as last read.
+    const int count = reread.Count();
+    fb::FaultSwitch::FailCommit(1);
+    EXPECT_FALSE(reread.LoadRecords_All());
+    EXPECT_TRUE(fb::FaultSwitch::Fired());
+    fb::FaultSwitch::Disarm();
+    EXPECT_EQ(reread.Count(), count);
+    EXPECT_TRUE(reread.GetTemplateOffset_ByTempalteID(88010104, hor, ver));
 }
 
 TEST_F(CainiaoTemplatesTest, FavouritesOfElectronicWaybillsListCainiaoTemplatesFirst)

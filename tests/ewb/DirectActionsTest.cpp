@@ -1540,6 +1540,18 @@ TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeeps
         jobsBefore = pdf.jobs.size();
     };
     const auto done = [&] {
+        // Whatever was refused, each template keeps its paper, stored and
+        // cached, for the next label.
+        for (int tid : templateOf) {
+            EXPECT_EQ(failingsave::Count(tempDb.path(),
+                          QStringLiteral("select count(*) from t_Bill_Template where TemplateID=%1 "
+                                         "and PaperWidthMM=100 and PaperHeightMM=150")
+                              .arg(tid)),
+                1)
+                << tid;
+            const TBillTemplate* cached = templates.Find_ByTemplateID(tid);
+            EXPECT_TRUE(cached && cached->PaperWidthMM == 100 && cached->PaperHeightMM == 150) << tid;
+        }
         ewbrefused::TDone d;
         d.Issued = requests(numberPath(company)) > asksBefore
             || requests(QLatin1String(TKyHttpClient::RouterPath), "open.api.openCommon.createChildYdCode")
@@ -1565,6 +1577,12 @@ TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeeps
         cancel->Virtual_Execute();
     };
     std::vector<ewbrefused::TRoad> roads;
+    // Obtain and print first: its refused read of the template, when the
+    // label's window took the template anyway, left a sheet without paper
+    // that the print stored with the template, and every later label of that
+    // courier was refused for a paper of 0 x 0 mm.
+    for (const TIssuedBy& by : kIssuedBy)
+        roads.push_back({"取号打印", by.Number, [&, c = by.Company] { start(c, 0); }, print, done});
     roads.push_back({"继续打印", kIssuedBy[0].Number, [&] { start(EwbCompany::Yunda, 1); }, print, done});
     roads.push_back({"重打旧电子面单", kIssuedBy[1].Number, [&] { start(EwbCompany::Anneng, 1); },
         [&] {
@@ -1585,8 +1603,6 @@ TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeeps
         done, {QStringLiteral("KY1-2"), QStringLiteral("KY1-3")}});
     roads.push_back({"回收韵达", kIssuedBy[0].Number, [&] { start(EwbCompany::Yunda, 1); }, giveBack, done});
     roads.push_back({"回收安能", kIssuedBy[1].Number, [&] { start(EwbCompany::Anneng, 1); }, giveBack, done});
-    for (const TIssuedBy& by : kIssuedBy)
-        roads.push_back({"取号打印", by.Number, [&, c = by.Company] { start(c, 0); }, print, done});
     for (const ewbrefused::TRoad& road : roads) {
         ewbrefused::Drive(road, tempDb.path(), ui);
         if (HasFailure())

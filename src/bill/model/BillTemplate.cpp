@@ -306,10 +306,11 @@ int TBillTemplateList::CountOfBill(int ABillID) const
 
 bool TBillTemplateList::LoadFromDB(int ABillID)
 {
-    Clear();
     TAnyDB& db = AnyDB();
-    if (!db.IsConnected())
+    if (!db.IsConnected()) {
+        Clear();
         return false;
+    }
     db.ClearSqlTextAndParams();
     QString sql = btd::SelectWithoutMemos();
     if (ABillID != 0)
@@ -317,8 +318,11 @@ bool TBillTemplateList::LoadFromDB(int ABillID)
     sql += QStringLiteral(" order by TemplateID");
     const auto ds = ABillID != 0 ? db.DoSelect_DataSet(sql, QStringLiteral("BillID"), ABillID)
                                  : db.DoSelect_DataSet(sql);
+    // A refused read keeps the templates as last read: an emptied list
+    // leaves every window without its template until the next start.
     if (!ds->Active())
         return false;
+    Clear();
     for (ds->First(); !ds->Eof(); ds->Next()) {
         auto t = std::make_unique<TBillTemplate>();
         t->ReadFromDataSet(*ds);

@@ -488,13 +488,21 @@ void TFrameBill::SetTemplateID(int ATemplateID)
     sheet.TemplateID = ATemplateID;
     if (ATemplateID <= 0)
         return;
+    // Read once, shown whole or not taken: a frame on a template its sheet
+    // does not show would print, and store with the template, the paper
+    // and design of another (or none).
     TBillTemplate* t = nullptr;
-    if (FindAndReload(ATemplateID, t)) {
-        DisplayJpg(ATemplateID);
-        DisplayBlocks_WhenSwitch(ATemplateID);
-    }
-    if (!FindAndReload(ATemplateID, t))
+    if (!FindAndReload(ATemplateID, t)) {
+        FTemplateID = oldID;
+        sheet.TemplateID = oldID;
+        if (t && AnyDB().LastExecutionFailed())
+            Ui().MessageBox(QStringLiteral("模板“%1”没有打开，读取失败：\r\n\r\n%2")
+                                .arg(t->TemplateName, AnyDB().LastExceptionMessage),
+                QString(), MsgFlags::IconStop);
         return;
+    }
+    DisplayJpg(ATemplateID);
+    DisplayBlocks_WhenSwitch(ATemplateID);
     if (oldID != 0)
         sheet.Fields.SetFieldValues_WhenSwitch(t->LastInnerValues);
     else

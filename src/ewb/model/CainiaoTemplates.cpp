@@ -282,15 +282,19 @@ TCainiaoTemplate* TCainiaoTemplateList::Add(std::unique_ptr<TCainiaoTemplate> AT
 
 bool TCainiaoTemplateList::LoadRecords_All()
 {
-    FItems.clear();
     TAnyDB_Firedac_Firebird& db = AnyDB();
-    if (!db.IsConnected())
+    if (!db.IsConnected()) {
+        FItems.clear();
         return false;
+    }
     db.ClearSqlTextAndParams();
     std::unique_ptr<TDataSet> ds
         = db.DoSelect_DataSet(QStringLiteral("select * from t_Cainiao_Template order by TemplateID"));
-    if (!ds)
+    // A refused read keeps the templates as last read, as the waybill
+    // templates do: an emptied list finds no template for any label.
+    if (!ds || !ds->Active())
         return false;
+    FItems.clear();
     // The row's columns fill the entity's members by name, as every cache does.
     for (ds->First(); !ds->Eof(); ds->Next()) {
         auto t = std::make_unique<TCainiaoTemplate>();

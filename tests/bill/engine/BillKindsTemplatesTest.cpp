@@ -9,6 +9,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/firebird/FbFaultSwitch.h"
 #include "support/ExecOrFail.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
@@ -488,6 +489,17 @@ TEST_F(BillTemplateDbTest, TemplatesAreCachedWithoutTheirBlocksAndUpdatedColumnB
     missing.TemplateName = QStringLiteral("不变");
     EXPECT_FALSE(missing.Load_ByTemplateID_IncludeBlobFields(999));
     EXPECT_EQ(missing.TemplateName, QStringLiteral("不变"));
+
+    // A refused read keeps the templates as last read; a closed database
+    // leaves none.
+    ASSERT_TRUE(list.LoadFromDB_All());
+    fb::FaultSwitch::FailCommit(1);
+    EXPECT_FALSE(list.LoadFromDB_All());
+    EXPECT_TRUE(fb::FaultSwitch::Fired());
+    fb::FaultSwitch::Disarm();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_DOUBLE_EQ(list.Find_ByTemplateID(a.TemplateID)->PaperWidthMM, 230);
+    EXPECT_DOUBLE_EQ(list.Find_ByTemplateID(a.TemplateID)->PaperHeightMM, 127);
 
     db.CloseConnection();
     EXPECT_FALSE(list.LoadFromDB_All());

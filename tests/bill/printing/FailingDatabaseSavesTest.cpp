@@ -727,3 +727,60 @@ TEST_F(FailingDatabaseSavesTest, ValuesRefusedWhenATemplateIsLeftAreHintedAndNot
     EXPECT_TRUE(failingsave::Rows(db, lastValues).contains(QStringLiteral("玩具")));
     EXPECT_TRUE(templates.Find_ByTemplateID(Waybill)->LastInnerValues.contains(QStringLiteral("玩具")));
 }
+
+// A template switched to while the database refuses a read on the way is
+// either taken whole, its paper on the sheet, or not taken at all: the frame
+// keeps the template its sheet shows and says why. Never the one template
+// with the other's paper, which a print would store with it.
+TEST_F(FailingDatabaseSavesTest, ATemplateWhoseReadIsRefusedIsNotTakenWithAnotherPaper)
+{
+    ArrangeTemplates();
+    AddTemplate(14, 200, 100, 0, 0, 1001, QStringLiteral("第二面单"));
+    TFormPrintExpress form;
+    TFrameBillForExpress* f = form.frmExpress;
+    const auto shown = [f] {
+        const TBillSheet& sheet = f->BillPanel1->Sheet();
+        return QStringLiteral("%1 %2x%3")
+            .arg(f->TemplateID())
+            .arg(sheet.PaperWidthMM())
+            .arg(sheet.PaperHeightMM());
+    };
+    f->SetTemplateID(Waybill);
+    const QString onWaybill = shown();
+    EXPECT_EQ(onWaybill, QStringLiteral("13 230x127"));
+    fb::FaultSwitch::FailWrite(1 << 30);
+    f->SetTemplateID(14);
+    const int commits = fb::FaultSwitch::CommitsSeen();
+    fb::FaultSwitch::Disarm();
+    const QString on14 = shown();
+    EXPECT_EQ(on14, QStringLiteral("14 200x100"));
+    int notTaken = 0;
+    for (int k = 1; k <= commits; ++k) {
+        SCOPED_TRACE(k);
+        f->SetTemplateID(Waybill);
+        ASSERT_EQ(shown(), onWaybill);
+        ui.Messages.clear();
+        fb::FaultSwitch::FailCommit(k);
+        f->SetTemplateID(14);
+        EXPECT_TRUE(fb::FaultSwitch::Fired());
+        fb::FaultSwitch::Disarm();
+        const QString now = shown();
+        EXPECT_TRUE(now == on14 || now == onWaybill) << now.toStdString();
+        if (now != onWaybill)
+            continue;
+        ++notTaken;
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("模板“第二面单”没有打开")))
+            << ui.Messages[0].Text.toStdString();
+        EXPECT_TRUE(ui.Messages[0].Text.contains(fb::FaultSwitch::Message()));
+    }
+    EXPECT_GT(notTaken, 0);
+    f->SetTemplateID(14);
+    EXPECT_EQ(shown(), on14);
+    db.CommitTrans();
+    EXPECT_EQ(failingsave::Count(tempDb.path(),
+                  QStringLiteral("select count(*) from t_Bill_Template where (TemplateID=13 and "
+                                 "PaperWidthMM=230 and PaperHeightMM=127) or (TemplateID=14 and "
+                                 "PaperWidthMM=200 and PaperHeightMM=100)")),
+        2);
+}
