@@ -94,7 +94,7 @@ public:
     [[nodiscard]] static bool SaveHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
 
 private:
-    static bool WriteTemplate(
+    [[nodiscard]] static bool WriteTemplate(
         TBillTemplate& ATemplate, const TBillSheet& ASheet, const QStringList& ABatchRowFields = {});
     static bool WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
     [[nodiscard]] bool SaveBeforePrint();

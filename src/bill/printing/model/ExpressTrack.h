@@ -122,7 +122,7 @@ public:
 
 private:
     void Sub_CutToFieldLengths();
-    bool UpdateColumn(const QString& AColumn);
+    [[nodiscard]] bool UpdateColumn(const QString& AColumn);
 };
 
 class TExpressTrackList {
