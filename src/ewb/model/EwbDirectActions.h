@@ -109,7 +109,8 @@ public:
         const QStringList& AChildNos = QStringList(), const QString& APackageNo = QString());
     // A recorded number's label drawn now: its field values stored in its
     // record (one transaction), the JPEG saved. The TrackID, or 0.
-    [[nodiscard]] static int UpdateTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
+    [[nodiscard]] static int UpdateTrackAndJpg(
+        TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
     // The record of a child number under its master's record.
     static TExpressTrack ChildTrack(const TExpressTrack& AMaster, int ATemplateID, const QString& AChildNo,
         const QString& ARequestText, const QString& AResponseText, const QString& AOpenPlatform);

@@ -171,7 +171,7 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
             TProcedure::MsgBox(FCaller, TEwbMasterAction::PrintedNotRecordedText(FTrack->EwbNo, error),
                 QStringLiteral("打印记录保存失败"), 48);
     } else {
-        (void)TEwbUtils::SetHandedOut(FTrack->TrackID, false); // refused, it reads "possibly printed": the safe side
+        (void)TEwbUtils::SetHandedOut(FTrack->TrackID, false); // refused, it stays "possibly printed"
     }
     Pause(1000);
     CloseWaitingPanel();

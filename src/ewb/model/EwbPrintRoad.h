@@ -125,7 +125,8 @@ public:
     // in one transaction (an own template's print job stored those with its
     // page); then the count of printed waybills. The page stays printed when
     // the database refuses: false and why, the caches holding what is stored.
-    [[nodiscard]] static bool RecordPrinted(int ATemplateID, const TEwbContentRecord& AContent, QString& AError);
+    [[nodiscard]] static bool RecordPrinted(
+        int ATemplateID, const TEwbContentRecord& AContent, QString& AError);
     // The remembered values of one inner name, most used first.
     static QStringList HotValues(const class TBillHotDataList& AHotData, const QString& AInnerName);
     // The lines of the broken-content window: how both addresses are split.

@@ -52,7 +52,8 @@ public:
     // All fields, with a new key computed at insert time over the key's
     // tables (retried when another workstation took it) and written back.
     // The new key, or 0 when nothing was stored.
-    template <class T> [[nodiscard]] static int InsertRow_NewKey(T& ARow, int T::*AKey, const TJxcKeySource& ASource)
+    template <class T>
+    [[nodiscard]] static int InsertRow_NewKey(T& ARow, int T::*AKey, const TJxcKeySource& ASource)
     {
         TAnyDB& db = AnyDB();
         db.ClearSqlTextAndParams();

@@ -503,12 +503,13 @@ TEST_F(StarterTemplatesTest, EveryTemplateHoldsOrdinaryValuesWithoutOverlap)
                 EXPECT_TRUE(longestshop::ReadsWhole(inside, value))
                     << field.toStdString() << " not whole in its box "
                     << block->ConfigLineString().toStdString();
-                if (field.contains(u"姓名"_qs) || field.contains(u"单位名称"_qs))
+                if (field.contains(u"姓名"_qs) || field.contains(u"单位名称"_qs)) {
                     EXPECT_TRUE(std::any_of(inside.begin(), inside.end(),
                         [&](const longestshop::TPageWord& W) {
                             return longestshop::Squeezed(W.Text).contains(value);
                         }))
                         << field.toStdString() << ": not on one line";
+                }
             }
         }
     }

@@ -126,7 +126,8 @@ public:
 
     // The editor's writes, each one transaction. AddAccount gives the new
     // key (0 when not stored; the list is unchanged then).
-    [[nodiscard]] int AddAccount(const TAccountRecord& ARecord, const QString& ARemark, TAccountPartyType APartyT);
+    [[nodiscard]] int AddAccount(
+        const TAccountRecord& ARecord, const QString& ARemark, TAccountPartyType APartyT);
     [[nodiscard]] bool ModifyAccount(int AAccountID, const TAccountRecord& ARecord, const QString& ARemark);
     // Deletes the accounts and takes them out of the list; the number deleted.
     [[nodiscard]] int DeleteAccounts(const std::vector<int>& AAccountIDs);

@@ -38,8 +38,8 @@ public:
     // One payment; its key in AChangeID.
     [[nodiscard]] static bool Pay(const TJxcPurchaseMoneyEntry& AEntry, int& AChangeID, QString& AError);
     // The account, remark and date of a stored payment (its amount stays).
-    [[nodiscard]] static bool ModifyPayment(int AChangeID, const QString& AAccountName, const QString& ARemark,
-        TDateTime ABusinessDateTime, QString& AError);
+    [[nodiscard]] static bool ModifyPayment(int AChangeID, const QString& AAccountName,
+        const QString& ARemark, TDateTime ABusinessDateTime, QString& AError);
 };
 
 class TJxcPurchaseInvoiceSave {
@@ -47,7 +47,8 @@ public:
     TJxcPurchaseInvoiceSave() = delete;
     // "发票金额不能为0元" for an amount of 0; empty otherwise.
     static QString CheckInvoice(double AMoney);
-    [[nodiscard]] static bool AddInvoice(const TJxcPurchaseMoneyEntry& AEntry, int& AInvoiceID, QString& AError);
+    [[nodiscard]] static bool AddInvoice(
+        const TJxcPurchaseMoneyEntry& AEntry, int& AInvoiceID, QString& AError);
     // Remark and date of a stored invoice; the order's invoice date follows.
     [[nodiscard]] static bool ModifyInvoice(
         int AInvoiceID, const QString& ARemark, TDateTime ABusinessDateTime, QString& AError);
