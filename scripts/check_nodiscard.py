@@ -19,6 +19,13 @@ above, "not a write: REASON" (a cursor's place, bytes kept in memory) or
 "unchecked: REASON" (a window's place, whose loss costs nothing typed; a
 refusal the function tells the user itself) is left out, with its reason.
 
+Writes by deed: whatever its name, a class's function whose body writes to
+the database itself (calls DB_Insert*, DB_Update*, DB_Delete*, DoInsert*,
+DoUpdate*, DoDelete*, DoExecNonQuery*, ExecSQL, or T...Transaction::Run or
+::StoreField), defined in its class or out of it (T::Name), is a write too:
+its declaration is held to the same rule (SetTrackState, UpdateColumn,
+RememberPrintedValues ...), and so is a (void) on its name.
+
 A result dropped with (void) or static_cast<void> on a write's call
 carries its reason as a comment on the same line.
 
@@ -39,6 +46,11 @@ WRITE_NAME = re.compile(
     r"^(?:DB_(?:Insert|Update|Delete|Change|Convert|Recompute)\w*|Do(?:Insert|Update|Delete|ExecNonQuery)\w*"
     r"|(?:Try)?ExecSQL|\w*ToDB\w*|(?:Save|Store)(?!d|FileDialog)\w*)$")
 RUNNER_NAME = ("Run", "DoTrans", "StoreField")
+# What a body calls that writes to the database: a write by deed.
+DB_WRITE = re.compile(
+    r"^(?:DB_(?:Insert|Update|Delete|Change|Convert|Recompute)\w*|Do(?:Insert|Update|Delete|ExecNonQuery)\w*"
+    r"|(?:Try)?ExecSQL)$")
+DB_RUNNER = re.compile(r"\b\w*(?:Transaction|Trans)::(?:Run|StoreField)\s*\(")
 # A declaration left out, with its reason, on its own line.
 EXEMPT = re.compile(r"//\s*(?:not a write|unchecked):\s*\S")
 # A result dropped on purpose: (void) or static_cast<void>( before a call.
@@ -150,21 +162,90 @@ def type_words(head):
     return words
 
 
+READ = {}
+
+
+def read(path):
+    """A file's text and its text stripped (read once per run)."""
+    if path not in READ:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            raw = f.read()
+        READ[path] = (raw, strip(raw))
+    return READ[path]
+
+
+def body_after(code, pos):
+    """The body of the function whose name is at pos, when a body follows
+    its parameters ("" for a declaration)."""
+    i = code.find("(", pos)
+    depth = 0
+    while 0 <= i < len(code):
+        if code[i] == "(":
+            depth += 1
+        elif code[i] == ")":
+            depth -= 1
+            if depth == 0:
+                break
+        i += 1
+    m = re.match(r"[\w\s]*(?::[^{;]*)?\{", code[i + 1:i + 400]) if i >= 0 else None
+    if not m:
+        return ""
+    start = i + 1 + m.end()
+    depth = 1
+    k = start
+    while k < len(code) and depth:
+        depth += {"{": 1, "}": -1}.get(code[k], 0)
+        k += 1
+    return code[start:k]
+
+
+def writes_itself(body):
+    return bool(DB_RUNNER.search(body)) or any(DB_WRITE.match(n) for n in CALL.findall(body))
+
+
+def deed_writers(src):
+    """(class, name) of every out-of-class definition (T::Name) under src
+    whose body writes to the database itself."""
+    found = set()
+    for root, _, files in os.walk(src):
+        for fn in files:
+            if not fn.endswith((".h", ".cpp")):
+                continue
+            code = read(os.path.join(root, fn))[1]
+            for m in re.finditer(r"\b(\w+)::(\w+)\s*\(", code):
+                head = code[max(code.rfind(";", 0, m.start()), code.rfind("}", 0, m.start()),
+                                code.rfind("{", 0, m.start())) + 1:m.start()]
+                if not type_words(head):
+                    continue
+                if writes_itself(body_after(code, m.start(2))):
+                    found.add((m.group(1), m.group(2)))
+    return found
+
+
+# (class, name) of the out-of-class definitions that write by deed, and
+# their names alone (for the (void) rule); filled by check().
+DEEDS = set()
+DEED_NAMES = set()
+
+
 def faults_in(path, rel):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        raw = f.read()
-    code = strip(raw)
+    raw, code = read(path)
     lines = raw.split("\n")
     marks = scopes(code)
     faults = dropped_in(code, lines, rel)
     for m in CALL.finditer(code):
         name = m.group(1)
         runner = name in RUNNER_NAME
-        if not runner and not WRITE_NAME.match(name):
-            continue
+        by_name = runner or WRITE_NAME.match(name)
         head = declaration_head(code, m.start(1))
         if head is None:
             continue
+        if not by_name:
+            # A class's write by deed: defined out of the class, or here
+            # with its body.
+            cls = class_at(marks, m.start(1))
+            if not cls or (cls, name) not in DEEDS and not writes_itself(body_after(code, m.start(1))):
+                continue
         if runner:
             cls = class_at(marks, m.start(1))
             if not cls or not RUNNER_CLASS.search(cls):
@@ -188,7 +269,7 @@ def dropped_in(code, lines, rel):
     faults = []
     for m in DROPPED.finditer(code):
         callee = re.split(r"::|\.|->", m.group(1).replace(" ", ""))[-1]
-        if not (WRITE_NAME.match(callee) or callee in RUNNER_NAME):
+        if not (WRITE_NAME.match(callee) or callee in RUNNER_NAME or callee in DEED_NAMES):
             continue
         line = code.count("\n", 0, m.start()) + 1
         comment = lines[line - 1].split("//", 1)
@@ -199,6 +280,10 @@ def dropped_in(code, lines, rel):
 
 
 def check(src):
+    global DEEDS, DEED_NAMES
+    READ.clear()
+    DEEDS = deed_writers(src)
+    DEED_NAMES = {n for _, n in DEEDS}
     faults = []
     for root, _, files in os.walk(src):
         for fn in sorted(files):

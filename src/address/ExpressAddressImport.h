@@ -100,8 +100,9 @@ public:
     // tells that the sheet rows up to ARecNo (OriginalRecNo) are not read
     // again: the caller may let go of them (TxSheet::ReleaseRowsBefore), so
     // the sheet and the entries made of it are not held whole at once.
-    static TExpressAddressImportCounts ImportAll(const TExpressAddressPreview& APreview, bool AIsSender,
-        const std::function<void(int, int)>& AProgress = {}, const std::function<void(int)>& ARead = {});
+    [[nodiscard]] static TExpressAddressImportCounts ImportAll(const TExpressAddressPreview& APreview,
+        bool AIsSender, const std::function<void(int, int)>& AProgress = {},
+        const std::function<void(int)>& ARead = {});
     static QString ResultText(const TExpressAddressImportCounts& ACounts);
     // The columns of a sheet the import reads.
     static constexpr int SheetColumns = 40;

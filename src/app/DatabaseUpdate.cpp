@@ -111,7 +111,7 @@ bool HasKeyIndexes()
 bool MoveBankAccounts()
 {
     const int failedBefore = g_failedStatements;
-    TDatabaseUpdate::MoveHotContextsToAccounts();
+    (void)TDatabaseUpdate::MoveHotContextsToAccounts(); // the rows added; a refusal is counted below
     return g_failedStatements == failedBefore;
 }
 

@@ -92,7 +92,7 @@ public:
     static TMaskingProgress& MaskingProgress();
     // The remembered payer and payee contexts of the bank bill (bill kind
     // 2002) become rows of t_Bill_Account; the number of rows added.
-    static int MoveHotContextsToAccounts();
+    [[nodiscard]] static int MoveHotContextsToAccounts();
 
     // Statements that failed since the last AlterDatabaseStructure_All began.
     static int FailedStatementCount();

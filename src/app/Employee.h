@@ -103,7 +103,7 @@ public:
     // The row exists and its password is empty.
     static bool PasswordIsEmpty(int AEmployeeID);
     // The row exists and its password is exactly APassword.
-    static bool PasswordIs(int AEmployeeID, const QString& APassword);
+    [[nodiscard]] static bool PasswordIs(int AEmployeeID, const QString& APassword);
 };
 
 class TEmployeeProcedure {

@@ -31,7 +31,7 @@ public:
 
     // The employee exists and APassword is exactly its password. An old
     // clear password that matches is replaced by its hash.
-    static bool Check_IsValidPassword(int AEmployeeID, const QString& APassword);
+    [[nodiscard]] static bool Check_IsValidPassword(int AEmployeeID, const QString& APassword);
     // After a successful check: the application's current employee, the
     // last login in the options, the options file saved.
     static void ApplyLogin(int AEmployeeID);

@@ -28,7 +28,7 @@ public:
     bool Init_();
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
     void FormShow() override;
 
 private:

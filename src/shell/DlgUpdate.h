@@ -60,7 +60,7 @@ public:
     static void SetProgramStarter(std::function<bool(const QString& AProgram)> AStarter);
 
 private:
-    void TimerReplaceTimer();
+    void TimerReplaceTimer(); // unchecked: a refusal the function tells the user itself
     std::unique_ptr<TReplaceMasterSteps> FSteps;
 };
 

@@ -212,7 +212,11 @@ void TBaseFormEdit::btnDeleteClick()
         return;
     if (TProcedure::MsgBox(this, QStringLiteral("真的要删除吗？"), QString(), 52) != MsgFlags::ResultYes)
         return;
-    DeleteCurrent();
+    if (!DeleteCurrent()) {
+        TProcedure::MsgBox(this, QStringLiteral("删除失败，数据库拒绝了这次删除，记录没有删除。"),
+            QStringLiteral("删除失败"), MsgFlags::IconStop);
+        return;
+    }
     setWindowTitle(
         FModuleName + QStringLiteral(" [共%1条记录]").arg(FQuery->Active() ? FQuery->RecordCount() : -1));
 }

@@ -62,10 +62,11 @@ protected:
     virtual bool Sub_LoadRecords();
     virtual bool Sub_InitDetailPanel();
     // False keeps the detail open; the reason then in FSaveError.
-    virtual bool Sub_SaveRecord();
+    [[nodiscard]] virtual bool Sub_SaveRecord();
     // The rows the current row may be deleted from; true to ask and delete.
     virtual bool CanDeleteCurrent();
-    virtual bool DeleteCurrent();
+    // False when the database refused: nothing deleted.
+    [[nodiscard]] virtual bool DeleteCurrent();
 
     void ShowList();
     void ShowDetail();
@@ -111,9 +112,9 @@ public:
 protected:
     bool Sub_LoadRecords() override;
     bool Sub_InitDetailPanel() override;
-    bool Sub_SaveRecord() override;
+    [[nodiscard]] bool Sub_SaveRecord() override;
     bool CanDeleteCurrent() override;
-    bool DeleteCurrent() override;
+    [[nodiscard]] bool DeleteCurrent() override;
 
 private:
     QList<QCheckBox*> Boxes() const;

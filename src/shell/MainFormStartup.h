@@ -86,7 +86,7 @@ public:
     static QString MakeTitle();
 
     // Loads the employees; employee 1 is the current user until the login.
-    static void LoadEmployees();
+    static void LoadEmployees(); // unchecked: a clear password left is converted at its login
     static bool Sub_TryLogin(QWidget* AOwner);
 
     // Five lines of the start of a run in the text log: two empty lines,

@@ -81,7 +81,7 @@ public:
 protected:
     // The check and save of OK, after the focus moved to btnOK. False keeps
     // the dialog open. The base accepts.
-    virtual bool CheckAndSave();
+    [[nodiscard]] virtual bool CheckAndSave();
 
     void FormCreate_Finish() override;
     void FormShow() override;

@@ -107,7 +107,7 @@ public:
     void RefreshRows();
     void Action_AddRecord();
     void Action_ModifyRecord();
-    void Action_DeleteRecord();
+    void Action_DeleteRecord(); // unchecked: a refusal the function tells the user itself
     void Action_CopyToClipboard();
     void Action_ImportFromExcel();
     void DeleteChecked();
@@ -123,7 +123,7 @@ private:
     void UpdateCaption();
     // A click on a row's tick, or Space on the row.
     void ToggleTick(int ARow);
-    void DeleteRows(bool ACheckedOnly);
+    void DeleteRows(bool ACheckedOnly); // unchecked: a refusal the function tells the user itself
     bool FIsSender = false;
 };
 

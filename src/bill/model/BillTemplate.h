@@ -180,7 +180,7 @@ public:
     // transaction and appends it to the cache; its ID, 0 when refused or
     // failed (AError, when given, then says why). A copy stored whose paper
     // picture could not be copied says so in AWarning.
-    static int InsertUserTemplate(
+    [[nodiscard]] static int InsertUserTemplate(
         const TNewBillTemplate& AValues, QString* AError = nullptr, QString* AWarning = nullptr);
     // The shop's own templates (IDs from 55550001) may be deleted; the
     // starter and downloaded ones may not, nor the electronic-waybill side's
@@ -190,9 +190,9 @@ public:
     // One that print records name is kept out of every kind instead (bill
     // kind 0), so the records still show its name. False when refused or
     // failed (AError, when given, then says why).
-    static bool DeleteUserTemplate(int ATemplateID, QString* AError = nullptr);
-    static bool Update_AllTemplates_LeftMargin(int ABillID, double AMargin);
-    static bool Update_AllTemplates_TopMargin(int ABillID, double AMargin);
+    [[nodiscard]] static bool DeleteUserTemplate(int ATemplateID, QString* AError = nullptr);
+    [[nodiscard]] static bool Update_AllTemplates_LeftMargin(int ABillID, double AMargin);
+    [[nodiscard]] static bool Update_AllTemplates_TopMargin(int ABillID, double AMargin);
 };
 
 class TBillTemplateDataSet {

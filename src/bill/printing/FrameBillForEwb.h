@@ -24,5 +24,6 @@ public:
     std::function<bool(bool AHandedOut)> NoteHandOut;
 
 protected:
+    // not a write: sets the job's steps, whose results the job reads
     void SetUpPrintJob(TBillPrintJob& AJob) override;
 };

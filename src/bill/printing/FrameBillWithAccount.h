@@ -40,5 +40,6 @@ protected:
     TAccountRecord ReadAccount(int AButtonID, bool AVisibleOnly) const;
     // Bank and enterprise bills: the accounts of the buttons learnt before
     // the first copy, and a bill print record per copy.
+    // not a write: sets the job's steps, whose results the job reads
     void SetUpAccountBillJob(TBillPrintJob& AJob);
 };

@@ -196,7 +196,7 @@ public:
         const TCainiaoResTemplateList& ACarried, const QString& ACpCodes, TDateTime AToday);
     // Asks the platform, keeps the lines in the settings and reloads the
     // template list. False with the reason in AError.
-    static bool UpdateFromPlatform(QString& AError);
+    [[nodiscard]] static bool UpdateFromPlatform(QString& AError);
     // What a print with a placeholder address says instead of sending anything.
     static QString NotUpdatedText();
 };

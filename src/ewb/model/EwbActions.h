@@ -248,7 +248,7 @@ public:
     // The courier company of a template of the system's own engine; 0 when unknown.
     static int CompanyID_ByTemplateID(int ATemplateID);
     // Writes a new print record in one transaction; its key in ATrack.TrackID.
-    static bool InsertTrack(TExpressTrack& ATrack);
+    [[nodiscard]] static bool InsertTrack(TExpressTrack& ATrack);
     // The newest record of the number (a child number's own row first); 0 when none.
     static int TrackID_ByEwbNo(int ATemplateID, const QString& AEwbNo);
     // True when the record is for this receiver (name, address, phone as a
@@ -282,7 +282,7 @@ public:
     // records need no note), or takes the note out once that print ended
     // (printed or refused). False when the note could not be written:
     // nothing may be handed out then.
-    static bool SetHandedOut(int ATrackID, bool AHandedOut);
+    [[nodiscard]] static bool SetHandedOut(int ATrackID, bool AHandedOut);
     // What the user is told when that note was refused: the label was not
     // handed out, the number waits for the next print.
     static QString HandOutNotNotedText(const QString& AEwbNo);

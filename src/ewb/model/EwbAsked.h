@@ -52,7 +52,7 @@ public:
     // Writes the open row (one transaction) and the log line that marks where
     // the answer to AOrderNo follows. 0 when it could not be written: the
     // request is then not sent.
-    static int Begin(int ATemplateID, const QString& AOpenPlatform, const QString& AOrderNo,
+    [[nodiscard]] static int Begin(int ATemplateID, const QString& AOpenPlatform, const QString& AOrderNo,
         const TEwbContentRecord& AContent, const QString& AMasterEwbNo = QString());
     // The answer carried no number (one transaction).
     static bool SetNoNumber(int AAskedID);
@@ -66,7 +66,7 @@ public:
     // Inserts ATracks (every number of one answer) and closes the asked row
     // with the first one's key, all in one transaction. Each inserted record
     // gets its TrackID. False (nothing written, AError says why) otherwise.
-    static bool RecordAnswer(int AAskedID, QList<TExpressTrack*> ATracks, QString& AError);
+    [[nodiscard]] static bool RecordAnswer(int AAskedID, QList<TExpressTrack*> ATracks, QString& AError);
 
     // Open rows, oldest first (ATemplateID 0: of every template).
     static QList<TEwbAskedRow> OpenRows(int ATemplateID = 0);

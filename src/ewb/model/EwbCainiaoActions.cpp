@@ -163,7 +163,7 @@ bool TEwbMasterAction_Cainiao::PrintLabel(const TCainiaoTemplate& ATemplate, con
         return false;
     }
     if (!TCainiaoClientFunctions::Print(true, printer, FPrintData, areaUrl, remark)) {
-        TEwbUtils::SetHandedOut(FOutput.TrackID, false);
+        (void)TEwbUtils::SetHandedOut(FOutput.TrackID, false); // refused, it stays "possibly printed"
         eca::Log(QStringLiteral("打印失败，退出"));
         return false;
     }

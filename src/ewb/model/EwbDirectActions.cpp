@@ -565,9 +565,10 @@ bool TEwbDirectMasterAction::AskAgainAndPrint(const TExpressTrack& ATrack)
     QStringList errors;
     if (!PostRequest(errors)) {
         const QString issued = IssuedNumberOfRefusedAnswer();
-        if (issued == ATrack.EwbNo)
-            TEwbMasterActionUtils::CloseAskedWithRecord(asked, ATrack.TrackID);
-        else if (issued.isEmpty() && TEwbAsked::FailedWithoutNumber(errors, ResponseText()))
+        if (issued == ATrack.EwbNo) {
+            if (!TEwbMasterActionUtils::CloseAskedWithRecord(asked, ATrack.TrackID))
+                errors << QStringLiteral("申请记录无法保存到数据库。");
+        } else if (issued.isEmpty() && TEwbAsked::FailedWithoutNumber(errors, ResponseText()))
             TEwbAsked::SetNoNumber(asked);
         ShowRequestFailure(errors);
         return false;
@@ -585,7 +586,11 @@ bool TEwbDirectMasterAction::AskAgainAndPrint(const TExpressTrack& ATrack)
             QStringLiteral("重新申请面单数据"), 48);
         return false;
     }
-    TEwbMasterActionUtils::CloseAskedWithRecord(asked, ATrack.TrackID);
+    // Left open, the request would be recorded a second time at the next start.
+    if (!TEwbMasterActionUtils::CloseAskedWithRecord(asked, ATrack.TrackID)) {
+        ShowRequestFailure({QStringLiteral("申请记录无法保存到数据库，面单没有打印。")});
+        return false;
+    }
     return PrintLabelOfRecord(ATrack);
 }
 

@@ -109,7 +109,8 @@ public:
         const QStringList& AChildNos = QStringList(), const QString& APackageNo = QString());
     // A recorded number's label drawn now: its field values stored in its
     // record (one transaction), the JPEG saved. The TrackID, or 0.
-    static int UpdateTrackAndJpg(TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
+    [[nodiscard]] static int UpdateTrackAndJpg(
+        TExpressTrack& ATrack, TBillSheet& ASheet, QString& AJpgFilePath);
     // The record of a child number under its master's record.
     static TExpressTrack ChildTrack(const TExpressTrack& AMaster, int ATemplateID, const QString& AChildNo,
         const QString& ARequestText, const QString& AResponseText, const QString& AOpenPlatform);
@@ -126,13 +127,13 @@ public:
     static QString StoredPackageNo(const TExpressTrack& ATrack);
     static QString WithPackageNo(const QString& AEwbContent, const QString& APackageNo);
     // A label's record after its print: CopiesCount 1 (one transaction).
-    static bool MarkPrinted(int ATrackID);
+    [[nodiscard]] static bool MarkPrinted(int ATrackID);
     // The bill kind 1002 with the template's chosen printer stored as its
     // last printer; "" when the kind is missing, else the printer name.
     static QString PrepareEwbPrinter(int ATemplateID, bool& ABillFound);
     // The asked row of a request answered with the number of a record that
     // already exists (asked again): closed with that record (one transaction).
-    static bool CloseAskedWithRecord(int AAskedID, int ATrackID);
+    [[nodiscard]] static bool CloseAskedWithRecord(int AAskedID, int ATrackID);
     // The two service summaries of the Ky labels.
     static QString MakeServiceText1(const TEwbContentRecord& R);
     static QString MakeServiceText2(const TEwbContentRecord& R);

@@ -171,7 +171,7 @@ bool TPrintOldEwbAction::DoPrint_Cainiao()
             TProcedure::MsgBox(FCaller, TEwbMasterAction::PrintedNotRecordedText(FTrack->EwbNo, error),
                 QStringLiteral("打印记录保存失败"), 48);
     } else {
-        TEwbUtils::SetHandedOut(FTrack->TrackID, false);
+        (void)TEwbUtils::SetHandedOut(FTrack->TrackID, false); // refused, it stays "possibly printed"
     }
     Pause(1000);
     CloseWaitingPanel();

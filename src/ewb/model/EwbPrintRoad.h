@@ -118,14 +118,15 @@ public:
     // with its receiver.
     // In one transaction; false and why when the database refused (the list
     // then holds what is stored).
-    static bool RememberPrintedValues(
+    [[nodiscard]] static bool RememberPrintedValues(
         class TBillHotDataList& AHotData, const TEwbContentRecord& AContent, QString& AError);
     // After a page went to the printer: for a platform template, the
     // parties into the address book and the template's print time and count
     // in one transaction (an own template's print job stored those with its
     // page); then the count of printed waybills. The page stays printed when
     // the database refuses: false and why, the caches holding what is stored.
-    static bool RecordPrinted(int ATemplateID, const TEwbContentRecord& AContent, QString& AError);
+    [[nodiscard]] static bool RecordPrinted(
+        int ATemplateID, const TEwbContentRecord& AContent, QString& AError);
     // The remembered values of one inner name, most used first.
     static QStringList HotValues(const class TBillHotDataList& AHotData, const QString& AInnerName);
     // The lines of the broken-content window: how both addresses are split.

@@ -185,7 +185,7 @@ public:
     // count of the group's records; on Yes the row is deleted and the group
     // leaves GroupList(). A row the database did not delete is reported
     // (the group stays) and AFailed is set, so the caller can reload.
-    static bool TryDeleteGroup(QWidget* AHandle, int AGroupID, bool* AFailed = nullptr);
+    [[nodiscard]] static bool TryDeleteGroup(QWidget* AHandle, int AGroupID, bool* AFailed = nullptr);
     // "((GroupID=N) or (GroupID in (select distinct GroupID from t_Group where ParentGroupID=N)))".
     static QString SQL_Group(int AGroupID);
     // Records of the group: goods in t_Jxc_Goods, customers and suppliers

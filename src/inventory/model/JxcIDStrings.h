@@ -145,7 +145,7 @@ public:
     // The guarded delete: refused with the per-table counts while other
     // records need the friend; asked otherwise; on Yes logged, deleted
     // and removed from the cache.
-    static bool MsgBox_DeleteFriend(QWidget* AHandle, int AFriendID);
+    [[nodiscard]] static bool MsgBox_DeleteFriend(QWidget* AHandle, int AFriendID);
     // Every "Friend" replaced by the word.
     static QString ReplaceFriendToChs(const QString& AText, const QString& AChsName);
     // By the kind word; unchanged for other kinds.

@@ -31,7 +31,7 @@ public:
     static bool SalesOrderOutStep(TJxcTransContext& ACtx, const TJxcStockOut& AOut);
     // The same from the order row and lines this transaction read under the
     // order's lock, brought up to what the movement stored.
-    static bool SalesOrderOutStepOf(
+    [[nodiscard]] static bool SalesOrderOutStepOf(
         TJxcTransContext& ACtx, const TJxcSales& AStored, const TJxcSalesDetailList& ALines);
     static bool PurchaseOrderInStep(TJxcTransContext& ACtx, const TJxcStockIn& AIn);
 

@@ -137,10 +137,10 @@ public:
     // products enter stock with their ledger row; an order already
     // finished is refused ("该生产单已经完成，不能再次完成"), so its
     // products never enter stock twice.
-    static bool BeginSteps(TJxcTransContext& ACtx, int AProductionID);
-    static bool FinishSteps(TJxcTransContext& ACtx, int AProductionID);
+    [[nodiscard]] static bool BeginSteps(TJxcTransContext& ACtx, int AProductionID);
+    [[nodiscard]] static bool FinishSteps(TJxcTransContext& ACtx, int AProductionID);
 
     // The same as whole transactions.
-    static bool BeginProduction(TAnyDB& ADB, int AProductionID, QString* AError = nullptr);
-    static bool FinishProduction(TAnyDB& ADB, int AProductionID, QString* AError = nullptr);
+    [[nodiscard]] static bool BeginProduction(TAnyDB& ADB, int AProductionID, QString* AError = nullptr);
+    [[nodiscard]] static bool FinishProduction(TAnyDB& ADB, int AProductionID, QString* AError = nullptr);
 };

@@ -47,12 +47,13 @@ public:
     static bool LoadRow(TKestBaseEntityInfo& ARow, const QString& ATable, const QString& AKeyField, int AKey);
 
     // All fields as they are (the caller has set the key).
-    static bool InsertRow(const TKestBaseEntityInfo& ARow, const QString& ATable);
+    [[nodiscard]] static bool InsertRow(const TKestBaseEntityInfo& ARow, const QString& ATable);
 
     // All fields, with a new key computed at insert time over the key's
     // tables (retried when another workstation took it) and written back.
     // The new key, or 0 when nothing was stored.
-    template <class T> static int InsertRow_NewKey(T& ARow, int T::*AKey, const TJxcKeySource& ASource)
+    template <class T>
+    [[nodiscard]] static int InsertRow_NewKey(T& ARow, int T::*AKey, const TJxcKeySource& ASource)
     {
         TAnyDB& db = AnyDB();
         db.ClearSqlTextAndParams();
@@ -66,13 +67,13 @@ public:
 
     // One column of the row with that key: an absolute value, never an
     // increment (the caller reloads, computes and writes).
-    static bool UpdateColumn(const QString& ATable, const QString& AKeyField, int AKey,
+    [[nodiscard]] static bool UpdateColumn(const QString& ATable, const QString& AKeyField, int AKey,
         const QString& AColumn, const QVariant& AValue);
     // A track's state and its date together.
-    static bool UpdateState(const QString& ATable, const QString& AKeyField, int AKey,
+    [[nodiscard]] static bool UpdateState(const QString& ATable, const QString& AKeyField, int AKey,
         const QString& AStateColumn, TNumberState AState, const QString& ADateColumn, TDateTime ADate);
     // Every row whose AKeyField holds AKey (a detail table by its master key too).
-    static bool DeleteByKey(const QString& ATable, const QString& AKeyField, int AKey);
+    [[nodiscard]] static bool DeleteByKey(const QString& ATable, const QString& AKeyField, int AKey);
 
     // The distinct values of a column, empty ones left out; the count.
     static int GetDistinctValues(const QString& ATable, const QString& AColumn, TStrings& AValues);

@@ -124,7 +124,7 @@ public:
     bool CanDropGridRows(QTreeWidgetItem* ATarget) const;
     // The drop: the grid's list frame moves its current record into the
     // target group (key 1 or more). True when the record moved.
-    bool DropGridRows(QTreeWidgetItem* ATarget);
+    [[nodiscard]] bool DropGridRows(QTreeWidgetItem* ATarget);
 
     // Mouse handlers (coordinates in the tree's viewport).
     void tvMenuMouseDown(Qt::MouseButton AButton, const QPoint& APos);

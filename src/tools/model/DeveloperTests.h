@@ -21,7 +21,7 @@ public:
     // In one transaction that is rolled back: the first goods' name and
     // stock ("%s = %g"), the stock raised by 1 three times, read again and
     // written; after the rollback read again and written once more.
-    static bool TransGoodsQtyProbe(TTestOutput& AOut);
+    [[nodiscard]] static bool TransGoodsQtyProbe(TTestOutput& AOut);
     // "记录条数：%d，  金额：%.2f" over the sales orders of customer
     // AFriendID (all orders for 0), the sum exact.
     static bool FilteredTotalMoney(int AFriendID, TTestOutput& AOut);

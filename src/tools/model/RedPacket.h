@@ -77,8 +77,8 @@ public:
     // before anything is written.
     [[nodiscard]] static int SaveInOut(TRedPacketInOut& ARecord, QString& AError);
     // The person only; their records stay and then show no name.
-    static bool DeleteFriend(int AFriendID, QString& AError);
-    static bool DeleteInOut(int AInOutID, QString& AError);
+    [[nodiscard]] static bool DeleteFriend(int AFriendID, QString& AError);
+    [[nodiscard]] static bool DeleteInOut(int AInOutID, QString& AError);
     // The records that name the person (-1 when the count failed).
     static int InOutCount_ByFriendID(int AFriendID);
     // The question before a person is deleted: with records, their number

@@ -46,7 +46,7 @@ public:
     [[nodiscard]] static int Save(TSimpleArticle& AArticle, QString& AError);
     // A new article of the kind with now as its times, shown until saved.
     static TSimpleArticle NewArticle(TSimpleArticleKind AKind);
-    static bool Delete(int AArticleID, QString& AError);
+    [[nodiscard]] static bool Delete(int AArticleID, QString& AError);
 };
 
 class TSimpleArticleLoads {

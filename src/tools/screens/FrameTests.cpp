@@ -341,7 +341,9 @@ TFrameTest307_TransGoodsQty::TFrameTest307_TransGoodsQty(QWidget* AParent)
 {
     setObjectName(QStringLiteral("FrameTest307_TransGoodsQty"));
     Button1 = AddButton("Button1", QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, [this] { TDeveloperTests::TransGoodsQtyProbe(Out()); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        (void)TDeveloperTests::TransGoodsQtyProbe(Out()); // rolled back on purpose: its lines are the result
+    });
 }
 
 TFrameTest308_DBConnection::TFrameTest308_DBConnection(QWidget* AParent)

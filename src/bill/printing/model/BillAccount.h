@@ -131,10 +131,11 @@ public:
 
     // The editor's writes, each one transaction. AddAccount gives the new
     // key (0 when not stored; the list is unchanged then).
-    int AddAccount(const TAccountRecord& ARecord, const QString& ARemark, TAccountPartyType APartyT);
-    bool ModifyAccount(int AAccountID, const TAccountRecord& ARecord, const QString& ARemark);
+    [[nodiscard]] int AddAccount(
+        const TAccountRecord& ARecord, const QString& ARemark, TAccountPartyType APartyT);
+    [[nodiscard]] bool ModifyAccount(int AAccountID, const TAccountRecord& ARecord, const QString& ARemark);
     // Deletes the accounts and takes them out of the list; the number deleted.
-    int DeleteAccounts(const std::vector<int>& AAccountIDs);
+    [[nodiscard]] int DeleteAccounts(const std::vector<int>& AAccountIDs);
 
     void Sort_ByPrintDateTime_Asc();
     void Sort_ByPrintDateTime_Desc();

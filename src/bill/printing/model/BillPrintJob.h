@@ -106,7 +106,7 @@ public:
 private:
     // The parties' and the record's joined texts fit.
     bool CheckRecordTextsFit(QString& AErrorText) const;
-    static bool WriteTemplate(
+    [[nodiscard]] static bool WriteTemplate(
         TBillTemplate& ATemplate, const TBillSheet& ASheet, const QStringList& ABatchRowFields = {});
     static bool WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
     [[nodiscard]] bool SaveBeforePrint();

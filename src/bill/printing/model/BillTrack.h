@@ -34,7 +34,7 @@ class TBillTrackDB {
 public:
     TBillTrackDB() = delete;
     // One transaction.
-    static bool Update_MyRemark(int ATrackID, const QString& AMyRemark);
+    [[nodiscard]] static bool Update_MyRemark(int ATrackID, const QString& AMyRemark);
 };
 
 // The computed columns of the record list.

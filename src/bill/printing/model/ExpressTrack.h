@@ -123,7 +123,7 @@ public:
 
 private:
     void Sub_CutToFieldLengths();
-    bool UpdateColumn(const QString& AColumn);
+    [[nodiscard]] bool UpdateColumn(const QString& AColumn);
 };
 
 class TExpressTrackList {

@@ -81,7 +81,7 @@ public:
         TExpressTrack& ATrack, const QString& AGoodsContent, QString& AError);
     // Deletes the rows; all or nothing. False with what the user is told
     // when the database refused.
-    static bool DeleteRecords(const std::vector<TExpressTrack*>& ATracks, QString& AError);
+    [[nodiscard]] static bool DeleteRecords(const std::vector<TExpressTrack*>& ATracks, QString& AError);
     // Empties the numbers of the records that have one; their count, -1
     // (with what the user is told) on failure.
     static int ClearExpressNos(const std::vector<TExpressTrack*>& ATracks, QString& AError);
@@ -120,5 +120,5 @@ public:
     // hand-out note, in one transaction with the row locked. Refused (AError)
     // when the record is gone or was given back meanwhile; true when it was
     // printed already.
-    static bool RecordCheckedPrinted(int ATrackID, QString& AError);
+    [[nodiscard]] static bool RecordCheckedPrinted(int ATrackID, QString& AError);
 };

@@ -28,7 +28,7 @@ public:
     // talk (TalkID <= 0) inserted with a new key, or the stored one updated,
     // in one transaction. The talk's key, or 0 with AError.
     [[nodiscard]] static int Save(TJxcFriendTalk& ATalk, QString& AError);
-    static bool Delete(int ATalkID, QString& AError);
+    [[nodiscard]] static bool Delete(int ATalkID, QString& AError);
 };
 
 class TJxcFriendTalkText {

@@ -62,6 +62,6 @@ public:
         const TJxcOrderDeleteSpec& ASpec, const QString& AIDString, const QString& ARelated);
     // AIDString and ALogText describe the loaded order (false, "该<module>
     // 已不存在。" when it was not found); ADeleteLines removes its lines.
-    static bool Delete(const TJxcOrderDeleteSpec& ASpec, int AKey, bool AFound, const QString& AIDString,
-        const QString& ALogText, bool (*ADeleteLines)(int), QString& AError);
+    [[nodiscard]] static bool Delete(const TJxcOrderDeleteSpec& ASpec, int AKey, bool AFound,
+        const QString& AIDString, const QString& ALogText, bool (*ADeleteLines)(int), QString& AError);
 };

@@ -28,7 +28,7 @@ public:
     // The whole open amount (GoodsMoney − paid, in the cents shown) as one
     // kind-2 row on the supplier's last account; nothing when none is open.
     // True when a payment was committed.
-    static bool Sub_AutoPay(int APurchaseID);
+    [[nodiscard]] static bool Sub_AutoPay(int APurchaseID);
     // The same inside the caller's transaction; true also when nothing was
     // open.
     static bool AutoPaySteps(TJxcTransContext& ACtx, int APurchaseID);
@@ -36,10 +36,10 @@ public:
     // "付款金额不能为0元" for an amount of 0; empty otherwise.
     static QString CheckPayment(double AMoney);
     // One payment; its key in AChangeID.
-    static bool Pay(const TJxcPurchaseMoneyEntry& AEntry, int& AChangeID, QString& AError);
+    [[nodiscard]] static bool Pay(const TJxcPurchaseMoneyEntry& AEntry, int& AChangeID, QString& AError);
     // The account, remark and date of a stored payment (its amount stays).
-    static bool ModifyPayment(int AChangeID, const QString& AAccountName, const QString& ARemark,
-        TDateTime ABusinessDateTime, QString& AError);
+    [[nodiscard]] static bool ModifyPayment(int AChangeID, const QString& AAccountName,
+        const QString& ARemark, TDateTime ABusinessDateTime, QString& AError);
 };
 
 class TJxcPurchaseInvoiceSave {
@@ -47,9 +47,10 @@ public:
     TJxcPurchaseInvoiceSave() = delete;
     // "发票金额不能为0元" for an amount of 0; empty otherwise.
     static QString CheckInvoice(double AMoney);
-    static bool AddInvoice(const TJxcPurchaseMoneyEntry& AEntry, int& AInvoiceID, QString& AError);
+    [[nodiscard]] static bool AddInvoice(
+        const TJxcPurchaseMoneyEntry& AEntry, int& AInvoiceID, QString& AError);
     // Remark and date of a stored invoice; the order's invoice date follows.
-    static bool ModifyInvoice(
+    [[nodiscard]] static bool ModifyInvoice(
         int AInvoiceID, const QString& ARemark, TDateTime ABusinessDateTime, QString& AError);
 };
 

@@ -105,7 +105,7 @@ public:
     // "" when the order may be deleted, else the refusal for its state.
     static QString DeleteRefusal(int AState, const QString& AIDString);
     // A preparing order's lines and row in one transaction.
-    static bool Delete(int AProductionID, QString& AError);
+    [[nodiscard]] static bool Delete(int AProductionID, QString& AError);
 
     static TJxcListLoad Load_All();
     static TJxcListLoad Load_ByDateRange(TDateTime SS, TDateTime EE);

@@ -17,6 +17,16 @@ bool TShelf::DB_Insert()
     return true;
 }
 
+bool TShelf::MarkEmpty(int AShelfID)
+{
+    return DoExecNonQuery(AShelfID);
+}
+
+int TShelf::CountEmpty() const
+{
+    return Count_Empty(1);
+}
+
 void Use(TShelf& AShelf)
 {
     if (!AShelf.DB_Insert())
@@ -27,6 +37,8 @@ void Use(TShelf& AShelf)
     (void)TShelf::Store(AShelf); // the shelf's copy on the screen only // mended
     static_cast<void>(AShelf.StoreOffset(1, 2)); // fault
     static_cast<void>(AShelf.StoreOffset(1, 2)); // stored again on close // mended
+    (void)AShelf.MarkEmpty(1); // fault
+    (void)AShelf.MarkEmpty(1); // emptied again at the next count // mended
     (void)AShelf.Load();
     // bool DB_Delete(); in a comment, and in a string:
     const char* text = "bool DB_Delete();";

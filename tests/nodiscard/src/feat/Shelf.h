@@ -61,6 +61,16 @@ public:
     // unchecked: a window's place // mended
     static void SaveOrders(const QString& AGridName,
         const QString& AOrdersText);
+    // Writes by deed, whatever their names: the body writes to the database.
+    bool MarkEmpty(int AShelfID); // fault
+    [[nodiscard]] bool MarkEmpty(int AShelfID); // mended
+    bool SetLabel(const QString& ALabel) // fault
+    [[nodiscard]] bool SetLabel(const QString& ALabel) // mended
+    {
+        return TShelfTransaction::Run(ALabel.size());
+    }
+    // Reads only: no write by deed.
+    int CountEmpty() const;
     // Neither a write nor a transaction's runner.
     bool Load();
     int Run();
