@@ -14,6 +14,7 @@
 #include "ewb/screens/FrameEwb.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -180,6 +181,9 @@ TFormPrintEwbForP2::TFormPrintEwbForP2(QWidget* AOwner)
     frmEwb = TFrameEwbFactory::CreateFrame(this, QStringLiteral("TFrameEwbBill"));
     layout->addWidget(frmEwb, 1);
     frmEwb->SetUp_ForHostForm();
+    // The sender is a setting every later label prints; the first keys go to
+    // the receiver, which comes from the rows.
+    TKeyboardHelper::SetOpeningField(frmEwb->frmReceiver->EditName);
     pnlPrinting = new QLabel(QStringLiteral("正在打印 ..."), this);
     pnlPrinting->setObjectName(QStringLiteral("pnlPrinting"));
     pnlPrinting->setAlignment(Qt::AlignCenter);
