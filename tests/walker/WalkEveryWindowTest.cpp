@@ -254,16 +254,11 @@ bool MadeByKeys(const QString& AWhere, const QString& AValue, const QString& AKe
 // it found; "*" any text). A line known is left out of the failure (and
 // printed with PP_WALK_LOG); each entry goes once its window is mended.
 constexpr const char16_t* KnownFaults[] = {
-    // A template the walk made (its name typed at 新建自定义模板) is stored
-    // with no paper height by 发货标签 and 填写账号.
-    u"*：表 T_BILL_TEMPLATE：TEMPLATEID=5555* 的 FACTHEIGHT 改了：*",
     // 选择客户 / 选择供应商 of a new order: the keys of the check (Enter in the
     // search, Space on the list) choose one, and the order is stored.
     u"* › 选择客户 ‹试按键›：表 T_JXC_SALES：添了一行*",
     u"* › 选择供应商 ‹试按键›：表 T_JXC_PURCHASE：添了一行*",
     u"* › 添加供应商 ‹试按键›：表 T_JXC_PURCHASE：添了一行*",
-    // The batch print window stores the block 件数 with pixel places added.
-    u"批量打印 › * › 打印快递单：表 T_BILL_TEMPLATE：TEMPLATEID=990001 的 BLOCKSCONFIG：块「件数」改了*",
     // A customer renamed by the first keys at its own 修改 (meant there) is
     // written into its talk records and orders by later commands.
     u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",

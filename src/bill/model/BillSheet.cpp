@@ -173,8 +173,13 @@ void TBillSheet::SetIsLockBlocks(bool V)
 QString TBillSheet::BlocksConfig() const
 {
     QString r;
-    for (int i = 0; i < Blocks.Count(); ++i)
-        r += Blocks[i]->ConfigLineString() + QStringLiteral("\r\n");
+    for (int i = 0; i < Blocks.Count(); ++i) {
+        const auto read = m_readLines.find(Blocks[i]);
+        r += (read != m_readLines.end() && read->second.Design == DesignLine(Blocks[i])
+                     ? read->second.Line
+                     : Blocks[i]->ConfigLineString())
+            + QStringLiteral("\r\n");
+    }
     return r;
 }
 
@@ -208,6 +213,7 @@ void TBillSheet::RebuildBlocks(const QString& AText, int AMode)
 {
     SetActiveBlock(nullptr);
     FZOrder.clear();
+    m_readLines.clear();
     Blocks.Clear();
     const QStringList lines = AText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     for (const QString& raw : lines) {
@@ -219,6 +225,7 @@ void TBillSheet::RebuildBlocks(const QString& AText, int AMode)
         if (!b)
             continue;
         b->SetProperties_ByConfigLine(c);
+        m_readLines[b].Line = line;
         auto* d = dynamic_cast<TDataBlock*>(b);
         if (!d)
             continue;
@@ -243,6 +250,8 @@ void TBillSheet::RebuildBlocks(const QString& AText, int AMode)
     // Blocks beyond a smaller paper are shown and printed on it; the design
     // keeps their places until the user moves them.
     CheckIsOutOfBoundary();
+    for (auto& [block, read] : m_readLines)
+        read.Design = DesignLine(block);
     m_added.clear();
     MarkDesignSaved();
     if (OnRepaint)
@@ -254,18 +263,19 @@ QString TBillSheet::DesignText() const
     // The values of the bill's own fields are data, not design; a user
     // field's value is the block's fixed text and so part of the design.
     QString r;
-    for (int i = 0; i < Blocks.Count(); ++i) {
-        const auto* d = dynamic_cast<const TDataBlock*>(Blocks[i]);
-        if (d && d->FField && !d->FField->IsCustomField()) {
-            TConfigLine c(Blocks[i]->ConfigLineString());
-            c.WriteString(QStringLiteral("Data"), QString());
-            r += c.LineString();
-        } else {
-            r += Blocks[i]->ConfigLineString();
-        }
-        r += QStringLiteral("\r\n");
-    }
+    for (int i = 0; i < Blocks.Count(); ++i)
+        r += DesignLine(Blocks[i]) + QStringLiteral("\r\n");
     return r;
+}
+
+QString TBillSheet::DesignLine(const TBlock* ABlock) const
+{
+    const auto* d = dynamic_cast<const TDataBlock*>(ABlock);
+    if (!d || !d->FField || d->FField->IsCustomField())
+        return ABlock->ConfigLineString();
+    TConfigLine c(ABlock->ConfigLineString());
+    c.WriteString(QStringLiteral("Data"), QString());
+    return c.LineString();
 }
 
 bool TBillSheet::IsDesignChanged() const
@@ -608,6 +618,7 @@ void TBillSheet::RemoveBlock(TBlock* ABlock)
         SetActiveBlock(nullptr);
     std::erase(FZOrder, ABlock);
     std::erase(m_added, ABlock);
+    m_readLines.erase(ABlock);
     Blocks.Remove(ABlock);
     if (OnRepaint)
         OnRepaint(nullptr);

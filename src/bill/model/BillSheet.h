@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <map>
 #include <vector>
 
 #include <functional>
@@ -162,6 +163,7 @@ public:
 private:
     void RebuildBlocks(const QString& AText, int AMode);
     QString DesignText() const;
+    QString DesignLine(const TBlock* ABlock) const;
     TDataBlock* NewBlock_ByFieldName(const QString& AFieldName);
     void DrawAll(TDrawParams& DP);
 
@@ -173,6 +175,13 @@ private:
     std::vector<TBlock*> FZOrder;
     std::vector<TBlock*> m_added; // blocks added in the designer, oldest first
     QString m_savedDesign;
+    // Each block as it was read: its line and its design then. A block the
+    // user left as it was is stored by that line, not written anew.
+    struct TReadLine {
+        QString Line;
+        QString Design;
+    };
+    std::map<const TBlock*, TReadLine> m_readLines;
 };
 
 class TBlockFactory {

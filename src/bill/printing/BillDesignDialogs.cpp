@@ -84,11 +84,16 @@ TDlgBillPaperSize_NoJpg::TDlgBillPaperSize_NoJpg(QWidget* AOwner)
     grid->addWidget(new QLabel(QStringLiteral("毫米"), box), 1, 2);
 }
 
+QString TDlgBillPaperSize_NoJpg::ShownSide(double AMM)
+{
+    return QString::asprintf("%.1f", AMM);
+}
+
 void TDlgBillPaperSize_NoJpg::Init(TBillTemplate* ATemplate)
 {
     FTemplate = ATemplate;
-    EditFactWidth->setText(QString::asprintf("%.1f", ATemplate->RealPaperWidth()));
-    EditFactHeight->setText(QString::asprintf("%.1f", ATemplate->RealPaperHeight()));
+    EditFactWidth->setText(ShownSide(ATemplate->RealPaperWidth()));
+    EditFactHeight->setText(ShownSide(ATemplate->RealPaperHeight()));
 }
 
 bool TDlgBillPaperSize_NoJpg::CheckAndSave()
@@ -104,6 +109,15 @@ bool TDlgBillPaperSize_NoJpg::CheckAndSave()
             return false;
         }
     }
+    // The paper left as shown is no change where no correction differs
+    // from it (a new template has its size as both): the row stays.
+    double shown[2] = {0, 0};
+    if (FTemplate->RealPaperWidth() == FTemplate->PaperWidthMM
+        && FTemplate->RealPaperHeight() == FTemplate->PaperHeightMM
+        && TBillTemplateDB::ReadPaperSide(ShownSide(FTemplate->RealPaperWidth()), shown[0])
+        && TBillTemplateDB::ReadPaperSide(ShownSide(FTemplate->RealPaperHeight()), shown[1])
+        && sides[0] == shown[0] && sides[1] == shown[1])
+        return true;
     QString error;
     if (!TBillTemplateDB::StorePaperSize(*FTemplate, sides[0], sides[1], error)) {
         bdd::SaveFailed(error);

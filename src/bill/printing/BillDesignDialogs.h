@@ -40,6 +40,7 @@ protected:
     bool CheckAndSave() override;
 
 private:
+    static QString ShownSide(double AMM);
     TBillTemplate* FTemplate = nullptr;
 };
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -39,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -687,6 +689,42 @@ TEST_F(ExpressBatchWindowsTest, TheBatchWindowStoresOnlyADesignTheUserMovedThere
     EXPECT_TRUE(lineOf(t.BlocksConfig, "收件人姓名").contains(QStringLiteral("[LeftMM=132]")))
         << lineOf(t.BlocksConfig, "收件人姓名").toStdString();
     EXPECT_TRUE(lineOf(t.BlocksConfig, "收件详细地址").contains(QStringLiteral("[LeftMM=132]")));
+}
+
+// 添加勾选 in the batch window stores the design with the new block; every
+// block of the published design is stored as it was read, line for line.
+TEST_F(ExpressBatchWindowsTest, ADesignStoredFromTheBatchKeepsTheBlocksLeftAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill")));
+    names.Find_ByBillID(1001)->LastTemplateID = 990001;
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    d.Append();
+    d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QStringLiteral("甲一"));
+    d.Post();
+    const auto stored = [] {
+        TBillTemplate t;
+        EXPECT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(990001));
+        return t;
+    };
+    const auto linesOf = [](const QString& ADesign) {
+        return ADesign.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    };
+    const TBillTemplate published = stored();
+    modaldriver::WhenShown<TFormPrintExpressForP2>([](TFormPrintExpressForP2* w) {
+        w->frmExpress->findChild<QAction*>(QStringLiteral("popTopDesign_AddCheck"))->trigger();
+        w->btnClose->click();
+    });
+    form.findChild<QToolButton*>(QStringLiteral("btnPrintNormal"))->click();
+    const QStringList before = linesOf(published.BlocksConfig);
+    const QStringList after = linesOf(stored().BlocksConfig);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    for (const QString& line : before)
+        EXPECT_TRUE(after.contains(line)) << line.toStdString();
+    const auto added = std::find_if(
+        after.cbegin(), after.cend(), [&before](const QString& ALine) { return !before.contains(ALine); });
+    ASSERT_NE(added, after.cend());
+    EXPECT_TRUE(added->startsWith(QStringLiteral("[Kind=Check]"))) << added->toStdString();
 }
 
 // Opening the fixed-format batch window and stepping through its rows

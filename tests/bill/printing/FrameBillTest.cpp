@@ -611,6 +611,47 @@ TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
     EXPECT_TRUE(waybill.BillPanel1->Sheet().ShowsPaperOutline());
 }
 
+// A label template made at 新建自定义模板 keeps its paper when 纸张大小 is
+// confirmed as shown; one changed there is stored as plain paper.
+TEST_F(FrameBillTest, PaperSizeConfirmedAsShownKeepsANewTemplatesRow)
+{
+    AddTemplate(9, 100, 180, 0, 0, 1006);
+    TFrameBill frame;
+    frame.SetBillID(1006);
+    frame.SetTemplateID(9);
+    modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) {
+        typedkeys::AtCaret(QStringLiteral("我的标签"));
+        d->btnOK->click();
+    });
+    frame.findChild<QAction*>(QStringLiteral("popNewTemplate"))->trigger();
+    const int id = frame.TemplateID();
+    ASSERT_NE(id, 9);
+    const auto stored = [id] {
+        TBillTemplate t;
+        EXPECT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(id));
+        return QStringLiteral("%1x%2 %3x%4")
+            .arg(t.PaperWidthMM)
+            .arg(t.PaperHeightMM)
+            .arg(t.FactWidth)
+            .arg(t.FactHeight);
+    };
+    EXPECT_EQ(stored(), QStringLiteral("100x150 100x150"));
+    modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+        EXPECT_EQ(d->EditFactHeight->text(), QStringLiteral("150.0"));
+        d->btnOK->click();
+    });
+    frame.findChild<QAction*>(QStringLiteral("popLeftDesign_ModifyPaperSize"))->trigger();
+    EXPECT_EQ(stored(), QStringLiteral("100x150 100x150"));
+    EXPECT_EQ(frame.BillPanel1->Sheet().PaperSizeText(), QStringLiteral("100 × 150 mm"));
+
+    modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+        typedkeys::Retype(d->EditFactHeight, QStringLiteral("120"));
+        d->btnOK->click();
+    });
+    frame.findChild<QAction*>(QStringLiteral("popLeftDesign_ModifyPaperSize"))->trigger();
+    EXPECT_EQ(stored(), QStringLiteral("100x120 0x0"));
+}
+
 // "纸张大小" takes what the new-template dialog takes, on a template the
 // program brought and on one the shop made: a side from 20 to 2000 mm.
 // Anything else is refused naming the side and what was typed, and the
