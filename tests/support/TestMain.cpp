@@ -1,5 +1,7 @@
 #include "utils/system/ApplicationHelper.h"
+#ifdef PP_TEST_KEYBOARD_RULES
 #include "utils/widgets/KeyboardHelper.h"
+#endif
 
 #include <QApplication>
 #include <QFileInfo>
@@ -53,8 +55,10 @@ int main(int argc, char** argv)
     qputenv("TZ", "Asia/Shanghai");
     tzset();
     QApplication app(argc, argv);
+#ifdef PP_TEST_KEYBOARD_RULES
     // As the program's start-up: the keyboard rules of every window.
     TKeyboardHelper::InstallForEveryWindow();
+#endif
     std::unique_ptr<QTemporaryDir> programFolder;
     testmain_detail::UseOwnProgramFolder(programFolder);
     ::testing::AddGlobalTestEnvironment(new testmain_detail::TShardVariablesGone);
