@@ -209,17 +209,9 @@ void TMainForm::FormActivate()
 void TMainForm::moveEvent(QMoveEvent* AEvent)
 {
     QMainWindow::moveEvent(AEvent);
-    FitNormalFrameOnce();
-}
-
-void TMainForm::FitNormalFrameOnce()
-{
-    // Once a window manager has framed the window shown normally, its title
-    // bar must not push the bottom (the status bar) off the work area; a
-    // window started maximised is fitted when it is first made normal.
-    if (FShown && !FFittedInFrame && isVisible()
-        && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        && !TFormHelper::FrameMargins(this).isNull()) {
+    // Once a window manager has framed the shown window, its title bar must
+    // not push the bottom (the status bar) off the work area.
+    if (FShown && !FFittedInFrame && isVisible() && !TFormHelper::FrameMargins(this).isNull()) {
         FFittedInFrame = true;
         if (const QScreen* screen = this->screen())
             TFormHelper::FitFrameInside(this, screen->availableGeometry());
@@ -229,7 +221,6 @@ void TMainForm::FitNormalFrameOnce()
 void TMainForm::resizeEvent(QResizeEvent* AEvent)
 {
     QMainWindow::resizeEvent(AEvent);
-    FitNormalFrameOnce();
     if (isVisible() && FShown && !FIsFirstActive && !FClosed)
         TOptionsUtils_MainFormPosition::SavePositon(this);
 }

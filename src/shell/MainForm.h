@@ -72,7 +72,6 @@ protected:
     void changeEvent(QEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void moveEvent(QMoveEvent* AEvent) override;
-    void FitNormalFrameOnce();
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:
