@@ -67,8 +67,6 @@ Wect CurrentWect(const QWidget* AForm)
     return {AForm->x(), AForm->y(), AForm->width(), AForm->height()};
 }
 
-const char* const NormalFrameProperty = "pp_normalFrameOffset";
-
 Wect NormalWect(const QWidget* AForm)
 {
     const Qt::WindowStates state = AForm->windowState();
@@ -77,10 +75,8 @@ Wect NormalWect(const QWidget* AForm)
     const QRect normal = AForm->normalGeometry();
     if (!normal.isValid())
         return CurrentWect(AForm);
-    // normalGeometry is the client area; the stored position is the frame's,
-    // as it was while the window was normal.
-    const QVariant noted = AForm->property(NormalFrameProperty);
-    const QPoint frameOffset = noted.isValid() ? noted.toPoint() : AForm->geometry().topLeft() - AForm->pos();
+    // normalGeometry is the client area; the stored position is the frame's.
+    const QPoint frameOffset = AForm->geometry().topLeft() - AForm->pos();
     return {normal.x() - frameOffset.x(), normal.y() - frameOffset.y(), normal.width(), normal.height()};
 }
 
@@ -253,14 +249,6 @@ void TDialogWectStringUtils::ResizeForm(QWidget* AForm, const QString& AWectStri
         d::ApplyBounds(AForm, w[0], w[1], w[2], w[3]);
 }
 
-void TDialogWectStringUtils::NoteNormalFrame(QWidget* AForm)
-{
-    if (!AForm || !AForm->isVisible()
-        || (AForm->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        return;
-    AForm->setProperty(optionsutils_detail::NormalFrameProperty, AForm->geometry().topLeft() - AForm->pos());
-}
-
 // ---------------------------------------------------------------- window state
 
 QString TDialogWindowStateUtils::GetWindowStateString(const QWidget* AForm)
@@ -300,16 +288,9 @@ void TDialogWectMemory::FormShow(QWidget* AForm, const QString& AKeyName)
     FLastWectString = TOptionsUtils_DialogWect::ReadWectString(key);
     FLastWindowStateString = TOptionsUtils_DialogWindowState::ReadWindowStateString(key);
     TDialogWectStringUtils::ResizeForm(AForm, FLastWectString);
-    // Once the window is up at its normal place: maximised before, it would
-    // come back from maximised to no place of its own.
     if ((AForm->windowFlags() & Qt::WindowMaximizeButtonHint) && !FLastWindowStateString.isEmpty()
         && FLastWindowStateString != FOriginalWindowStateString)
-        QMetaObject::invokeMethod(
-            AForm,
-            [AForm, state = FLastWindowStateString] {
-                TDialogWindowStateUtils::SetWindowState(AForm, state);
-            },
-            Qt::QueuedConnection);
+        TDialogWindowStateUtils::SetWindowState(AForm, FLastWindowStateString);
 }
 
 void TDialogWectMemory::FormClose(QWidget* AForm, const QString& AKeyName)

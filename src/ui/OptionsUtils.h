@@ -81,10 +81,6 @@ public:
     // Applies the pairs present in the text when the result fits the screen's
     // work area and the form's minimum size; otherwise the form is left as is.
     static void ResizeForm(QWidget* AForm, const QString& AWectString);
-    // Notes how far the window's frame lies from its client area while it is
-    // shown normally: a window manager frames a maximised window otherwise,
-    // and the normal place is the normal frame's.
-    static void NoteNormalFrame(QWidget* AForm);
 };
 
 class TDialogWindowStateUtils {

@@ -241,7 +241,6 @@ TEST_F(OptionsUtilsFixture, WindowStateIsAppliedOnlyWithAMaximiseButton)
         dlg.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         TDialogWectMemory memory;
         memory.FormShow(&dlg);
-        QCoreApplication::processEvents();
         EXPECT_FALSE(dlg.windowState() & Qt::WindowMaximized);
     }
     {
@@ -250,9 +249,6 @@ TEST_F(OptionsUtilsFixture, WindowStateIsAppliedOnlyWithAMaximiseButton)
             Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
         TDialogWectMemory memory;
         memory.FormShow(&dlg);
-        // Maximised once the window is up at its normal place.
-        EXPECT_FALSE(dlg.windowState() & Qt::WindowMaximized);
-        QCoreApplication::processEvents();
         EXPECT_TRUE(dlg.windowState() & Qt::WindowMaximized);
         EXPECT_EQ(memory.FOriginalWindowStateString, "Normal");
         EXPECT_EQ(memory.FLastWindowStateString, "Max");

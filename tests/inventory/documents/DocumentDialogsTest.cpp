@@ -354,62 +354,6 @@ TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
     }
 }
 
-// The sales dialog closed maximised opens maximised, again and again, and
-// its normal place stays where it was: back to normal it is there, and
-// closed so it keeps nothing. Also under a window manager.
-TEST_F(DocumentDialogsDb, TheSalesDialogClosedMaximisedComesBackMaximisedAndKeepsItsWindowPlace)
-{
-    if (windowplace::UnderWindowManager())
-        TScreenWorkArea::ClearOverride();
-    const QString key = QStringLiteral("JxcDlgSales");
-    struct TSeen {
-        bool Maximised = false;
-        QPoint Normal {-1, -1};
-    };
-    // Opened modally; AWhileOpen runs once it is placed (and maximised when
-    // AMaximised), then 取消.
-    const auto openAndClose = [](bool AMaximised, const std::function<void(QWidget*)>& AWhileOpen) {
-        TJxcDlgSales d;
-        EXPECT_TRUE(d.Init_ForModify(5, 0));
-        TSeen seen;
-        modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* ADialog) {
-            EXPECT_TRUE(windowplace::WaitPlaced(ADialog));
-            seen.Maximised = AMaximised
-                ? QTest::qWaitFor([ADialog] { return ADialog->isMaximized(); }, windowplace::kBoundMs)
-                : ADialog->isMaximized();
-            if (AWhileOpen)
-                AWhileOpen(ADialog);
-            QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
-        });
-        d.exec();
-        return seen;
-    };
-    QRect normal;
-    const TSeen first = openAndClose(false, [&normal](QWidget* ADialog) {
-        normal = QRect(ADialog->pos(), ADialog->size());
-        ADialog->setWindowState(ADialog->windowState() | Qt::WindowMaximized);
-        EXPECT_TRUE(QTest::qWaitFor([ADialog] { return ADialog->isMaximized(); }, windowplace::kBoundMs));
-    });
-    EXPECT_FALSE(first.Maximised);
-    EXPECT_EQ(TOptionsUtils_DialogWindowState::ReadWindowStateString(key), QStringLiteral("Max"));
-    for (int opening = 2; opening <= 4; ++opening) {
-        SCOPED_TRACE(opening);
-        const TSeen again = openAndClose(true, {});
-        EXPECT_TRUE(again.Maximised);
-        EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString());
-    }
-    // Back to normal: the window system gives the normal place and size back.
-    openAndClose(true, [&normal](QWidget* ADialog) {
-        ADialog->setWindowState(ADialog->windowState() & ~Qt::WindowMaximized);
-        EXPECT_TRUE(
-            QTest::qWaitFor([ADialog, normal] { return QRect(ADialog->pos(), ADialog->size()) == normal; },
-                windowplace::kBoundMs))
-            << ADialog->x() << "," << ADialog->y() << " " << ADialog->width() << "x" << ADialog->height();
-    });
-    EXPECT_EQ(TOptionsUtils_DialogWindowState::ReadWindowStateString(key), QString());
-    EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString());
-}
-
 // "+ 选择" in a sales order: the picker's "客户记忆价" lists the customer's
 // goods with the price last sold at in the column "记忆价".
 TEST_F(DocumentDialogsDb, ThePickersCustomerPricesShowTheRememberedPriceColumn)
