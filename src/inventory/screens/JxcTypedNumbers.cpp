@@ -36,11 +36,6 @@ void SetDecimalCell(TDBGridEh* AGrid, const QString& AFieldName, int APrecision)
 
 } // namespace jxctypednumbers_detail
 
-void TJxcTypedNumbers::SetMoneyCell(TDBGridEh* AGrid, const QString& AFieldName)
-{
-    jxctypednumbers_detail::SetDecimalCell(AGrid, AFieldName, 18);
-}
-
 void TJxcTypedNumbers::SetPriceCell(TDBGridEh* AGrid, const QString& AFieldName)
 {
     jxctypednumbers_detail::SetDecimalCell(AGrid, AFieldName, TJxcDecimal::PricePrecision);

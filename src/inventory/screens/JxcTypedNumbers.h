@@ -18,9 +18,8 @@ public:
     // The grid's number cell of that field reads a quantity and stores its
     // pieces.
     static void SetQtyCell(TDBGridEh* AGrid, const QString& AFieldName);
-    // The grid's number cell of that field reads an amount, or a price within
-    // the one bound of a typed price (TJxcDecimal::PricePrecision).
-    static void SetMoneyCell(TDBGridEh* AGrid, const QString& AFieldName);
+    // The grid's number cell of that field reads a price within the one bound
+    // of a typed price (TJxcDecimal::PricePrecision).
     static void SetPriceCell(TDBGridEh* AGrid, const QString& AFieldName);
 
     // The field's text as a price or an amount for a NUMERIC(APrecision,
