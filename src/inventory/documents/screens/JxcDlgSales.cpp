@@ -271,7 +271,7 @@ void TJxcDlgSales::ShowOrder()
     // text that is no number would turn into 0 and be saved as such.
     if (dlgsales_d::MoneyOf(EditOtherCostMoney) != S.OtherCostMoney)
         EditOtherCostMoney->setText(
-            S.OtherCostMoney == 0 ? QString() : QString::number(S.OtherCostMoney, 'g', 15));
+            S.OtherCostMoney == 0 ? QString() : TJxcDecimal::TextQty(S.OtherCostMoney));
     EditLogisticsWayBillNo->setText(S.LogisticsWayBillNo);
     EditLogisticsRemark->setText(S.LogisticsRemark);
     cboPackageCount->setCurrentIndex(
