@@ -249,10 +249,10 @@ bool MadeByKeys(const QString& AWhere, const QString& AValue, const QString& AKe
     return number && v == AKeys.toDouble() && !code.match(AWhere).hasMatch();
 }
 
-// What the walk still names and is known: each a window whose opening is
-// being mended elsewhere, by the line the walk gives (its path, then what
-// it found; "*" any text). A line known is left out of the failure (and
-// printed with PP_WALK_LOG); each entry goes once its window is mended.
+// What the walk still names and is known, each with why it stays, by the
+// line the walk gives (its path, then what it found; "*" any text). A line
+// known is left out of the failure (and printed with PP_WALK_LOG); an entry
+// goes once what it names is mended.
 constexpr const char16_t* KnownFaults[] = {
     // 选择客户 / 选择供应商 of a new order: the keys of the check (Enter in the
     // search, Space on the list) choose one, and the order is stored.
