@@ -19,10 +19,11 @@ above, "not a write: REASON" (a cursor's place, bytes kept in memory) or
 "unchecked: REASON" (a window's place, whose loss costs nothing typed; a
 refusal the function tells the user itself) is left out, with its reason.
 
-Writes by deed: whatever its name, a class's function whose body writes to
-the database itself (calls DB_Insert*, DB_Update*, DB_Delete*, DoInsert*,
+Writes by deed: whatever its name, a function whose body writes to the
+database itself (calls DB_Insert*, DB_Update*, DB_Delete*, DoInsert*,
 DoUpdate*, DoDelete*, DoExecNonQuery*, ExecSQL, or T...Transaction::Run or
-::StoreField), defined in its class or out of it (T::Name), is a write too:
+::StoreField) — a class's, defined in its class or out of it (T::Name), or
+a free one (a file's own helper included) — is a write too:
 its declaration is held to the same rule (SetTrackState, UpdateColumn,
 RememberPrintedValues ...), and so is a (void) on its name.
 
@@ -241,10 +242,10 @@ def faults_in(path, rel):
         if head is None:
             continue
         if not by_name:
-            # A class's write by deed: defined out of the class, or here
-            # with its body.
+            # A write by deed: a class's defined out of the class, or any
+            # function defined here with its body.
             cls = class_at(marks, m.start(1))
-            if not cls or (cls, name) not in DEEDS and not writes_itself(body_after(code, m.start(1))):
+            if (cls, name) not in DEEDS and not writes_itself(body_after(code, m.start(1))):
                 continue
         if runner:
             cls = class_at(marks, m.start(1))

@@ -154,7 +154,7 @@ std::unique_ptr<TDataSet> NewTable(TADOConnection& AConn, const QString& ATableN
     return AConn.Connected() && AConn.ExecSQL(ASQL);
 }
 
-bool DeleteAllRecords(TADOConnection& AConn, const QString& ATableName)
+[[nodiscard]] bool DeleteAllRecords(TADOConnection& AConn, const QString& ATableName)
 {
     return ExecSQL(AConn, QStringLiteral("Delete * from %1").arg(ATableName));
 }

@@ -57,7 +57,7 @@ QString SelectWithoutMemos()
         + QStringLiteral(" from t_Bill_Template");
 }
 
-bool UpdateColumns(TBillTemplate& ATemplate, const QString& AColumns)
+[[nodiscard]] bool UpdateColumns(TBillTemplate& ATemplate, const QString& AColumns)
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();

@@ -34,8 +34,8 @@ namespace hde = hotdataentry_detail;
 
 namespace THotDataEntry {
 
-TResult Add(int ABillID, const QString& AInnerName, const QString& AChsName, const QString& ATyped,
-    int& AHotID, QString& AError)
+[[nodiscard]] TResult Add(int ABillID, const QString& AInnerName, const QString& AChsName,
+    const QString& ATyped, int& AHotID, QString& AError)
 {
     AHotID = 0;
     AError.clear();
@@ -64,7 +64,7 @@ TResult Add(int ABillID, const QString& AInnerName, const QString& AChsName, con
     return TResult::Stored;
 }
 
-TResult Modify(int AHotID, const QString& AChsName, const QString& ATyped, QString& AError)
+[[nodiscard]] TResult Modify(int AHotID, const QString& AChsName, const QString& ATyped, QString& AError)
 {
     AError.clear();
     const QString value = prim::Trim(ATyped);
@@ -80,7 +80,7 @@ TResult Modify(int AHotID, const QString& AChsName, const QString& ATyped, QStri
     return ok ? TResult::Stored : hde::Failed(db, AError);
 }
 
-bool Delete(const QList<int>& AHotIDs, QString& AError)
+[[nodiscard]] bool Delete(const QList<int>& AHotIDs, QString& AError)
 {
     AError.clear();
     TAnyDB& db = AnyDB();

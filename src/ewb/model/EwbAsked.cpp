@@ -34,7 +34,7 @@ QVariant DateTimeParam(TDateTime ADateTime)
     return QVariant::fromValue(TVarDateTime(ADateTime));
 }
 
-bool SetState(int AAskedID, int AState, int ATrackID)
+[[nodiscard]] bool SetState(int AAskedID, int AState, int ATrackID)
 {
     if (AAskedID <= 0)
         return false;
@@ -45,7 +45,7 @@ bool SetState(int AAskedID, int AState, int ATrackID)
     return db.DoUpdate(kTable, kKey, AAskedID);
 }
 
-bool SetStateAlone(int AAskedID, int AState)
+[[nodiscard]] bool SetStateAlone(int AAskedID, int AState)
 {
     try {
         return TAnyDBTransaction::Run(AnyDB(), [&] { return SetState(AAskedID, AState, 0); });

@@ -59,7 +59,7 @@ double SumMoney(const QString& AColumn, int AAction, const QString& AKeyField, i
     return AOk ? TJxcDecimal::FromScaled(TJxcDecimal::ScaledOf(v)) : 0;
 }
 
-bool UpdateFriend(const QString& AKeyField, int AKey, int AFriendID, const QString& AFriendRef)
+[[nodiscard]] bool UpdateFriend(const QString& AKeyField, int AKey, int AFriendID, const QString& AFriendRef)
 {
     if (AKey <= 0)
         return false;

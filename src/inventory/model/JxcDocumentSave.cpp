@@ -99,8 +99,8 @@ QString FriendRef(int AFriendID, const QString& ASnapshotName)
 // the next lines take the following keys, and a key another workstation
 // took meanwhile is computed again. False with the failing line's reason.
 template <class TRow, class TList>
-bool InsertLines(TList& ALines, int TRow::*AMasterKey, int AMaster, const QHash<int, double>& AStoredDone,
-    double TRow::*ADone, const TJxcKeySource& ASource)
+[[nodiscard]] bool InsertLines(TList& ALines, int TRow::*AMasterKey, int AMaster,
+    const QHash<int, double>& AStoredDone, double TRow::*ADone, const TJxcKeySource& ASource)
 {
     QList<TRow*> fresh;
     for (int i = 0; i < ALines.Count(); ++i) {
@@ -231,8 +231,8 @@ template <class TOrder, class TEntity, class TLines> struct StatesKind {
 
 // From the order and its lines as stored now.
 template <class TOrder, class TEntity, class TLines>
-bool RecomputeLoaded(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, const TOrder& order,
-    const TLines& lines, QString& AError)
+[[nodiscard]] bool RecomputeLoaded(const StatesKind<TOrder, TEntity, TLines>& K, int AKey,
+    const TOrder& order, const TLines& lines, QString& AError)
 {
     AError.clear();
     const QString keyField = QLatin1String(K.OrderKeys->KeyField);
@@ -441,7 +441,8 @@ void RestoreLineKeys(TList& ALines, TKey AMasterKey, const QList<QPair<int, int>
     }
 }
 
-bool UpdateAll(const TKestBaseEntityInfo& ARow, const QString& ATable, const QString& AKeyField, int AKey)
+[[nodiscard]] bool UpdateAll(
+    const TKestBaseEntityInfo& ARow, const QString& ATable, const QString& AKeyField, int AKey)
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();

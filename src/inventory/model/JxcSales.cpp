@@ -100,7 +100,7 @@ double SumColumn(const QString& ATable, const QString& AColumn, const QString& A
     return AOk ? TJxcDecimal::FromScaled(TJxcDecimal::ScaledOf(v)) : 0;
 }
 
-bool UpdateFriend(
+[[nodiscard]] bool UpdateFriend(
     const QString& ATable, const QString& AKeyField, int AKey, int AFriendID, const QString& ARef)
 {
     if (AKey <= 0)

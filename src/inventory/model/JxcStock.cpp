@@ -29,7 +29,8 @@ TDateTime DateOf(const QVariant& AValue)
     return AValue.isValid() ? AValue.toDouble() : 0;
 }
 
-template <class T> int InsertNewKey(TAnyDB& ADB, T& ARow, int T::*AKey, const TJxcKeySource& ASource)
+template <class T>
+[[nodiscard]] int InsertNewKey(TAnyDB& ADB, T& ARow, int T::*AKey, const TJxcKeySource& ASource)
 {
     ADB.ClearSqlTextAndParams();
     ADB.AddInParams_FromEntify(TRttiInstance(ARow), QStringLiteral("all"));
@@ -71,7 +72,7 @@ int NextTimes(
     return qMax(count, max) + 1;
 }
 
-bool UpdateFriend(
+[[nodiscard]] bool UpdateFriend(
     const QString& ATable, const QString& ADocKey, int ADocID, int AFriendID, const QString& ARef)
 {
     if (ADocID <= 0)
@@ -124,7 +125,7 @@ void CalcTimes(TDataSet& ADataSet, const QString& ASource, const QString& ATarge
 }
 
 // The next ledger key of this transaction first when one is known.
-bool InsertLedgerRow(TAnyDB& ADB, TJxcStockChange& ARow, int* ALastChangeID)
+[[nodiscard]] bool InsertLedgerRow(TAnyDB& ADB, TJxcStockChange& ARow, int* ALastChangeID)
 {
     // A run's first row reads the next key by the rule once; the insert
     // still falls back to the rule if another workstation took it.

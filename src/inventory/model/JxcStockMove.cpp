@@ -50,8 +50,8 @@ bool IsFreightName(const QString& AName)
 // The delivered (received) quantity of a line grows by the moved quantity
 // in the database itself, so another workstation's movement of the same
 // line is never overwritten.
-bool AddLineQty(TJxcTransContext& ACtx, const QString& ATable, const QString& AColumn, int ADetailID,
-    double AQty, const QString& AStep)
+[[nodiscard]] bool AddLineQty(TJxcTransContext& ACtx, const QString& ATable, const QString& AColumn,
+    int ADetailID, double AQty, const QString& AStep)
 {
     TAnyDB& db = ACtx.DB;
     db.ClearSqlTextAndParams();
@@ -65,7 +65,7 @@ bool AddLineQty(TJxcTransContext& ACtx, const QString& ATable, const QString& AC
     return true;
 }
 
-bool WriteBalance(TJxcTransContext& ACtx, int AGoodsID, double ANewQty)
+[[nodiscard]] bool WriteBalance(TJxcTransContext& ACtx, int AGoodsID, double ANewQty)
 {
     TAnyDB& db = ACtx.DB;
     db.ClearSqlTextAndParams();
@@ -314,8 +314,8 @@ const EventKind<TJxcStockIn>& StockIn()
 
 // The event row, then every moved line, with the goods locked first.
 template <class TEvent>
-bool MoveSteps(TJxcTransContext& ACtx, const EventKind<TEvent>& AKind, const TJxcStockMoveRequest& ARequest,
-    TEvent& AEvent)
+[[nodiscard]] bool MoveSteps(TJxcTransContext& ACtx, const EventKind<TEvent>& AKind,
+    const TJxcStockMoveRequest& ARequest, TEvent& AEvent)
 {
     if (ARequest.DocID <= 0)
         return ACtx.Fail(AKind.InsertStep, AKind.NoDocText);
@@ -358,7 +358,7 @@ bool MoveSteps(TJxcTransContext& ACtx, const EventKind<TEvent>& AKind, const TJx
 }
 
 template <class TEvent, class TOrderStep>
-bool Move(TAnyDB& ADB, const EventKind<TEvent>& AKind, const TJxcStockMoveRequest& ARequest,
+[[nodiscard]] bool Move(TAnyDB& ADB, const EventKind<TEvent>& AKind, const TJxcStockMoveRequest& ARequest,
     const TOrderStep& AOrderStep, QString* AError, int* AEventID)
 {
     TEvent event;

@@ -8,6 +8,7 @@
 
 #include "data/DataSet.h"
 #include "data/FbQuery.h"
+#include "data/firebird/FbFaultSwitch.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
@@ -698,5 +699,57 @@ TEST_F(ProductionScreensTest, LedgerRowsOfBeginAndFinishShowTheGoodsUnits)
     EXPECT_EQ(Scalar(QStringLiteral(
                   "select count(*) from t_Jxc_Stock_Change where GoodsUnit is null or GoodsUnit=''")),
         0);
+    form->close();
+}
+
+// "查看商品信息" on an order: the goods saved in its dialog is what the order
+// then shows; when the database refuses the order's copy, the user is told.
+TEST_F(ProductionScreensTest, AnOrderFollowsItsGoodsChangedInTheGoodsDialogOrSaysItDidNot)
+{
+    Shop();
+    AddOrder(2, 3, QStringLiteral("书架"), 2, QStringLiteral("current_timestamp"));
+    TJxcStockScreensSetup::Register();
+    TJxcProductionScreensSetup::Register();
+    const TFormClass formClass
+        = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction, {}, {}});
+    std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
+    auto* form = qobject_cast<TJxcFormProduction*>(made.get());
+    ASSERT_NE(form, nullptr);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->show();
+    QApplication::processEvents();
+    ASSERT_EQ(form->frmMain->CurrentID(), 2);
+
+    const auto rename = [&](const QString& AName) {
+        WhenShown<TJxcDlgGoods>([AName](TJxcDlgGoods* D) {
+            typedkeys::Retype(D->EditGoodsName, AName);
+            D->btnOK->click();
+        });
+        form->frmMain->popGoodsInfo->trigger();
+    };
+    const auto text = [&](const QString& ASql) {
+        db.ClearSqlTextAndParams();
+        return db.DoSelect_Scalar(ASql).toString();
+    };
+    const auto orderName
+        = [&] { return text(QStringLiteral("select GoodsName from t_Jxc_Production where ProductionID=2")); };
+    fb::FaultSwitch::FailWrite(1 << 30);
+    rename(QStringLiteral("大书架"));
+    const int writes = fb::FaultSwitch::WritesSeen();
+    fb::FaultSwitch::Disarm();
+    EXPECT_EQ(orderName(), QStringLiteral("大书架"));
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+
+    // The order's copy is the last write of the two saves.
+    fb::FaultSwitch::FailWrite(writes);
+    rename(QStringLiteral("小书架"));
+    EXPECT_TRUE(fb::FaultSwitch::Fired());
+    fb::FaultSwitch::Disarm();
+    EXPECT_EQ(
+        text(QStringLiteral("select GoodsName from t_Jxc_Goods where GoodsID=3")), QStringLiteral("小书架"));
+    EXPECT_EQ(orderName(), QStringLiteral("大书架"));
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("生产单中的商品资料没有更新")))
+        << ui.LastMessage().toStdString();
+    EXPECT_TRUE(ui.LastMessage().contains(fb::FaultSwitch::Message())) << ui.LastMessage().toStdString();
     form->close();
 }

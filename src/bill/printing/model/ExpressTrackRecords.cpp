@@ -368,7 +368,8 @@ QString PossiblyPrintedHead(const TExpressTrack& ATrack)
         .arg(ATrack.RealEwbNo(), ATrack.ReceiverName);
 }
 
-TPossiblyPrintedAnswer Ask(QWidget* ACaller, const TExpressTrack& ATrack, const QString& AQuestion)
+[[nodiscard]] TPossiblyPrintedAnswer Ask(
+    QWidget* ACaller, const TExpressTrack& ATrack, const QString& AQuestion)
 {
     if (!ATrack.IsPossiblyPrinted())
         return TPossiblyPrintedAnswer::GoOn;

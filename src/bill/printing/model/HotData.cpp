@@ -10,7 +10,7 @@ const QString kHotData = QStringLiteral("t_Hot_Data");
 const QString kHotContext = QStringLiteral("t_Hot_Context");
 const QString kKey = QStringLiteral("HotID");
 
-template <class E> bool InsertRow(E& ARow, const QString& ATable)
+template <class E> [[nodiscard]] bool InsertRow(E& ARow, const QString& ATable)
 {
     TAnyDB& db = AnyDB();
     const int id = db.GetNextKeyID(ATable, kKey);
@@ -26,7 +26,7 @@ template <class E> bool InsertRow(E& ARow, const QString& ATable)
     return ARow.HotID > 0;
 }
 
-template <class E> bool UpdateColumns(E& ARow, const QString& ATable, const QString& AColumns)
+template <class E> [[nodiscard]] bool UpdateColumns(E& ARow, const QString& ATable, const QString& AColumns)
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
@@ -34,7 +34,7 @@ template <class E> bool UpdateColumns(E& ARow, const QString& ATable, const QStr
     return db.DoUpdate(ATable, kKey, ARow.HotID);
 }
 
-bool DeleteRow(const QString& ATable, int AHotID)
+[[nodiscard]] bool DeleteRow(const QString& ATable, int AHotID)
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();

@@ -21,7 +21,7 @@ namespace jxcpurchasemoney_detail {
 const QString RecomputeStep = QStringLiteral("TJxcPurchaseThreeStates.DB_Recompute");
 
 // The order's paid and invoiced money and its states from what is stored.
-bool Recompute(TJxcTransContext& ACtx, int APurchaseID)
+[[nodiscard]] bool Recompute(TJxcTransContext& ACtx, int APurchaseID)
 {
     QString error;
     if (TJxcPurchaseThreeStates::DB_Recompute(APurchaseID, error))
@@ -51,7 +51,7 @@ QString FriendRef(const TJxcPurchase& AOrder)
 }
 
 // One payment row of an order, then the order recomputed.
-bool PaySteps(TJxcTransContext& ACtx, const TJxcPurchaseMoneyEntry& AEntry, int* AChangeID)
+[[nodiscard]] bool PaySteps(TJxcTransContext& ACtx, const TJxcPurchaseMoneyEntry& AEntry, int* AChangeID)
 {
     TJxcPurchase order;
     if (!LoadOrder(ACtx, AEntry.PurchaseID, order))
@@ -73,7 +73,7 @@ bool PaySteps(TJxcTransContext& ACtx, const TJxcPurchaseMoneyEntry& AEntry, int*
     return Recompute(ACtx, order.PurchaseID);
 }
 
-bool InvoiceSteps(TJxcTransContext& ACtx, const TJxcPurchaseMoneyEntry& AEntry, int* AInvoiceID)
+[[nodiscard]] bool InvoiceSteps(TJxcTransContext& ACtx, const TJxcPurchaseMoneyEntry& AEntry, int* AInvoiceID)
 {
     TJxcPurchase order;
     if (!LoadOrder(ACtx, AEntry.PurchaseID, order))

@@ -102,7 +102,8 @@ QSet<int> StoredDetailIDs(const QString& ATable, const QString& AKeyField, int A
     return out;
 }
 
-bool UpdateRow(const TKestBaseEntityInfo& ARow, const QString& ATable, const QString& AKeyField, int AKey)
+[[nodiscard]] bool UpdateRow(
+    const TKestBaseEntityInfo& ARow, const QString& ATable, const QString& AKeyField, int AKey)
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
@@ -180,7 +181,7 @@ template <class TDoc, class TEntity, class TLines>
 }
 
 template <class TDoc, class TEntity, class TLines>
-bool Delete(const DocKind<TDoc, TEntity, TLines>& K, int AKey, QString& AError)
+[[nodiscard]] bool Delete(const DocKind<TDoc, TEntity, TLines>& K, int AKey, QString& AError)
 {
     AError.clear();
     TAnyDBTransaction::TFailure failure;

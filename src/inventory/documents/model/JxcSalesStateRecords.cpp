@@ -99,8 +99,8 @@ bool WriteDoneAndState(
 }
 
 // One new record of a locked order, inside the caller's transaction.
-int InsertRecord(TJxcSalesMoneyTrack ATrack, const TJxcSales& ASales, const TJxcSalesMoneyInput& AInput,
-    TAnyDBTransaction::TFailure& AFailure)
+[[nodiscard]] int InsertRecord(TJxcSalesMoneyTrack ATrack, const TJxcSales& ASales,
+    const TJxcSalesMoneyInput& AInput, TAnyDBTransaction::TFailure& AFailure)
 {
     const double money = TJxcDecimal::Round(AInput.Money);
     int id = 0;

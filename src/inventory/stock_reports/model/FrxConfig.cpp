@@ -542,7 +542,7 @@ namespace frxconfig {
     return true;
 }
 
-bool RunSettingsSave(const QString& AText, const TFrxCompanyRecord* AHeading,
+[[nodiscard]] bool RunSettingsSave(const QString& AText, const TFrxCompanyRecord* AHeading,
     const std::array<QByteArray, 5>* ALogos, QString* AError)
 {
     TAnyDB& db = AnyDB();

@@ -507,7 +507,7 @@ QString GoodsKey(const TJxcGoods& AGoods)
 
 // The current group of the source group's name and AKind; made when
 // missing. 0 for a source row without a (known) group.
-int MapGroup(const TSourceData& ASource, int ASourceGroupID, TGroupKind AKind)
+[[nodiscard]] int MapGroup(const TSourceData& ASource, int ASourceGroupID, TGroupKind AKind)
 {
     const QString name = ASource.Groups.value(ASourceGroupID).second;
     if (name.isEmpty())
@@ -519,7 +519,8 @@ int MapGroup(const TSourceData& ASource, int ASourceGroupID, TGroupKind AKind)
     return TGroupProcedure::DB_InsertGroup(AKind, name);
 }
 
-bool Merge(TSourceData& source, TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError)
+[[nodiscard]] bool Merge(
+    TSourceData& source, TFdbImportResults& AResults, const TImportStatus& AStatus, QString* AError)
 {
     const auto fail = [&](const QString& AMessage) {
         if (AError)

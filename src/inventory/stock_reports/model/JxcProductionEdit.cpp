@@ -103,7 +103,7 @@ QSet<int> StoredDetailIDs(int AProductionID, bool& AOk)
     return out;
 }
 
-bool UpdateRow(const TKestBaseEntityInfo& ARow, const char* AMembers, const QString& ATable,
+[[nodiscard]] bool UpdateRow(const TKestBaseEntityInfo& ARow, const char* AMembers, const QString& ATable,
     const QString& AKeyField, int AKey)
 {
     TAnyDB& db = AnyDB();
@@ -671,6 +671,42 @@ bool TJxcProductionEdit::StoreRowNos(const QList<int>& ADetailIDs, QString& AErr
                 if (!TJxcTable::UpdateColumn(QStringLiteral("t_Jxc_Production_Detail"),
                         QStringLiteral("DetailID"), ADetailIDs[i], QStringLiteral("RowNo"), i + 1))
                     return d_pe::Fail(AF, QStringLiteral("TJxcProductionDetail.DB_Update"));
+            return true;
+        },
+        &failure);
+    if (!ok)
+        AError = d_pe::ErrorText(failure);
+    return ok;
+}
+
+bool TJxcProductionEdit::StoreGoodsSnapshot(bool AMaterial, int AKey, int AGoodsID, QString& AError)
+{
+    AError.clear();
+    const TJxcGoods* g = JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
+    if (!g || AKey <= 0)
+        return true; // nothing to follow: the row keeps its snapshot
+    const QString table
+        = AMaterial ? QStringLiteral("t_Jxc_Production_Detail") : QStringLiteral("t_Jxc_Production");
+    const QString keyField = AMaterial ? QStringLiteral("DetailID") : QStringLiteral("ProductionID");
+    TAnyDBTransaction::TFailure failure;
+    const bool ok = TAnyDBTransaction::Run(
+        AnyDB(),
+        [&](TAnyDBTransaction::TFailure& AF) {
+            TAnyDB& db = AnyDB();
+            db.ClearSqlTextAndParams();
+            db.AddInParam(QStringLiteral("GoodsNo"), g->GoodsNo);
+            db.AddInParam(QStringLiteral("BarCode"), g->BarCode);
+            db.AddInParam(QStringLiteral("GoodsName"), g->GoodsName);
+            db.AddInParam(QStringLiteral("GoodsSpec1"), g->GoodsSpec1);
+            db.AddInParam(QStringLiteral("GoodsSpec2"), g->GoodsSpec2);
+            db.AddInParam(QStringLiteral("GoodsSpec3"), g->GoodsSpec3);
+            db.AddInParam(QStringLiteral("GoodsSpec4"), g->GoodsSpec4);
+            db.AddInParam(QStringLiteral("GoodsSpec5"), g->GoodsSpec5);
+            db.AddInParam(QStringLiteral("GoodsUnit"), g->GoodsUnit);
+            if (!db.DoUpdate(table, keyField, AKey))
+                return d_pe::Fail(AF,
+                    AMaterial ? QStringLiteral("TJxcProductionDetail.DB_Update")
+                              : QStringLiteral("TJxcProduction.DB_Update"));
             return true;
         },
         &failure);

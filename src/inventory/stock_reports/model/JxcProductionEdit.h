@@ -117,6 +117,10 @@ public:
     static TJxcListLoad LoadDetail_ByProductionID(int AProductionID);
     // Stores RowNo 1..n of an order's lines in the order given.
     [[nodiscard]] static bool StoreRowNos(const QList<int>& ADetailIDs, QString& AError);
+    // After the goods dialog saved a goods: an order's product (AMaterial
+    // false, AKey a ProductionID) or a material line (AKey a DetailID)
+    // takes the goods' stored number, names, specs and unit.
+    [[nodiscard]] static bool StoreGoodsSnapshot(bool AMaterial, int AKey, int AGoodsID, QString& AError);
 };
 
 // Begin production: the materials not yet taken out leave stock, the order

@@ -106,24 +106,15 @@ void DropDown(QToolButton* AButton, QMenu* AMenu, TBaseFrameDataGrid* AFrame)
     });
 }
 
-// The goods of a row changed in its dialog: the row's snapshot follows.
-bool RewriteGoodsSnapshot(const QString& ATable, const QString& AKeyField, int AKey, int AGoodsID)
+// The goods of a row changed in its dialog: the row's snapshot follows, or
+// the user is told that the row still shows the goods as they were.
+void FollowGoods(QWidget* AOwner, bool AMaterial, int AKey, int AGoodsID)
 {
-    const TJxcGoods* g = JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
-    if (!g || AKey <= 0)
-        return false;
-    TAnyDB& db = AnyDB();
-    db.ClearSqlTextAndParams();
-    db.AddInParam(QStringLiteral("GoodsNo"), g->GoodsNo);
-    db.AddInParam(QStringLiteral("BarCode"), g->BarCode);
-    db.AddInParam(QStringLiteral("GoodsName"), g->GoodsName);
-    db.AddInParam(QStringLiteral("GoodsSpec1"), g->GoodsSpec1);
-    db.AddInParam(QStringLiteral("GoodsSpec2"), g->GoodsSpec2);
-    db.AddInParam(QStringLiteral("GoodsSpec3"), g->GoodsSpec3);
-    db.AddInParam(QStringLiteral("GoodsSpec4"), g->GoodsSpec4);
-    db.AddInParam(QStringLiteral("GoodsSpec5"), g->GoodsSpec5);
-    db.AddInParam(QStringLiteral("GoodsUnit"), g->GoodsUnit);
-    return db.DoUpdate(ATable, AKeyField, AKey);
+    QString error;
+    if (!TJxcProductionEdit::StoreGoodsSnapshot(AMaterial, AKey, AGoodsID, error))
+        TProcedure::MsgBox(AOwner,
+            QStringLiteral("商品资料已保存，但生产单中的商品资料没有更新：\n%1").arg(error),
+            QStringLiteral("保存失败"), MsgFlags::IconStop);
 }
 
 } // namespace jxcframeproductiongrid_detail
@@ -460,8 +451,7 @@ void TJxcFrameProductionGrid::Sub_GoodsInfo()
     const int goodsID = CurrentGoodsID();
     if (id <= 0 || goodsID <= 0 || !TJxcDlgGoods_UI::Show_ForModify(this, goodsID))
         return;
-    d_pgrid::RewriteGoodsSnapshot(
-        QStringLiteral("t_Jxc_Production"), QStringLiteral("ProductionID"), id, goodsID);
+    d_pgrid::FollowGoods(this, false, id, goodsID);
     RefreshAllRecords_Silent();
 }
 
@@ -544,8 +534,7 @@ TJxcFrameProductionDetailGrid::TJxcFrameProductionDetailGrid(QWidget* AParent)
         const int goodsID = CurrentGoodsID();
         if (goodsID <= 0 || !TJxcDlgGoods_UI::Show_ForModify(this, goodsID))
             return;
-        d_pgrid::RewriteGoodsSnapshot(
-            QStringLiteral("t_Jxc_Production_Detail"), QStringLiteral("DetailID"), detailID, goodsID);
+        d_pgrid::FollowGoods(this, true, detailID, goodsID);
         RefreshAllRecords_Silent();
     });
     connect(stock, &QAction::triggered, this,

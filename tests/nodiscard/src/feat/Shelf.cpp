@@ -9,6 +9,13 @@ bool ColorsToDB(int AColor) // fault
     return AColor > 0;
 }
 
+// A write by deed, whatever its name.
+bool ClearShelf(int AShelfID) // fault
+[[nodiscard]] bool ClearShelf(int AShelfID) // mended
+{
+    return DoExecNonQuery(AShelfID);
+}
+
 } // namespace
 
 // A definition: the declaration carries the attribute.
@@ -27,10 +34,10 @@ int TShelf::CountEmpty() const
     return Count_Empty(1);
 }
 
-void Use(TShelf& AShelf)
+[[nodiscard]] bool Use(TShelf& AShelf)
 {
     if (!AShelf.DB_Insert())
-        return;
+        return false;
     (void)ColorsToDB(1); // fault
     (void)ColorsToDB(1); // a colour is a hint: the shelf is stored without it // mended
     (void)TShelf::Store(AShelf); // fault
@@ -43,4 +50,5 @@ void Use(TShelf& AShelf)
     // bool DB_Delete(); in a comment, and in a string:
     const char* text = "bool DB_Delete();";
     (void)text;
+    return true;
 }
