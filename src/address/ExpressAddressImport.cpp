@@ -3,6 +3,7 @@
 #include "address/ExpressAddress.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/ColumnFit.h"
 #include "data/SimpleMaker.h"
 #include "data/xSheetFile.h"
 #include "utils/system/UiServices.h"
@@ -292,6 +293,18 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddre
                     ++batch.Repeated;
                     continue;
                 }
+                // Stored whole or not at all: a cut address would be printed
+                // on a waybill as the sheet never had it.
+                QString tooLong;
+                if (!TExpressAddress::CheckFits(
+                        r, AIsSender ? QStringLiteral("发件人") : QStringLiteral("收件人"), tooLong)
+                    || !TColumnFit::Check(QStringLiteral("备注"), row.Values[C::dRemark],
+                        TExpressAddress::RemarkLength, tooLong)) {
+                    ++batch.TooLong;
+                    if (batch.FirstTooLong.isEmpty())
+                        batch.FirstTooLong = QStringLiteral("第%1行：%2").arg(row.OriginalRecNo).arg(tooLong);
+                    continue;
+                }
                 if (next <= 0) {
                     // Read once a batch and counted up, as a key of its own would be.
                     next = std::max(1, db.GetNextKeyID(AddressTable, QStringLiteral("AddressID")));
@@ -335,6 +348,9 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddre
         counts.Repeated += batch.Repeated;
         counts.Failed += batch.Failed;
         counts.Imported += batch.Imported;
+        counts.TooLong += batch.TooLong;
+        if (counts.FirstTooLong.isEmpty())
+            counts.FirstTooLong = batch.FirstTooLong;
         for (auto& w : written)
             book->Add(w.second.release());
         if (ARead)
@@ -350,6 +366,8 @@ QString TExpressAddressImport::ResultText(const TExpressAddressImportCounts& ACo
               .arg(ACounts.Imported)
               .arg(ACounts.Repeated)
               .arg(ACounts.Incomplete);
+    if (ACounts.TooLong > 0)
+        text += QStringLiteral("\r\n忽略过长地址 %1 个（%2）").arg(ACounts.TooLong).arg(ACounts.FirstTooLong);
     if (ACounts.Failed > 0)
         text += QStringLiteral("\r\n保存失败地址 %1 个").arg(ACounts.Failed);
     return text;

@@ -72,6 +72,10 @@ struct TExpressAddressImportCounts {
     int Repeated = 0;
     int Incomplete = 0;
     int Failed = 0;
+    // Rows the book has no room for whole, and why the first one is not
+    // ("第3行：收件人详细地址太长：…").
+    int TooLong = 0;
+    QString FirstTooLong;
 };
 
 class TExpressAddressImport {

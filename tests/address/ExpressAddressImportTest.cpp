@@ -472,6 +472,41 @@ TEST_F(ExpressAddressImportDb, AUserChoosesTheSheetSeesItsPreviewAndImportsIt)
     EXPECT_EQ(stored, book);
 }
 
+// A row whose address (its columns joined) or remark is longer than the book
+// keeps is not stored cut: it is left out, and the summary names its sheet
+// row and the field; a row of exactly the width is stored whole.
+TEST_F(ExpressAddressImportDb, ARowLongerThanTheBookKeepsIsLeftOutAndNamed)
+{
+    using namespace expressaddressimporttest_detail;
+    const QString street = QString(93, QChar(0x4E1C)); // "浙江省 " + 93 + " 1号": 100 characters
+    const QString remark501 = QString(501, QChar(0x5907));
+    QTemporaryDir dir;
+    const QString path = WriteCsv(dir, u"长地址.csv"_qs,
+        u"姓名,省,地址,电话,备注\r\n"_qs + u"张三,浙江省,%1 1号,13800000000,\r\n"_qs.arg(street)
+            + u"李四,浙江省,%1 12号,13900000000,\r\n"_qs.arg(street)
+            + u"王五,浙江省,文一路1号,13700000000,%1\r\n"_qs.arg(remark501));
+    ui.PathAnswers.enqueue(path);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // "真的要导入吗！"
+    modaldriver::WhenShown<TDlgImportExpressAddressFromExcel>([](TDlgImportExpressAddressFromExcel* d) {
+        d->btnOpenExcelFile->click();
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgImportExpressAddressFromExcel_UI::Show(nullptr, false));
+    EXPECT_EQ(ui.LastMessage().toStdString(),
+        u"导入结束。\r\n成功导入地址 1 个\r\n忽略重复地址 0 个\r\n忽略不完整地址 0 个\r\n"
+        u"忽略过长地址 2 个（第3行：收件人详细地址太长：最多可保存100个字符，现有101个字符，请删减。）"_qs
+            .toStdString());
+
+    db.CommitTrans();
+    QStringList stored;
+    db.DoSelect_EachRow(QStringLiteral("select Name, DetailedAddress, Remark from t_Express_Address"),
+        [&stored](const TDataSet& ARow) {
+            stored << ARow.Fields(0)->AsString() + u'|' + ARow.Fields(1)->AsString() + u'|'
+                    + ARow.Fields(2)->AsString();
+        });
+    EXPECT_EQ(stored.join(u'\n').toStdString(), u"张三|浙江省 %1 1号|"_qs.arg(street).toStdString());
+}
+
 // The import keeps the book's rule of "the same address": blanks, commas of
 // both widths, a leading colon and the case of Latin letters do not count;
 // anything else does (post code, phone, company, a full-width blank, a tab

@@ -42,6 +42,13 @@ namespace jxcframegoodsgrid_detail {
 // Goods of unknown groups or names sort last.
 constexpr int NotFoundPosition = 99998888;
 
+// The friend a remembered-price list is for; no friend chosen yet matches
+// none, not the orders kept without a customer or supplier.
+int FriendKey(int AFriendID)
+{
+    return AFriendID > 0 ? AFriendID : -1;
+}
+
 // Captions, widths, alignment and formats of the goods columns, in order.
 const char* const ColumnRules = "GoodsNo,货号,10,center\n"
                                 "BarCode,条码,10,center\n"
@@ -891,7 +898,7 @@ bool TJxcFrameGoodsGrid_WithHistoryPrice::LoadRecords_ByFriendID_Customer(int AF
                      QStringLiteral("     Select C.GoodsID from t_Jxc_Sales B,t_Jxc_Sales_Detail C where "
                                     "B.SalesID=C.SalesID and B.FriendID=:FriendID"),
                      QStringLiteral("  )")},
-            QStringLiteral("FriendID"), AFriendID))
+            QStringLiteral("FriendID"), jxcframegoodsgrid_detail::FriendKey(AFriendID)))
         return false;
     QueryGoods()->Last();
     SortRecords();
@@ -909,7 +916,7 @@ bool TJxcFrameGoodsGrid_WithHistoryPrice::LoadRecords_ByFriendID_Supplier(int AF
                 QStringLiteral("     Select C.GoodsID from t_Jxc_Purchase B,t_Jxc_Purchase_Detail C  where "
                                "B.PurchaseID=C.PurchaseID and B.FriendID=:FriendID"),
                 QStringLiteral("  )")},
-            QStringLiteral("FriendID"), AFriendID))
+            QStringLiteral("FriendID"), jxcframegoodsgrid_detail::FriendKey(AFriendID)))
         return false;
     QueryGoods()->Last();
     SortRecords();

@@ -383,6 +383,30 @@ TEST_F(DocumentDialogsDb, ThePickersCustomerPricesShowTheRememberedPriceColumn)
     EXPECT_EQ(price, QStringLiteral("100.00"));
 }
 
+// A new sales order before its customer is chosen: "客户记忆价" has no
+// customer to remember for and lists nothing, not the goods of the orders
+// kept without a customer.
+TEST_F(DocumentDialogsDb, ThePickersCustomerPricesListNothingWithoutACustomer)
+{
+    AddSales(6, 0, QStringLiteral("散客"), 200);
+    AddSalesLine(61, 6, 1, 2, QStringLiteral("B"), 1, 200);
+    db.CommitTrans();
+    TJxcDlgSales d;
+    ASSERT_TRUE(d.Init_ForAdd(0));
+    int listed = -1;
+    modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* ADialog) {
+        modaldriver::WhenShown<TJxcDlgSelectGoods>([&](TJxcDlgSelectGoods* APicker) {
+            APicker->mniHistoryByCustomer->trigger();
+            listed = APicker->frmGoodsGrid->Grid1->model()->rowCount();
+            APicker->reject();
+        });
+        QTest::mouseClick(ADialog->frmDetail->btnSelectGoods1, Qt::LeftButton);
+        QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+    });
+    d.exec();
+    EXPECT_EQ(listed, 0);
+}
+
 // The goods drop-down of the modal sales dialog closes when the user clicks
 // back into the dialog.
 TEST_F(DocumentDialogsDb, TheGoodsDropDownHidesWhenTheUserClicksIntoTheModalSalesDialog)
