@@ -13,9 +13,12 @@
 #include "bill/printing/FrameBillForShippingLabel.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
+#include "bill/screens/FrameBlockEditer.h"
 #include "support/ExecOrFail.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
+#include "support/ServerClick.h"
+#include "support/TypedKeys.h"
 #include "utils/system/IniFile.h"
 
 #include <QAction>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -500,4 +504,63 @@ TEST_F(PdfPrinterTest, ABlocksLineBreaksOnPaperAreTheDesignersForEveryWidth)
         }
         EXPECT_EQ(printed, designed);
     }
+}
+
+// A barcode added to the waybill by "添加字段" and left empty prints
+// nothing: its eleven zeros only show the designer where the bars go. One
+// typed with letters no bars carry is named before the print, and a "no"
+// prints nothing; the bars of a number typed after it print with the number.
+TEST_F(PdfPrinterTest, ABarcodeLeftEmptyPrintsNoZerosAndOneThatCannotPrintIsNamedFirst)
+{
+    names.Find_ByBillID(1001)->LastPrinterName = TxPrinter::PdfPrinterName();
+    TFrameBillForExpress frame;
+    frame.resize(1100, 700);
+    frame.SetBillID(1001);
+    frame.SetTemplateID(kExpressTemplateID);
+    TAddressRecord r;
+    r.SetName(QStringLiteral("张三"));
+    frame.SetReceiverAddressRecord(r);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    modaldriver::WhenShown<TDlgSelectBlocks>([](TDlgSelectBlocks* d) {
+        for (QTreeWidget* tree : d->tvList)
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->text(0).startsWith(QStringLiteral("电子面单单号 ")))
+                    TDlgSelectBlocks::Toggle(*it);
+        d->btnOK->click();
+    });
+    frame.Item(QStringLiteral("popTopDesign_AddField"))->trigger();
+    TBillSheet& sheet = frame.BillPanel1->Sheet();
+    auto* barcode = dynamic_cast<TDataBlock_BarCode*>(sheet.Blocks[sheet.Blocks.Count() - 1]);
+    ASSERT_TRUE(barcode);
+    ASSERT_EQ(barcode->FField->FieldName, QStringLiteral("电子面单单号"));
+
+    ui.PathAnswers.enqueue(pdfDir);
+    ASSERT_TRUE(frame.PrintDocument_Silent());
+    ASSERT_EQ(PdfFiles().size(), 1);
+    const QString empty = PdfText(QDir(pdfDir).filePath(PdfFiles().first()));
+    EXPECT_TRUE(empty.contains(QStringLiteral("张三"))) << empty.toStdString();
+    EXPECT_FALSE(empty.contains(QStringLiteral("00000000000"))) << empty.toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+
+    serverclick::Click(frame.BillPanel1, barcode->Bounds().center());
+    ASSERT_EQ(frame.ActiveBlock(), barcode);
+    typedkeys::Type(frame.frmBlockEditer->EditBarcodeNumber, QStringLiteral("中通１２３"));
+    ASSERT_EQ(barcode->FField->AsString(), QStringLiteral("中通１２３"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_FALSE(frame.PrintDocument_Silent());
+    EXPECT_EQ(ui.LastMessage(),
+        QStringLiteral("“电子面单单号”的内容不能印成条码（条码只能是英文字母、数字和符号），"
+                       "打印出来没有这个条码。\n\n请改正内容。仍然打印吗？"));
+    EXPECT_EQ(PdfFiles().size(), 1);
+
+    typedkeys::Retype(frame.frmBlockEditer->EditBarcodeNumber, QStringLiteral("ZT123456"));
+    ui.Messages.clear();
+    ASSERT_TRUE(frame.PrintDocument_Silent());
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    ASSERT_EQ(PdfFiles().size(), 2);
+    int withNumber = 0;
+    for (const QString& f : PdfFiles())
+        withNumber += PdfText(QDir(pdfDir).filePath(f)).contains(QStringLiteral("ZT123456"));
+    EXPECT_EQ(withNumber, 1);
 }
