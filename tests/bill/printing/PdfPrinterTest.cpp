@@ -512,16 +512,16 @@ TEST_F(PdfPrinterTest, ABlocksLineBreaksOnPaperAreTheDesignersForEveryWidth)
 // prints nothing; the bars of a number typed after it print with the number.
 TEST_F(PdfPrinterTest, ABarcodeLeftEmptyPrintsNoZerosAndOneThatCannotPrintIsNamedFirst)
 {
-    names.Find_ByBillID(1001)->LastPrinterName = TxPrinter::PdfPrinterName();
-    TFrameBillForExpress frame;
-    frame.resize(1100, 700);
-    frame.SetBillID(1001);
-    frame.SetTemplateID(kExpressTemplateID);
+    names.Find_ByBillID(1001)->LastTemplateID = kExpressTemplateID;
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TFrameBillForExpress* f = form.frmExpress;
+    ASSERT_EQ(f->TemplateID(), kExpressTemplateID);
     TAddressRecord r;
     r.SetName(QStringLiteral("张三"));
-    frame.SetReceiverAddressRecord(r);
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    f->SetReceiverAddressRecord(r);
     modaldriver::WhenShown<TDlgSelectBlocks>([](TDlgSelectBlocks* d) {
         for (QTreeWidget* tree : d->tvList)
             for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -529,38 +529,50 @@ TEST_F(PdfPrinterTest, ABarcodeLeftEmptyPrintsNoZerosAndOneThatCannotPrintIsName
                     TDlgSelectBlocks::Toggle(*it);
         d->btnOK->click();
     });
-    frame.Item(QStringLiteral("popTopDesign_AddField"))->trigger();
-    TBillSheet& sheet = frame.BillPanel1->Sheet();
+    f->Item(QStringLiteral("popTopDesign_AddField"))->trigger();
+    TBillSheet& sheet = f->BillPanel1->Sheet();
     auto* barcode = dynamic_cast<TDataBlock_BarCode*>(sheet.Blocks[sheet.Blocks.Count() - 1]);
     ASSERT_TRUE(barcode);
     ASSERT_EQ(barcode->FField->FieldName, QStringLiteral("电子面单单号"));
+    // 打印快递单: the PDF printer, one copy.
+    const auto print = [&form] {
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+            d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
+            d->btnOK->click();
+        });
+        form.btnPrint->click();
+    };
 
     ui.PathAnswers.enqueue(pdfDir);
-    ASSERT_TRUE(frame.PrintDocument_Silent());
+    print();
     ASSERT_EQ(PdfFiles().size(), 1);
     const QString empty = PdfText(QDir(pdfDir).filePath(PdfFiles().first()));
     EXPECT_TRUE(empty.contains(QStringLiteral("张三"))) << empty.toStdString();
     EXPECT_FALSE(empty.contains(QStringLiteral("00000000000"))) << empty.toStdString();
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
 
-    serverclick::Click(frame.BillPanel1, barcode->Bounds().center());
-    ASSERT_EQ(frame.ActiveBlock(), barcode);
-    typedkeys::Type(frame.frmBlockEditer->EditBarcodeNumber, QStringLiteral("中通１２３"));
+    serverclick::Click(f->BillPanel1, barcode->Bounds().center());
+    ASSERT_EQ(f->ActiveBlock(), barcode);
+    typedkeys::Type(f->frmBlockEditer->EditBarcodeNumber, QStringLiteral("中通１２３"));
     ASSERT_EQ(barcode->FField->AsString(), QStringLiteral("中通１２３"));
     ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
-    EXPECT_FALSE(frame.PrintDocument_Silent());
+    print();
     EXPECT_EQ(ui.LastMessage(),
         QStringLiteral("“电子面单单号”的内容不能印成条码（条码只能是英文字母、数字和符号），"
                        "打印出来没有这个条码。\n\n请改正内容。仍然打印吗？"));
     EXPECT_EQ(PdfFiles().size(), 1);
 
-    typedkeys::Retype(frame.frmBlockEditer->EditBarcodeNumber, QStringLiteral("ZT123456"));
+    // The print left the designer: the barcode is clicked again.
+    serverclick::Click(f->BillPanel1, barcode->Bounds().center());
+    ASSERT_EQ(f->ActiveBlock(), barcode);
+    typedkeys::Retype(f->frmBlockEditer->EditBarcodeNumber, QStringLiteral("ZT123456"));
+    ASSERT_EQ(barcode->FField->AsString(), QStringLiteral("ZT123456"));
     ui.Messages.clear();
-    ASSERT_TRUE(frame.PrintDocument_Silent());
+    print();
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
     ASSERT_EQ(PdfFiles().size(), 2);
     int withNumber = 0;
-    for (const QString& f : PdfFiles())
-        withNumber += PdfText(QDir(pdfDir).filePath(f)).contains(QStringLiteral("ZT123456"));
+    for (const QString& file : PdfFiles())
+        withNumber += PdfText(QDir(pdfDir).filePath(file)).contains(QStringLiteral("ZT123456"));
     EXPECT_EQ(withNumber, 1);
 }
