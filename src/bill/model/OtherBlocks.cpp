@@ -106,9 +106,9 @@ void TDataBlock_BarCode::DrawToCanvas_3(TDrawParams& DP)
     if (!FField)
         return;
     FLastOutputText = FField->AsString();
-    // The zeros only show where the bars go (the designer, a template's
-    // preview): a label printed with them would carry a number no one gave it.
-    if (DP.DrawDestination == ddPrinter && FLastOutputText.isEmpty())
+    // The zeros only show the designer where the bars go: a label printed
+    // with them, or the picture kept of it, would carry a number no one gave.
+    if (DP.DrawDestination != ddControl && FLastOutputText.isEmpty())
         return;
     TBarcodeSymbol sym = MakeSymbol();
     if (!sym.IsValid()) {
