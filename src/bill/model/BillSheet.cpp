@@ -514,6 +514,17 @@ double TBillSheet::GetVisibleFieldValueAsDouble(const QString& AFieldName) const
     return prim::TryStrToFloat(GetVisibleFieldValueAsString(AFieldName), v) ? v : 0.0;
 }
 
+QStringList TBillSheet::UnprintableBarcodes() const
+{
+    QStringList names;
+    for (int i = 0; i < Blocks.Count(); ++i)
+        if (const auto* b = dynamic_cast<const TDataBlock_BarCode*>(Blocks[i]);
+            b && b->Visible && b->CannotPrint())
+            names << (b->FField->FieldName.isEmpty() ? QStringLiteral("条码") : b->FField->FieldName);
+    names.removeDuplicates();
+    return names;
+}
+
 TBlock* TBillSheet::FindSmallBlock_UnderBigRectangle(int XX, int YY, const TBlock* ABigRectangleBlock) const
 {
     for (int i = 0; i < Blocks.Count(); ++i) {

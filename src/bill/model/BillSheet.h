@@ -122,6 +122,9 @@ public:
     int GetReferenceCount_ByField(const TBillField* AField) const;
     QString GetVisibleFieldValueAsString(const QString& AFieldName) const;
     double GetVisibleFieldValueAsDouble(const QString& AFieldName) const;
+    // The names of the shown barcodes whose value no bars can carry: the
+    // page prints without them, so the print names them first.
+    QStringList UnprintableBarcodes() const;
     template <class T> T* GetActiveBlockAsClass() const { return dynamic_cast<T*>(FActiveBlock); }
     TBlock* FindSmallBlock_UnderBigRectangle(int XX, int YY, const TBlock* ABigRectangleBlock) const;
     // The topmost visible block under a point, or none.

@@ -129,9 +129,11 @@ public:
     void SetTextVisible(bool V);
     void DrawToCanvas(TDrawParams& DP) override;
     void DrawToCanvas_3(TDrawParams& DP);
-    // The code drawn: the value, or eleven zeros when it is empty.
+    // The code drawn: the value, or, on screen only, eleven zeros when it is empty.
     QString CodeToDraw() const;
     TBarcodeSymbol MakeSymbol() const;
+    // A value the symbol cannot carry (a letter beyond ASCII): no bars at all.
+    bool CannotPrint() const;
 
 protected:
     void WriteStyleItems(TConfigLine& C) const override;

@@ -73,6 +73,11 @@ TBarcodeSymbol TDataBlock_BarCode::MakeSymbol() const
     return s;
 }
 
+bool TDataBlock_BarCode::CannotPrint() const
+{
+    return FField && !FField->AsString().isEmpty() && !MakeSymbol().IsValid();
+}
+
 bool TBarCodeUtils::GetMaxModuleAndWidth(
     TBarcodeSymbol& ABarCode, QPainter& ACanvas, int& AMaxWidth, int& AMaxModule, const QRect& ARect)
 {
@@ -101,6 +106,10 @@ void TDataBlock_BarCode::DrawToCanvas_3(TDrawParams& DP)
     if (!FField)
         return;
     FLastOutputText = FField->AsString();
+    // The zeros only show the designer where the bars go: a label printed
+    // with them, or the picture kept of it, would carry a number no one gave.
+    if (DP.DrawDestination != ddControl && FLastOutputText.isEmpty())
+        return;
     TBarcodeSymbol sym = MakeSymbol();
     if (!sym.IsValid()) {
         // Only printable ASCII can be encoded: the designer sees a red frame.

@@ -420,6 +420,7 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
     QElapsedTimer sinceRepaint;
     sinceRepaint.start();
     QStringList names;
+    QStringList barcodes;
     int checked = 0;
     for (int row = qMax(0, AFromRow); row < RowCount(); ++row) {
         if (ASkipPrinted && IsRowPrinted(row))
@@ -428,6 +429,9 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
         for (const QString& name : frmExpress->UnreadableTexts())
             if (!names.contains(name))
                 names << name;
+        for (const QString& name : frmExpress->UnprintableBarcodes())
+            if (!barcodes.contains(name))
+                barcodes << name;
         ++checked;
         if (sinceRepaint.elapsed() >= 100) {
             sinceRepaint.restart();
@@ -437,7 +441,7 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
     }
     ShowPrintingPanel(false);
     Navigate(current);
-    return TFrameBillForBusiness::AskPrintUnreadable(names);
+    return TFrameBillForBusiness::AskPrintUnreadable(names, barcodes);
 }
 
 void TBaseFormPrintExpressBatch::ShowPrintingPanel(bool AShow)

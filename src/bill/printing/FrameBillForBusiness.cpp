@@ -35,14 +35,27 @@ QStringList TFrameBillForBusiness::UnreadableTexts()
     return TBillPageSetup::Make(*t, *bill).UnreadableTexts(BillPanel1->Sheet());
 }
 
-bool TFrameBillForBusiness::AskPrintUnreadable(const QStringList& ANames)
+QStringList TFrameBillForBusiness::UnprintableBarcodes()
 {
-    return ANames.isEmpty()
-        || Ui().MessageBox(
-               QStringLiteral("“%1”的内容太长，纸边放不下，只能印成很小的字（小于6磅），可能看不清。"
-                              "\n\n请缩短内容或调大模板中的方框。仍然打印吗？")
-                   .arg(ANames.join(QStringLiteral("”、“"))),
-               QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+    return BillPanel1->Sheet().UnprintableBarcodes();
+}
+
+bool TFrameBillForBusiness::AskPrintUnreadable(const QStringList& ANames, const QStringList& ABarcodes)
+{
+    if (ANames.isEmpty() && ABarcodes.isEmpty())
+        return true;
+    const QString quoted = QStringLiteral("”、“");
+    QStringList says;
+    if (!ANames.isEmpty())
+        says << QStringLiteral("“%1”的内容太长，纸边放不下，只能印成很小的字（小于6磅），可能看不清。"
+                               "\n\n请缩短内容或调大模板中的方框。")
+                    .arg(ANames.join(quoted));
+    if (!ABarcodes.isEmpty())
+        says << QStringLiteral("“%1”的内容不能印成条码（条码只能是英文字母、数字和符号），"
+                               "打印出来没有这个条码。\n\n请改正内容。")
+                    .arg(ABarcodes.join(quoted));
+    return Ui().MessageBox(says.join(QStringLiteral("\n\n")) + QStringLiteral("仍然打印吗？"), QString(),
+               MsgFlags::IconWarning | MsgFlags::YesNo)
         == MsgFlags::ResultYes;
 }
 
@@ -60,9 +73,10 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     if (!ConfirmBeforePrint())
         return false;
     // A text the paper's edge keeps from growing prints whole but too small
-    // to read: the user says whether it goes out so (a batch asks once for
-    // all its rows before its first one).
-    if (!FUnreadableAnswered && !AskPrintUnreadable(UnreadableTexts()))
+    // to read, a barcode of letters no bars carry not at all: the user says
+    // whether it goes out so (a batch asks once for all its rows before its
+    // first one).
+    if (!FUnreadableAnswered && !AskPrintUnreadable(UnreadableTexts(), UnprintableBarcodes()))
         return false;
     TBillPrintJob job(BillPanel1->Sheet(), *t, *bill);
     job.Sender = SenderAddressRecord();

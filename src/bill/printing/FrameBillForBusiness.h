@@ -21,9 +21,11 @@ public:
     // The fields whose text, as the frame holds it now, the paper's edge
     // keeps so small (under 6 pt) that it cannot be read.
     QStringList UnreadableTexts();
-    // Names those fields and asks whether to print all the same; true
-    // without a question when there are none.
-    static bool AskPrintUnreadable(const QStringList& ANames);
+    // The barcodes whose value no bars can carry: they would not print.
+    QStringList UnprintableBarcodes();
+    // Names those fields and barcodes and asks whether to print all the
+    // same; true without a question when there are none.
+    static bool AskPrintUnreadable(const QStringList& ANames, const QStringList& ABarcodes = {});
     // A batch asked once for all its rows: its prints ask no more.
     void SetUnreadableAnswered(bool AValue) { FUnreadableAnswered = AValue; }
 

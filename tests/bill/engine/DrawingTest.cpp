@@ -198,10 +198,11 @@ TEST_F(DrawingFixture, BarcodeBlockFitsItsModuleAndDecodesInPreviewAndPdf)
     EXPECT_EQ(module, 2);
     EXPECT_EQ(width, 202);
     EXPECT_EQ(code->CodeToDraw(), "1234567890");
-    dynamic_cast<TDataBlock*>(sheet.Blocks[1])->FField->FDataString.clear();
-    EXPECT_EQ(dynamic_cast<TDataBlock_BarCode*>(sheet.Blocks[1])->CodeToDraw(), "00000000000");
+    auto* narrow = dynamic_cast<TDataBlock_BarCode*>(sheet.Blocks[1]);
+    EXPECT_EQ(narrow->CodeToDraw(), "00000000000");
 
     // The narrow block cannot hold even 1-pixel modules: its bars are red.
+    narrow->FField->FDataString = "1234567890";
     const QImage preview = sheet.MakePreviewImage();
     int red = 0;
     for (int y = 300; y < 340; ++y)
@@ -217,6 +218,16 @@ TEST_F(DrawingFixture, BarcodeBlockFitsItsModuleAndDecodesInPreviewAndPdf)
     PrintToPdf(sheet, pdf, 600);
     RunTool("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("page")});
     EXPECT_TRUE(RunTool("zbarimg", {"--quiet", "--raw", dir.filePath("page.png")}).contains("1234567890"));
+
+    // Left empty, it shows its zeros in the designer only: the picture kept
+    // of a label, like the paper, has no bars there.
+    narrow->FField->FDataString.clear();
+    const QImage kept = sheet.MakePreviewImage();
+    int dark = 0;
+    for (int y = 300; y < 340; ++y)
+        for (int x = 100; x < 240; ++x)
+            dark += qGray(kept.pixel(x, y)) < 128;
+    EXPECT_EQ(dark, 0);
 }
 
 TEST_F(DrawingFixture, PrintedTextSitsWhereMarginsAndRatesPutIt)

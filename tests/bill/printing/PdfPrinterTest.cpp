@@ -13,9 +13,12 @@
 #include "bill/printing/FrameBillForShippingLabel.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
+#include "bill/screens/FrameBlockEditer.h"
 #include "support/ExecOrFail.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
+#include "support/ServerClick.h"
+#include "support/TypedKeys.h"
 #include "utils/system/IniFile.h"
 
 #include <QAction>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -500,4 +504,75 @@ TEST_F(PdfPrinterTest, ABlocksLineBreaksOnPaperAreTheDesignersForEveryWidth)
         }
         EXPECT_EQ(printed, designed);
     }
+}
+
+// A barcode added to the waybill by "添加字段" and left empty prints
+// nothing: its eleven zeros only show the designer where the bars go. One
+// typed with letters no bars carry is named before the print, and a "no"
+// prints nothing; the bars of a number typed after it print with the number.
+TEST_F(PdfPrinterTest, ABarcodeLeftEmptyPrintsNoZerosAndOneThatCannotPrintIsNamedFirst)
+{
+    names.Find_ByBillID(1001)->LastTemplateID = kExpressTemplateID;
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TFrameBillForExpress* f = form.frmExpress;
+    ASSERT_EQ(f->TemplateID(), kExpressTemplateID);
+    TAddressRecord r;
+    r.SetName(QStringLiteral("张三"));
+    f->SetReceiverAddressRecord(r);
+    modaldriver::WhenShown<TDlgSelectBlocks>([](TDlgSelectBlocks* d) {
+        for (QTreeWidget* tree : d->tvList)
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->text(0).startsWith(QStringLiteral("电子面单单号 ")))
+                    TDlgSelectBlocks::Toggle(*it);
+        d->btnOK->click();
+    });
+    f->Item(QStringLiteral("popTopDesign_AddField"))->trigger();
+    TBillSheet& sheet = f->BillPanel1->Sheet();
+    auto* barcode = dynamic_cast<TDataBlock_BarCode*>(sheet.Blocks[sheet.Blocks.Count() - 1]);
+    ASSERT_TRUE(barcode);
+    ASSERT_EQ(barcode->FField->FieldName, QStringLiteral("电子面单单号"));
+    // 打印快递单: the PDF printer, one copy.
+    const auto print = [&form] {
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+            d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
+            d->btnOK->click();
+        });
+        form.btnPrint->click();
+    };
+
+    ui.PathAnswers.enqueue(pdfDir);
+    print();
+    ASSERT_EQ(PdfFiles().size(), 1);
+    const QString empty = PdfText(QDir(pdfDir).filePath(PdfFiles().first()));
+    EXPECT_TRUE(empty.contains(QStringLiteral("张三"))) << empty.toStdString();
+    EXPECT_FALSE(empty.contains(QStringLiteral("00000000000"))) << empty.toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+
+    serverclick::Click(f->BillPanel1, barcode->Bounds().center());
+    ASSERT_EQ(f->ActiveBlock(), barcode);
+    typedkeys::Type(f->frmBlockEditer->EditBarcodeNumber, QStringLiteral("中通１２３"));
+    ASSERT_EQ(barcode->FField->AsString(), QStringLiteral("中通１２３"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    print();
+    EXPECT_EQ(ui.LastMessage(),
+        QStringLiteral("“电子面单单号”的内容不能印成条码（条码只能是英文字母、数字和符号），"
+                       "打印出来没有这个条码。\n\n请改正内容。仍然打印吗？"));
+    EXPECT_EQ(PdfFiles().size(), 1);
+
+    // The print left the designer: the barcode is clicked again.
+    serverclick::Click(f->BillPanel1, barcode->Bounds().center());
+    ASSERT_EQ(f->ActiveBlock(), barcode);
+    typedkeys::Retype(f->frmBlockEditer->EditBarcodeNumber, QStringLiteral("ZT123456"));
+    ASSERT_EQ(barcode->FField->AsString(), QStringLiteral("ZT123456"));
+    ui.Messages.clear();
+    print();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    ASSERT_EQ(PdfFiles().size(), 2);
+    int withNumber = 0;
+    for (const QString& file : PdfFiles())
+        withNumber += PdfText(QDir(pdfDir).filePath(file)).contains(QStringLiteral("ZT123456"));
+    EXPECT_EQ(withNumber, 1);
 }
