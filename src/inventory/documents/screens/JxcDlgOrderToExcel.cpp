@@ -95,7 +95,12 @@ void TJxcDlgOrderToExcel::OpenTemplateFolder()
 {
     // The folder is made with its templates first, so there is something to open.
     Check_TemplateFile();
-    TxWin::Shell_OpenFolder(TJxcOrderToExcelRun::TemplateFolder(), 1);
+    const QString folder = TJxcOrderToExcelRun::TemplateFolder();
+    if (!TxWin::Shell_OpenFolder(folder, 1))
+        TProcedure::MsgBox(this,
+            QStringLiteral("Excel模板目录不存在，也无法创建：%1")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))),
+            QStringLiteral("打开目录"), MsgFlags::IconStop);
 }
 
 bool TJxcDlgOrderToExcel::Sub_Export()
