@@ -136,7 +136,7 @@ bool TJxcDlgOrderToExcel::Sub_Export()
     const QString text = QStringLiteral("导出成功！\n\n目标文件：%1\n\n立即打开查看吗？")
                              .arg(QDir::toNativeSeparators(path));
     if (TProcedure::MsgBox(this, text, QStringLiteral("导出成功！"), 64 + 4) == 6)
-        Ui().OpenWithShell(path);
+        TxWin::Shell_OpenFile(path, 1);
     return true;
 }
 
