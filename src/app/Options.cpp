@@ -25,7 +25,8 @@ const QString kEwbPrinters = QStringLiteral("EwbPrinters");
 bool g_isLocked = false;
 QString g_billControlsIniFileName;
 
-bool AccessFontKey(const QString& AKey, TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved = nullptr)
+bool AccessFontKey(
+    const QString& AKey, TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved = nullptr)
 {
     const QString fileName = g_billControlsIniFileName;
     if (AOperation == rwRead) {
@@ -108,7 +109,8 @@ void TOptions_BillControls::SaveIsLockedToIni()
     ini.WriteBool(SectionName, QStringLiteral("IsLocked"), options_detail::g_isLocked);
 }
 
-bool TOptions_BillControls::AccessIni_DefaultFont(TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved)
+bool TOptions_BillControls::AccessIni_DefaultFont(
+    TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved)
 {
     return options_detail::AccessFontKey(QStringLiteral("DefaultFont"), AOperation, AFontText, ANotSaved);
 }

@@ -5,7 +5,8 @@
 #include "app/Procedure.h"
 #include "utils/system/UiServices.h"
 
-bool TBillControlsProcedure::AccessIni_DefaultFont(TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved)
+bool TBillControlsProcedure::AccessIni_DefaultFont(
+    TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved)
 {
     return TOptions_BillControls::AccessIni_DefaultFont(AOperation, AFontText, ANotSaved);
 }

@@ -839,7 +839,8 @@ TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
     EXPECT_FALSE(frame.Sub_ModifyFontBatch());
     options.setPermissions(writable);
     ASSERT_EQ(ui.Messages.size(), 1);
-    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("字体设置没有保存"))) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("字体设置没有保存")))
+        << ui.LastMessage().toStdString();
     EXPECT_FALSE(ui.Hints.contains(QStringLiteral("已设置为默认字体")));
     TOptions_BillControls::AccessIni_DefaultFont(rwRead, stored);
     EXPECT_EQ(stored, before);

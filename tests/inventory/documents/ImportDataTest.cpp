@@ -579,7 +579,8 @@ TEST_F(MergeDb, ANameDifferingOnlyInLetterCaseIsAnotherFile)
 
     TFdbImportResults results;
     QString error;
-    ASSERT_TRUE(TJxcImportFromFdb::RunSales(upper, tempDb.path(), results, {}, &error)) << error.toStdString();
+    ASSERT_TRUE(TJxcImportFromFdb::RunSales(upper, tempDb.path(), results, {}, &error))
+        << error.toStdString();
     EXPECT_EQ(TJxcImportFromFdb::SummaryText(results, false),
         QStringLiteral("导入结束。\n成功导入地址 2 个，忽略重复 1 个\n成功导入客户 1 个，忽略重复 0 个\n"
                        "成功导入商品 2 个，忽略重复 1 个"));

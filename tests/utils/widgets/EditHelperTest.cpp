@@ -281,7 +281,8 @@ TEST(EditHelper, AnEditKeepsItsLimitAsTheUserTypesAndPastes)
     ASSERT_NE(menu, nullptr);
     QAction* paste = nullptr;
     for (QAction* action : menu->actions())
-        if (action->text().section(QLatin1Char('\t'), 0, 0) == QCoreApplication::translate("QLineEdit", "&Paste"))
+        if (action->text().section(QLatin1Char('\t'), 0, 0)
+            == QCoreApplication::translate("QLineEdit", "&Paste"))
             paste = action;
     ASSERT_NE(paste, nullptr);
     paste->trigger();

@@ -19,8 +19,8 @@
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xStringConvert.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
