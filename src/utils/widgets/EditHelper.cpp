@@ -86,6 +86,9 @@ protected:
             break;
         }
         case QEvent::ContextMenu:
+            // An edit with a menu of its own keeps it.
+            if (FEdit->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
             return ShowContextMenu(static_cast<QContextMenuEvent*>(AEvent));
         default:
             break;

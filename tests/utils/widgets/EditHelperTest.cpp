@@ -289,6 +289,15 @@ TEST(EditHelper, AnEditKeepsItsLimitAsTheUserTypesAndPastes)
     menu->close();
     EXPECT_EQ(edit->text(), u"甲乙一二三四五六丙丁"_qs);
     EXPECT_EQ(ui.Hints, QStringList {u"最多可输入10个字符或汉字"_qs}) << "粘贴 of the menu";
+    // An edit with a menu of its own keeps it.
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    int ownMenu = 0;
+    QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [&ownMenu] { ++ownMenu; });
+    QContextMenuEvent ownMenuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &ownMenuEvent);
+    EXPECT_EQ(ownMenu, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
 
     edit->setText(u"甲乙"_qs);
     ui.Hints.clear();
