@@ -6,6 +6,7 @@
 #include "utils/system/IniFile.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
+#include "utils/text/AtomicFile.h"
 #include "utils/text/TextPrimitives.h"
 
 namespace options_detail {
@@ -24,21 +25,30 @@ const QString kEwbPrinters = QStringLiteral("EwbPrinters");
 bool g_isLocked = false;
 QString g_billControlsIniFileName;
 
-void AccessFontKey(const QString& AKey, TReadOrWrite AOperation, QString& AFontText)
+bool AccessFontKey(
+    const QString& AKey, TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved = nullptr)
 {
     const QString fileName = g_billControlsIniFileName;
     if (AOperation == rwRead) {
         AFontText.clear();
         if (fileName.isEmpty())
-            return;
+            return true;
         TIniFile ini(fileName);
         AFontText = ini.ReadString(kBillControls, AKey, QString());
     } else if (AOperation == rwWrite) {
-        if (fileName.isEmpty())
-            return;
+        if (fileName.isEmpty()) {
+            if (ANotSaved)
+                *ANotSaved = QStringLiteral("字体设置没有保存：没有指定ini文件名");
+            return false;
+        }
         TIniFile ini(fileName);
-        ini.WriteString(kBillControls, AKey, AFontText);
+        if (!ini.WriteString(kBillControls, AKey, AFontText)) {
+            if (ANotSaved)
+                *ANotSaved = TAtomicFile::NotSavedText(QStringLiteral("字体设置"), fileName, ini.LastError());
+            return false;
+        }
     }
+    return true;
 }
 
 } // namespace options_detail
@@ -99,9 +109,10 @@ void TOptions_BillControls::SaveIsLockedToIni()
     ini.WriteBool(SectionName, QStringLiteral("IsLocked"), options_detail::g_isLocked);
 }
 
-void TOptions_BillControls::AccessIni_DefaultFont(TReadOrWrite AOperation, QString& AFontText)
+bool TOptions_BillControls::AccessIni_DefaultFont(
+    TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved)
 {
-    options_detail::AccessFontKey(QStringLiteral("DefaultFont"), AOperation, AFontText);
+    return options_detail::AccessFontKey(QStringLiteral("DefaultFont"), AOperation, AFontText, ANotSaved);
 }
 
 void TOptions_BillControls::AccessIni_BatchFont(TReadOrWrite AOperation, QString& AFontText)

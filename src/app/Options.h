@@ -40,7 +40,9 @@ public:
     static void LoadIsLockedFromIni();
     static void SaveIsLockedToIni(); // unchecked: a lock the user sets again with a click
     // rwRead: the key's text into AFontText (empty when absent); rwWrite: stores it.
-    static void AccessIni_DefaultFont(TReadOrWrite AOperation, QString& AFontText);
+    // A write that could not be stored gives false and, in ANotSaved, what to tell the user.
+    static bool AccessIni_DefaultFont(
+        TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved = nullptr);
     static void AccessIni_BatchFont(TReadOrWrite AOperation, QString& AFontText);
 };
 

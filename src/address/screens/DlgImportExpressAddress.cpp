@@ -4,6 +4,7 @@
 #include "utils/system/FreedMemory.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xPath.h"
+#include "utils/system/xWin.h"
 #include "utils/widgets/FormHelper.h"
 
 #include <QApplication>
@@ -249,7 +250,7 @@ QString TDlgImportExpressAddressFromExcel::SaveTemplate(int ANo)
     const int answer = Ui().MessageBox(QStringLiteral("成功保存到%1\r\n\r\n立即打开吗？").arg(path),
         QStringLiteral("保存成功"), MsgFlags::YesNo | MsgFlags::IconInformation);
     if (answer == MsgFlags::ResultYes)
-        Ui().OpenWithShell(path);
+        TxWin::Shell_OpenFile(path, 1);
     return path;
 }
 

@@ -5,9 +5,10 @@
 #include "app/Procedure.h"
 #include "utils/system/UiServices.h"
 
-void TBillControlsProcedure::AccessIni_DefaultFont(TReadOrWrite AOperation, QString& AFontText)
+bool TBillControlsProcedure::AccessIni_DefaultFont(
+    TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved)
 {
-    TOptions_BillControls::AccessIni_DefaultFont(AOperation, AFontText);
+    return TOptions_BillControls::AccessIni_DefaultFont(AOperation, AFontText, ANotSaved);
 }
 
 void TBillControlsProcedure::AccessIni_BatchFont(TReadOrWrite AOperation, QString& AFontText)

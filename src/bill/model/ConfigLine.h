@@ -71,7 +71,9 @@ public:
     static QString ReplaceText_CRLF_to_1310(const QString& S) { return TConfigLine::EscapeValue(S); }
     static QString ReplaceText_1310_to_CRLF(const QString& S) { return TConfigLine::UnescapeValue(S); }
     // rwRead reads the key into AFontText ("" when absent), rwWrite writes it.
-    static void AccessIni_DefaultFont(TReadOrWrite AOperation, QString& AFontText);
+    // A write that could not be stored gives false and, in ANotSaved, what to tell the user.
+    static bool AccessIni_DefaultFont(
+        TReadOrWrite AOperation, QString& AFontText, QString* ANotSaved = nullptr);
     static void AccessIni_BatchFont(TReadOrWrite AOperation, QString& AFontText);
     // A hint 300 x 70 over the control for 1500 ms.
     static void ShowHintText(QWidget* AControl, const QString& AText, int AIconFlag);

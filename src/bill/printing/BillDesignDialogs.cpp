@@ -568,7 +568,11 @@ TDlgChangeBlocksFont::TDlgChangeBlocksFont(QWidget* AOwner)
     btnSetDefaultFont->resize(btnSetDefaultFont->sizeHint().width(), 28);
     connect(btnSetDefaultFont, &QPushButton::clicked, this, [this] {
         QString text = FontText();
-        TBillControlsProcedure::AccessIni_DefaultFont(rwWrite, text);
+        QString notSaved;
+        if (!TBillControlsProcedure::AccessIni_DefaultFont(rwWrite, text, &notSaved)) {
+            Ui().MessageBoxFor(this, notSaved, QString(), MsgFlags::IconStop);
+            return;
+        }
         Ui().ShowHintOver(btnSetDefaultFont, QStringLiteral("已设置为默认字体"), 1, 1500);
     });
 }

@@ -299,6 +299,26 @@ void TUiWorkProgress::Set(qint64 ADone, qint64 ATotal)
     if (const auto show = uiservices_detail::g_lookups.WorkProgress)
         show(m_text, percent);
 }
+QStringList NameFiltersInBothCases(const QStringList& nameFilters)
+{
+    QStringList out;
+    for (const QString& filter : nameFilters) {
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        if (open < 0 || !filter.endsWith(QLatin1Char(')'))) {
+            out << filter;
+            continue;
+        }
+        QStringList masks;
+        const QStringList given = filter.mid(open + 1).chopped(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& mask : given)
+            for (const QString& spelling : {mask, mask.toLower(), mask.toUpper()})
+                if (!masks.contains(spelling))
+                    masks << spelling;
+        out << filter.left(open + 1) + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
 QString ToQtFileDialogFilter(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));

@@ -165,3 +165,8 @@ private:
 // The masks always come from the mask part (";" separated), so a name that
 // carries its own "(...)" cannot hide them.
 QString ToQtFileDialogFilter(const QString& filter);
+// Qt's name filters ("name (*.jpg *.png)") with each mask also in lower and
+// upper case ("*.jpg *.JPG *.png *.PNG"): the desktop's own file dialog
+// matches masks with letter case, and a camera's "IMG_1.JPG" or a file from
+// Windows named "DATA.FDB" would not be listed under "*.jpg" / "*.fdb".
+QStringList NameFiltersInBothCases(const QStringList& nameFilters);

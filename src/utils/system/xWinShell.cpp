@@ -86,7 +86,15 @@ bool TxWin::Shell_Verb(const QString& AFilePath, const QString& AVerb, int)
 
 bool TxWin::Shell_OpenFile(const QString& AFilePath, int AShowCommand)
 {
-    return Shell_Verb(AFilePath, QStringLiteral("open"), AShowCommand);
+    if (Shell_Verb(AFilePath, QStringLiteral("open"), AShowCommand))
+        return true;
+    // The user asked to see the file: without a program for it on the
+    // desktop they still learn where it is.
+    if (xwinshell_detail::FileExists(AFilePath))
+        MsgBox(QStringLiteral("没有找到可以打开这个文件的软件，请用其它软件打开它：\r\n\r\n%1")
+                   .arg(QDir::toNativeSeparators(TxPath::ToLocalPath(AFilePath))),
+            QStringLiteral("打开文件"), MsgFlags::IconInformation);
+    return false;
 }
 
 bool TxWin::Shell_RunFile(const QString& AFilePath, int AShowCommand)

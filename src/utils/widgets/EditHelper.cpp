@@ -57,7 +57,8 @@ protected:
         // events (its focus leaving) once it is no longer a line edit.
         const QEvent::Type type = AEvent->type();
         if (AWatched != FEdit
-            || (type != QEvent::KeyPress && type != QEvent::InputMethod && type != QEvent::MouseButtonRelease)
+            || (type != QEvent::KeyPress && type != QEvent::InputMethod && type != QEvent::MouseButtonRelease
+                && type != QEvent::Drop && type != QEvent::ContextMenu)
             || FEdit->isReadOnly())
             return false;
         switch (type) {
@@ -85,6 +86,9 @@ protected:
             break;
         }
         case QEvent::ContextMenu:
+            // An edit with a menu of its own keeps it.
+            if (FEdit->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
             return ShowContextMenu(static_cast<QContextMenuEvent*>(AEvent));
         default:
             break;
@@ -107,12 +111,25 @@ private:
                 MsgFlags::IconWarning, 1500, 400, 70);
     }
 
+    // The menu's paste item: named "edit-paste" by newer Qt, known by its
+    // (translated) text before that.
+    static QAction* PasteAction(const QMenu& AMenu)
+    {
+        if (QAction* named = AMenu.findChild<QAction*>(QStringLiteral("edit-paste")))
+            return named;
+        const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+        for (QAction* action : AMenu.actions())
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == paste)
+                return action;
+        return nullptr;
+    }
+
     // The edit's own menu, whose 粘贴 says so as Ctrl+V does.
     bool ShowContextMenu(QContextMenuEvent* AEvent)
     {
         QMenu* menu = FEdit->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        if (QAction* paste = PasteAction(*menu)) {
             const QString incoming = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
             connect(paste, &QAction::triggered, this, [this, incoming, tooLong = WouldNotFit(incoming)] {
                 if (tooLong && FEdit->isVisible())

@@ -245,6 +245,10 @@ QString RunFileDialog(QFileDialog::AcceptMode AMode, QFileDialog::FileMode AFile
     dialog.setFileMode(AFileMode);
     if (AFileMode == QFileDialog::Directory)
         dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Qt's own dialog matches masks ignoring case; the desktop's (no list
+    // view of ours in it) does not.
+    if (!dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        dialog.setNameFilters(NameFiltersInBothCases(dialog.nameFilters()));
     const QStringList filters = dialog.nameFilters();
     TidyFileList(dialog);
     if (dialog.exec() != QDialog::Accepted)

@@ -820,6 +820,30 @@ TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
         d->reject();
     });
     EXPECT_FALSE(frame.Sub_ModifyFontBatch());
+
+    // A default font the options file does not take is said so, never
+    // announced as set; the stored default stays.
+    TOptions_BillControls::AccessIni_DefaultFont(rwRead, stored);
+    const QString before = stored;
+    QFile options(TOptions_BillControls::OptionsIniFileName());
+    ASSERT_TRUE(options.exists());
+    const QFileDevice::Permissions writable = options.permissions();
+    ASSERT_TRUE(options.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    ui.Messages.clear();
+    ui.Hints.clear();
+    modaldriver::WhenShown<TDlgChangeBlocksFont>([](TDlgChangeBlocksFont* d) {
+        d->btnFontBold->setChecked(true);
+        d->btnSetDefaultFont->click();
+        d->reject();
+    });
+    EXPECT_FALSE(frame.Sub_ModifyFontBatch());
+    options.setPermissions(writable);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("字体设置没有保存")))
+        << ui.LastMessage().toStdString();
+    EXPECT_FALSE(ui.Hints.contains(QStringLiteral("已设置为默认字体")));
+    TOptions_BillControls::AccessIni_DefaultFont(rwRead, stored);
+    EXPECT_EQ(stored, before);
 }
 
 // The batch font's size typed the way a user does, then 确定: a size with

@@ -11,7 +11,9 @@
 #include "support/ModalDriver.h"
 #include "ui/ShellRegistry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -562,6 +564,30 @@ TEST_F(MergeDb, TakesTheOldSalesModulesCustomersGoodsAndAddresses)
     ASSERT_TRUE(plain.isValid());
     EXPECT_FALSE(TJxcImportFromFdb::RunSales(plain.path(), tempDb.path(), results, {}, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("不是岚杉数据文件！"))) << error.toStdString();
+}
+
+// A file beside the current one whose name differs only in letter case is
+// another file on this system: it is read, neither refused as the current
+// one nor taken for it.
+TEST_F(MergeDb, ANameDifferingOnlyInLetterCaseIsAnotherFile)
+{
+    importdatatest_detail::MakeSalesModuleTables([this](const QString& ASql) { Source(ASql); });
+    const QFileInfo current(tempDb.path());
+    const QString upper = current.dir().filePath(current.fileName().toUpper());
+    ASSERT_NE(upper, tempDb.path());
+    ASSERT_TRUE(QFile::copy(other.path(), upper));
+
+    TFdbImportResults results;
+    QString error;
+    ASSERT_TRUE(TJxcImportFromFdb::RunSales(upper, tempDb.path(), results, {}, &error))
+        << error.toStdString();
+    EXPECT_EQ(TJxcImportFromFdb::SummaryText(results, false),
+        QStringLiteral("导入结束。\n成功导入地址 2 个，忽略重复 1 个\n成功导入客户 1 个，忽略重复 0 个\n"
+                       "成功导入商品 2 个，忽略重复 1 个"));
+    error.clear();
+    EXPECT_TRUE(TJxcImportFromFdb::Run(upper, tempDb.path(), results, {}, &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    QFile::remove(upper);
 }
 
 TEST_F(MergeDb, TheSalesWindowReadsTheCurrentFilesOldTables)

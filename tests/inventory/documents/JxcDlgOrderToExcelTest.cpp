@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -176,6 +177,35 @@ TEST_F(OrderToExcelScreens, NewOrderWithoutCustomerOrLinesStillExports)
     EXPECT_EQ(At(sheet, 5, 2), QStringLiteral("客户名称："));
     EXPECT_EQ(At(sheet, 10, 3), QString());
     EXPECT_EQ(At(sheet, 15, 2), QStringLiteral("合计金额大写：零元整"));
+}
+
+// "打开Excel模板目录" opens the folder with its templates made; a folder that
+// cannot be made (a file of its name stands there) is said, not silently
+// nothing.
+TEST_F(OrderToExcelScreens, TheTemplateFolderButtonOpensTheFolderOrSaysWhyNot)
+{
+    const QString folder = TJxcOrderToExcelRun::TemplateFolder();
+    {
+        TJxcDlgOrderToExcel dlg;
+        dlg.btnOpenTemplateDir->click();
+        ASSERT_EQ(ui.ShellOpened.size(), 1);
+        EXPECT_EQ(QDir(ui.ShellOpened[0]), QDir(folder));
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    }
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(QDir::cleanPath(folder));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ui.ShellOpened.clear();
+    {
+        TJxcDlgOrderToExcel dlg;
+        dlg.btnOpenTemplateDir2->click();
+    }
+    QFile::remove(QDir::cleanPath(folder));
+    EXPECT_TRUE(ui.ShellOpened.isEmpty());
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QDir::toNativeSeparators(QDir::cleanPath(folder))))
+        << ui.Messages[0].Text.toStdString();
 }
 
 } // namespace

@@ -112,4 +112,10 @@ TEST(UiServicesFilter, QtFiltersTakeTheMasksFromTheMaskPart)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToQtFileDialogFilter(c.filter), c.qt) << c.filter.toStdString();
+
+    // For the desktop's own dialog, which matches masks with letter case.
+    EXPECT_EQ(NameFiltersInBothCases({u"jpg或者png图片文件 (*.jpg *.PNG)"_qs, u"fdb数据文件 (*.fdb)"_qs,
+                  u"全部文件 (*.*)"_qs, u"Mixed (*.Xls)"_qs, u"No masks"_qs}),
+        (QStringList {u"jpg或者png图片文件 (*.jpg *.JPG *.PNG *.png)"_qs, u"fdb数据文件 (*.fdb *.FDB)"_qs,
+            u"全部文件 (*.*)"_qs, u"Mixed (*.Xls *.xls *.XLS)"_qs, u"No masks"_qs}));
 }

@@ -38,6 +38,12 @@ TEST_F(TxWinShell, VerbsOpenOrPrintAndUnknownVerbsFail)
     ui.ShellAnswer = false;
     EXPECT_FALSE(TxWin::Shell_OpenFile(u"/docs/b.txt"_qs, 1));
     EXPECT_FALSE(TxWin::Shell_OpenUrl_WithDefaultBrowser(u"https://example.cn"_qs));
+    EXPECT_TRUE(ui.Messages.isEmpty());
+    // A saved file the desktop has no program for: the user learns where it is.
+    EXPECT_FALSE(TxWin::Shell_OpenFile(Root + u"/sub/a.txt"_qs, 1));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.contains(QDir::toNativeSeparators(Root + u"/sub/a.txt"_qs)))
+        << ui.Messages[0].Text.toStdString();
 }
 
 TEST_F(TxWinShell, AddressesMailAndWebSearch)

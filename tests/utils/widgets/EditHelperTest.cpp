@@ -8,7 +8,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -265,6 +269,48 @@ TEST(EditHelper, AnEditKeepsItsLimitAsTheUserTypesAndPastes)
         ASSERT_EQ(ui.HintControls.size(), 1);
         EXPECT_EQ(ui.HintControls[0], edit);
     }
+
+    // The other two roads of a paste: 粘贴 of the edit's right-click menu, and
+    // a text dropped onto the edit. Both keep what fits and say so.
+    edit->setText(u"甲乙丙丁"_qs);
+    edit->setCursorPosition(2);
+    ui.Hints.clear();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &menuEvent);
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0)
+            == QCoreApplication::translate("QLineEdit", "&Paste"))
+            paste = action;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(edit->text(), u"甲乙一二三四五六丙丁"_qs);
+    EXPECT_EQ(ui.Hints, QStringList {u"最多可输入10个字符或汉字"_qs}) << "粘贴 of the menu";
+    // An edit with a menu of its own keeps it.
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    int ownMenu = 0;
+    QObject::connect(edit, &QWidget::customContextMenuRequested, edit, [&ownMenu] { ++ownMenu; });
+    QContextMenuEvent ownMenuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &ownMenuEvent);
+    EXPECT_EQ(ownMenu, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    edit->setText(u"甲乙"_qs);
+    ui.Hints.clear();
+    QMimeData dropped;
+    dropped.setText(u"一二三四五六七八九十百千"_qs);
+    const QPoint at(edit->width() - 2, edit->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    EXPECT_EQ(edit->text().size(), 10);
+    EXPECT_TRUE(edit->text().startsWith(u"甲乙一二"_qs)) << edit->text().toStdString();
+    EXPECT_EQ(ui.Hints, QStringList {u"最多可输入10个字符或汉字"_qs}) << "a dropped text";
 
     // A paste that fits says nothing; no limit, nothing cut.
     edit->setText(u"甲乙"_qs);

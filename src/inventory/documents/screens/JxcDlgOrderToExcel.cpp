@@ -95,7 +95,12 @@ void TJxcDlgOrderToExcel::OpenTemplateFolder()
 {
     // The folder is made with its templates first, so there is something to open.
     Check_TemplateFile();
-    TxWin::Shell_OpenFolder(TJxcOrderToExcelRun::TemplateFolder(), 1);
+    const QString folder = TJxcOrderToExcelRun::TemplateFolder();
+    if (!TxWin::Shell_OpenFolder(folder, 1))
+        TProcedure::MsgBox(this,
+            QStringLiteral("Excel模板目录不存在，也无法创建：%1")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))),
+            QStringLiteral("打开目录"), MsgFlags::IconStop);
 }
 
 bool TJxcDlgOrderToExcel::Sub_Export()
@@ -131,7 +136,7 @@ bool TJxcDlgOrderToExcel::Sub_Export()
     const QString text = QStringLiteral("导出成功！\n\n目标文件：%1\n\n立即打开查看吗？")
                              .arg(QDir::toNativeSeparators(path));
     if (TProcedure::MsgBox(this, text, QStringLiteral("导出成功！"), 64 + 4) == 6)
-        Ui().OpenWithShell(path);
+        TxWin::Shell_OpenFile(path, 1);
     return true;
 }
 

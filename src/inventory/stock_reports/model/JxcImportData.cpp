@@ -19,6 +19,7 @@
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xStringConvert.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -674,16 +675,17 @@ QString GoodsKey(const TJxcGoods& AGoods)
     return true;
 }
 
-// The same file by its path (letter case ignored, as the shops' systems
-// do), by the file a link leads to, or by the file itself (a second name
-// of it): the database would be read while it is written.
+// The same file by its path, by the file a link leads to, or by the file
+// itself (a second name of it): the database would be read while it is
+// written. Paths compare as the file system does: "DATA.FDB" beside
+// "data.fdb" is another file.
 bool IsSameFile(const QString& A, const QString& B)
 {
     const QFileInfo a(A), b(B);
-    if (a.absoluteFilePath().compare(b.absoluteFilePath(), Qt::CaseInsensitive) == 0)
+    if (QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath()))
         return true;
-    const QString canonicalA = a.canonicalFilePath(), canonicalB = b.canonicalFilePath();
-    if (!canonicalA.isEmpty() && canonicalA.compare(canonicalB, Qt::CaseInsensitive) == 0)
+    const QString canonicalA = a.canonicalFilePath();
+    if (!canonicalA.isEmpty() && canonicalA == b.canonicalFilePath())
         return true;
     struct stat sa {
     }, sb {};
@@ -747,11 +749,7 @@ bool TJxcImportFromFdb::RunSales(const QString& ASourcePath, const QString& ACur
     AResults = {};
     if (AStatus)
         AStatus(QStringLiteral("准备导入..."));
-    const bool current = !ACurrentPath.isEmpty()
-        && QFileInfo(ASourcePath)
-                .absoluteFilePath()
-                .compare(QFileInfo(ACurrentPath).absoluteFilePath(), Qt::CaseInsensitive)
-            == 0;
+    const bool current = !ACurrentPath.isEmpty() && IsSameFile(ASourcePath, ACurrentPath);
     TSourceData source;
     try {
         if (current) {
