@@ -310,14 +310,16 @@ void TDlgLanMasterStatus::lblBusinessPortClick()
         return;
     const int current = options->LanMaster.GetRealBusinessPort();
     QString value = QString::number(current);
-    if (!Ui().InputBox(QStringLiteral("新端口"), QStringLiteral("请输入新端口（默认3060）："), value))
-        return;
-    // A port as typed: one that is no number in range is named, never dropped without a word.
     int port = 0;
-    QString error;
-    if (!TTypedNumber::ReadInteger(value, QStringLiteral("新端口"), 1, 65535, port, error)) {
+    for (;;) {
+        if (!Ui().InputBox(QStringLiteral("新端口"), QStringLiteral("请输入新端口（默认3060）："), value))
+            return;
+        // A port as typed: one that is no number in range is named and
+        // asked for again with the typed text, never dropped without a word.
+        QString error;
+        if (TTypedNumber::ReadInteger(value, QStringLiteral("新端口"), 1, 65535, port, error))
+            break;
         Ui().MessageBoxFor(this, error, QStringLiteral("提示"), MsgFlags::IconWarning);
-        return;
     }
     if (port == current)
         return;
@@ -325,7 +327,15 @@ void TDlgLanMasterStatus::lblBusinessPortClick()
     options->SaveToIniOrReport();
     DisplayServerValues();
     TWebModuleProcedure::Sub_StopWebServer();
-    TWebModuleProcedure::Sub_StartWebServer();
+    if (!TWebModuleProcedure::Sub_StartWebServer()) {
+        // Taken by another program: the workstations cannot reach this one.
+        QString why = TWebModuleProcedure::StartError();
+        if (why.isEmpty() && TWebModuleProcedure::Server())
+            why = TWebModuleProcedure::Server()->ErrorText();
+        Ui().MessageBoxFor(this,
+            QStringLiteral("业务端口%1无法打开，分机无法连接主机：%2").arg(port).arg(why),
+            QStringLiteral("业务端口"), MsgFlags::IconWarning);
+    }
     TReportMasterIpAddressProcedure::DoReport_Auto();
     DisplayCounters();
 }

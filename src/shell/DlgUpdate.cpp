@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+
+#include <thread>
 
 namespace dlgupdate_detail {
 
@@ -94,7 +97,21 @@ void TDlgDownloadUpdateZipFile::Timer1Timer()
     if (!isVisible())
         return;
     Timer1->stop();
-    const bool ok = TxFile::DownloadFile(TxUrl::AddRand(FRemoteURL), FLocalFilePath, true);
+    // The package may take minutes: it comes on a thread of its own while
+    // this window goes on answering (painted, its busy bar moving), so the
+    // program never looks hung. Closing waits for the end (see reject).
+    bool ok = false;
+    {
+        QEventLoop waiting;
+        FDownloading = true;
+        std::thread download([&ok, &waiting, url = TxUrl::AddRand(FRemoteURL), path = FLocalFilePath] {
+            ok = TxFile::DownloadFile(url, path, true);
+            QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        waiting.exec();
+        download.join();
+        FDownloading = false;
+    }
     if (ok) {
         ProgressBar1->setRange(0, 100);
         ProgressBar1->setValue(100);
@@ -109,6 +126,14 @@ void TDlgDownloadUpdateZipFile::Timer1Timer()
     TProcedure::MsgBox(
         this, QStringLiteral("下载失败，请检查网络是否连接！或者服务器繁忙，请稍后再试！"), QString(), 16);
     done(TFormHelper::mrCancel);
+}
+
+void TDlgDownloadUpdateZipFile::reject()
+{
+    // The close button and Esc during the download: the file is being
+    // written, the window ends with the download.
+    if (!FDownloading)
+        QDialog::reject();
 }
 
 bool TDlgDownloadUpdateZipFile_UI::Show(const QString& ARemoteZipUrl, const QString& ALocalZipPath)

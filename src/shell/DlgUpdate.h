@@ -27,10 +27,14 @@ public:
     // Both trimmed; true when both are set and the local file is gone.
     bool Init(const QString& ARemoteZipUrl, const QString& ALocalZipPath);
 
+protected:
+    void reject() override;
+
 private:
     void Timer1Timer();
     QString FRemoteURL;
     QString FLocalFilePath;
+    bool FDownloading = false;
 };
 
 class TDlgDownloadUpdateZipFile_UI {

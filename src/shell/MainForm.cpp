@@ -191,6 +191,14 @@ void TMainForm::changeEvent(QEvent* AEvent)
     QMainWindow::changeEvent(AEvent);
     if (AEvent->type() == QEvent::ActivationChange && isActiveWindow() && FShown)
         FormActivate();
+    if (AEvent->type() == QEvent::WindowStateChange) {
+        // Maximised before it was ever fitted (a start with IsMaximized=1):
+        // its normal place is the one kept, which the window manager gives
+        // back when the window is made normal.
+        if (isMaximized() && !FFittedInFrame)
+            FAwaitedNormalSize = normalGeometry().size();
+        FitNormalFrameOnce();
+    }
 }
 
 void TMainForm::FormActivate()
@@ -209,18 +217,30 @@ void TMainForm::FormActivate()
 void TMainForm::moveEvent(QMoveEvent* AEvent)
 {
     QMainWindow::moveEvent(AEvent);
-    // Once a window manager has framed the shown window, its title bar must
-    // not push the bottom (the status bar) off the work area.
-    if (FShown && !FFittedInFrame && isVisible() && !TFormHelper::FrameMargins(this).isNull()) {
-        FFittedInFrame = true;
-        if (const QScreen* screen = this->screen())
-            TFormHelper::FitFrameInside(this, screen->availableGeometry());
-    }
+    FitNormalFrameOnce();
+}
+
+void TMainForm::FitNormalFrameOnce()
+{
+    // Once a window manager has framed the window shown normally, its title
+    // bar must not push the bottom (the status bar) off the work area. A
+    // window started maximised is fitted when it is first made normal, once
+    // the window manager has given back its normal size: the state change,
+    // the new frame and the new size arrive in no fixed order.
+    if (!FShown || FFittedInFrame || !isVisible()
+        || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        || (FAwaitedNormalSize.isValid() && size() != FAwaitedNormalSize)
+        || TFormHelper::FrameMargins(this).isNull())
+        return;
+    FFittedInFrame = true;
+    if (const QScreen* screen = this->screen())
+        TFormHelper::FitFrameInside(this, screen->availableGeometry());
 }
 
 void TMainForm::resizeEvent(QResizeEvent* AEvent)
 {
     QMainWindow::resizeEvent(AEvent);
+    FitNormalFrameOnce();
     if (isVisible() && FShown && !FIsFirstActive && !FClosed)
         TOptionsUtils_MainFormPosition::SavePositon(this);
 }

@@ -82,6 +82,7 @@ private:
     void FormClose();
     void FormDestroy();
     void TimerBackupRightTimer(TDateTime ARightDateTime);
+    void FitNormalFrameOnce();
 
     std::unique_ptr<TModuleStackHost> FModuleHost;
     bool FRefused = false;
@@ -89,6 +90,8 @@ private:
     bool FShown = false;
     bool FClosed = false;
     bool FFittedInFrame = false;
+    // The normal size a window maximised before it was fitted gets back.
+    QSize FAwaitedNormalSize;
 };
 
 // Creates the main window; unless its start was refused, shows it and runs

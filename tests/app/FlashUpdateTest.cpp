@@ -3,16 +3,20 @@
 
 #include "app/FlashUpdate.h"
 #include "app/Software.h"
+#include "shell/DlgUpdate.h"
 #include "support/FakeHttpServer.h"
 #include "support/ScriptedUi.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xVclZip.h"
 #include "utils/text/StringList.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -20,6 +24,8 @@
 #include <openssl/evp.h>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace flashupdatetest {
 
@@ -334,6 +340,50 @@ TEST_F(ReplacerTest, AMissingUpdateFileIsNamed)
     QFile::remove(m_update + QStringLiteral("_Main"));
     TReplaceMasterSteps steps(m_update, QStringLiteral("ParcelPrinter"));
     EXPECT_EQ(steps.MissingFile(), QStringLiteral("_Main"));
+}
+
+// The package comes on a thread of its own: the download window goes on
+// answering while it comes (a package of minutes never looks hung), and its
+// close button waits for the end, when the file is there whole.
+TEST(UpdateDownloadWindow, KeepsAnsweringWhileThePackageComes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    QSemaphore requested;
+    QSemaphore answer;
+    std::atomic<bool> served {false};
+    server.on("GET", QStringLiteral("/update.zip"), [&](const FakeHttpRequest&) {
+        requested.release();
+        (void)answer.tryAcquire(1, 30000); // a bound only against a hang: released below
+        served = true;
+        return FakeHttpResponse::bytes(200, "PACKAGE", "application/zip");
+    });
+    bool answered = false;
+    bool keptOpen = false;
+    // Runs whenever the program's event loop runs: during the download only
+    // when the window goes on answering.
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!requested.tryAcquire())
+            return;
+        auto* window = qobject_cast<TDlgDownloadUpdateZipFile*>(QApplication::activeModalWidget());
+        answered = window && window->isVisible() && !served;
+        if (window) {
+            window->close();
+            keptOpen = window->isVisible();
+        }
+        answer.release();
+    });
+    probe.start();
+    const QString local = dir.filePath(QStringLiteral("_TempUpdate/update.zip"));
+    EXPECT_TRUE(TDlgDownloadUpdateZipFile_UI::Show(server.url(QStringLiteral("/update.zip")), local));
+    probe.stop();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(ReadBytes(local), QByteArray("PACKAGE"));
 }
 
 } // namespace flashupdatetest

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -161,15 +162,39 @@ TEST(LanMasterStatusDialog, ShowsTheServerValuesAndStoresTheDefaultPortAsZero)
         EXPECT_EQ(ui.ShellOpened, QStringList({dir.path()}));
         EXPECT_EQ(ui.Messages.size(), 1);
 
-        // A click on the caption "业务端口" asks for the new port.
+        // A click on the caption "业务端口" asks for the new port; one that
+        // is no port is named and asked for again with the typed text.
+        const auto clickPortCaption = [&dlg] {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                dlg.lblBusinessPort->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                Qt::NoModifier);
+            QApplication::sendEvent(dlg.lblBusinessPort, &release);
+        };
+        ui.InputAnswers.enqueue(QStringLiteral("70000"));
         ui.InputAnswers.enqueue(QStringLiteral("3060"));
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
-            dlg.lblBusinessPort->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(dlg.lblBusinessPort, &release);
+        clickPortCaption();
+        EXPECT_EQ(ui.InputOffered, QStringList({QStringLiteral("3071"), QStringLiteral("70000")}));
+        // (Port 3060 itself may be taken on this machine: that is said too.)
+        ASSERT_GE(ui.Messages.size(), 2);
+        EXPECT_TRUE(ui.Messages[1].Text.contains(QStringLiteral("70000")))
+            << ui.Messages[1].Text.toStdString();
         EXPECT_EQ(options.LanMaster.BusinessPort, 0);
         EXPECT_EQ(dlg.EditBusinessPort->text(), QStringLiteral("3060"));
         // The report after the change failed (no master service here) and was counted.
         EXPECT_EQ(app.LanMaster->ReportFailedCount, 1);
+
+        // A port another program holds: stored as chosen, and the user is
+        // told the workstations cannot reach this computer.
+        QTcpServer holder;
+        ASSERT_TRUE(holder.listen(QHostAddress::Any, 0));
+        const QString held = QString::number(holder.serverPort());
+        const qsizetype before = ui.Messages.size();
+        ui.InputAnswers.enqueue(held);
+        clickPortCaption();
+        EXPECT_EQ(dlg.EditBusinessPort->text(), held);
+        ASSERT_EQ(ui.Messages.size(), before + 1);
+        EXPECT_TRUE(ui.Messages.last().Text.startsWith(QStringLiteral("业务端口%1无法打开").arg(held)))
+            << ui.Messages.last().Text.toStdString();
     }
     TWebModuleProcedure::Sub_StopWebServer();
     CopyrightSlot() = nullptr;

@@ -597,6 +597,57 @@ TEST_F(MainFormFixture, CloseRecordsTheRunAndTheNextStartIgnoresATooNarrowWindow
     CloseAndDestroy();
 }
 
+// Started maximised (IsMaximized=1) and then made normal under a window
+// manager that frames it, the window with its frame and its status bar lies
+// inside the work area.
+TEST_F(MainFormFixture, AWindowStartedMaximisedFitsTheWorkAreaWhenMadeNormalWindowPlace)
+{
+    // Headless windows have no frame, and the headless screen is narrower
+    // than the window's least width with one.
+    if (qEnvironmentVariableIsEmpty("PP_TEST_WINDOW_MANAGER"))
+        GTEST_SKIP() << "a window manager's frame is needed";
+    CopyDatabase();
+    // The normal place kept fills the work area's height with the client
+    // area alone: framed, it needs moving up and shrinking.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    WriteOptions(
+        QStringLiteral("[MainFormPosition]\r\nIsMaximized=1\r\nNormalWect_Left=0\r\nNormalWect_Top=0\r\n"
+                       "NormalWect_Width=1000\r\nNormalWect_Height=%1\r\n")
+            .arg(area.height()));
+    TMainForm* form = Create();
+    ASSERT_FALSE(form->IsRefused());
+    ShowAndActivate();
+    ASSERT_TRUE(ProcessEventsUntil([form] { return form->isMaximized(); }));
+    // The window manager frames it (a title bar above the client area).
+    ASSERT_TRUE(ProcessEventsUntil([form] { return form->frameGeometry().top() < form->geometry().top(); }));
+    form->setWindowState(form->windowState() & ~Qt::WindowMaximized);
+    // The window manager gives the kept normal place back, then the window
+    // is fitted: each step comes as an event, in no fixed order.
+    const QWidget* bar = form->frmStatusBar;
+    const auto shownBar = [bar] { return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()); };
+    ProcessEventsUntil([form, &area, &shownBar] {
+        return !form->isMaximized() && form->width() == 1000 && area.contains(form->frameGeometry())
+            && area.contains(shownBar());
+    });
+    EXPECT_FALSE(form->isMaximized());
+    const auto text = [](const QRect& R) {
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(R.x())
+            .arg(R.y())
+            .arg(R.width())
+            .arg(R.height())
+            .toStdString();
+    };
+    EXPECT_TRUE(area.contains(shownBar())) << text(shownBar()) << " outside " << text(area);
+    EXPECT_TRUE(area.contains(form->frameGeometry()))
+        << text(form->frameGeometry()) << " outside " << text(area);
+    // The kept width stays; the fitted place is the one kept from now on.
+    EXPECT_EQ(form->width(), 1000);
+    EXPECT_EQ(ReadOption(QStringLiteral("MainFormPosition"), QStringLiteral("NormalWect_Height")),
+        QString::number(form->height()));
+    CloseAndDestroy();
+}
+
 TEST(MainFormStartup, TitleByRole)
 {
     TApp app;

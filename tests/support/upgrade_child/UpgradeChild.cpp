@@ -16,6 +16,7 @@
 #include "app/DatabaseUpdate.h"
 #include "support/ScopedAnyDB.h"
 #include "support/UpgradeProbe.h"
+#include "utils/system/TextFileLog.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +26,18 @@
 #include <dlfcn.h>
 
 namespace {
+
+// The upgrade's log (each statement refused, with the engine's message) on
+// the error output, which the test shows with a failed cut.
+class TErrorOutputLogLines : public TBasicTextFileLogLines {
+public:
+    bool AppendTextToFile(const QString&, const QString& AText) override
+    {
+        std::fprintf(stderr, "%s\n", AText.toUtf8().constData());
+        std::fflush(stderr);
+        return true;
+    }
+};
 
 int Restart(const QString& ADatabase)
 {
@@ -66,6 +79,7 @@ int Restart(const QString& ADatabase)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    zBasicTextFileLog::RegisterLogLinesClass<TErrorOutputLogLines>();
     const QString database = qEnvironmentVariable("PP_UPGRADE_CHILD_DB");
     if (database.isEmpty()) {
         std::fputs("started by DatabaseUpdateCuts.AKillAtAnyCutPointIsCompletedByOneRestart\n", stderr);
