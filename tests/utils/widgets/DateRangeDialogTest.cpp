@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -157,6 +158,62 @@ TEST_F(DateRangeDialogTest, CancelGivesTheClearedRecord)
     EXPECT_EQ(r.SS, 0);
     EXPECT_EQ(r.EE, 0);
     EXPECT_TRUE(r.RangeName.isEmpty());
+}
+
+// The user types dates and times as they are written, separators included,
+// into the caret's field and on with Tab; Enter keeps them, Esc drops them.
+TEST_F(DateRangeDialogTest, TypedDatesAndTimesAreKeptAsTyped)
+{
+    using namespace daterangedialogtest_detail;
+    // Keys go where the keyboard sends them: the window's focus.
+    const auto activate = [](TKestDlgSelectDateTimeRange* dlg) {
+        dlg->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        EXPECT_EQ(QApplication::focusWidget(), dlg->dtpS_Date); // the caret starts in the start date
+    };
+    const auto type = [](const char* AText) {
+        for (const char* c = AText; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    };
+    const auto press = [](Qt::Key AKey) { QTest::keyClick(QApplication::focusWidget(), AKey); };
+
+    WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
+        activate(dlg);
+        type("2025-03-04");
+        press(Qt::Key_Tab);
+        type("2025-3-9");
+        press(Qt::Key_Return);
+    });
+    auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, D(2024, 5, 1), D(2024, 6, 1));
+    EXPECT_TRUE(r.IsOK);
+    EXPECT_EQ(r.SS, D(2025, 3, 4));
+    EXPECT_EQ(r.EE, D(2025, 3, 10)); // the last day typed is included
+
+    WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
+        activate(dlg);
+        type("2024-05-01");
+        press(Qt::Key_Tab);
+        type("08:30:00");
+        press(Qt::Key_Tab);
+        type("2024-5-2");
+        press(Qt::Key_Tab);
+        type("17:45:30");
+        press(Qt::Key_Enter);
+    });
+    r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(nullptr, D(2024, 1, 1), D(2024, 2, 1), 0);
+    EXPECT_TRUE(r.IsOK);
+    EXPECT_EQ(r.SS, DT(2024, 5, 1, 8, 30));
+    EXPECT_EQ(r.EE, DT(2024, 5, 2, 17, 45, 30));
+
+    WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
+        activate(dlg);
+        type("2023-01-02");
+        press(Qt::Key_Escape);
+    });
+    r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, D(2024, 5, 1), D(2024, 6, 1));
+    EXPECT_FALSE(r.IsOK);
+    EXPECT_EQ(r.SS, 0);
+    EXPECT_EQ(r.EE, 0);
 }
 
 TEST_F(DateRangeDialogTest, HandSetTimesComeBackUnchangedInDateTimeMode)
