@@ -395,17 +395,26 @@ TEST_F(DateRangeDialogTest, ManualEntrySetsAValueOrComplainsAndStaysOpen)
     dlg->btnS_Input->click();
     EXPECT_EQ(dlg->S_DateTime(), DT(2024, 3, 5, 6, 7, 8));
 
+    // A refused text comes back as typed, to be corrected or given up.
     m_ui.InputAnswers.enqueue(QStringLiteral("明天"));
     dlg->btnE_Input->click();
     ASSERT_EQ(m_ui.Messages.size(), 1);
     EXPECT_EQ(m_ui.Messages.first().Text, QStringLiteral("时间格式不正确，请重新输入!"));
     EXPECT_EQ(m_ui.Messages.first().Caption, QString());
     EXPECT_EQ(m_ui.Messages.first().Flags, MsgFlags::IconStop);
+    EXPECT_EQ(m_ui.InputOffered.last(), QStringLiteral("明天"));
     EXPECT_EQ(dlg->E_DateTime(), DT(2024, 2, 1, 0, 0));
 
+    m_ui.InputAnswers.enqueue(QStringLiteral("2024-13-05 06:07:08"));
+    m_ui.InputAnswers.enqueue(QStringLiteral("2024-12-05 06:07:08"));
+    dlg->btnE_Input->click();
+    EXPECT_EQ(m_ui.Messages.size(), 2);
+    EXPECT_EQ(m_ui.InputOffered.last(), QStringLiteral("2024-13-05 06:07:08"));
+    EXPECT_EQ(dlg->E_DateTime(), DT(2024, 12, 5, 6, 7, 8));
+
     dlg->btnE_Input->click(); // cancelled: nothing queued
-    EXPECT_EQ(dlg->E_DateTime(), DT(2024, 2, 1, 0, 0));
-    EXPECT_EQ(m_ui.Messages.size(), 1);
+    EXPECT_EQ(dlg->E_DateTime(), DT(2024, 12, 5, 6, 7, 8));
+    EXPECT_EQ(m_ui.Messages.size(), 2);
     EXPECT_NE(dlg->result(), QDialog::Accepted);
 }
 
