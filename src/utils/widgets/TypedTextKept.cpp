@@ -65,8 +65,11 @@ bool KeepDateTyping(QObject* AWatched, QEvent* AEvent)
         box->setProperty(DigitSectionProperty, box->currentSectionIndex());
         return false;
     }
-    // The separator of a section Qt has already left.
-    return typedInto.isValid() && box->currentSectionIndex() == typedInto.toInt() + 1;
+    // The separator of a section Qt has already left (all of it: "年 ").
+    if (!typedInto.isValid() || box->currentSectionIndex() != typedInto.toInt() + 1)
+        return false;
+    box->setProperty(DigitSectionProperty, typedInto);
+    return true;
 }
 
 } // namespace typedtextkept_detail
