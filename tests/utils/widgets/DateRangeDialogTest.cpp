@@ -216,6 +216,46 @@ TEST_F(DateRangeDialogTest, TypedDatesAndTimesAreKeptAsTyped)
     EXPECT_EQ(r.EE, 0);
 }
 
+// Enter on a button the user has moved to with Tab presses that button, as
+// Space does: a period, or 取消.
+TEST_F(DateRangeDialogTest, EnterPressesTheButtonThatHasTheFocus)
+{
+    using namespace daterangedialogtest_detail;
+    const struct {
+        const char* Why;
+        std::function<QPushButton*(TKestDlgSelectDateTimeRange*)> Button;
+        bool IsOK;
+        TDateTime SS, EE;
+        QString RangeName;
+    } cases[] = {
+        {"a period", [](TKestDlgSelectDateTimeRange* d) { return d->btnDay1; }, true, D(2024, 5, 9), D(2024, 5, 10),
+            QStringLiteral("昨天")},
+        {"a month", [](TKestDlgSelectDateTimeRange* d) { return d->btnMonth[2]; }, true, D(2024, 3, 1),
+            D(2024, 4, 1), QStringLiteral("3月")},
+        {"取消", [](TKestDlgSelectDateTimeRange* d) { return d->btnCancel; }, false, 0, 0, QString()},
+        {"确定", [](TKestDlgSelectDateTimeRange* d) { return d->btnOK; }, true, D(2024, 1, 1), D(2024, 2, 1),
+            QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
+            dlg->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+            // Tab from the start date until the button has the focus.
+            QPushButton* target = c.Button(dlg);
+            for (int n = 0; n < 60 && QApplication::focusWidget() != target; ++n)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), target);
+            QTest::keyClick(target, Qt::Key_Return);
+        });
+        const auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, D(2024, 1, 1), D(2024, 2, 1));
+        EXPECT_EQ(r.IsOK, c.IsOK);
+        EXPECT_EQ(r.SS, c.SS);
+        EXPECT_EQ(r.EE, c.EE);
+        EXPECT_EQ(r.RangeName, c.RangeName);
+    }
+}
+
 TEST_F(DateRangeDialogTest, HandSetTimesComeBackUnchangedInDateTimeMode)
 {
     using namespace daterangedialogtest_detail;
