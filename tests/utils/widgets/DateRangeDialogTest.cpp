@@ -228,8 +228,8 @@ TEST_F(DateRangeDialogTest, EnterPressesTheButtonThatHasTheFocus)
         TDateTime SS, EE;
         QString RangeName;
     } cases[] = {
-        {"a period", [](TKestDlgSelectDateTimeRange* d) { return d->btnDay1; }, true, D(2024, 5, 9), D(2024, 5, 10),
-            QStringLiteral("昨天")},
+        {"a period", [](TKestDlgSelectDateTimeRange* d) { return d->btnDay1; }, true, D(2024, 5, 9),
+            D(2024, 5, 10), QStringLiteral("昨天")},
         {"a month", [](TKestDlgSelectDateTimeRange* d) { return d->btnMonth[2]; }, true, D(2024, 3, 1),
             D(2024, 4, 1), QStringLiteral("3月")},
         {"取消", [](TKestDlgSelectDateTimeRange* d) { return d->btnCancel; }, false, 0, 0, QString()},
@@ -248,7 +248,8 @@ TEST_F(DateRangeDialogTest, EnterPressesTheButtonThatHasTheFocus)
             ASSERT_EQ(QApplication::focusWidget(), target);
             QTest::keyClick(target, Qt::Key_Return);
         });
-        const auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, D(2024, 1, 1), D(2024, 2, 1));
+        const auto r
+            = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, D(2024, 1, 1), D(2024, 2, 1));
         EXPECT_EQ(r.IsOK, c.IsOK);
         EXPECT_EQ(r.SS, c.SS);
         EXPECT_EQ(r.EE, c.EE);
