@@ -137,7 +137,8 @@ TEST(ComboTypingCheck, NamesADateBoxThatDoesNotKeepWhatWasTyped)
         else
             EXPECT_EQ(walker.Faults.join(u'\n').toStdString(), c.Fault.toStdString());
         // Closed by Esc after the check, a box that keeps typing held its value as before.
-        if (c.Fault.isEmpty())
+        if (c.Fault.isEmpty()) {
             EXPECT_EQ(shownAtEsc.date(), QDate(2024, 5, 10));
+        }
     }
 }
