@@ -312,6 +312,17 @@ TEST_F(BaseFormsFixture, EscAndCancelEndTheDialogWithCancel)
     modaldriver::WhenShown<TDlgTestName>([](TDlgTestName* d) { d->close(); });
     TDlgTestName viaCloseBox;
     EXPECT_EQ(viaCloseBox.exec(), TFormHelper::mrCancel);
+
+    // Enter on 取消 reached with Tab cancels as well; it does not take the dialog's values.
+    modaldriver::WhenShown<TDlgTestName>([](TDlgTestName* d) {
+        for (int n = 0; n < 20 && d->focusWidget() != d->btnCancel; ++n)
+            SendKey(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Tab);
+        SendKey(d->btnCancel, Qt::Key_Return);
+    });
+    TDlgTestName viaEnterOnCancel;
+    viaEnterOnCancel.edtName->setText(QStringLiteral("张三"));
+    EXPECT_EQ(viaEnterOnCancel.exec(), TFormHelper::mrCancel);
+    EXPECT_TRUE(viaEnterOnCancel.FocusOnOKAtCheck.isEmpty());
 }
 
 TEST(BaseBasicFormTest, SenderGivesOwnerAndCaption)

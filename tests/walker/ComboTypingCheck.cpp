@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -26,7 +27,7 @@ bool InList(const QWidget* ABox)
 
 // The box as the user finds it: its label, else the nearest text to its
 // left on its line, else its name.
-QString NameOf(const QComboBox* ABox)
+QString NameOf(const QWidget* ABox)
 {
     const QWidget* window = ABox->window();
     const QRect box(ABox->mapTo(window, QPoint(0, 0)), ABox->size());
@@ -47,7 +48,9 @@ QString NameOf(const QComboBox* ABox)
     }
     if (!nearest.isEmpty())
         return nearest;
-    return ABox->objectName().isEmpty() ? QStringLiteral("下拉框") : ABox->objectName();
+    if (!ABox->objectName().isEmpty())
+        return ABox->objectName();
+    return qobject_cast<const QComboBox*>(ABox) ? QStringLiteral("下拉框") : QStringLiteral("日期框");
 }
 
 bool Acceptable(const QLineEdit* AEdit, const QString& AText)
@@ -112,6 +115,40 @@ QString Kept(QComboBox* ABox, const QString& AText)
     return QString();
 }
 
+// A value other than the box's in every part (a day every month has),
+// within the box's range; invalid when none is.
+QDateTime OtherValue(const QDateTimeEdit* ABox)
+{
+    const QDateTime now = ABox->dateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const QDate date(d.year() > 2000 ? d.year() - 1 : d.year() + 1, d.month() % 12 + 1, d.day() % 28 + 1);
+    const QTime time((t.hour() + 1) % 24, (t.minute() + 7) % 60,
+        ABox->displayFormat().contains(u's') ? (t.second() + 13) % 60 : 0);
+    const QDateTime value(ABox->displayedSections() & QDateTimeEdit::DateSections_Mask ? date : d, time);
+    if (value < ABox->minimumDateTime() || value > ABox->maximumDateTime())
+        return QDateTime();
+    return value;
+}
+
+// A date or time typed as the box writes it, separators included, over
+// the box's own and left with Tab; "" when the box kept it.
+QString DateKept(QDateTimeEdit* ABox)
+{
+    const QDateTime value = OtherValue(ABox);
+    if (!value.isValid())
+        return QString();
+    const QString typed = value.toString(ABox->displayFormat());
+    QPointer<QDateTimeEdit> box(ABox);
+    typedkeys::Retype(ABox, typed);
+    if (box)
+        typedkeys::Tab(ABox);
+    if (!box)
+        return QString();
+    const QString shown = box->dateTime().toString(box->displayFormat());
+    return shown == typed ? QString() : QStringLiteral("键入「%1」后按Tab离开，显示「%2」").arg(typed, shown);
+}
+
 } // namespace combotypingcheck_detail
 
 QStringList combotypingcheck::Faults(QWidget* AWindow)
@@ -149,6 +186,20 @@ QStringList combotypingcheck::Faults(QWidget* AWindow)
             if (box->currentText() != text)
                 box->setEditText(text);
         }
+    }
+    const QList<QDateTimeEdit*> dateBoxes = AWindow->findChildren<QDateTimeEdit*>();
+    for (QPointer<QDateTimeEdit> box : dateBoxes) {
+        if (!window || !window->isVisible())
+            break;
+        if (!box || box->window() != window || box->isReadOnly() || !box->isVisibleTo(window)
+            || !box->isEnabled() || InList(box))
+            continue;
+        const QDateTime was = box->dateTime();
+        const QString why = DateKept(box);
+        if (!why.isEmpty())
+            out << QStringLiteral("日期框「%1」%2").arg(NameOf(box), why);
+        if (box)
+            box->setDateTime(was);
     }
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);

@@ -7,6 +7,10 @@
 // times: a box that completes into the listed value, or switches to an item
 // of other case, replaces what the user typed. Each box is given back its
 // text afterwards, so the window's own commands run on what it showed.
+// Into every date or time box the check types a value as the box writes it
+// ("2025-03-04", "08:30:00"), separators included, over the box's own
+// value, then leaves it with Tab: the box must hold what was typed. It is
+// given back its value afterwards.
 
 #include <QString>
 #include <QStringList>

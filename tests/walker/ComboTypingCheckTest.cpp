@@ -1,13 +1,14 @@
 // The walker's check that what is typed into an editable combo box is kept:
 // on small windows made here, a box that writes a listed value over the
 // typing, or swaps it for an item of other case, is named with its path;
-// a box of the program's own kind passes.
+// a box of the program's own kind passes. The same for date and time boxes.
 
 #include "WindowWalker.h"
 
 #include "support/ScriptedUi.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -91,5 +92,53 @@ TEST(ComboTypingCheck, NamesABoxThatDoesNotKeepWhatWasTyped)
             EXPECT_EQ(walker.Faults.join(u'\n').toStdString(), c.Fault.toStdString());
         // Closed by Esc after the check, the box showed what it showed before.
         EXPECT_EQ(shownAtEsc.toStdString(), "旧值");
+    }
+}
+
+TEST(ComboTypingCheck, NamesADateBoxThatDoesNotKeepWhatWasTyped)
+{
+    const struct {
+        const char* Why;
+        bool MovesToTheFirst;
+        QString Fault; // "" for none
+    } cases[] = {
+        {"date and time boxes as the program makes them", false, QString()},
+        {"a box that moves the date typed to the first of its month", true,
+            QStringLiteral("单据：日期框「开票日期」键入「2023-06-11」后按Tab离开，显示「2023-06-01」")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        ScriptedUi ui;
+        TWindowWalker walker(ui);
+        QDateTime shownAtEsc;
+        walker.Visit(QStringLiteral("单据"), 1, [&] {
+            QDialog d;
+            d.setWindowTitle(QStringLiteral("单据"));
+            auto* form = new QFormLayout(&d);
+            auto* day = new QDateEdit(QDate(2024, 5, 10), &d);
+            day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            form->addRow(QStringLiteral("开票日期"), day);
+            for (const char* format : {"yyyy-MM-dd HH:mm", "HH:mm:ss", "yyyy年 MM月 dd日"}) {
+                auto* box = new QDateTimeEdit(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)), &d);
+                box->setDisplayFormat(QString::fromUtf8(format));
+                form->addRow(QString::fromUtf8(format), box);
+            }
+            if (c.MovesToTheFirst)
+                QObject::connect(day, &QDateEdit::editingFinished, day,
+                    [day] { day->setDate(QDate(day->date().year(), day->date().month(), 1)); });
+            QObject::connect(&d, &QDialog::finished, &d, [&] {
+                if (shownAtEsc.isNull())
+                    shownAtEsc = day->dateTime();
+            });
+            d.exec();
+        });
+        if (c.Fault.isEmpty())
+            EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(walker.Faults.join(u'\n').toStdString(), c.Fault.toStdString());
+        // Closed by Esc after the check, a box that keeps typing held its value as before.
+        if (c.Fault.isEmpty()) {
+            EXPECT_EQ(shownAtEsc.date(), QDate(2024, 5, 10));
+        }
     }
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -50,6 +51,16 @@ QString Clean(const QString& AText)
     t.remove(QLatin1Char('&'));
     t.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return t.simplified();
+}
+
+// The window's own 取消 button that the user can press; null when none.
+QPushButton* CancelButtonOf(QWidget* AWindow)
+{
+    for (QPushButton* b : AWindow->findChildren<QPushButton*>())
+        if (b->window() == AWindow && b->isVisibleTo(AWindow) && b->isEnabled()
+            && b->focusPolicy() != Qt::NoFocus && Clean(b->text()) == QStringLiteral("取消"))
+            return b;
+    return nullptr;
 }
 
 // Buttons that are parts of another control: a tab bar's arrows, a spin
@@ -523,6 +534,45 @@ bool TWindowWalker::CloseByEscape(QWidget* AWindow, const QString& APath)
     return EndClose(guarded, APath, QStringLiteral("按 Esc "), asked);
 }
 
+bool TWindowWalker::CloseByEnterOnCancel(QWidget* AWindow, const QString& APath)
+{
+    using windowwalker_detail::CancelButtonOf;
+    QPointer<QWidget> guarded(AWindow);
+    QPointer<QPushButton> cancel = CancelButtonOf(AWindow);
+    for (int n = 0; n < 80 && cancel && guarded && guarded->isVisible() && guarded->focusWidget() != cancel;
+         ++n) {
+        QTest::keyClick(guarded->focusWidget() ? guarded->focusWidget() : guarded.data(), Qt::Key_Tab);
+        Settle();
+    }
+    if (!guarded || !guarded->isVisible())
+        return true;
+    if (!cancel || guarded->focusWidget() != cancel)
+        return CloseByEscape(guarded, APath);
+    Log(QStringLiteral("Enter on 取消 ") + APath);
+    bool cancelled = false;
+    QStringList pressed;
+    QList<QMetaObject::Connection> watched;
+    watched << connect(cancel, &QAbstractButton::clicked, this, [&cancelled] { cancelled = true; });
+    for (QAbstractButton* b : guarded->findChildren<QAbstractButton*>())
+        if (b != cancel && b->window() == guarded)
+            watched << connect(b, &QAbstractButton::clicked, this,
+                [&pressed, b] { pressed << windowwalker_detail::Clean(b->text()); });
+    if (auto* dialog = qobject_cast<QDialog*>(guarded.data()))
+        watched << connect(
+            dialog, &QDialog::accepted, this, [&pressed] { pressed << QStringLiteral("确定"); });
+    QTest::keyClick(cancel, Qt::Key_Return);
+    for (const QMetaObject::Connection& c : std::as_const(watched))
+        disconnect(c);
+    const QString keys = QStringLiteral("按Tab到「取消」再按回车");
+    if (!pressed.isEmpty())
+        Fault(APath, keys + QStringLiteral("，按下的是「%1」").arg(pressed.first()));
+    else if (!cancelled)
+        Fault(APath, keys + QStringLiteral("，「取消」没有按下"));
+    Settle();
+    // A 取消 of a search or an edit leaves its window open: closed by Esc.
+    return !guarded || !guarded->isVisible() || CloseByEscape(guarded, APath);
+}
+
 bool TWindowWalker::CloseByTitleBar(QWidget* AWindow, const QString& APath)
 {
     QPointer<QWidget> guarded(AWindow);
@@ -608,7 +658,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
     // command runs again until both closes of each window were tried.
     // Each kind of window, once: the first keys typed at its opening, a
     // digit and then a scan, each at an opening of its own.
-    enum Phase { Commands, Escape, TypeDigit, TypeScan, TitleBar, Finished };
+    enum Phase { Commands, Escape, TypeDigit, TypeScan, TitleBar, EnterOnCancel, Finished };
     Phase first = Commands;
     bool firstWalks = false;
     QSet<QString> done;
@@ -641,9 +691,16 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             TypeFirstKeys(w, APathOf, QStringLiteral("6901234567890"));
             APhase = Memory->ClosedBothWays.contains(identity) ? Finished : TitleBar;
             break;
-        case TitleBar:
+        case TitleBar: {
+            const bool cancels = windowwalker_detail::CancelButtonOf(w) != nullptr;
             CloseByTitleBar(w, APathOf);
             Memory->ClosedBothWays.insert(identity);
+            APhase = cancels && !Memory->CancelledByEnter.contains(identity) ? EnterOnCancel : Finished;
+            break;
+        }
+        case EnterOnCancel:
+            CloseByEnterOnCancel(w, APathOf);
+            Memory->CancelledByEnter.insert(identity);
             APhase = Finished;
             break;
         default:

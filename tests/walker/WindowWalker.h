@@ -3,7 +3,9 @@
 // button, each item of the menus its buttons and lists pop up, and in each
 // window a command opens the same again, down to a given depth. Every
 // window opened is closed once by Esc and, opened again, once by the close
-// button of its title bar (the close event the window manager sends).
+// button of its title bar (the close event the window manager sends); a
+// window with a 取消 button, opened once more, by Tab to 取消 and Enter,
+// which must press 取消 and nothing else.
 //
 // Nothing here waits for a clock. A window is met through its show event
 // and walked from inside its own event loop (a modal window's exec()), so
@@ -44,6 +46,7 @@ struct TWalkCommand {
 struct TWalkMemory {
     QSet<QString> Walked;
     QSet<QString> ClosedBothWays;
+    QSet<QString> CancelledByEnter; // closed by Enter on its 取消 reached with Tab
     QSet<QString> Typed; // the first keys were typed at its opening
 };
 
@@ -138,6 +141,10 @@ private:
     void StrayWindow(QWidget* AWindow);
     // false: the window is still open afterwards (a fault, and it is hidden)
     bool CloseByEscape(QWidget* AWindow, const QString& APath);
+    // Tab to the window's 取消, then Enter: a fault when another button (or
+    // the dialog's acceptance) is pressed. A 取消 that Tab does not reach is
+    // not tried; the window is closed by Esc then.
+    bool CloseByEnterOnCancel(QWidget* AWindow, const QString& APath);
     bool CloseByTitleBar(QWidget* AWindow, const QString& APath);
     bool EndClose(QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked);
     // Types AKeys at the window's opening as a user does, then closes it;

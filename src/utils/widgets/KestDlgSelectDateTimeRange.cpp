@@ -427,13 +427,15 @@ void TKestDlgSelectDateTimeRange::InputDateTime(bool AStart)
 {
     using namespace kestdlgselectdatetimerange_detail;
     QString text = dtv::FormatDateTime(kDateTimeFormat, AStart ? S_DateTime() : E_DateTime());
-    if (!Ui().InputBox(QStringLiteral("手动输入"),
-            AStart ? QStringLiteral("请输入开始时间：") : QStringLiteral("请输入结束时间："), text))
-        return;
     TDateTime v = 0;
-    if (!ParseDateTime(text, v)) {
+    for (;;) {
+        if (!Ui().InputBox(QStringLiteral("手动输入"),
+                AStart ? QStringLiteral("请输入开始时间：") : QStringLiteral("请输入结束时间："), text))
+            return;
+        if (ParseDateTime(text, v))
+            break;
+        // The refused text comes back as typed, to be corrected.
         Ui().MessageBox(QStringLiteral("时间格式不正确，请重新输入!"), QString(), MsgFlags::IconStop);
-        return;
     }
     if (AStart)
         SetS_DateTime(v);

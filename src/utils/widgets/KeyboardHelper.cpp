@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -132,6 +133,8 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override
     {
         const QEvent::Type type = AEvent->type();
+        if (type == QEvent::KeyPress)
+            return EnterPressesFocusedButton(AWatched, static_cast<QKeyEvent*>(AEvent));
         if ((type != QEvent::ShowToParent && type != QEvent::ActivationChange) || !AWatched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(AWatched);
@@ -159,6 +162,21 @@ protected:
     }
 
 private:
+    // Enter on the button the user moved to presses that button, as Space
+    // does. Qt does so only for a dialog's auto-default buttons; on any
+    // other it pressed the dialog's default (a focused 取消 took the dialog's
+    // values) or nothing at all.
+    static bool EnterPressesFocusedButton(QObject* AWatched, const QKeyEvent* AKey)
+    {
+        auto* button = qobject_cast<QPushButton*>(AWatched);
+        if (!button || (AKey->key() != Qt::Key_Return && AKey->key() != Qt::Key_Enter)
+            || (AKey->modifiers() & ~Qt::KeypadModifier) || button->autoDefault() || button->isDefault()
+            || !button->isEnabled() || !button->isVisible() || !IsOwnWindow(button->window()))
+            return false;
+        button->click();
+        return true;
+    }
+
     static bool IsOwnWindow(const QWidget* AWidget)
     {
         if (!AWidget->isWindow() || qobject_cast<const QMainWindow*>(AWidget))

@@ -13,6 +13,9 @@
 //   on its tick.
 // - Enter in a search box runs the search and goes no further: it never
 //   reaches the window's default button.
+// - Enter on a button that has the focus presses that button, as Space
+//   does (a focused 取消 cancels; the window's default button is for Enter
+//   in its fields).
 
 #include <QList>
 #include <QModelIndex>
@@ -39,7 +42,7 @@ QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
 void OrderFieldsAndFocus(QWidget* AWindow);
 // The rules above for every window of the program, whatever it is built
 // on: OrderFieldsAndFocus once the window's own show work is done, and
-// again after the work of its first activation. One filter on the
+// again after the work of its first activation; Enter on a focused button. One filter on the
 // application, installed at start-up; later calls do nothing. Qt's own
 // dialogs and the main window are left as they are.
 void InstallForEveryWindow();

@@ -8,7 +8,9 @@
 // key, focus or input method event: the box then matches its items exactly,
 // case included, and its drop-down still offers them to the mouse and the
 // arrow keys. A completer on any other line edit offers its matches in a
-// pop-up instead of writing them into the text.
+// pop-up instead of writing them into the text. A date or time box takes a
+// value typed as it is written, separators included ("2025-03-04", "8:30"),
+// also when its whole text is selected.
 
 #include <QObject>
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -157,6 +158,103 @@ TEST_F(DateRangeDialogTest, CancelGivesTheClearedRecord)
     EXPECT_EQ(r.SS, 0);
     EXPECT_EQ(r.EE, 0);
     EXPECT_TRUE(r.RangeName.isEmpty());
+}
+
+// The user types dates and times as they are written, separators included,
+// into the caret's field and on with Tab; Enter keeps them, Esc drops them.
+TEST_F(DateRangeDialogTest, TypedDatesAndTimesAreKeptAsTyped)
+{
+    using namespace daterangedialogtest_detail;
+    // Keys go where the keyboard sends them: the window's focus.
+    const auto activate = [](TKestDlgSelectDateTimeRange* dlg) {
+        dlg->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        EXPECT_EQ(QApplication::focusWidget(), dlg->dtpS_Date); // the caret starts in the start date
+    };
+    const auto type = [](const char* AText) {
+        for (const char* c = AText; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    };
+    const auto press = [](Qt::Key AKey) { QTest::keyClick(QApplication::focusWidget(), AKey); };
+
+    WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
+        activate(dlg);
+        type("2025-03-04");
+        press(Qt::Key_Tab);
+        type("2025-3-9");
+        press(Qt::Key_Return);
+    });
+    auto r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, D(2024, 5, 1), D(2024, 6, 1));
+    EXPECT_TRUE(r.IsOK);
+    EXPECT_EQ(r.SS, D(2025, 3, 4));
+    EXPECT_EQ(r.EE, D(2025, 3, 10)); // the last day typed is included
+
+    WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
+        activate(dlg);
+        type("2024-05-01");
+        press(Qt::Key_Tab);
+        type("08:30:00");
+        press(Qt::Key_Tab);
+        type("2024-5-2");
+        press(Qt::Key_Tab);
+        type("17:45:30");
+        press(Qt::Key_Enter);
+    });
+    r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(nullptr, D(2024, 1, 1), D(2024, 2, 1), 0);
+    EXPECT_TRUE(r.IsOK);
+    EXPECT_EQ(r.SS, DT(2024, 5, 1, 8, 30));
+    EXPECT_EQ(r.EE, DT(2024, 5, 2, 17, 45, 30));
+
+    WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
+        activate(dlg);
+        type("2023-01-02");
+        press(Qt::Key_Escape);
+    });
+    r = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, D(2024, 5, 1), D(2024, 6, 1));
+    EXPECT_FALSE(r.IsOK);
+    EXPECT_EQ(r.SS, 0);
+    EXPECT_EQ(r.EE, 0);
+}
+
+// Enter on a button the user has moved to with Tab presses that button, as
+// Space does: a period, or 取消.
+TEST_F(DateRangeDialogTest, EnterPressesTheButtonThatHasTheFocus)
+{
+    using namespace daterangedialogtest_detail;
+    const struct {
+        const char* Why;
+        std::function<QPushButton*(TKestDlgSelectDateTimeRange*)> Button;
+        bool IsOK;
+        TDateTime SS, EE;
+        QString RangeName;
+    } cases[] = {
+        {"a period", [](TKestDlgSelectDateTimeRange* d) { return d->btnDay1; }, true, D(2024, 5, 9),
+            D(2024, 5, 10), QStringLiteral("昨天")},
+        {"a month", [](TKestDlgSelectDateTimeRange* d) { return d->btnMonth[2]; }, true, D(2024, 3, 1),
+            D(2024, 4, 1), QStringLiteral("3月")},
+        {"取消", [](TKestDlgSelectDateTimeRange* d) { return d->btnCancel; }, false, 0, 0, QString()},
+        {"确定", [](TKestDlgSelectDateTimeRange* d) { return d->btnOK; }, true, D(2024, 1, 1), D(2024, 2, 1),
+            QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
+            dlg->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+            // Tab from the start date until the button has the focus.
+            QPushButton* target = c.Button(dlg);
+            for (int n = 0; n < 60 && QApplication::focusWidget() != target; ++n)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), target);
+            QTest::keyClick(target, Qt::Key_Return);
+        });
+        const auto r
+            = TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, D(2024, 1, 1), D(2024, 2, 1));
+        EXPECT_EQ(r.IsOK, c.IsOK);
+        EXPECT_EQ(r.SS, c.SS);
+        EXPECT_EQ(r.EE, c.EE);
+        EXPECT_EQ(r.RangeName, c.RangeName);
+    }
 }
 
 TEST_F(DateRangeDialogTest, HandSetTimesComeBackUnchangedInDateTimeMode)
@@ -338,17 +436,26 @@ TEST_F(DateRangeDialogTest, ManualEntrySetsAValueOrComplainsAndStaysOpen)
     dlg->btnS_Input->click();
     EXPECT_EQ(dlg->S_DateTime(), DT(2024, 3, 5, 6, 7, 8));
 
+    // A refused text comes back as typed, to be corrected or given up.
     m_ui.InputAnswers.enqueue(QStringLiteral("明天"));
     dlg->btnE_Input->click();
     ASSERT_EQ(m_ui.Messages.size(), 1);
     EXPECT_EQ(m_ui.Messages.first().Text, QStringLiteral("时间格式不正确，请重新输入!"));
     EXPECT_EQ(m_ui.Messages.first().Caption, QString());
     EXPECT_EQ(m_ui.Messages.first().Flags, MsgFlags::IconStop);
+    EXPECT_EQ(m_ui.InputOffered.last(), QStringLiteral("明天"));
     EXPECT_EQ(dlg->E_DateTime(), DT(2024, 2, 1, 0, 0));
 
+    m_ui.InputAnswers.enqueue(QStringLiteral("2024-13-05 06:07:08"));
+    m_ui.InputAnswers.enqueue(QStringLiteral("2024-12-05 06:07:08"));
+    dlg->btnE_Input->click();
+    EXPECT_EQ(m_ui.Messages.size(), 2);
+    EXPECT_EQ(m_ui.InputOffered.last(), QStringLiteral("2024-13-05 06:07:08"));
+    EXPECT_EQ(dlg->E_DateTime(), DT(2024, 12, 5, 6, 7, 8));
+
     dlg->btnE_Input->click(); // cancelled: nothing queued
-    EXPECT_EQ(dlg->E_DateTime(), DT(2024, 2, 1, 0, 0));
-    EXPECT_EQ(m_ui.Messages.size(), 1);
+    EXPECT_EQ(dlg->E_DateTime(), DT(2024, 12, 5, 6, 7, 8));
+    EXPECT_EQ(m_ui.Messages.size(), 2);
     EXPECT_NE(dlg->result(), QDialog::Accepted);
 }
 
