@@ -158,8 +158,10 @@ public:
         const TCainiaoTemplateList* list = CainiaoTemplateList();
         const TCainiaoTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
         if (!t) {
-            TProcedure::MsgBox(&F, QStringLiteral("Check_CainiaoClientIsRunning异常：找不到模板"),
-                QStringLiteral("异常"), 16);
+            TProcedure::MsgBox(&F,
+                QStringLiteral("找不到菜鸟电子面单模板（TemplateID=%1），请重新选择模板，再打印。")
+                    .arg(ATemplateID),
+                QStringLiteral("模板不存在"), 16);
             return false;
         }
         return t->CustomAreaTemplateName.isEmpty()
