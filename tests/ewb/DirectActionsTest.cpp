@@ -853,6 +853,46 @@ TEST_F(DirectActionsTest, AChildTemplateWithoutChildrenIsToldInTheShopsWords)
 // of its own; the second label does not print and keeps its number, which
 // the next print for the same receiver takes (after the pending window)
 // without a new request, while another receiver gets a new number.
+// Sure takes at most 20 characters of a phone: a landline and a mobile
+// typed into one box, as shops write them, reach the courier as whole
+// numbers (the mobile first), never a mobile cut in the middle; the label
+// and the record keep what was typed.
+TEST_F(DirectActionsTest, SureGetsWholePhoneNumbersNeverOneCutShort)
+{
+    TSys sys;
+    sys.Setting()->Ewb->SureSiteNo = scope->Account.SureSiteNo;
+    sys.Setting()->Ewb->SureCustomerNo = scope->Account.SureCustomerNo;
+    sys.Setting()->Ewb->SurePickerName = scope->Account.SurePickerName;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TFrameEwb frame;
+    frame.SetTemplateID(templateOf.value(EwbCompany::Sure));
+    frame.SetContentRecord(Content(1));
+    const QString typed = QStringLiteral("0755-88886666 13812345678");
+    for (TFrameAddressRecord1* side : {frame.frmSender, frame.frmReceiver}) {
+        side->EditPhoneMobileNo->clear();
+        QTest::keyClicks(side->EditPhoneMobileNo, typed);
+    }
+    frame.cboPayment->setFocus();
+    QTest::keyClick(frame.cboPayment, Qt::Key_Home);
+    frame.cboService->setFocus();
+    QTest::keyClick(frame.cboService, Qt::Key_Home);
+    modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* d) {
+        modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(frame.Sub_PrintEwb(nullptr, false, mmMasterMaster)) << ui.LastMessage().toStdString();
+    QJsonObject params;
+    for (const FakeHttpRequest& rq : server.requests())
+        if (rq.path == QLatin1String(TSureHttpClient_NewMaster::Path))
+            params = QJsonDocument::fromJson(rq.body).object().value(QStringLiteral("params")).toObject();
+    for (const char* side : {"receiverPhone", "senderPhone"})
+        EXPECT_EQ(params.value(QLatin1String(side)).toString(), QStringLiteral("13812345678")) << side;
+    TExpressTrackList records;
+    records.LoadRecords_Ewb_Recent(1);
+    ASSERT_EQ(records.Count(), 1);
+    EXPECT_EQ(records.Items(0)->ReceiverAddressRecord().PhoneMobileNo(), typed);
+}
+
 TEST_F(DirectActionsTest, ThreeParcelsFromTheFrameEachTakeANumberAndAFailedLabelKeepsItsOwn)
 {
     TSys sys;
