@@ -1372,6 +1372,50 @@ TEST_F(DirectActionsTest, WhatIsTypedAtThePrinterDialogsOpeningIsTheNumberOfLabe
     EXPECT_EQ(ver, 0);
 }
 
+// The same at the printer dialogs of the records: "2⏎" typed at the
+// opening of 补打子单's is two children; at 重打旧单's, which asks no number,
+// it becomes no offset (the printer list takes the keys) and the old label
+// prints once.
+TEST_F(DirectActionsTest, WhatIsTypedAtTheRecordsPrinterDialogsIsNeverAnOffset)
+{
+    TPrintOldEwbAction::PauseMs() = 0;
+    auto master = Master(EwbCompany::Ky);
+    ASSERT_TRUE(master->Virtual_Execute_Print());
+    const int templateID = templateOf.value(EwbCompany::Ky);
+    const qsizetype before = pdf.jobs.size();
+    const auto typeAtOpening = [](TDlgSelectEwbPrinterForRecord* d) {
+        d->activateWindow();
+        modaldriver::WhenShown<TDlgCopyChildEwbNo>([](TDlgCopyChildEwbNo* c) { c->btnOK->click(); });
+        typedkeys::AtCaret(QStringLiteral("2\r"));
+        if (d->isVisible())
+            d->reject();
+    };
+    ui.MessageAnswers.enqueue(6); // "真的要一次性打印 2 张电子面单吗？"
+    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>(typeAtOpening);
+    modaldriver::WhenShown<TDlgPrintChildEwb>([](TDlgPrintChildEwb* d) {
+        if (d->frmTrack->lvMain->topLevelItemCount() == 0)
+            d->btnRecent10->click();
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgPrintChildEwb_UI::Show(nullptr));
+    EXPECT_EQ(pdf.jobs.size(), before + 2) << ui.LastMessage().toStdString();
+
+    // The old label's printer dialog, as the program installs it.
+    TPrintOldEwbAction::PrinterDialog() = &TEwbRecordPrinterDialogs::Show_ForOldEwb;
+    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>(typeAtOpening);
+    modaldriver::WhenShown<TDlgPrintOldEwb>([](TDlgPrintOldEwb* d) {
+        if (d->frmTrack->lvMain->topLevelItemCount() == 0)
+            d->btnRecent10->click();
+        d->btnOK->click();
+    });
+    TDlgPrintOldEwb_UI::Show(nullptr);
+    EXPECT_EQ(pdf.jobs.size(), before + 3) << ui.LastMessage().toStdString();
+    double hor = -1, ver = -1;
+    ASSERT_TRUE(TEwbTemplateValues::GetTemplateOffset_ByTempalteID(templateID, hor, ver));
+    EXPECT_EQ(hor, 0);
+    EXPECT_EQ(ver, 0);
+}
+
 // A text longer than the print record keeps it is refused before any
 // courier is asked: a number is paid for, and its record would keep the
 // address cut. Typed into the frame, for every direct courier; the action
