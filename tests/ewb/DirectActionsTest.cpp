@@ -2612,6 +2612,25 @@ protected:
                             QStringLiteral("KY1-3 of KY10001 3/3 printed"),
                             QStringLiteral("KY10001 of KY10001 1/3 printed")}));
                 }},
+            // The monthly account says who pays: the one typed is the one
+            // the next label bills, the tab's and the template's alike.
+            {"monthly-account", 1,
+                [](TFormEwb& AForm) {
+                    QLineEdit* account = AForm.frmEwb->EditMonthlyAccountNo;
+                    account->setFocus();
+                    account->selectAll();
+                    QTest::keyClicks(account, QStringLiteral("0755999"));
+                    StopHere("monthly-account");
+                },
+                [this] {
+                    QStringList bodies;
+                    for (const FakeHttpRequest& rq : server.requests())
+                        if (rq.header("method") == "open.api.openCommon.planOrder")
+                            bodies << QString::fromUtf8(rq.body);
+                    ASSERT_EQ(bodies.size(), 1) << ui.LastMessage().toStdString();
+                    EXPECT_TRUE(bodies[0].contains(QStringLiteral("\"paymentCustomer\":\"0755999\"")))
+                        << bodies[0].toStdString();
+                }},
         };
     }
     // A parcel typed into the tab: sender, receiver, goods, AParcels
@@ -2624,7 +2643,9 @@ protected:
         AFrame.frmReceiver->SetAddressRecord(c.ReceiverAddress);
         AFrame.cboGoodsName->setEditText(c.GoodsName);
         AFrame.cboGoodsQty->setEditText(c.GoodsQty);
-        AFrame.EditMonthlyAccountNo->setText(QStringLiteral("0755123"));
+        // An account the tab remembers stays, as a user leaves it.
+        if (AFrame.EditMonthlyAccountNo->text().isEmpty())
+            AFrame.EditMonthlyAccountNo->setText(QStringLiteral("0755123"));
         AFrame.cboService->setCurrentIndex(0);
         if (AFrame.cboPayment->currentText().isEmpty())
             AFrame.cboPayment->setCurrentIndex(0);
@@ -2689,8 +2710,8 @@ TEST_F(EwbChoicesKillChild, ChoosesUntilKilled)
     std::fflush(stdout);
 }
 
-// The payment picked in the tab and the package mode chosen in the printer
-// dialog are stored as they are made: after a kill, the next start's label
+// The payment picked in the tab, the monthly account typed there and the
+// package mode chosen in the printer dialog are stored as they are made: after a kill, the next start's label
 // for the same parcel is paid and split as chosen, without choosing again.
 TEST_F(EwbChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextLabelCarries)
 {

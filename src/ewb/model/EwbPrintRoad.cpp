@@ -274,7 +274,8 @@ bool TEwbTemplateValues::SaveLastEwbContent_Sys(const QString& AValuesText)
     }
 }
 
-bool TEwbTemplateValues::StoreChosenPaymentAndService(int ATemplateID, const TEwbContentRecord& AChosen)
+bool TEwbTemplateValues::StoreChosenPaymentServiceAndAccount(
+    int ATemplateID, const TEwbContentRecord& AChosen)
 {
     if (ATemplateID <= 0)
         return false;
@@ -285,6 +286,7 @@ bool TEwbTemplateValues::StoreChosenPaymentAndService(int ATemplateID, const TEw
         r.PaymentValue = AChosen.PaymentValue;
         r.ServiceText = AChosen.ServiceText;
         r.ServiceValue = AChosen.ServiceValue;
+        r.MonthlyAccountNo = AChosen.MonthlyAccountNo;
         return r.ToLastValuesText();
     };
     TAnyDB& db = AnyDB();

@@ -304,12 +304,15 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
 
     CreateMenus();
     // The payment and service go into the template's remembered values when
-    // picked: printing after a crash uses the pick, not the one before.
+    // picked, the monthly account as typed: printing after a crash uses
+    // them, not the ones before.
+    const auto storeChoices = [this] {
+        if (!TEwbTemplateValues::StoreChosenPaymentServiceAndAccount(FTemplateID, ContentRecord()))
+            few::HintValuesNotKept(pnlGoods);
+    };
     for (QComboBox* choice : {cboPayment, cboService})
-        connect(choice, &QComboBox::activated, this, [this] {
-            if (!TEwbTemplateValues::StoreChosenPaymentAndService(FTemplateID, ContentRecord()))
-                few::HintValuesNotKept(pnlGoods);
-        });
+        connect(choice, &QComboBox::activated, this, storeChoices);
+    connect(EditMonthlyAccountNo, &QLineEdit::textEdited, this, storeChoices);
     // The sender too, as typed: a batch printed after a crash carries the
     // shop's sender, not an older one.
     connect(frmSender, &TFrameAddressRecord1::ChangedByUser, this, [this] {
