@@ -2572,6 +2572,16 @@ protected:
             db.CommitTrans();
         }
     }
+    // One Ky label was asked for, its request carrying AText.
+    void ExpectOneLabelAskedWith(const QString& AText)
+    {
+        QStringList bodies;
+        for (const FakeHttpRequest& rq : server.requests())
+            if (rq.header("method") == "open.api.openCommon.planOrder")
+                bodies << QString::fromUtf8(rq.body);
+        ASSERT_EQ(bodies.size(), 1) << ui.LastMessage().toStdString();
+        EXPECT_TRUE(bodies[0].contains(AText)) << bodies[0].toStdString();
+    }
     std::vector<TEwbChoice> Choices()
     {
         return {
@@ -2581,13 +2591,7 @@ protected:
                     StopHere("payment");
                 },
                 [this] {
-                    QStringList bodies;
-                    for (const FakeHttpRequest& rq : server.requests())
-                        if (rq.header("method") == "open.api.openCommon.planOrder")
-                            bodies << QString::fromUtf8(rq.body);
-                    ASSERT_EQ(bodies.size(), 1) << ui.LastMessage().toStdString();
-                    EXPECT_TRUE(bodies[0].contains(QStringLiteral("\"payMode\":20")))
-                        << bodies[0].toStdString();
+                    ExpectOneLabelAskedWith(QStringLiteral("\"payMode\":20"));
                     EXPECT_EQ(pdf.jobs.size(), 1);
                 }},
             {"package-mode", 3,
@@ -2622,15 +2626,7 @@ protected:
                     QTest::keyClicks(account, QStringLiteral("0755999"));
                     StopHere("monthly-account");
                 },
-                [this] {
-                    QStringList bodies;
-                    for (const FakeHttpRequest& rq : server.requests())
-                        if (rq.header("method") == "open.api.openCommon.planOrder")
-                            bodies << QString::fromUtf8(rq.body);
-                    ASSERT_EQ(bodies.size(), 1) << ui.LastMessage().toStdString();
-                    EXPECT_TRUE(bodies[0].contains(QStringLiteral("\"paymentCustomer\":\"0755999\"")))
-                        << bodies[0].toStdString();
-                }},
+                [this] { ExpectOneLabelAskedWith(QStringLiteral("\"paymentCustomer\":\"0755999\"")); }},
         };
     }
     // A parcel typed into the tab: sender, receiver, goods, AParcels
