@@ -4,6 +4,7 @@
 #include "bill/printing/BillPrintingFixture.h"
 
 #include "address/ExpressAddress.h"
+#include "address/screens/DlgExpressAddress.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
@@ -52,6 +53,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -2759,6 +2761,39 @@ TEST_F(EwbChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextLabelCarries)
         if (HasFailure())
             return;
     }
+}
+
+// A sender taken from the address book in the tab (选择发件人, a row
+// chosen, 确定) is what the tab remembers at once, as a typed one is: a
+// crash before the tab closes brings back the sender chosen, not the one
+// before it.
+TEST_F(EwbChoicesTest, ASenderChosenFromTheBookIsRememberedTheMomentItIsChosen)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TExpressAddressList book;
+    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
+    TAddressRecord shop;
+    shop.SetName(QStringLiteral("王店主"));
+    shop.SetPhoneMobileNo(QStringLiteral("13700001234"));
+    shop.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技路9号"));
+    ASSERT_TRUE(book.SaveAddressRecord(shop, true));
+    names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
+    TFormEwb form;
+    form.show();
+    QApplication::processEvents();
+    modaldriver::WhenShown<TDlgExpressAddressList>([](TDlgExpressAddressList* d) {
+        d->lvMain->selectRow(0);
+        d->btnOK->click();
+    });
+    form.findChild<QToolButton*>(QStringLiteral("btnSelectSender"))->click();
+    ASSERT_EQ(form.frmEwb->frmSender->EditName->text(), QStringLiteral("王店主"));
+    TEwbContentRecord remembered;
+    remembered.FromLastValuesText(TEwbTemplateValues::LoadLastEwbContent_Sys());
+    EXPECT_EQ(remembered.SenderAddress.Name(), QStringLiteral("王店主"));
+    EXPECT_EQ(remembered.SenderAddress.DetailedAddress(), QStringLiteral("广东省深圳市南山区科技路9号"));
+    EXPECT_TRUE(remembered.ReceiverAddress.IsAllEmpty());
 }
 
 // The electronic batch window writes each row's goods into the tab's boxes;

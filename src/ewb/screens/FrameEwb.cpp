@@ -313,14 +313,9 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
     for (QComboBox* choice : {cboPayment, cboService})
         connect(choice, &QComboBox::activated, this, storeChoices);
     connect(EditMonthlyAccountNo, &QLineEdit::textEdited, this, storeChoices);
-    // The sender too, as typed: a batch printed after a crash carries the
-    // shop's sender, not an older one.
-    connect(frmSender, &TFrameAddressRecord1::ChangedByUser, this, [this] {
-        TEwbContentRecord others = ContentRecord();
-        others.ReceiverAddress.Clear();
-        if (!TEwbTemplateValues::StoreChosenSender(frmSender->AddressRecord(), others))
-            few::HintValuesNotKept(pnlGoods);
-    });
+    // The sender too, as typed or chosen: a batch printed after a crash
+    // carries the shop's sender, not an older one.
+    connect(frmSender, &TFrameAddressRecord1::ChangedByUser, this, [this] { StoreSender(); });
     connect(btnSelectTemplate, &QPushButton::clicked, this,
         [this] { Sub_PopupMenu_BestTemplates(btnSelectTemplate); });
     connect(btnDesign1, &QPushButton::clicked, this, [this] { Sub_DesignTemplate(); });
@@ -1089,11 +1084,21 @@ void TFrameEwb::SaveLastValue_Terminate()
     (void)TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(values, FTemplateID); // the same
 }
 
+void TFrameEwb::StoreSender()
+{
+    TEwbContentRecord others = ContentRecord();
+    others.ReceiverAddress.Clear();
+    if (!TEwbTemplateValues::StoreChosenSender(frmSender->AddressRecord(), others))
+        few::HintValuesNotKept(pnlGoods);
+}
+
 void TFrameEwb::ReplaceSenderDetailedAddress(const QString& AAddress)
 {
     frmSender->EditDetailedAddress->setText(AAddress);
     frmSender->EditDetailedAddress->selectAll();
     frmSender->EditDetailedAddress->setFocus();
+    // Chosen in the correction dialog: the next print carries it, also after a crash.
+    StoreSender();
 }
 
 bool TFrameEwbBill::Sub_GetMasterEwb_ThenPrint(

@@ -163,6 +163,8 @@ private:
     void Sub_DesignTemplate();
     void Sub_MoreTemplates();
     void LabelClicked(QLabel* ALabel);
+    // The sender shown, put into what the tab remembers (told when refused).
+    void StoreSender();
 
     int FTemplateID = 0;
     std::unique_ptr<TBillHotDataList> FHotDataList;
