@@ -315,7 +315,9 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
     connect(EditMonthlyAccountNo, &QLineEdit::textEdited, this, storeChoices);
     // The sender too, as typed or chosen: a batch printed after a crash
     // carries the shop's sender, not an older one.
-    connect(frmSender, &TFrameAddressRecord1::ChangedByUser, this, [this] { StoreSender(); });
+    connect(frmSender, &TFrameAddressRecord1::ChangedByUser, this, [this] {
+        (void)StoreSender(); // told inside
+    });
     connect(btnSelectTemplate, &QPushButton::clicked, this,
         [this] { Sub_PopupMenu_BestTemplates(btnSelectTemplate); });
     connect(btnDesign1, &QPushButton::clicked, this, [this] { Sub_DesignTemplate(); });
@@ -1084,12 +1086,14 @@ void TFrameEwb::SaveLastValue_Terminate()
     (void)TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(values, FTemplateID); // the same
 }
 
-void TFrameEwb::StoreSender()
+bool TFrameEwb::StoreSender()
 {
     TEwbContentRecord others = ContentRecord();
     others.ReceiverAddress.Clear();
-    if (!TEwbTemplateValues::StoreChosenSender(frmSender->AddressRecord(), others))
-        few::HintValuesNotKept(pnlGoods);
+    if (TEwbTemplateValues::StoreChosenSender(frmSender->AddressRecord(), others))
+        return true;
+    few::HintValuesNotKept(pnlGoods);
+    return false;
 }
 
 void TFrameEwb::ReplaceSenderDetailedAddress(const QString& AAddress)
@@ -1098,7 +1102,7 @@ void TFrameEwb::ReplaceSenderDetailedAddress(const QString& AAddress)
     frmSender->EditDetailedAddress->selectAll();
     frmSender->EditDetailedAddress->setFocus();
     // Chosen in the correction dialog: the next print carries it, also after a crash.
-    StoreSender();
+    (void)StoreSender(); // told inside
 }
 
 bool TFrameEwbBill::Sub_GetMasterEwb_ThenPrint(
