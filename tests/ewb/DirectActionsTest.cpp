@@ -181,6 +181,7 @@ protected:
         for (const QString& path : pictures)
             QFile::remove(path);
         TPrintOldEwbAction::PrinterDialog() = screensPrinterDialog;
+        TExpressP2Files::Folder().clear();
         TEwbLabelPrinter::Install({});
         TEwbActionFactories::Clear();
         TEwbDirectChildAction::PauseMs() = 500;
@@ -222,6 +223,18 @@ protected:
     }
 
     // The print records as stored, by key.
+    // The free-format sheet window, its files in the test's folder, with the
+    // electronic batch on the Ky template.
+    std::unique_ptr<TFormExpressP2> OpenKySheet()
+    {
+        names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
+        TEwbSetup::InstallScreenHooks();
+        TExpressP2Files::Folder() = dir.path() + QLatin1Char('/');
+        auto sheet = std::make_unique<TFormExpressP2>();
+        sheet->show();
+        QApplication::processEvents();
+        return sheet;
+    }
     std::unique_ptr<TExpressTrack> Track(int ATrackID)
     {
         auto t = std::make_unique<TExpressTrack>();
@@ -2809,14 +2822,8 @@ TEST_F(DirectActionsTest, TheElectronicBatchRemembersItsOwnGoodsNotItsLastRows)
     own.ReceiverAddress.Clear();
     own.GoodsName = QStringLiteral("衣服");
     ASSERT_TRUE(TEwbTemplateValues::SaveLastEwbContent_Sys(own.ToLastValuesText()));
-    names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
-    TEwbSetup::InstallScreenHooks();
-    TExpressP2Files::Folder() = dir.path() + QLatin1Char('/');
-    const auto folderBack = qScopeGuard([] { TExpressP2Files::Folder().clear(); });
-
-    TFormExpressP2 sheet;
-    sheet.show();
-    QApplication::processEvents();
+    const std::unique_ptr<TFormExpressP2> opened = OpenKySheet();
+    TFormExpressP2& sheet = *opened;
     TDataSet& d = *sheet.frmGrid->FDataSet;
     for (const auto& [name, goods] : {std::pair {"张三", "书籍"}, std::pair {"李四", "茶叶"}}) {
         d.Append();
@@ -2855,6 +2862,50 @@ TEST_F(DirectActionsTest, TheElectronicBatchRemembersItsOwnGoodsNotItsLastRows)
     }
     clickGoodsTick();
     EXPECT_EQ(goodsInBatch(false), QStringLiteral("衣服"));
+}
+
+// A row of the electronic batch that already has its number is one parcel:
+// "打印当前电子面单" on it again asks before a second number is bought (the
+// old one is reprinted with 重打旧单); 否 buys nothing, 是 buys one.
+TEST_F(EwbChoicesTest, PrintingABatchRowThatHasItsNumberAsksBeforeBuyingAnother)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const std::unique_ptr<TFormExpressP2> sheet = OpenKySheet();
+    TDataSet& d = *sheet->frmGrid->FDataSet;
+    d.Append();
+    d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QStringLiteral("张三"));
+    d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+        .SetAsString(QStringLiteral("上海市浦东新区世纪大道1号"));
+    d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo")).SetAsString(QStringLiteral("13812345678"));
+    d.Post();
+    d.First();
+    QStringList asked;
+    int requests = -1;
+    modaldriver::WhenShown<TFormPrintEwbForP2>([this, &asked, &requests](TFormPrintEwbForP2* w) {
+        PickWithKeys(w->frmEwb->cboPayment, QStringLiteral("收方付\\到付"));
+        PickWithKeys(w->frmEwb->cboService, QStringLiteral("次日达"));
+        modaldriver::EveryShown passed([](QWidget* AWindow) {
+            if (auto* p = qobject_cast<TDlgSelectEwbPrinter*>(AWindow))
+                QTimer::singleShot(0, p->btnOK, &QPushButton::click);
+            else if (auto* s = qobject_cast<TDlgEwbSuccess*>(AWindow))
+                QTimer::singleShot(0, s->btnOK, &QPushButton::click);
+        });
+        w->btnPrintCurrent->click();
+        ui.MessageAnswers.enqueue(7); // 否
+        w->btnPrintCurrent->click();
+        asked << ui.LastMessage();
+        requests = KyCalls("open.api.openCommon.planOrder");
+        ui.MessageAnswers.enqueue(6); // 是
+        w->btnPrintCurrent->click();
+        w->reject();
+    });
+    sheet->findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(asked.value(0).contains(QStringLiteral("KY10001"))) << asked.value(0).toStdString();
+    EXPECT_TRUE(asked.value(0).contains(QStringLiteral("重打旧单"))) << asked.value(0).toStdString();
+    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 2);
 }
 
 } // namespace directactionstest_detail

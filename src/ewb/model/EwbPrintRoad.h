@@ -291,4 +291,7 @@ public:
         const std::function<bool(TEwbMasterAction_OutputRecord& AOutput)>& APrintRow,
         const std::function<bool(int AFrom, int ATo)>& APause,
         const std::function<void(const QString&)>& AProgress = {});
+    // What "打印当前电子面单" asks on a row marked printed (its number, if
+    // any): printing it again buys a second number for the same parcel.
+    static QString PrintedRowQuestion(const QString& AExpressNo);
 };
