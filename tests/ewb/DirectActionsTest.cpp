@@ -4,6 +4,7 @@
 #include "bill/printing/BillPrintingFixture.h"
 
 #include "address/ExpressAddress.h"
+#include "address/screens/DlgExpressAddress.h"
 #include "address/screens/FrameAddressRecord.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
@@ -52,6 +53,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +181,7 @@ protected:
         for (const QString& path : pictures)
             QFile::remove(path);
         TPrintOldEwbAction::PrinterDialog() = screensPrinterDialog;
+        TExpressP2Files::Folder().clear();
         TEwbLabelPrinter::Install({});
         TEwbActionFactories::Clear();
         TEwbDirectChildAction::PauseMs() = 500;
@@ -220,6 +223,18 @@ protected:
     }
 
     // The print records as stored, by key.
+    // The free-format sheet window, its files in the test's folder, with the
+    // electronic batch on the Ky template.
+    std::unique_ptr<TFormExpressP2> OpenKySheet()
+    {
+        names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
+        TEwbSetup::InstallScreenHooks();
+        TExpressP2Files::Folder() = dir.path() + QLatin1Char('/');
+        auto sheet = std::make_unique<TFormExpressP2>();
+        sheet->show();
+        QApplication::processEvents();
+        return sheet;
+    }
     std::unique_ptr<TExpressTrack> Track(int ATrackID)
     {
         auto t = std::make_unique<TExpressTrack>();
@@ -853,6 +868,46 @@ TEST_F(DirectActionsTest, AChildTemplateWithoutChildrenIsToldInTheShopsWords)
 // of its own; the second label does not print and keeps its number, which
 // the next print for the same receiver takes (after the pending window)
 // without a new request, while another receiver gets a new number.
+// Sure takes at most 20 characters of a phone: a landline and a mobile
+// typed into one box, as shops write them, reach the courier as whole
+// numbers (the mobile first), never a mobile cut in the middle; the label
+// and the record keep what was typed.
+TEST_F(DirectActionsTest, SureGetsWholePhoneNumbersNeverOneCutShort)
+{
+    TSys sys;
+    sys.Setting()->Ewb->SureSiteNo = scope->Account.SureSiteNo;
+    sys.Setting()->Ewb->SureCustomerNo = scope->Account.SureCustomerNo;
+    sys.Setting()->Ewb->SurePickerName = scope->Account.SurePickerName;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TFrameEwb frame;
+    frame.SetTemplateID(templateOf.value(EwbCompany::Sure));
+    frame.SetContentRecord(Content(1));
+    const QString typed = QStringLiteral("0755-88886666 13812345678");
+    for (TFrameAddressRecord1* side : {frame.frmSender, frame.frmReceiver}) {
+        side->EditPhoneMobileNo->clear();
+        QTest::keyClicks(side->EditPhoneMobileNo, typed);
+    }
+    frame.cboPayment->setFocus();
+    QTest::keyClick(frame.cboPayment, Qt::Key_Home);
+    frame.cboService->setFocus();
+    QTest::keyClick(frame.cboService, Qt::Key_Home);
+    modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* d) {
+        modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(frame.Sub_PrintEwb(nullptr, false, mmMasterMaster)) << ui.LastMessage().toStdString();
+    QJsonObject params;
+    for (const FakeHttpRequest& rq : server.requests())
+        if (rq.path == QLatin1String(TSureHttpClient_NewMaster::Path))
+            params = QJsonDocument::fromJson(rq.body).object().value(QStringLiteral("params")).toObject();
+    for (const char* side : {"receiverPhone", "senderPhone"})
+        EXPECT_EQ(params.value(QLatin1String(side)).toString(), QStringLiteral("13812345678")) << side;
+    TExpressTrackList records;
+    records.LoadRecords_Ewb_Recent(1);
+    ASSERT_EQ(records.Count(), 1);
+    EXPECT_EQ(records.Items(0)->ReceiverAddressRecord().PhoneMobileNo(), typed);
+}
+
 TEST_F(DirectActionsTest, ThreeParcelsFromTheFrameEachTakeANumberAndAFailedLabelKeepsItsOwn)
 {
     TSys sys;
@@ -1326,6 +1381,50 @@ TEST_F(DirectActionsTest, WhatIsTypedAtThePrinterDialogsOpeningIsTheNumberOfLabe
     frame.popPrint1->trigger();
     EXPECT_TRUE(closed) << ui.LastMessage().toStdString();
     EXPECT_EQ(StoredLabels().size(), 2) << ui.LastMessage().toStdString();
+    double hor = -1, ver = -1;
+    ASSERT_TRUE(TEwbTemplateValues::GetTemplateOffset_ByTempalteID(templateID, hor, ver));
+    EXPECT_EQ(hor, 0);
+    EXPECT_EQ(ver, 0);
+}
+
+// The same at the printer dialogs of the records: "2⏎" typed at the
+// opening of 补打子单's is two children; at 重打旧单's, which asks no number,
+// it becomes no offset (the printer list takes the keys) and the old label
+// prints once.
+TEST_F(DirectActionsTest, WhatIsTypedAtTheRecordsPrinterDialogsIsNeverAnOffset)
+{
+    TPrintOldEwbAction::PauseMs() = 0;
+    auto master = Master(EwbCompany::Ky);
+    ASSERT_TRUE(master->Virtual_Execute_Print());
+    const int templateID = templateOf.value(EwbCompany::Ky);
+    const qsizetype before = pdf.jobs.size();
+    const auto typeAtOpening = [](TDlgSelectEwbPrinterForRecord* d) {
+        d->activateWindow();
+        modaldriver::WhenShown<TDlgCopyChildEwbNo>([](TDlgCopyChildEwbNo* c) { c->btnOK->click(); });
+        typedkeys::AtCaret(QStringLiteral("2\r"));
+        if (d->isVisible())
+            d->reject();
+    };
+    ui.MessageAnswers.enqueue(6); // "真的要一次性打印 2 张电子面单吗？"
+    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>(typeAtOpening);
+    modaldriver::WhenShown<TDlgPrintChildEwb>([](TDlgPrintChildEwb* d) {
+        if (d->frmTrack->lvMain->topLevelItemCount() == 0)
+            d->btnRecent10->click();
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TDlgPrintChildEwb_UI::Show(nullptr));
+    EXPECT_EQ(pdf.jobs.size(), before + 2) << ui.LastMessage().toStdString();
+
+    // The old label's printer dialog, as the program installs it.
+    TPrintOldEwbAction::PrinterDialog() = &TEwbRecordPrinterDialogs::Show_ForOldEwb;
+    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>(typeAtOpening);
+    modaldriver::WhenShown<TDlgPrintOldEwb>([](TDlgPrintOldEwb* d) {
+        if (d->frmTrack->lvMain->topLevelItemCount() == 0)
+            d->btnRecent10->click();
+        d->btnOK->click();
+    });
+    TDlgPrintOldEwb_UI::Show(nullptr);
+    EXPECT_EQ(pdf.jobs.size(), before + 3) << ui.LastMessage().toStdString();
     double hor = -1, ver = -1;
     ASSERT_TRUE(TEwbTemplateValues::GetTemplateOffset_ByTempalteID(templateID, hor, ver));
     EXPECT_EQ(hor, 0);
@@ -2488,6 +2587,16 @@ protected:
             db.CommitTrans();
         }
     }
+    // One Ky label was asked for, its request carrying AText.
+    void ExpectOneLabelAskedWith(const QString& AText)
+    {
+        QStringList bodies;
+        for (const FakeHttpRequest& rq : server.requests())
+            if (rq.header("method") == "open.api.openCommon.planOrder")
+                bodies << QString::fromUtf8(rq.body);
+        ASSERT_EQ(bodies.size(), 1) << ui.LastMessage().toStdString();
+        EXPECT_TRUE(bodies[0].contains(AText)) << bodies[0].toStdString();
+    }
     std::vector<TEwbChoice> Choices()
     {
         return {
@@ -2497,13 +2606,7 @@ protected:
                     StopHere("payment");
                 },
                 [this] {
-                    QStringList bodies;
-                    for (const FakeHttpRequest& rq : server.requests())
-                        if (rq.header("method") == "open.api.openCommon.planOrder")
-                            bodies << QString::fromUtf8(rq.body);
-                    ASSERT_EQ(bodies.size(), 1) << ui.LastMessage().toStdString();
-                    EXPECT_TRUE(bodies[0].contains(QStringLiteral("\"payMode\":20")))
-                        << bodies[0].toStdString();
+                    ExpectOneLabelAskedWith(QStringLiteral("\"payMode\":20"));
                     EXPECT_EQ(pdf.jobs.size(), 1);
                 }},
             {"package-mode", 3,
@@ -2528,6 +2631,17 @@ protected:
                             QStringLiteral("KY1-3 of KY10001 3/3 printed"),
                             QStringLiteral("KY10001 of KY10001 1/3 printed")}));
                 }},
+            // The monthly account says who pays: the one typed is the one
+            // the next label bills, the tab's and the template's alike.
+            {"monthly-account", 1,
+                [](TFormEwb& AForm) {
+                    QLineEdit* account = AForm.frmEwb->EditMonthlyAccountNo;
+                    account->setFocus();
+                    account->selectAll();
+                    QTest::keyClicks(account, QStringLiteral("0755999"));
+                    StopHere("monthly-account");
+                },
+                [this] { ExpectOneLabelAskedWith(QStringLiteral("\"paymentCustomer\":\"0755999\"")); }},
         };
     }
     // A parcel typed into the tab: sender, receiver, goods, AParcels
@@ -2540,7 +2654,9 @@ protected:
         AFrame.frmReceiver->SetAddressRecord(c.ReceiverAddress);
         AFrame.cboGoodsName->setEditText(c.GoodsName);
         AFrame.cboGoodsQty->setEditText(c.GoodsQty);
-        AFrame.EditMonthlyAccountNo->setText(QStringLiteral("0755123"));
+        // An account the tab remembers stays, as a user leaves it.
+        if (AFrame.EditMonthlyAccountNo->text().isEmpty())
+            AFrame.EditMonthlyAccountNo->setText(QStringLiteral("0755123"));
         AFrame.cboService->setCurrentIndex(0);
         if (AFrame.cboPayment->currentText().isEmpty())
             AFrame.cboPayment->setCurrentIndex(0);
@@ -2605,8 +2721,8 @@ TEST_F(EwbChoicesKillChild, ChoosesUntilKilled)
     std::fflush(stdout);
 }
 
-// The payment picked in the tab and the package mode chosen in the printer
-// dialog are stored as they are made: after a kill, the next start's label
+// The payment picked in the tab, the monthly account typed there and the
+// package mode chosen in the printer dialog are stored as they are made: after a kill, the next start's label
 // for the same parcel is paid and split as chosen, without choosing again.
 TEST_F(EwbChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextLabelCarries)
 {
@@ -2660,6 +2776,39 @@ TEST_F(EwbChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextLabelCarries)
     }
 }
 
+// A sender taken from the address book in the tab (选择发件人, a row
+// chosen, 确定) is what the tab remembers at once, as a typed one is: a
+// crash before the tab closes brings back the sender chosen, not the one
+// before it.
+TEST_F(EwbChoicesTest, ASenderChosenFromTheBookIsRememberedTheMomentItIsChosen)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TExpressAddressList book;
+    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
+    TAddressRecord shop;
+    shop.SetName(QStringLiteral("王店主"));
+    shop.SetPhoneMobileNo(QStringLiteral("13700001234"));
+    shop.SetDetailedAddress(QStringLiteral("广东省深圳市南山区科技路9号"));
+    ASSERT_TRUE(book.SaveAddressRecord(shop, true));
+    names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
+    TFormEwb form;
+    form.show();
+    QApplication::processEvents();
+    modaldriver::WhenShown<TDlgExpressAddressList>([](TDlgExpressAddressList* d) {
+        d->lvMain->selectRow(0);
+        d->btnOK->click();
+    });
+    form.findChild<QToolButton*>(QStringLiteral("btnSelectSender"))->click();
+    ASSERT_EQ(form.frmEwb->frmSender->EditName->text(), QStringLiteral("王店主"));
+    TEwbContentRecord remembered;
+    remembered.FromLastValuesText(TEwbTemplateValues::LoadLastEwbContent_Sys());
+    EXPECT_EQ(remembered.SenderAddress.Name(), QStringLiteral("王店主"));
+    EXPECT_EQ(remembered.SenderAddress.DetailedAddress(), QStringLiteral("广东省深圳市南山区科技路9号"));
+    EXPECT_TRUE(remembered.ReceiverAddress.IsAllEmpty());
+}
+
 // The electronic batch window writes each row's goods into the tab's boxes;
 // closing it remembers the tab's own goods, not the last row's, so the tab
 // and a batch with the goods column unticked print the tab's own goods.
@@ -2673,14 +2822,8 @@ TEST_F(DirectActionsTest, TheElectronicBatchRemembersItsOwnGoodsNotItsLastRows)
     own.ReceiverAddress.Clear();
     own.GoodsName = QStringLiteral("衣服");
     ASSERT_TRUE(TEwbTemplateValues::SaveLastEwbContent_Sys(own.ToLastValuesText()));
-    names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
-    TEwbSetup::InstallScreenHooks();
-    TExpressP2Files::Folder() = dir.path() + QLatin1Char('/');
-    const auto folderBack = qScopeGuard([] { TExpressP2Files::Folder().clear(); });
-
-    TFormExpressP2 sheet;
-    sheet.show();
-    QApplication::processEvents();
+    const std::unique_ptr<TFormExpressP2> opened = OpenKySheet();
+    TFormExpressP2& sheet = *opened;
     TDataSet& d = *sheet.frmGrid->FDataSet;
     for (const auto& [name, goods] : {std::pair {"张三", "书籍"}, std::pair {"李四", "茶叶"}}) {
         d.Append();
@@ -2719,6 +2862,50 @@ TEST_F(DirectActionsTest, TheElectronicBatchRemembersItsOwnGoodsNotItsLastRows)
     }
     clickGoodsTick();
     EXPECT_EQ(goodsInBatch(false), QStringLiteral("衣服"));
+}
+
+// A row of the electronic batch that already has its number is one parcel:
+// "打印当前电子面单" on it again asks before a second number is bought (the
+// old one is reprinted with 重打旧单); 否 buys nothing, 是 buys one.
+TEST_F(EwbChoicesTest, PrintingABatchRowThatHasItsNumberAsksBeforeBuyingAnother)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const std::unique_ptr<TFormExpressP2> sheet = OpenKySheet();
+    TDataSet& d = *sheet->frmGrid->FDataSet;
+    d.Append();
+    d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QStringLiteral("张三"));
+    d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+        .SetAsString(QStringLiteral("上海市浦东新区世纪大道1号"));
+    d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo")).SetAsString(QStringLiteral("13812345678"));
+    d.Post();
+    d.First();
+    QStringList asked;
+    int requests = -1;
+    modaldriver::WhenShown<TFormPrintEwbForP2>([this, &asked, &requests](TFormPrintEwbForP2* w) {
+        PickWithKeys(w->frmEwb->cboPayment, QStringLiteral("收方付\\到付"));
+        PickWithKeys(w->frmEwb->cboService, QStringLiteral("次日达"));
+        modaldriver::EveryShown passed([](QWidget* AWindow) {
+            if (auto* p = qobject_cast<TDlgSelectEwbPrinter*>(AWindow))
+                QTimer::singleShot(0, p->btnOK, &QPushButton::click);
+            else if (auto* s = qobject_cast<TDlgEwbSuccess*>(AWindow))
+                QTimer::singleShot(0, s->btnOK, &QPushButton::click);
+        });
+        w->btnPrintCurrent->click();
+        ui.MessageAnswers.enqueue(7); // 否
+        w->btnPrintCurrent->click();
+        asked << ui.LastMessage();
+        requests = KyCalls("open.api.openCommon.planOrder");
+        ui.MessageAnswers.enqueue(6); // 是
+        w->btnPrintCurrent->click();
+        w->reject();
+    });
+    sheet->findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(asked.value(0).contains(QStringLiteral("KY10001"))) << asked.value(0).toStdString();
+    EXPECT_TRUE(asked.value(0).contains(QStringLiteral("重打旧单"))) << asked.value(0).toStdString();
+    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 2);
 }
 
 } // namespace directactionstest_detail

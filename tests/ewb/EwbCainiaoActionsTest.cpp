@@ -480,6 +480,17 @@ TEST_F(EwbCainiaoActionsTest, TheFrameChecksFirstAndPrintsAFailedLabelAgainWithI
     EXPECT_EQ(ui.Hints.last(), QStringLiteral("发件人姓名为空，请填写发件人姓名！"));
     EXPECT_EQ(GatewayPosts(), 0);
 
+    // A Cainiao template the list no longer has (a last template stored by
+    // a newer program) is named in the shop's words; nothing is asked.
+    TFrameEwb gone;
+    gone.SetTemplateID(88019999);
+    gone.SetContentRecord(content);
+    EXPECT_FALSE(gone.Sub_PrintEwb(nullptr, false, mmMasterMaster));
+    EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("模板不存在"));
+    EXPECT_EQ(ui.Messages.last().Text,
+        QStringLiteral("找不到菜鸟电子面单模板（TemplateID=88019999），请重新选择模板，再打印。"));
+    EXPECT_EQ(GatewayPosts(), 0);
+
     content.GoodsQty = QStringLiteral("3件");
     frame.SetContentRecord(content);
     answers.realPrintStatus = QStringLiteral("failed");

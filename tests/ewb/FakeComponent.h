@@ -87,6 +87,8 @@ struct Answers {
     bool answerPrint = true;
     QString realPrintStatus; // the print itself (not the preview); "": printStatus
     QString previewUrl = QStringLiteral("http://127.0.0.1/p.jpg");
+    bool previewPicture = true; // false: a preview answered without its picture
+    bool readablePrint = true; // false: the print answered with previewImage of the wrong type
     QString operator()(const QJsonObject& rq) const
     {
         const QString cmd = rq.value(QStringLiteral("cmd")).toString();
@@ -102,9 +104,12 @@ struct Answers {
             const bool preview
                 = rq.value(QStringLiteral("task")).toObject().value(QStringLiteral("preview")).toBool();
             const QString status = preview || realPrintStatus.isEmpty() ? printStatus : realPrintStatus;
+            if (!preview && !readablePrint)
+                return Reply(rq, {{QStringLiteral("status"), status}, {QStringLiteral("previewImage"), 1}});
             return Reply(rq,
                 {{QStringLiteral("status"), status}, {QStringLiteral("msg"), QStringLiteral("模板错误")},
-                    {QStringLiteral("previewImage"), preview ? QJsonArray {previewUrl} : QJsonArray {}}});
+                    {QStringLiteral("previewImage"),
+                        preview && previewPicture ? QJsonArray {previewUrl} : QJsonArray {}}});
         }
         return QString();
     }

@@ -115,7 +115,34 @@ TEST(PrintComponent, AnUnansweredPrintTimesOutAfterEightSeconds)
     EXPECT_FALSE(client.Do_Print(false));
     EXPECT_EQ(client.FErrorList,
         QStringList({QStringLiteral("接收超时，可能CAINIAO打印组件未运行(等待时间为8000毫秒)"),
-            QStringLiteral("交互命令：TCainiaoWebSocketClient_Print")}));
+            QStringLiteral("没有完成的操作：打印电子面单")}));
+}
+
+// What the shop is told when the component answers but not as it should
+// says what went wrong in its own words, no name from the program's inside.
+TEST(PrintComponent, AnAnswerThatCannotBeUsedIsToldInTheShopsWords)
+{
+    Answers answers;
+    answers.previewPicture = false;
+    answers.readablePrint = false;
+    FakeComponent component(std::ref(answers));
+    ComponentScope scope(component.Url());
+    ScriptedUi ui;
+    ASSERT_TRUE(TPrinterManager32::LoadDll(true));
+
+    EXPECT_EQ(TCainiaoClientFunctions::Sub_GetJpgUrl_WithLogo(
+                  true, QStringLiteral("P"), kPrintData, QString(), QString()),
+        QString());
+    EXPECT_FALSE(TCainiaoClientFunctions::Print(true, QStringLiteral("P"), kPrintData, QString(), QString()));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("CAINIAO打印组件没有返回电子面单预览图片"));
+    EXPECT_TRUE(
+        ui.Messages[1].Text.startsWith(QStringLiteral("CAINIAO打印组件的回答无法识别（打印电子面单）：")))
+        << ui.Messages[1].Text.toStdString();
+    EXPECT_TRUE(ui.Messages[1].Text.contains(QStringLiteral("回答的内容如下：")));
+    for (const auto& m : ui.Messages)
+        for (const char* inside : {"Length(", "FResponse", "DeJson", "TCainiaoWebSocketClient"})
+            EXPECT_FALSE(m.Text.contains(QLatin1String(inside))) << m.Text.toStdString();
 }
 
 TEST(PrintComponent, ReceivedMessagesWithoutAnOwnerAreDroppedAndAbsentComponentGetsAdvice)

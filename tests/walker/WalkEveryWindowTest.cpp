@@ -96,6 +96,10 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_SYS.LASTEWBCONTENT", u"*", u"*", u"and for the electronic waybill without a template"},
     {u"Options_ParcelPrinter.ini[*]*+", u"*", u"*打印*",
         u"a print writes the options file whole, each key the first time"},
+    {u"Options_ParcelPrinter.ini[*]*+", u"*", u"*重打*", u"and so does a reprint of an old waybill"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"常用电子面单模板 › *",
+        u"the starter list written when a template is taken from the favourites, also over the empty "
+        u"one a print wrote"},
     {u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT", u"*", u"*",
         u"the same for a courier's published electronic waybill"},
     // What a command clicked is there to write.

@@ -8,6 +8,7 @@
 #include "bill/printing/model/ExpressBatch.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
+#include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "inventory/documents/model/JxcFriendTalk.h"
@@ -709,4 +710,25 @@ void TWalkShop::Seed()
         v.InnerValuesText = QStringLiteral("收件人姓名=李四\r\n###@###\r\n货物内容=") + goods;
         EXPECT_GT(TExpressTrack::SaveFromBill(v), 0);
     }
+
+    // An electronic waybill printed on the shop's Ky label: 重打旧单 and
+    // 补打子单 list it, so the walk reaches their printer dialogs.
+    TAnyDB& db = AnyDB();
+    const int ky
+        = db.DoSelect_ScalarInt(QStringLiteral("select first 1 TemplateID from t_Bill_Template where "
+                                               "BillID=1002 and CompanyID=10057 order by TemplateID"));
+    ASSERT_GT(ky, 0);
+    TExpressTrack ewb;
+    ewb.TemplateID = ky;
+    ewb.SetSenderAddressRecord(sender);
+    ewb.SetReceiverAddressRecord(receiver);
+    ewb.GoodsContent = QStringLiteral("书籍");
+    ewb.GoodsQty = QStringLiteral("1");
+    ewb.EwbNo = QStringLiteral("KY80001");
+    ewb.OpenPlatform = QStringLiteral("vr\\ky");
+    ewb.InnerValuesText = QStringLiteral("收件人姓名=李四\r\n###@###\r\n电子面单单号=KY80001");
+    ewb.CopiesCount = 1;
+    ewb.PrintedDateTime = dtv::Now();
+    EXPECT_TRUE(TAnyDBTransaction::Run(db, [&ewb] { return ewb.DB_Insert(); }))
+        << db.LastExceptionMessage.toStdString();
 }

@@ -122,6 +122,7 @@ bool TFrameAddressRecord1::Sub_SelectAddress()
         return false;
     SetAddressRecord(chosen);
     FocusNameAtEnd();
+    emit ChangedByUser();
     return true;
 }
 
@@ -132,6 +133,7 @@ bool TFrameAddressRecord1::Sub_PasteAddress()
         return false;
     SetAddressRecord(pasted);
     FocusNameAtEnd();
+    emit ChangedByUser();
     return true;
 }
 

@@ -46,7 +46,9 @@ public:
     void Sub_InputDemo();
 
 signals:
-    // The user typed in one of the boxes (not a change the program made).
+    // The user typed in one of the boxes or took an address from the book
+    // or a paste with 确定 (not a change the program made, nor a button's
+    // one-click fill or clearing).
     void ChangedByUser();
 
 private:

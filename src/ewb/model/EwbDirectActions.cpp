@@ -111,6 +111,29 @@ QString ContentPackageNo(const TEwbContentRecord& AContent)
     return QStringLiteral("1/%1").arg(AContent.GoodsQty);
 }
 
+// Sure takes 20 characters of a phone. A longer text goes as the whole
+// numbers found in it that fit (mobiles first), so the courier never gets
+// a number cut short; a text without numbers is cut as before.
+QString SurePhone(const TAddressRecord& AAddress)
+{
+    constexpr int Width = 20;
+    const QString whole = AAddress.PhoneMobileNo();
+    if (whole.size() <= Width)
+        return whole;
+    TEwbAddressRecord found;
+    found.FromAddressRecord(AAddress);
+    if (found.MobileNumber.isEmpty() && found.PhoneNumber == whole) // no number found in it
+        return whole.left(Width);
+    QString phones;
+    for (const QString& number : (found.MobileNumber + QLatin1Char(' ') + found.PhoneNumber)
+                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = phones.isEmpty() ? number : phones + QLatin1Char(' ') + number;
+        if (longer.size() <= Width)
+            phones = longer;
+    }
+    return phones.isEmpty() ? whole.left(Width) : phones;
+}
+
 QString CompanyNameOf(int ATemplateID)
 {
     const TBillCompanyList* companies = BillCompanyList();
@@ -935,13 +958,13 @@ void TEwbMasterAction_Sure::FillRequest()
     p.clineNum = account.SureCustomerNo;
     p.courierNum = account.SurePickerName;
     p.sender = c.SenderAddress.Name();
-    p.senderPhone = c.SenderAddress.PhoneMobileNo().left(20);
+    p.senderPhone = eda::SurePhone(c.SenderAddress);
     p.senderCompany = c.SenderAddress.CompanyName();
     p.senderAddr = c.SenderAddress.DetailedAddress();
     TEwbAddressRecord r;
     r.FromAddressRecord(c.ReceiverAddress);
     p.receiver = c.ReceiverAddress.Name();
-    p.receiverPhone = c.ReceiverAddress.PhoneMobileNo().left(20);
+    p.receiverPhone = eda::SurePhone(c.ReceiverAddress);
     p.receiverCompany = c.ReceiverAddress.CompanyName();
     p.receiverProv = r.GetProvinceOrAbsent();
     p.receiverCity = r.GetCityOrAbsent();

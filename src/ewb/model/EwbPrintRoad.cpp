@@ -274,7 +274,8 @@ bool TEwbTemplateValues::SaveLastEwbContent_Sys(const QString& AValuesText)
     }
 }
 
-bool TEwbTemplateValues::StoreChosenPaymentAndService(int ATemplateID, const TEwbContentRecord& AChosen)
+bool TEwbTemplateValues::StoreChosenPaymentServiceAndAccount(
+    int ATemplateID, const TEwbContentRecord& AChosen)
 {
     if (ATemplateID <= 0)
         return false;
@@ -285,6 +286,7 @@ bool TEwbTemplateValues::StoreChosenPaymentAndService(int ATemplateID, const TEw
         r.PaymentValue = AChosen.PaymentValue;
         r.ServiceText = AChosen.ServiceText;
         r.ServiceValue = AChosen.ServiceValue;
+        r.MonthlyAccountNo = AChosen.MonthlyAccountNo;
         return r.ToLastValuesText();
     };
     TAnyDB& db = AnyDB();
@@ -976,6 +978,16 @@ int TEwbSuccessTexts::CopyLinkIndex(const QString& AUrl)
 }
 
 // ---------------------------------------------------------------- batch
+
+QString TEwbBatchRun::PrintedRowQuestion(const QString& AExpressNo)
+{
+    const QString no = AExpressNo.trimmed();
+    return (no.isEmpty() ? QStringLiteral("这一行已经打印过快递单。")
+                         : QStringLiteral("这一行已经打印过快递单，快递单号：%1。").arg(no))
+        + QStringLiteral("\n\n再打印会向快递公司申请一个新单号，同一个包裹就有了两个单号；"
+                         "面单丢失或损坏时，请用【工具箱】里的【重打旧单】重打原来的单号。\n\n"
+                         "仍要申请新单号打印吗？");
+}
 
 TEwbBatchResult TEwbBatchRun::Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int APauseEvery,
     const QString& AExpressName, const std::function<bool(TEwbMasterAction_OutputRecord& AOutput)>& APrintRow,

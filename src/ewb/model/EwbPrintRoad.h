@@ -96,10 +96,12 @@ public:
     // The whole content when the electronic-waybill tab last closed (t_Sys row 1).
     static QString LoadLastEwbContent_Sys();
     [[nodiscard]] static bool SaveLastEwbContent_Sys(const QString& AValuesText);
-    // The payment and service chosen for a template (text and value) put
-    // into what the template and the tab remember, in one transaction, the
-    // moment they are chosen; the rest of what they remember stays.
-    [[nodiscard]] static bool StoreChosenPaymentAndService(int ATemplateID, const TEwbContentRecord& AChosen);
+    // The payment and service chosen for a template (text and value) and the
+    // monthly account typed for it (who pays) put into what the template and
+    // the tab remember, in one transaction, the moment they are made; the
+    // rest of what they remember stays.
+    [[nodiscard]] static bool StoreChosenPaymentServiceAndAccount(
+        int ATemplateID, const TEwbContentRecord& AChosen);
     // The sender the user typed, put into what the tab remembers
     // (t_Sys row 1) the moment it changes: the rest stays (AOthers when
     // nothing is remembered yet). A crash then never brings back an older one.
@@ -289,4 +291,7 @@ public:
         const std::function<bool(TEwbMasterAction_OutputRecord& AOutput)>& APrintRow,
         const std::function<bool(int AFrom, int ATo)>& APause,
         const std::function<void(const QString&)>& AProgress = {});
+    // What "打印当前电子面单" asks on a row marked printed (its number, if
+    // any): printing it again buys a second number for the same parcel.
+    static QString PrintedRowQuestion(const QString& AExpressNo);
 };

@@ -362,9 +362,9 @@ bool TCainiaoWebSocketClientBase::SendCommand_ReturnJson(const QString& ACmd, in
     TBasicTextFileLogUtils::WriteToFile_Auto(
         QStringLiteral("WebSocket.SendCommand：发送结果%1").arg(sent), 0);
     if (sent != 0) {
-        FErrorList << QStringLiteral("sendMessage调用失败，返回代码%1").arg(sent);
+        FErrorList << QStringLiteral("%1的命令没有发送到CAINIAO打印组件（代码%2）").arg(TaskText()).arg(sent);
         if (sent == -1)
-            FErrorList << QStringLiteral("原因分析：websocket未连接");
+            FErrorList << QStringLiteral("原因分析：与CAINIAO打印组件的连接已断开");
         FErrorList << ReopenAdvice();
         return false;
     }
@@ -399,15 +399,15 @@ bool TCainiaoWebSocketClientBase::SendCommand_ReturnJson(const QString& ACmd, in
             TBasicTextFileLogUtils::WriteToFile_Auto(QStringLiteral("WebSocket.ReceiveJson：DeJson成功"), 0);
             return true;
         }
-        FErrorList << QStringLiteral("提取到的内容格式不符，DeJson失败，FResponse为nil！") << error
-                   << QString() << QStringLiteral("ResponseJsonString内容如下：") << body;
+        FErrorList << QStringLiteral("CAINIAO打印组件的回答无法识别（%1）：%2").arg(TaskText(), error)
+                   << QString() << QStringLiteral("回答的内容如下：") << body;
         TBasicTextFileLogUtils::WriteToFile_Auto(
             QStringLiteral("WebSocket.ReceiveJson：DeJson失败，%1").arg(body), 0);
         return false;
     }
     FErrorList
         << QStringLiteral("接收超时，可能CAINIAO打印组件未运行(等待时间为%1毫秒)").arg(ATimeOutMillSeconds)
-        << QStringLiteral("交互命令：%1").arg(FClassName);
+        << QStringLiteral("没有完成的操作：%1").arg(TaskText());
     TBasicTextFileLogUtils::WriteToFile_Auto(
         QStringLiteral("WebSocket.ReceiveJson超时，%1毫秒").arg(ATimeOutMillSeconds), 0);
     return false;
@@ -521,7 +521,7 @@ bool TCainiaoWebSocketClient_Print::Do_Preview(bool AShowErrors, QString& AImage
     bool ok = SendCommand_ReturnJson(QStringLiteral("print"), PreviewTimeOutMs)
         && printcomponent_detail::CheckStatus(*this, *FResponse);
     if (ok && FResponse->previewImage.isEmpty()) {
-        FErrorList << QStringLiteral("Length(Self.FResponse.previewImage)为0");
+        FErrorList << QStringLiteral("CAINIAO打印组件没有返回电子面单预览图片");
         ok = false;
     }
     if (!ok) {

@@ -100,6 +100,8 @@ protected:
     // error lines) when the request cannot be built.
     virtual bool AddRequestMembers(TJsonOrderedObject& ARequest) = 0;
     virtual bool Decode(const QJsonObject& AObject, QString& AError) = 0;
+    // What the command asks of the component, as the shop's messages name it.
+    virtual QString TaskText() const = 0;
 
 private:
     QString FClassName;
@@ -150,6 +152,7 @@ public:
 
 protected:
     bool AddRequestMembers(TJsonOrderedObject&) override { return true; }
+    QString TaskText() const override { return QStringLiteral("读取CAINIAO打印组件的版本"); }
 };
 
 class TCainiaoWebSocketClient_Print : public TCainiaoWebSocketClient<TCainiaoWebSocketResponse_Print> {
@@ -175,6 +178,10 @@ public:
 
 protected:
     bool AddRequestMembers(TJsonOrderedObject& ARequest) override;
+    QString TaskText() const override
+    {
+        return FPreview ? QStringLiteral("生成电子面单预览图片") : QStringLiteral("打印电子面单");
+    }
 
 private:
     QString FPrinterName, FPrintData, FCustomAreaJson;
@@ -207,6 +214,7 @@ public:
 
 protected:
     bool AddRequestMembers(TJsonOrderedObject& ARequest) override;
+    QString TaskText() const override { return QStringLiteral("设置打印机"); }
 
 private:
     bool FWithOffset;

@@ -13,6 +13,7 @@
 #include "utils/system/xDateTimeRangeType.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/ListViewHelper.h"
 
 #include <QBoxLayout>
@@ -64,6 +65,9 @@ void TDlgSelectEwbPrinterForRecord::Init_ForOld(int ATemplateID)
     setWindowTitle(QStringLiteral("重打旧电子面单 - %1")
                        .arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
     FitHeight();
+    // Nothing to count here: the first keys go to the printer, never into
+    // an offset every later label of the template would carry.
+    TKeyboardHelper::SetOpeningField(cboPrinter);
 }
 
 void TDlgSelectEwbPrinterForRecord::Init_ForChild(int ATemplateID)
@@ -74,6 +78,7 @@ void TDlgSelectEwbPrinterForRecord::Init_ForChild(int ATemplateID)
     setWindowTitle(
         QStringLiteral("打印子单 - %1").arg(TEwbTemplateValues::GetTemplateName_ByTemplateID(ATemplateID)));
     FitHeight();
+    TKeyboardHelper::SetOpeningField(EditChildCount);
 }
 
 bool TDlgSelectEwbPrinterForRecord::CheckAndSave()

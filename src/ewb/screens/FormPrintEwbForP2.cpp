@@ -253,6 +253,16 @@ void TFormPrintEwbForP2::Move(bool (TDataSet::*AStep)())
 
 bool TFormPrintEwbForP2::Sub_PrintCurrent()
 {
+    // A row with its number is a parcel already paid for: asked before a second.
+    if (FDataSet && !FDataSet->IsEmpty()) {
+        const TField* printed = FDataSet->FindField(QStringLiteral("IsPrinted"));
+        const TField* no = FDataSet->FindField(QStringLiteral("ExpressNo"));
+        if (printed && printed->AsBoolean()
+            && TProcedure::MsgBox(this, TEwbBatchRun::PrintedRowQuestion(no ? no->AsString() : QString()),
+                   QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo)
+                != MsgFlags::ResultYes)
+            return false;
+    }
     return frmEwb->Sub_PrintEwb(FDataSet, false, mmMasterMaster);
 }
 

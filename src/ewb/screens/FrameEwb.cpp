@@ -158,8 +158,10 @@ public:
         const TCainiaoTemplateList* list = CainiaoTemplateList();
         const TCainiaoTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
         if (!t) {
-            TProcedure::MsgBox(&F, QStringLiteral("Check_CainiaoClientIsRunning异常：找不到模板"),
-                QStringLiteral("异常"), 16);
+            TProcedure::MsgBox(&F,
+                QStringLiteral("找不到菜鸟电子面单模板（TemplateID=%1），请重新选择模板，再打印。")
+                    .arg(ATemplateID),
+                QStringLiteral("模板不存在"), 16);
             return false;
         }
         return t->CustomAreaTemplateName.isEmpty()
@@ -302,19 +304,19 @@ TFrameEwb::TFrameEwb(QWidget* AParent)
 
     CreateMenus();
     // The payment and service go into the template's remembered values when
-    // picked: printing after a crash uses the pick, not the one before.
-    for (QComboBox* choice : {cboPayment, cboService})
-        connect(choice, &QComboBox::activated, this, [this] {
-            if (!TEwbTemplateValues::StoreChosenPaymentAndService(FTemplateID, ContentRecord()))
-                few::HintValuesNotKept(pnlGoods);
-        });
-    // The sender too, as typed: a batch printed after a crash carries the
-    // shop's sender, not an older one.
-    connect(frmSender, &TFrameAddressRecord1::ChangedByUser, this, [this] {
-        TEwbContentRecord others = ContentRecord();
-        others.ReceiverAddress.Clear();
-        if (!TEwbTemplateValues::StoreChosenSender(frmSender->AddressRecord(), others))
+    // picked, the monthly account as typed: printing after a crash uses
+    // them, not the ones before.
+    const auto storeChoices = [this] {
+        if (!TEwbTemplateValues::StoreChosenPaymentServiceAndAccount(FTemplateID, ContentRecord()))
             few::HintValuesNotKept(pnlGoods);
+    };
+    for (QComboBox* choice : {cboPayment, cboService})
+        connect(choice, &QComboBox::activated, this, storeChoices);
+    connect(EditMonthlyAccountNo, &QLineEdit::textEdited, this, storeChoices);
+    // The sender too, as typed or chosen: a batch printed after a crash
+    // carries the shop's sender, not an older one.
+    connect(frmSender, &TFrameAddressRecord1::ChangedByUser, this, [this] {
+        (void)StoreSender(); // told inside
     });
     connect(btnSelectTemplate, &QPushButton::clicked, this,
         [this] { Sub_PopupMenu_BestTemplates(btnSelectTemplate); });
@@ -1084,11 +1086,23 @@ void TFrameEwb::SaveLastValue_Terminate()
     (void)TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(values, FTemplateID); // the same
 }
 
+bool TFrameEwb::StoreSender()
+{
+    TEwbContentRecord others = ContentRecord();
+    others.ReceiverAddress.Clear();
+    if (TEwbTemplateValues::StoreChosenSender(frmSender->AddressRecord(), others))
+        return true;
+    few::HintValuesNotKept(pnlGoods);
+    return false;
+}
+
 void TFrameEwb::ReplaceSenderDetailedAddress(const QString& AAddress)
 {
     frmSender->EditDetailedAddress->setText(AAddress);
     frmSender->EditDetailedAddress->selectAll();
     frmSender->EditDetailedAddress->setFocus();
+    // Chosen in the correction dialog: the next print carries it, also after a crash.
+    (void)StoreSender(); // told inside
 }
 
 bool TFrameEwbBill::Sub_GetMasterEwb_ThenPrint(

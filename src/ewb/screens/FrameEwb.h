@@ -163,6 +163,9 @@ private:
     void Sub_DesignTemplate();
     void Sub_MoreTemplates();
     void LabelClicked(QLabel* ALabel);
+    // The sender shown, put into what the tab remembers; a refusal is told
+    // by a hint, false.
+    [[nodiscard]] bool StoreSender();
 
     int FTemplateID = 0;
     std::unique_ptr<TBillHotDataList> FHotDataList;
