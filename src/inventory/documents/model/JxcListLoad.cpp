@@ -54,7 +54,7 @@ void TJxcLikeSql::AddGroup(
         return;
     QStringList conditions;
     for (int i = 0; i < fields.size(); ++i)
-        conditions.append(QStringLiteral("(Upper(%1) like :Key%2 escape '\\')").arg(fields.at(i)).arg(i));
+        conditions.append(TAnyDB::LikeCondition(fields.at(i), QStringLiteral("Key%1").arg(i)));
     const QString group = u'(' + conditions.join(QStringLiteral(" or ")) + u')';
     ALoad.Where.append(APre.isEmpty() ? group : APre + u' ' + group);
     for (int i = 0; i < fields.size(); ++i) {
