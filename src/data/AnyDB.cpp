@@ -322,7 +322,9 @@ TAnyFieldParam* TAnyDB::AddWhereParam(
 void TAnyDB::AddSQLText_Likes(const QString& APre, const QString& AFieldNames, const QString& AKey)
 {
     // A typed "%" or "_" is a character to find, never a wildcard.
-    const QString key = prim::UpperAscii(prim::Trim(AKey));
+    // Upper-cased as Upper(field) is, or a full-width or accented letter
+    // typed in small would never meet its stored self.
+    const QString key = prim::UpperKeepLength(prim::Trim(AKey));
 
     QString list = AFieldNames;
     list.replace(u'|', u',');

@@ -121,7 +121,8 @@ public:
         const QString& AFieldName, const QString& AParamName, const QVariant& AValue);
 
     // Appends "[ APre ](<LikeCondition(F0, Key0)> or ...)" with "%KEY%" for
-    // every field (the key trimmed, Latin letters upper-cased, every "%",
+    // every field (the key trimmed, its letters upper-cased as Upper() does
+    // the field's, full-width and accented ones too, every "%",
     // "_" and "\" typed matched as itself, cut so the pattern fits a varchar
     // of known length). Fields are split at "," and "|"; repeats and empty
     // names are dropped; an empty list adds nothing.

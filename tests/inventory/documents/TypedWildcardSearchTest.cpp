@@ -1,7 +1,8 @@
 // What a shop types into a search box is what is looked for: "%" and "_"
-// typed alone find only the rows that hold them, and a long name finds its
-// row however narrow the other columns searched beside it are, in every
-// search.
+// typed alone find only the rows that hold them, a long name finds its row
+// however narrow the other columns searched beside it are, and letters typed
+// in full width (an input method's) find themselves in either case, in
+// every search.
 
 #include "SalesFixture.h"
 
@@ -23,10 +24,11 @@
 
 namespace typedwildcardsearchtest_detail {
 
-// The texts of the rows every search holds, in order: the last one is longer
-// than several of the columns searched (30 characters and less).
+// The texts of the rows every search holds, in order: the fourth one is
+// longer than several of the columns searched (30 characters and less).
 const QStringList StoredTexts = {QStringLiteral("纯棉50%"), QStringLiteral("A_1"), QStringLiteral("AB1普通"),
-    QStringLiteral("不锈钢保温杯500毫升双层真空内胆男女通用款商务礼品套装（大号）黑色")};
+    QStringLiteral("不锈钢保温杯500毫升双层真空内胆男女通用款商务礼品套装（大号）黑色"),
+    QStringLiteral("ｘｌ码短袖")};
 
 // One column of a grid as its rows show it.
 QStringList Shown(TDBGridEh* AGrid, const QString& AFieldName)
@@ -142,5 +144,7 @@ TEST_F(SalesDb, TypedPercentAndUnderscoreFindOnlyRowsHoldingThem)
         EXPECT_EQ(s.find(QStringLiteral("%50%")), QStringList()) << s.search;
         EXPECT_EQ(s.find(QStringLiteral("a_")), QStringList {StoredTexts.at(1)}) << s.search;
         EXPECT_EQ(s.find(StoredTexts.at(3)), QStringList {StoredTexts.at(3)}) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("ｘｌ码")), QStringList {StoredTexts.at(4)}) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("ＸＬ")), QStringList {StoredTexts.at(4)}) << s.search;
     }
 }

@@ -8,6 +8,7 @@
 #include "data/RelatedRecord.h"
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
+#include "utils/text/TextPrimitives.h"
 
 QVariant TJxcListLoad::Param(const QString& AName) const
 {
@@ -38,7 +39,7 @@ bool TJxcListLoad::Open(TAnyDB& ADB, TDataSet& ADataSet) const
 
 QString TJxcLikeSql::Pattern(const QString& AKey, int AMaxLength)
 {
-    return TAnyDB::LikePattern(AKey.trimmed().toUpper(), AMaxLength);
+    return TAnyDB::LikePattern(prim::UpperKeepLength(AKey.trimmed()), AMaxLength);
 }
 
 void TJxcLikeSql::AddGroup(
