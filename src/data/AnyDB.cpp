@@ -322,7 +322,9 @@ TAnyFieldParam* TAnyDB::AddWhereParam(
 void TAnyDB::AddSQLText_Likes(const QString& APre, const QString& AFieldNames, const QString& AKey)
 {
     // A typed "%" or "_" is a character to find, never a wildcard.
-    const QString key = prim::UpperAscii(prim::Trim(AKey));
+    // Upper-cased as Upper(field) is, or a full-width or accented letter
+    // typed in small would never meet its stored self.
+    const QString key = prim::UpperKeepLength(prim::Trim(AKey));
 
     QString list = AFieldNames;
     list.replace(u'|', u',');
@@ -344,7 +346,7 @@ void TAnyDB::AddSQLText_Likes(const QString& APre, const QString& AFieldNames, c
     }
     QStringList conditions;
     for (int i = 0; i < fields.size(); ++i)
-        conditions.append(QStringLiteral("(Upper(%1) Like :Key%2 escape '\\')").arg(fields.at(i)).arg(i));
+        conditions.append(LikeCondition(fields.at(i), QStringLiteral("Key%1").arg(i)));
     const QString group = u'(' + conditions.join(QStringLiteral(" or ")) + u')';
     SetSqlNewLine(APre.isEmpty() ? group : u' ' + APre + u' ' + group);
     for (int i = 0; i < fields.size(); ++i) {
@@ -353,13 +355,22 @@ void TAnyDB::AddSQLText_Likes(const QString& APre, const QString& AFieldNames, c
     }
 }
 
+QString TAnyDB::LikeCondition(const QString& AFieldName, const QString& AParamName)
+{
+    return QStringLiteral("(Upper(%1) Like cast(:%2 as varchar(%3)) escape '\\')")
+        .arg(AFieldName, AParamName)
+        .arg(LikePatternMaxLength);
+}
+
 QString TAnyDB::LikePattern(const QString& AKey, int AMaxLength)
 {
+    if (AMaxLength <= 0 || AMaxLength > LikePatternMaxLength)
+        AMaxLength = LikePatternMaxLength;
     QString body;
     for (const QChar c : AKey) {
         const QString part = c == u'%' || c == u'_' || c == u'\\' ? QString(u'\\') + c : QString(c);
         // The pattern with its two wildcards must fit the column.
-        if (AMaxLength > 0 && body.size() + part.size() + 2 > AMaxLength)
+        if (body.size() + part.size() + 2 > AMaxLength)
             break;
         body += part;
     }

@@ -120,18 +120,26 @@ public:
     TAnyFieldParam* AddWhereParam(
         const QString& AFieldName, const QString& AParamName, const QVariant& AValue);
 
-    // Appends "[ APre ]((Upper(F0) Like :Key0 escape '\') or ...)" with
-    // "%KEY%" for every field (the key trimmed, one leading and one trailing
-    // "%" dropped, Latin letters upper-cased, its other "%", "_" and "\"
-    // matched as themselves, cut so the pattern fits a varchar of known
-    // length). Fields are split at "," and "|"; repeats and empty names are
-    // dropped; an empty list adds nothing.
+    // Appends "[ APre ](<LikeCondition(F0, Key0)> or ...)" with "%KEY%" for
+    // every field (the key trimmed, its letters upper-cased as Upper() does
+    // the field's, full-width and accented ones too, every "%",
+    // "_" and "\" typed matched as itself, cut so the pattern fits a varchar
+    // of known length). Fields are split at "," and "|"; repeats and empty
+    // names are dropped; an empty list adds nothing.
     void AddSQLText_Likes(const QString& APre, const QString& AFieldNames, const QString& AKey);
     void AddSQLText_And_Likes(const QString& AFieldNames, const QString& AKey);
     void AddSQLText_Or_Likes(const QString& AFieldNames, const QString& AKey);
     void AddSQLText_Where_Likes(const QString& AFieldNames, const QString& AKey);
+    // "(Upper(AFieldName) Like cast(:AParamName as varchar(N)) escape '\')".
+    // The placeholder is as wide as the longest pattern, not as the column:
+    // a key as long as the column, or longer, is looked for instead of
+    // failing the whole search ("string right truncation").
+    static QString LikeCondition(const QString& AFieldName, const QString& AParamName);
+    // N: the widest varchar of UTF8 characters.
+    static constexpr int LikePatternMaxLength = 8191;
     // "%" + AKey with "%", "_" and "\" escaped by "\" + "%", cut so it fits
-    // a column of AMaxLength characters (0: no limit); for "Like ... escape '\'".
+    // a column of AMaxLength characters (0: no limit but the placeholder's
+    // width); for LikeCondition.
     static QString LikePattern(const QString& AKey, int AMaxLength = 0);
 
     // --- statements ---

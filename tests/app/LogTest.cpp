@@ -15,6 +15,7 @@
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "support/TypedKeys.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/text/DateTimeValue.h"
 
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -382,6 +384,46 @@ TEST_F(BusinessLogTest, LogListEndsOnTheNewestAndSearchesThreeColumns)
     EXPECT_TRUE(frame.pnlSearch->isHidden());
     frame.btnBaseSearch->click();
     EXPECT_FALSE(frame.pnlSearch->isHidden());
+}
+
+// A goods name as shops write them, longer than the log's 30-character
+// columns searched beside its name, typed into the search box: the entry
+// holding it is found (the search failed and showed an empty list), and a
+// key longer than every column finds nothing without failing.
+TEST_F(BusinessLogTest, ALongNameTypedIntoTheSearchFindsItsEntry)
+{
+    const QString longName = u"不锈钢保温杯500毫升双层真空内胆男女通用款商务礼品套装（大号）黑色"_qs;
+    ASSERT_GT(longName.size(), 30);
+    TBusinessLogRecord_Saving r = Modification();
+    r.ModifyingID = 0;
+    r.NewObjectName = longName;
+    ASSERT_TRUE(r.SaveToDB(u"Jxc"_qs));
+    r.NewObjectName = u"垫片"_qs;
+    ASSERT_TRUE(r.SaveToDB(u"Jxc"_qs));
+
+    TLangDataSetMan_ForRes lang;
+    ASSERT_TRUE(lang.LoadFromRes(u"Lang_DataSet"_qs, u"RES"_qs));
+    ScopedSlot<TLangDataSetMan_ForRes> langSlot {LangDataSetManSlot(), &lang};
+    TFrameLogGrid frame;
+    ASSERT_TRUE(frame.LoadRecords_All());
+    frame.show();
+    QTest::mouseClick(frame.btnBaseSearch, Qt::LeftButton);
+    ASSERT_TRUE(frame.cboKey->isVisible());
+    TDataSet* ds = frame.QueryLog();
+    const struct {
+        QString Key;
+        QList<int> IDs;
+    } cases[] = {{longName, {1}}, {longName.repeated(7), {}}, {u"垫片"_qs, {2}}};
+    for (const auto& c : cases) {
+        typedkeys::Retype(frame.cboKey, c.Key);
+        typedkeys::Enter(frame.cboKey);
+        EXPECT_EQ(frame.cboKey->currentText(), c.Key);
+        EXPECT_TRUE(ds->Active()) << db.LastExceptionMessage.toStdString();
+        QList<int> ids;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            ids << ds->FieldByName(u"LogID"_qs).AsInteger();
+        EXPECT_EQ(ids, c.IDs) << c.Key.size();
+    }
 }
 
 TEST(LogDataSet, ActionTextJoinsTheNonEmptyParts)

@@ -236,8 +236,8 @@ TEST_F(DatabaseObject, LikeConditionsFilterRows)
     db.AddSQLText_Where_Likes(QStringLiteral("Name,Remark"), QStringLiteral(" abc "));
     EXPECT_EQ(db.SqlText(),
         QStringLiteral(
-            "select ID from t_X\r\n where ((Upper(Name) Like :Key0 escape '\\') or (Upper(Remark) Like :Key1 "
-            "escape '\\'))\r\n"));
+            "select ID from t_X\r\n where ((Upper(Name) Like cast(:Key0 as varchar(8191)) escape '\\') or "
+            "(Upper(Remark) Like cast(:Key1 as varchar(8191)) escape '\\'))\r\n"));
     ASSERT_EQ(db.WhereParameters().Count(), 2);
     EXPECT_EQ(db.WhereParameters().FindParam(QStringLiteral("Key0"))->VariantValue(),
         QVariant(QStringLiteral("%ABC%")));
@@ -254,9 +254,9 @@ TEST_F(DatabaseObject, LikeConditionsFilterRows)
     db.AddSQLText_Or_Likes(QStringLiteral("Remark"), QStringLiteral("none"));
     db.AddSQLText_And_Likes(QString(), QStringLiteral("x"));
     EXPECT_EQ(db.SqlText(),
-        QStringLiteral(
-            "select ID from t_X\r\n where ((Upper(Name) Like :Key0 escape '\\'))\r\n or ((Upper(Remark) "
-            "Like :Key0 escape '\\'))\r\n"));
+        QStringLiteral("select ID from t_X\r\n where ((Upper(Name) Like cast(:Key0 as varchar(8191)) escape "
+                       "'\\'))\r\n or "
+                       "((Upper(Remark) Like cast(:Key0 as varchar(8191)) escape '\\'))\r\n"));
     EXPECT_EQ(db.DoSelect_IntegerList(QString(), ids), 2);
 }
 
@@ -303,6 +303,21 @@ TEST_F(DatabaseObject, LikeKeysAreCutToFitKnownVarcharLengths)
         u'%' + QString(28, u'K') + u'%');
     EXPECT_EQ(db.WhereParameters().FindParam(QStringLiteral("Key1"))->VariantValue().toString(),
         u'%' + QString(40, u'K') + u'%');
+
+    // A column the list does not know (A holds 20) is searched for a key as
+    // long as it, or longer, without failing; no pattern is wider than the
+    // placeholder.
+    Insert(1, QString(20, u'k'), 1);
+    for (const int length : {20, 21, 300}) {
+        db.ClearSqlTextAndParams();
+        db.AddSqlText(QStringLiteral("select ID from t_X"));
+        db.AddSQLText_Where_Likes(QStringLiteral("A"), QString(length, u'k'));
+        TIntegerList ids;
+        db.DoSelect_IntegerList(QString(), ids);
+        EXPECT_EQ(db.LastExceptionMessage, QString()) << length;
+        EXPECT_EQ(ids.ToList(), length <= 20 ? QList<int>({1}) : QList<int>()) << length;
+    }
+    EXPECT_EQ(TAnyDB::LikePattern(QString(9000, u'k')).size(), TAnyDB::LikePatternMaxLength);
 }
 
 TEST_F(DatabaseObject, ValuesAreBoundByNameAndKind)

@@ -308,9 +308,8 @@ TJxcListLoad TRedPacketLoads::InOut_ByKey(const QString& AKey)
         return InOut_All();
     TJxcListLoad load = rp_d::InOutSelect();
     TJxcLikeSql::AddGroup(load, QStringLiteral("where"), QStringLiteral("Reason,Remark"), AKey, &AnyDB());
-    load.Where << QStringLiteral(
-        "or (FriendID in (select FriendID from t_RedPacket_Friend where Upper(FriendName) like :KeyName "
-        "escape '\\'))")
+    load.Where << QStringLiteral("or (FriendID in (select FriendID from t_RedPacket_Friend where %1))")
+                      .arg(TAnyDB::LikeCondition(QStringLiteral("FriendName"), QStringLiteral("KeyName")))
                << rp_d::InOutOrder;
     load.AddParam(QStringLiteral("KeyName"), TJxcLikeSql::Pattern(AKey, 50));
     return load;

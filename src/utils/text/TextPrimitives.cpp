@@ -144,6 +144,29 @@ QString UpperAscii(const QString& s)
     return r;
 }
 
+QString UpperKeepLength(const QString& s)
+{
+    QString r = s;
+    const qsizetype n = r.size();
+    QChar* d = r.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = d[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < n && d[i + 1].isLowSurrogate()) {
+            const char32_t up = QChar::toUpper(QChar::surrogateToUcs4(u, d[i + 1].unicode()));
+            if (QChar::requiresSurrogates(up)) {
+                d[i] = QChar(QChar::highSurrogate(up));
+                d[i + 1] = QChar(QChar::lowSurrogate(up));
+            }
+            ++i;
+        } else {
+            const char32_t up = QChar::toUpper(char32_t(u));
+            if (!QChar::requiresSurrogates(up))
+                d[i] = QChar(char16_t(up));
+        }
+    }
+    return r;
+}
+
 bool SameTextAscii(const QString& a, const QString& b)
 {
     return a.size() == b.size() && CompareTextAscii(a, b) == 0;

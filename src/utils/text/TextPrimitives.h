@@ -26,6 +26,10 @@ QChar LowerAscii(QChar c);
 QChar UpperAscii(QChar c);
 QString LowerAscii(const QString& s);
 QString UpperAscii(const QString& s);
+// Every letter upper-cased one character for one (the simple mapping, as the
+// database's Upper does: full-width and accented letters too, "ß" stays), so
+// positions in the result are positions in `s`.
+QString UpperKeepLength(const QString& s);
 
 // Same length and equal after ASCII folding (locale-independent).
 bool SameTextAscii(const QString& a, const QString& b);

@@ -46,37 +46,12 @@ bool MatchAt(const QString& s, qsizetype offset, const QString& sub)
     return offset >= 0 && sub.size() <= s.size() - offset && EqualAsciiAt(s, offset, sub);
 }
 
-// Upper-casing for the replace family. It maps character by character, so
-// positions found in the upper-cased text are positions in the original.
-QString UpperKeepLength(const QString& s)
-{
-    QString r = s;
-    const qsizetype n = r.size();
-    QChar* d = r.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = d[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < n && d[i + 1].isLowSurrogate()) {
-            const char32_t up = QChar::toUpper(QChar::surrogateToUcs4(u, d[i + 1].unicode()));
-            if (QChar::requiresSurrogates(up)) {
-                d[i] = QChar(QChar::highSurrogate(up));
-                d[i + 1] = QChar(QChar::lowSurrogate(up));
-            }
-            ++i;
-        } else {
-            const char32_t up = QChar::toUpper(char32_t(u));
-            if (!QChar::requiresSurrogates(up))
-                d[i] = QChar(char16_t(up));
-        }
-    }
-    return r;
-}
-
 bool ContainsForReplace(const QString& s, const QString& sub, bool ignoreCase)
 {
     if (sub.isEmpty())
         return false;
     if (ignoreCase)
-        return UpperKeepLength(s).contains(UpperKeepLength(sub), Qt::CaseSensitive);
+        return prim::UpperKeepLength(s).contains(prim::UpperKeepLength(sub), Qt::CaseSensitive);
     return s.contains(sub, Qt::CaseSensitive);
 }
 
@@ -88,8 +63,8 @@ QString ReplaceAll(const QString& s, const QString& oldText, const QString& newT
     qsizetype n = 0;
     QString r;
     if (!oldText.isEmpty()) {
-        const QString hay = ignoreCase ? UpperKeepLength(s) : s;
-        const QString needle = ignoreCase ? UpperKeepLength(oldText) : oldText;
+        const QString hay = ignoreCase ? prim::UpperKeepLength(s) : s;
+        const QString needle = ignoreCase ? prim::UpperKeepLength(oldText) : oldText;
         qsizetype from = 0;
         qsizetype i;
         while ((i = hay.indexOf(needle, from, Qt::CaseSensitive)) >= 0) {

@@ -1,5 +1,8 @@
 // What a shop types into a search box is what is looked for: "%" and "_"
-// typed alone find only the rows that hold them, in every search.
+// typed alone find only the rows that hold them, a long name finds its row
+// however narrow the other columns searched beside it are, and letters typed
+// in full width (an input method's) find themselves in either case, in
+// every search.
 
 #include "SalesFixture.h"
 
@@ -9,6 +12,7 @@
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcFriendLists.h"
+#include "inventory/documents/screens/JxcFrameSalesRecordGrids.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "shell/FormLog.h"
 
@@ -20,8 +24,11 @@
 
 namespace typedwildcardsearchtest_detail {
 
-// The texts of the three rows every search holds, in order.
-const QStringList StoredTexts = {QStringLiteral("纯棉50%"), QStringLiteral("A_1"), QStringLiteral("AB1普通")};
+// The texts of the rows every search holds, in order: the fourth one is
+// longer than several of the columns searched (30 characters and less).
+const QStringList StoredTexts = {QStringLiteral("纯棉50%"), QStringLiteral("A_1"), QStringLiteral("AB1普通"),
+    QStringLiteral("不锈钢保温杯500毫升双层真空内胆男女通用款商务礼品套装（大号）黑色"),
+    QStringLiteral("ｘｌ码短袖")};
 
 // One column of a grid as its rows show it.
 QStringList Shown(TDBGridEh* AGrid, const QString& AFieldName)
@@ -41,6 +48,8 @@ using typedwildcardsearchtest_detail::StoredTexts;
 
 TEST_F(SalesDb, TypedPercentAndUnderscoreFindOnlyRowsHoldingThem)
 {
+    // The column lengths the searches cut their keys to, as at start-up.
+    ASSERT_TRUE(db.VarcharFieldList().LoadFromRES());
     for (int i = 0; i < StoredTexts.size(); ++i) {
         TExpressTrack t;
         t.TemplateID = 77;
@@ -57,7 +66,13 @@ TEST_F(SalesDb, TypedPercentAndUnderscoreFindOnlyRowsHoldingThem)
                      .arg(i + 1)
                      .arg(StoredTexts.at(i))));
         AddFriend(fkJxcCustomer, StoredTexts.at(i));
+        ASSERT_TRUE(
+            Exec(QStringLiteral("insert into t_Jxc_Sales_Detail (DetailID, SalesID, GoodsID, GoodsName) "
+                                "values (%1, 1, %1, '%2')")
+                     .arg(i + 1)
+                     .arg(StoredTexts.at(i))));
     }
+    AddOrder(1, 7);
     db.CommitTrans();
 
     // Each search gives the rows it shows, as the texts above.
@@ -101,6 +116,16 @@ TEST_F(SalesDb, TypedPercentAndUnderscoreFindOnlyRowsHoldingThem)
                     found << q.FieldByName(QStringLiteral("FriendName")).AsString();
                 return found;
             }},
+        {"客户的销售明细",
+            [](const QString& AKey) {
+                TJxcFrameSalesDetailGrid frame;
+                EXPECT_TRUE(frame.LoadRecords_ByFriendID_ByKey(7, AKey));
+                QStringList found;
+                TFbQuery* q = frame.Query();
+                for (q->First(); !q->Eof(); q->Next())
+                    found << q->FieldByName(QStringLiteral("GoodsName")).AsString();
+                return found;
+            }},
         {"地址簿",
             [](const QString& AKey) {
                 QStringList found;
@@ -118,5 +143,8 @@ TEST_F(SalesDb, TypedPercentAndUnderscoreFindOnlyRowsHoldingThem)
         EXPECT_EQ(s.find(QStringLiteral("_")), QStringList {StoredTexts.at(1)}) << s.search;
         EXPECT_EQ(s.find(QStringLiteral("%50%")), QStringList()) << s.search;
         EXPECT_EQ(s.find(QStringLiteral("a_")), QStringList {StoredTexts.at(1)}) << s.search;
+        EXPECT_EQ(s.find(StoredTexts.at(3)), QStringList {StoredTexts.at(3)}) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("ｘｌ码")), QStringList {StoredTexts.at(4)}) << s.search;
+        EXPECT_EQ(s.find(QStringLiteral("ＸＬ")), QStringList {StoredTexts.at(4)}) << s.search;
     }
 }

@@ -8,6 +8,7 @@
 #include "data/RelatedRecord.h"
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
+#include "utils/text/TextPrimitives.h"
 
 QVariant TJxcListLoad::Param(const QString& AName) const
 {
@@ -38,7 +39,7 @@ bool TJxcListLoad::Open(TAnyDB& ADB, TDataSet& ADataSet) const
 
 QString TJxcLikeSql::Pattern(const QString& AKey, int AMaxLength)
 {
-    return TAnyDB::LikePattern(AKey.trimmed().toUpper(), AMaxLength);
+    return TAnyDB::LikePattern(prim::UpperKeepLength(AKey.trimmed()), AMaxLength);
 }
 
 void TJxcLikeSql::AddGroup(
@@ -54,7 +55,7 @@ void TJxcLikeSql::AddGroup(
         return;
     QStringList conditions;
     for (int i = 0; i < fields.size(); ++i)
-        conditions.append(QStringLiteral("(Upper(%1) like :Key%2 escape '\\')").arg(fields.at(i)).arg(i));
+        conditions.append(TAnyDB::LikeCondition(fields.at(i), QStringLiteral("Key%1").arg(i)));
     const QString group = u'(' + conditions.join(QStringLiteral(" or ")) + u')';
     ALoad.Where.append(APre.isEmpty() ? group : APre + u' ' + group);
     for (int i = 0; i < fields.size(); ++i) {

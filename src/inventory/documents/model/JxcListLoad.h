@@ -32,7 +32,7 @@ struct TJxcListLoad {
 class TJxcLikeSql {
 public:
     TJxcLikeSql() = delete;
-    // "((Upper(F0) like :Key0 escape '\') or ...)" over the comma-separated
+    // "(<TAnyDB::LikeCondition(F0, Key0)> or ...)" over the comma-separated
     // fields (empty names dropped), with APre (" or", " and", "where")
     // before it; the parameters go into ALoad. Nothing for no field.
     static void AddGroup(TJxcListLoad& ALoad, const QString& APre, const QString& AFieldNames,
