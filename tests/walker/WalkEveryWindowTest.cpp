@@ -55,7 +55,8 @@ QString WhyNotRun(const QString& ALabel)
 // What a walk is meant to change in the shop's tables ("TABLE.FIELD" a
 // value, "TABLE+" a row added, "TABLE-" one removed, "TABLE.BLOCKSCONFIG+"
 // a block added to a design) and in the program folder ("path",
-// "path[section]key", "path[section]key+" a key written the first time), and the command that may change it:
+// "path[section]key", "path[section]key+" a key written the first time), and the command that may change it
+// ("|" between choices of place or command):
 // the window it is given in (its title; a part of the main window by its name) and its label. The change is
 // meant only when that command ran since the shop was last compared (after each command of level 1, and
 // around the first keys typed at each window's opening). "*" stands for any text.
@@ -136,13 +137,17 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_EXPRESS_ADDRESS.PRINTEDCOUNT", u"*", u"*",
         u"a waybill or label the walk printed counts for its receiver"},
     {u"T_EXPRESS_ADDRESS.LASTPRINTEDDATETIME", u"*", u"*", u"and when it was last printed to"},
-    {u"T_JXC_SALES+", u"*", u"保存",
-        u"保存 stores the order a window proposes: for the last customer, or a copy (重复销售)"},
-    {u"T_JXC_SALES+", u"*", u"打印*", u"a new order printed is stored first"},
-    {u"T_JXC_PURCHASE+", u"*", u"保存", u"the same for purchases"},
-    {u"T_JXC_PURCHASE+", u"*", u"打印*", u"a new order printed is stored first"},
-    {u"T_JXC_QUOTATION+", u"*", u"保存", u"and for quotations (添加报价's 保存)"},
-    {u"T_JXC_RETURN+", u"*", u"保存", u"and for returns (添加退货's 保存)"},
+    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*", u"保存*",
+        u"保存 stores the order a window proposes, with its lines: for the last customer, or a copy "
+        u"(重复销售)"},
+    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*", u"打印*", u"a new order printed is stored first"},
+    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*销售*", u"确定", u"and so does the order window's 确定"},
+    {u"T_JXC_PURCHASE+|T_JXC_PURCHASE_DETAIL+", u"*", u"保存*|打印*", u"the same for purchases"},
+    {u"T_JXC_PURCHASE+|T_JXC_PURCHASE_DETAIL+", u"*采购*", u"确定", u"and their window's 确定"},
+    {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*", u"保存*|打印*", u"and for quotations (添加报价)"},
+    {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*报价*", u"确定", u"and their window's 确定"},
+    {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*", u"保存*|打印*", u"and for returns (添加退货)"},
+    {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*退货*", u"确定", u"and their window's 确定"},
     {u"T_SYS.SETTINGTEXT[*]IndustryID", u"*", u"确定",
         u"进销存设置 shows 通用行业 while none was ever chosen; its 确定 stores what it shows"},
     {u"T_LARGE_TEXT*", u"*", u"确定",
@@ -175,15 +180,19 @@ bool Matches(const QString& APattern, const QString& AText)
 // Why the change at AWhere is meant after the commands ARan ("" it is not).
 QString WhyChangeMeant(const QString& AWhere, const QList<TWalkRan>& ARan)
 {
+    const auto matchesOne = [](const char16_t* AChoices, const QString& AText) {
+        const QStringList choices = QString::fromUtf16(AChoices).split(QLatin1Char('|'));
+        return std::any_of(
+            choices.begin(), choices.end(), [&](const QString& AOne) { return Matches(AOne, AText); });
+    };
     for (const TMeantChange& row : MeantChanges) {
-        if (!Matches(QString::fromUtf16(row.Where), AWhere))
+        if (!matchesOne(row.Where, AWhere))
             continue;
         const QString window = QString::fromUtf16(row.Window);
-        const QString command = QString::fromUtf16(row.Command);
-        if (window == QLatin1String("*") && command == QLatin1String("*"))
+        if (window == QLatin1String("*") && QString::fromUtf16(row.Command) == QLatin1String("*"))
             return QString::fromUtf16(row.Why);
         if (std::any_of(ARan.begin(), ARan.end(), [&](const TWalkRan& AOne) {
-                return Matches(window, AOne.Window) && Matches(command, AOne.Command);
+                return Matches(window, AOne.Window) && matchesOne(row.Command, AOne.Command);
             }))
             return QString::fromUtf16(row.Why);
     }
@@ -258,15 +267,10 @@ bool MadeByKeys(const QString& AWhere, const QString& AValue, const QString& AKe
 // known is left out of the failure (and printed with PP_WALK_LOG); an entry
 // goes once what it names is mended.
 constexpr const char16_t* KnownFaults[] = {
-    // 选择客户 / 选择供应商 of a new order: the keys of the check (Enter in the
-    // search, Space on the list) choose one, and the order is stored.
-    u"* › 选择客户 ‹试按键›：表 T_JXC_SALES：添了一行*",
-    u"* › 选择供应商 ‹试按键›：表 T_JXC_PURCHASE：添了一行*",
-    u"* › 添加供应商 ‹试按键›：表 T_JXC_PURCHASE：添了一行*",
     // A customer renamed by the first keys at its own 修改 (meant there) is
     // written into its talk records and orders by later commands.
     u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
-    u"* › 导出销售单 ‹试按键›：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
+    u"* › 导出销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
 };
 
 QStringList Unknown(const QStringList& ALines)

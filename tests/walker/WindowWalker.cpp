@@ -730,11 +730,16 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                 if (opening == 0) {
                     Opened << APath + QStringLiteral(" 「%1」").arg(w->windowTitle());
                     firstWalks = FirstWalk(w, ALevel);
+                    const bool keysCompared
+                        = TypesFirstKeys && AroundFirstKeys && !Memory->Typed.contains(Identity(w));
+                    // What the commands before stored is theirs (an order saved by its 确定), not the keys'.
+                    if (keysCompared)
+                        AroundFirstKeys(APath, QString());
                     const QStringList faults = keychecks::Check(w);
                     for (const QString& fault : faults)
                         Fault(APath, fault);
                     // What the keys of the check stored (a search's Enter, a tick's Space).
-                    if (TypesFirstKeys && AroundFirstKeys && !Memory->Typed.contains(Identity(w)))
+                    if (keysCompared && w)
                         AroundFirstKeys(APath + QStringLiteral(" ‹试按键›"), QString());
                 }
                 advance(first, w, APath, firstWalks, done, progress);
@@ -746,10 +751,14 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             Phase& phase = next[identity];
             if (!met) {
                 Opened << path;
+                const bool keysCompared
+                    = TypesFirstKeys && AroundFirstKeys && !Memory->Typed.contains(identity);
+                if (keysCompared)
+                    AroundFirstKeys(path, QString());
                 // A window that follows another (a download's chooser) takes keys too.
                 for (const QString& fault : keychecks::Check(w))
                     Fault(path, fault);
-                if (w && TypesFirstKeys && AroundFirstKeys && !Memory->Typed.contains(identity))
+                if (w && keysCompared)
                     AroundFirstKeys(path + QStringLiteral(" ‹试按键›"), QString());
                 if (!w || !w->isVisible()) {
                     phase = Escape;

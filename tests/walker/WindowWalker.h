@@ -83,7 +83,9 @@ public:
     // Heard before the first keys are typed at a window's opening (with the
     // window's path, AKeys empty) and once the window they were typed into
     // is closed (the path with the keys, AKeys as typed): what changed in
-    // between is what the keys did.
+    // between is what the keys did. The same around the keys of the check
+    // at a window's first opening (the path with " ‹试按键›" after them), so
+    // what the commands before stored is never taken for the keys' work.
     std::function<void(const QString& APath, const QString& AKeys)> AroundFirstKeys;
 
     // Runs a command and walks what it opens: a window at level ALevel, or
