@@ -84,6 +84,8 @@ constexpr TMeantChange MeantChanges[] = {
     {u"Options_ParcelPrinter.ini[BillControls]*", u"*", u"*",
         u"the fonts last chosen by the bill windows' buttons"},
     {u"Options_ParcelPrinter.ini[Export]*", u"*", u"*", u"the export format chosen last"},
+    {u"Options_ParcelPrinter.ini[JxcGeneral]LastFrxPrinterName*", u"*", u"*打印*",
+        u"the printer an order's report was printed on, proposed for the next one"},
     {u"Options_ParcelPrinter.ini[Express]*", u"*", u"*打印*",
         u"a waybill's print options, written whole at the first print"},
     {u"data/ExpressP2.ini*", u"*", u"*", u"the batch window's ticked columns, kept for its next opening"},
