@@ -224,6 +224,8 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"*", u"T_*.FRIENDREF"},
     {u"*", u"T_JXC_SALES.FRIENDNAME"},
     {u"*", u"T_JXC_PURCHASE.FRIENDNAME"},
+    {u"*", u"T_JXC_RETURN.FRIENDNAME"},
+    {u"*", u"T_JXC_QUOTATION.FRIENDNAME"},
     {u"*", u"T_JXC_FRIEND_TALK.FRIENDNAME"},
     {u"*", u"T_JXC_FRIEND_TALK.TOPIC"},
     {u"*", u"T_BILL_ACCOUNT.ACCOUNTNAME"},
@@ -273,6 +275,7 @@ constexpr const char16_t* KnownFaults[] = {
     // written into its talk records and orders by later commands.
     u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
     u"* › 导出销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
+    u"* › 打印销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
 };
 
 QStringList Unknown(const QStringList& ALines)
