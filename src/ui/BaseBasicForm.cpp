@@ -260,6 +260,20 @@ void TBaseBasicForm::changeEvent(QEvent* AEvent)
         FormActivate();
 }
 
+void TBaseBasicForm::moveEvent(QMoveEvent* AEvent)
+{
+    QDialog::moveEvent(AEvent);
+    if (FIsRememberWect)
+        TDialogWectStringUtils::NoteNormalFrame(this);
+}
+
+void TBaseBasicForm::resizeEvent(QResizeEvent* AEvent)
+{
+    QDialog::resizeEvent(AEvent);
+    if (FIsRememberWect)
+        TDialogWectStringUtils::NoteNormalFrame(this);
+}
+
 void TBaseBasicForm::RunFormClose()
 {
     if (m_closeDone)

@@ -117,6 +117,8 @@ protected:
 
     void showEvent(QShowEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
+    void moveEvent(QMoveEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
     // Runs FormCreate_Finish once, before the window first appears.

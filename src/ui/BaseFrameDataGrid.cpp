@@ -457,7 +457,8 @@ void TBaseFrameDataGrid::SetAllowComfortWidths(bool AValue)
     if (!AValue && FAllowComfortWidths && m_layoutRead) {
         if (FLastOrdersText != FOriginalOrdersText || FLastWidthsText != FOriginalWidthsText) {
             TGridLayoutUtils::ApplyOrders(Grid1, FOriginalOrdersText);
-            TGridLayoutUtils::ApplyWidths(Grid1, FOriginalWidthsText, 1.0);
+            // Designed widths are kept in 96-dpi pixels, as the reset applies them.
+            TGridLayoutUtils::ApplyWidths(Grid1, FOriginalWidthsText, TGridLayoutUtils::ScreenScale(Grid1));
         }
     }
     FAllowComfortWidths = AValue;

@@ -753,9 +753,11 @@ void TJxcMasterDetailEditorUtils::Init_Dialog(QWidget* ADialog)
         if (auto* t = qobject_cast<TDataSetTranslator*>(
                 TComponentHelper::FindComponent_ByName(ADialog, QLatin1String(name))))
             t->TranslateDataSet();
+    // A document is sized as the user likes, up to the whole screen, and
+    // comes back so (maximised included).
     if (auto* dialog = qobject_cast<QDialog*>(ADialog)) {
-        if (dialog->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)
-            dialog->setWindowFlags(dialog->windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint);
+        dialog->setWindowFlags(
+            (dialog->windowFlags() & ~Qt::MSWindowsFixedSizeDialogHint) | Qt::WindowMaximizeButtonHint);
         dialog->setSizeGripEnabled(true);
     }
 }

@@ -8,9 +8,11 @@
 #include "utils/widgets/FormHelper.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 
@@ -67,6 +69,8 @@ Wect CurrentWect(const QWidget* AForm)
     return {AForm->x(), AForm->y(), AForm->width(), AForm->height()};
 }
 
+const char* const NormalFrameProperty = "pp_normalFrameOffset";
+
 Wect NormalWect(const QWidget* AForm)
 {
     const Qt::WindowStates state = AForm->windowState();
@@ -75,8 +79,10 @@ Wect NormalWect(const QWidget* AForm)
     const QRect normal = AForm->normalGeometry();
     if (!normal.isValid())
         return CurrentWect(AForm);
-    // normalGeometry is the client area; the stored position is the frame's.
-    const QPoint frameOffset = AForm->geometry().topLeft() - AForm->pos();
+    // normalGeometry is the client area; the stored position is the frame's,
+    // as it was while the window was normal.
+    const QVariant noted = AForm->property(NormalFrameProperty);
+    const QPoint frameOffset = noted.isValid() ? noted.toPoint() : AForm->geometry().topLeft() - AForm->pos();
     return {normal.x() - frameOffset.x(), normal.y() - frameOffset.y(), normal.width(), normal.height()};
 }
 
@@ -98,6 +104,45 @@ void ApplyBounds(QWidget* AForm, int left, int top, int width, int height)
     AForm->resize(width, height);
     TFormHelper::MoveFrameTo(AForm, QPoint(left, top));
 }
+
+void NoteFrameAndSetState(QWidget* AForm, const QString& AState)
+{
+    TDialogWectStringUtils::NoteNormalFrame(AForm);
+    if (!AState.isEmpty())
+        TDialogWindowStateUtils::SetWindowState(AForm, AState);
+}
+
+// Once a shown window is on the screen at its normal place, framed by a
+// window manager when there is one: notes its normal frame, then puts it
+// into its remembered state. Maximised before, it would come back from
+// maximised to no place of its own, and its normal frame would not be known.
+class TOnScreen : public QObject {
+public:
+    TOnScreen(QWidget* AForm, const QString& AState)
+        : QObject(AForm->windowHandle())
+        , m_form(AForm)
+        , m_state(AState)
+    {
+        AForm->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        auto* window = qobject_cast<QWindow*>(AWatched);
+        if (AEvent->type() == QEvent::Expose && window && window->isExposed()) {
+            window->removeEventFilter(this);
+            if (m_form && m_form->isVisible())
+                NoteFrameAndSetState(m_form, m_state);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_form;
+    QString m_state;
+};
 
 const QString kIsMaximized = QStringLiteral("IsMaximized");
 const QString kNormalLeft = QStringLiteral("NormalWect_Left");
@@ -249,6 +294,17 @@ void TDialogWectStringUtils::ResizeForm(QWidget* AForm, const QString& AWectStri
         d::ApplyBounds(AForm, w[0], w[1], w[2], w[3]);
 }
 
+void TDialogWectStringUtils::NoteNormalFrame(QWidget* AForm)
+{
+    // Only once the window is on the screen: before that a window manager
+    // has not framed it yet.
+    const QWindow* window = AForm ? AForm->windowHandle() : nullptr;
+    if (!window || !window->isExposed() || !AForm->isVisible()
+        || (AForm->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    AForm->setProperty(optionsutils_detail::NormalFrameProperty, AForm->geometry().topLeft() - AForm->pos());
+}
+
 // ---------------------------------------------------------------- window state
 
 QString TDialogWindowStateUtils::GetWindowStateString(const QWidget* AForm)
@@ -288,9 +344,15 @@ void TDialogWectMemory::FormShow(QWidget* AForm, const QString& AKeyName)
     FLastWectString = TOptionsUtils_DialogWect::ReadWectString(key);
     FLastWindowStateString = TOptionsUtils_DialogWindowState::ReadWindowStateString(key);
     TDialogWectStringUtils::ResizeForm(AForm, FLastWectString);
-    if ((AForm->windowFlags() & Qt::WindowMaximizeButtonHint) && !FLastWindowStateString.isEmpty()
-        && FLastWindowStateString != FOriginalWindowStateString)
-        TDialogWindowStateUtils::SetWindowState(AForm, FLastWindowStateString);
+    const bool restoreState = (AForm->windowFlags() & Qt::WindowMaximizeButtonHint)
+        && !FLastWindowStateString.isEmpty() && FLastWindowStateString != FOriginalWindowStateString;
+    const QString state = restoreState ? FLastWindowStateString : QString();
+    delete m_onScreen;
+    if (const QWindow* window = AForm->windowHandle(); window && !window->isExposed()) {
+        m_onScreen = new optionsutils_detail::TOnScreen(AForm, state);
+        return;
+    }
+    optionsutils_detail::NoteFrameAndSetState(AForm, state);
 }
 
 void TDialogWectMemory::FormClose(QWidget* AForm, const QString& AKeyName)

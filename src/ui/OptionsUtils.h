@@ -7,6 +7,7 @@
 //   [Dialog.WindowState] <dialog key>=Max | Normal
 // The dialog key is the class name without its leading "T" (DlgInputMoney).
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -81,6 +82,10 @@ public:
     // Applies the pairs present in the text when the result fits the screen's
     // work area and the form's minimum size; otherwise the form is left as is.
     static void ResizeForm(QWidget* AForm, const QString& AWectString);
+    // Notes how far the window's frame lies from its client area while it is
+    // shown normally: a window manager frames a maximised window otherwise,
+    // and the normal place is the normal frame's.
+    static void NoteNormalFrame(QWidget* AForm);
 };
 
 class TDialogWindowStateUtils {
@@ -108,6 +113,10 @@ public:
     void FormShow(QWidget* AForm, const QString& AKeyName = QString());
     // On close: stores what differs from the design, removes what no longer does.
     void FormClose(QWidget* AForm, const QString& AKeyName = QString());
+
+private:
+    // Waits for the window to be on the screen.
+    QPointer<QObject> m_onScreen;
 };
 
 // The main window's position in [MainFormPosition].

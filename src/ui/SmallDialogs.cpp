@@ -7,6 +7,7 @@
 #include "utils/system/xDateTimeRangeType.h"
 #include "utils/system/xWin.h"
 #include "utils/text/xDateTime.h"
+#include "utils/text/xStringConvert.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
 #include "utils/widgets/TypedEdit.h"
 
@@ -23,9 +24,10 @@ namespace smalldialogs_detail {
 // Amounts from here on are refused: they do not fit the money columns.
 constexpr double MoneyLimit = 100000000.0;
 
+// Rounded as on paper (2.675 shows 2.68): what is shown is what OK gives back.
 QString TwoDecimals(double AValue)
 {
-    return QString::number(AValue, 'f', 2);
+    return TxStringConvert::FloatToSpace_2(AValue, 0);
 }
 
 QString DateText(TDateTime ADateTime)

@@ -8,6 +8,8 @@
 //     const QPoint seen = dialog->pos(); // the frame's corner
 
 #include <QPoint>
+#include <QRect>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -41,6 +43,43 @@ inline bool MoveAndWait(QWidget* AWindow, QPoint AFrameCorner)
 {
     AWindow->move(AFrameCorner);
     return QTest::qWaitFor([AWindow, AFrameCorner] { return AWindow->pos() == AFrameCorner; }, kBoundMs);
+}
+
+// The window spans its screen's work area: the window system maximised it,
+// not only the window's own state says so. A window manager may tell the
+// frame of a maximised window late: then its client area spans the width.
+inline bool MaximisedOnScreen(const QWidget* AWindow)
+{
+    if (!AWindow->isMaximized() || !AWindow->screen())
+        return false;
+    const QRect area = AWindow->screen()->availableGeometry();
+    return AWindow->frameGeometry() == area
+        || (area.contains(AWindow->geometry()) && AWindow->width() == area.width());
+}
+
+inline bool WaitMaximised(QWidget* AWindow)
+{
+    return QTest::qWaitFor([AWindow] { return MaximisedOnScreen(AWindow); }, kBoundMs);
+}
+
+// Maximises the window as its title bar's button does and waits until it
+// fills the work area.
+inline bool MaximiseAndWait(QWidget* AWindow)
+{
+    AWindow->setWindowState(AWindow->windowState() | Qt::WindowMaximized);
+    return WaitMaximised(AWindow);
+}
+
+// Back from maximised as the title bar's button does; waits until the frame
+// is at ANormalFrame, where the window system keeps the normal rectangle.
+inline bool RestoreAndWait(QWidget* AWindow, const QRect& ANormalFrame)
+{
+    AWindow->setWindowState(AWindow->windowState() & ~Qt::WindowMaximized);
+    return QTest::qWaitFor(
+        [AWindow, ANormalFrame] {
+            return !AWindow->isMaximized() && AWindow->frameGeometry() == ANormalFrame;
+        },
+        kBoundMs);
 }
 
 } // namespace windowplace

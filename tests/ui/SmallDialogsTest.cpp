@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -85,6 +87,31 @@ TEST(SmallDialogsMoney, ShowsTwoDecimalsAndReturnsTheTrimmedNumber)
     EXPECT_DOUBLE_EQ(run.money, 3.456);
     EXPECT_EQ(run.textAfterOK, QStringLiteral("3.456"));
     EXPECT_TRUE(ui.Messages.isEmpty());
+}
+
+// An amount with a half fen shows rounded as on paper, and Enter on it,
+// unchanged, gives back what was shown.
+TEST(SmallDialogsMoney, AHalfFenShowsRoundedUpAndEnterKeepsWhatWasShown)
+{
+    ScriptedUi ui;
+    const struct {
+        double start;
+        const char* shown;
+    } cases[] = {{2.675, "2.68"}, {1.005, "1.01"}, {-2.675, "-2.68"}, {0.125, "0.13"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        double money = c.start;
+        QString shown;
+        modaldriver::WhenShown<TDlgInputMoney>([&shown](TDlgInputMoney* d) {
+            shown = d->EditMoney->text();
+            QTest::keyClick(d->EditMoney, Qt::Key_Return);
+            if (d->isVisible())
+                d->btnCancel->click();
+        });
+        EXPECT_TRUE(TDlgInputMoney_UI::Show(nullptr, money));
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(money, QString::fromLatin1(c.shown).toDouble());
+    }
 }
 
 TEST(SmallDialogsMoney, AcceptsBelowTheLimitAndRefusesFromIt)

@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 namespace billaccounttest_detail {
@@ -395,6 +397,50 @@ TEST_F(BillAccountTest, BillRecordScreenKeepsItsWindowPlaceOverFourOpenings)
         form.close();
     }
     EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString());
+}
+
+// The records screen, put somewhere and closed maximised, opens maximised
+// again and again, and back to normal it is where it was put: its kept place
+// does not drift with each maximised close; also under a window manager.
+TEST_F(BillAccountTest, BillRecordScreenClosedMaximisedComesBackMaximisedAtItsWindowPlace)
+{
+    OwnProgramFolder folder;
+    // Headless, a screen as large as a shop's; under a window manager the
+    // real one, as the manager sees it.
+    if (!windowplace::UnderWindowManager())
+        TScreenWorkArea::SetOverride(QRect(0, 0, 1920, 1040));
+    const QPoint put(10, 30);
+    QRect normal;
+    QString key;
+    // Shown as the program shows it; AWhileOpen runs once it is on the
+    // screen. Tells whether it came up maximised.
+    const auto openAndClose = [&key](const std::function<void(QWidget*)>& AWhileOpen) {
+        TFormBillTrack form;
+        EXPECT_TRUE(form.Init_ByBillID(2004));
+        form.show();
+        EXPECT_TRUE(windowplace::WaitPlaced(&form));
+        const bool maximised = form.isMaximized() && windowplace::WaitMaximised(&form);
+        key = TDialogWectStringUtils::GetDialogKeyName(&form);
+        AWhileOpen(&form);
+        form.close();
+        return maximised;
+    };
+    EXPECT_FALSE(openAndClose([&normal, put](QWidget* AForm) {
+        EXPECT_TRUE(windowplace::MoveAndWait(AForm, put));
+        normal = AForm->frameGeometry();
+        EXPECT_TRUE(windowplace::MaximiseAndWait(AForm));
+    }));
+    const QString kept = TOptionsUtils_DialogWect::ReadWectString(key);
+    EXPECT_EQ(kept, QStringLiteral("Left=%1,Top=%2").arg(put.x()).arg(put.y()));
+    for (int opening = 2; opening <= 4; ++opening) {
+        EXPECT_TRUE(openAndClose([](QWidget*) {})) << "opening " << opening;
+        EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), kept) << "opening " << opening;
+    }
+    EXPECT_TRUE(
+        openAndClose([&normal](QWidget* AForm) { EXPECT_TRUE(windowplace::RestoreAndWait(AForm, normal)); }));
+    EXPECT_EQ(TOptionsUtils_DialogWindowState::ReadWindowStateString(key), QString());
+    EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), kept);
+    TScreenWorkArea::ClearOverride();
 }
 
 // The records screen comes back maximised or where and as large as the

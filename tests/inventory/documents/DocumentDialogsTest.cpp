@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace documentdialogstest_detail {
 
@@ -67,6 +68,46 @@ protected:
     {
         TScreenWorkArea::ClearOverride();
         PurchaseDb::TearDown();
+    }
+    struct TRemembering {
+        const char* Key;
+        std::function<std::unique_ptr<TBaseDlgOKCancel>()> Make;
+    };
+    // The document dialogs that remember their place, each opened as the
+    // program opens it.
+    std::vector<TRemembering> RememberingDialogs() const
+    {
+        const int customer = m_customer;
+        return {
+            {"JxcDlgSales",
+                [] {
+                    auto d = std::make_unique<TJxcDlgSales>();
+                    EXPECT_TRUE(d->Init_ForModify(5, 0));
+                    return d;
+                }},
+            {"JxcDlgQuotation",
+                [customer] {
+                    auto d = std::make_unique<TJxcDlgQuotation>();
+                    EXPECT_TRUE(d->Init_ForAdd(customer));
+                    return d;
+                }},
+            {"JxcDlgPurchase", [] { return std::make_unique<TJxcDlgPurchase>(); }},
+            {"JxcDlgReturn", [] { return std::make_unique<TJxcDlgReturn>(); }},
+            {"JxcDlgProduction", [] { return std::make_unique<TJxcDlgProduction>(); }},
+            {"JxcDlgSalesCollect_Single",
+                [] {
+                    return std::make_unique<TJxcDlgSalesMoney_Single>(
+                        nullptr, TJxcSalesMoneyTrack::Collection);
+                }},
+            {"JxcDlgPurchasePayment",
+                [] {
+                    return std::make_unique<TJxcDlgPurchaseMoney_Single>(
+                        TJxcDlgPurchaseMoney_Single::kPayment);
+                }},
+            {"JxcDlgSalesStockOut_Single", [] { return std::make_unique<TJxcDlgSalesStockOut>(); }},
+            {"JxcDlgPurchaseStockIn_Single",
+                [] { return std::make_unique<TJxcDlgPurchaseStockIn_Single>(); }},
+        };
     }
     int Stored()
     {
@@ -294,39 +335,7 @@ TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
     // Under a window manager the real screen, as the manager sees it.
     if (windowplace::UnderWindowManager())
         TScreenWorkArea::ClearOverride();
-    struct Case {
-        const char* Key;
-        std::function<std::unique_ptr<TBaseDlgOKCancel>()> Make;
-    };
-    const int customer = m_customer;
-    const Case cases[] = {
-        {"JxcDlgSales",
-            [] {
-                auto d = std::make_unique<TJxcDlgSales>();
-                EXPECT_TRUE(d->Init_ForModify(5, 0));
-                return d;
-            }},
-        {"JxcDlgQuotation",
-            [customer] {
-                auto d = std::make_unique<TJxcDlgQuotation>();
-                EXPECT_TRUE(d->Init_ForAdd(customer));
-                return d;
-            }},
-        {"JxcDlgPurchase", [] { return std::make_unique<TJxcDlgPurchase>(); }},
-        {"JxcDlgReturn", [] { return std::make_unique<TJxcDlgReturn>(); }},
-        {"JxcDlgProduction", [] { return std::make_unique<TJxcDlgProduction>(); }},
-        {"JxcDlgSalesCollect_Single",
-            [] {
-                return std::make_unique<TJxcDlgSalesMoney_Single>(nullptr, TJxcSalesMoneyTrack::Collection);
-            }},
-        {"JxcDlgPurchasePayment",
-            [] {
-                return std::make_unique<TJxcDlgPurchaseMoney_Single>(TJxcDlgPurchaseMoney_Single::kPayment);
-            }},
-        {"JxcDlgSalesStockOut_Single", [] { return std::make_unique<TJxcDlgSalesStockOut>(); }},
-        {"JxcDlgPurchaseStockIn_Single", [] { return std::make_unique<TJxcDlgPurchaseStockIn_Single>(); }},
-    };
-    for (const Case& c : cases) {
+    for (const TRemembering& c : RememberingDialogs()) {
         SCOPED_TRACE(c.Key);
         auto openAndClose = [&c](const std::function<void(QWidget*)>& AWhileOpen) {
             auto dialog = c.Make();
@@ -351,6 +360,53 @@ TEST_F(DocumentDialogsDb, EveryDocumentDialogKeepsItsWindowPlace)
         openAndClose([&put](QWidget* ADialog) { EXPECT_TRUE(windowplace::MoveAndWait(ADialog, put)); });
         for (int opening = 1; opening <= 4; ++opening)
             EXPECT_EQ(openAndClose({}), put) << "opening " << opening << " after the move";
+    }
+}
+
+// Each remembering document dialog closed maximised opens maximised, again
+// and again, and its normal place stays where it was: back to normal it is
+// there, and closed so it keeps nothing. Also under a window manager, which
+// frames a maximised window otherwise than a normal one.
+TEST_F(DocumentDialogsDb, EveryDocumentDialogClosedMaximisedComesBackMaximisedAtItsWindowPlace)
+{
+    if (windowplace::UnderWindowManager())
+        TScreenWorkArea::ClearOverride();
+    for (const TRemembering& c : RememberingDialogs()) {
+        SCOPED_TRACE(c.Key);
+        const QString key = QString::fromLatin1(c.Key);
+        // Opened modally; AWhileOpen runs once it is on the screen, then 取消.
+        // Tells whether it came up maximised.
+        const auto openAndClose = [&c](const std::function<void(QWidget*)>& AWhileOpen) {
+            auto dialog = c.Make();
+            bool maximised = false;
+            modaldriver::WhenShown<TBaseDlgOKCancel>([&](TBaseDlgOKCancel* ADialog) {
+                EXPECT_TRUE(windowplace::WaitPlaced(ADialog));
+                maximised = ADialog->isMaximized() && windowplace::WaitMaximised(ADialog);
+                if (AWhileOpen)
+                    AWhileOpen(ADialog);
+                QTest::mouseClick(ADialog->btnCancel, Qt::LeftButton);
+            });
+            dialog->exec();
+            return maximised;
+        };
+        QRect normal;
+        EXPECT_FALSE(openAndClose([&normal](QWidget* ADialog) {
+            normal = ADialog->frameGeometry();
+            EXPECT_TRUE(windowplace::MaximiseAndWait(ADialog));
+        }));
+        EXPECT_EQ(TOptionsUtils_DialogWindowState::ReadWindowStateString(key), QStringLiteral("Max"));
+        for (int opening = 2; opening <= 4; ++opening) {
+            EXPECT_TRUE(openAndClose({})) << "opening " << opening;
+            EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString()) << "opening " << opening;
+        }
+        EXPECT_TRUE(openAndClose([&normal](QWidget* ADialog) {
+            EXPECT_TRUE(windowplace::RestoreAndWait(ADialog, normal))
+                << "back to normal at " << ADialog->frameGeometry().x() << ","
+                << ADialog->frameGeometry().y();
+        }));
+        EXPECT_EQ(TOptionsUtils_DialogWindowState::ReadWindowStateString(key), QString());
+        EXPECT_EQ(TOptionsUtils_DialogWect::ReadWectString(key), QString());
+        EXPECT_FALSE(openAndClose({}));
     }
 }
 
