@@ -437,7 +437,7 @@ void TJxcDlgSales::ModifyFriend()
 void TJxcDlgSales::SetProfit_Manual(double AProfit)
 {
     FOrder.OtherCostMoney = TJxcSalesEdit::OtherCost_ForProfit(FOrder, AProfit);
-    EditOtherCostMoney->setText(QString::number(FOrder.OtherCostMoney, 'g', 15));
+    EditOtherCostMoney->setText(TJxcDecimal::TextQty(FOrder.OtherCostMoney));
     UpdateControl_Profit();
 }
 
