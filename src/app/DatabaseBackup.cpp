@@ -12,6 +12,7 @@
 #include "data/firebird/FbTransaction.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
+#include "utils/system/xWin.h"
 #include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
 #include "utils/text/xDateTime.h"
@@ -397,10 +398,13 @@ bool TDatabaseBackupProcedure::OpenFolder_ByDisk(const QString& ADisk)
     if (ADisk.trimmed().isEmpty())
         return false;
     const QString folder = BackupFolderOfDisk(ADisk);
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        Ui().OpenWithShell(folder);
-    else
-        Ui().OpenWithShell(DiskRoot(ADisk));
+    const QString target = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : DiskRoot(ADisk);
+    // The file manager says where the folder is when the desktop has none;
+    // a folder that is not there is said too, not a click that does nothing.
+    if (!TxWin::Shell_OpenFolder(target, 1))
+        TxWin::MsgBox(QStringLiteral("文件夹不存在：\r\n\r\n%1")
+                          .arg(QDir::toNativeSeparators(target.isEmpty() ? ADisk.trimmed() : target)),
+            QStringLiteral("查看目录"), MsgFlags::IconInformation);
     return true;
 }
 

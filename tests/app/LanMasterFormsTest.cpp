@@ -271,6 +271,23 @@ TEST(SettingsWindow, OpensOnTheBackupPageUnderItsFolder)
             b->click();
     ASSERT_EQ(ui.ShellOpened.size(), 1);
     EXPECT_TRUE(QDir::toNativeSeparators(ui.ShellOpened[0]).startsWith(home));
+    // Without a file manager, or without the folder, the click says where or what.
+    ui.ShellAnswer = false;
+    for (QPushButton* b : form.FrameBackup->grpForceBackup->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("查看目录"))
+            b->click();
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.contains(home)) << ui.Messages[0].Text.toStdString();
+    const QString gone = chosen.path() + QStringLiteral("/没有这个目录");
+    form.FrameBackup->cboExitingBackupDisk1->setCurrentText(QDir::toNativeSeparators(gone));
+    QPushButton* exitButton = nullptr; // the first is the local folder's
+    for (QPushButton* b : form.FrameBackup->grpExitingBackup->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("查看目录") && !exitButton)
+            exitButton = b;
+    ASSERT_TRUE(exitButton);
+    exitButton->click();
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("文件夹不存在"))) << ui.Messages[1].Text.toStdString();
     form.close();
     SysSlot() = nullptr;
 }

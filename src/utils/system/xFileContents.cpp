@@ -3,6 +3,7 @@
 
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
+#include "utils/system/xWin.h"
 #include "utils/system/xPath.h"
 #include "utils/text/AtomicFile.h"
 #include "utils/text/TextPrimitives.h"
@@ -173,7 +174,7 @@ bool TxFile::CopyFile_AsManualBackup(const QString& ASrcPath, const QString& ADe
     const QString dest = QString(ADestPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString text = QStringLiteral("成功备份到 %1\r\n\r\n立即查看备份位置吗？\r\n").arg(dest);
     if (Ui().MessageBox(text, QString(), MsgFlags::IconQuestion | MsgFlags::YesNo) == MsgFlags::ResultYes)
-        Ui().OpenWithShell(TxPath::ToLocalPath(TxPath::ExtractDir_NoSlant(dest)));
+        TxWin::Shell_SelectFile_OrOpenParentDir(TxPath::ToLocalPath(dest));
     return true;
 }
 

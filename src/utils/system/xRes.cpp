@@ -7,6 +7,7 @@
 #include "utils/system/IniFile.h"
 #include "utils/system/MemIniFileHelper.h"
 #include "utils/system/UiServices.h"
+#include "utils/system/xWin.h"
 #include "utils/system/xPath.h"
 #include "utils/text/AtomicFile.h"
 #include "utils/text/StringList.h"
@@ -183,6 +184,6 @@ QString TxRes::Sub_SaveResToDesktop(
     const int answer = Ui().MessageBox(QStringLiteral("成功保存到%1\r\n\r\n立即打开吗？").arg(path),
         QStringLiteral("保存成功"), MsgFlags::YesNo | MsgFlags::IconInformation);
     if (answer == MsgFlags::ResultYes)
-        Ui().OpenWithShell(path);
+        TxWin::Shell_OpenFile(path, 1);
     return path;
 }

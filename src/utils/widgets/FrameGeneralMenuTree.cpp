@@ -77,6 +77,12 @@ TFrameGeneralMenuTree::TFrameGeneralMenuTree(QWidget* AParent)
                               int x, int y) { tvMenuMouseDown(sender, button, shift, x, y); };
     events->OnMouseUp = [this](QTreeWidget* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                             int x, int y) { tvMenuMouseUp(sender, button, shift, x, y); };
+    events->OnKeyRun = [this](QTreeWidget* sender, QTreeWidgetItem* node) {
+        QPointer<TFrameGeneralMenuTree> self(this);
+        TTreeViewHelper::DoKeyRun_RunMenuItem(sender, node);
+        if (self && FAutoClearSelectionAfterMenuClick)
+            tvMenu->clearSelection();
+    };
 }
 
 void TFrameGeneralMenuTree::BuildTree()

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -201,6 +202,7 @@ TTreeViewEvents::TTreeViewEvents(QTreeWidget* ATree)
 {
     setObjectName(QStringLiteral("TreeViewEvents"));
     ATree->viewport()->installEventFilter(this);
+    ATree->installEventFilter(this);
     connect(ATree, &QTreeWidget::itemCollapsed, this, &TTreeViewEvents::NodeCollapsed);
 }
 
@@ -220,6 +222,16 @@ TTreeViewEvents* TTreeViewEvents::Find(const QTreeWidget* ATree)
 
 bool TTreeViewEvents::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_tree && event->type() == QEvent::KeyPress && OnKeyRun) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool run = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (run && !key->isAutoRepeat() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && m_tree->currentItem()) {
+            OnKeyRun(m_tree, m_tree->currentItem());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if ((!press && !release) || watched != m_tree->viewport())
@@ -517,7 +529,11 @@ void DoMouseUp_RunMenuItem(
 {
     Q_UNUSED(Button);
     Q_UNUSED(Shift);
-    QTreeWidgetItem* node = TCustomTreeViewHelper::GetNodeAt_OnItemOrIcon(Sender, X, Y);
+    DoKeyRun_RunMenuItem(Sender, TCustomTreeViewHelper::GetNodeAt_OnItemOrIcon(Sender, X, Y));
+}
+
+void DoKeyRun_RunMenuItem(QTreeWidget* Sender, QTreeWidgetItem* node)
+{
     if (!node || !TTreeNodeHelper::HasData(node))
         return;
     if (!node->isSelected())

@@ -38,9 +38,13 @@ public:
     using TCollapsingEvent
         = std::function<void(QTreeWidget* Sender, QTreeWidgetItem* Node, bool& AllowCollapse)>;
 
+    using TNodeEvent = std::function<void(QTreeWidget* Sender, QTreeWidgetItem* Node)>;
+
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TCollapsingEvent OnCollapsing;
+    // Space, Enter or Return on the current node: the keyboard's click.
+    TNodeEvent OnKeyRun;
 
     // The tree's handlers, made on first use; they live as long as the tree.
     static TTreeViewEvents* Of(QTreeWidget* ATree);
@@ -121,6 +125,8 @@ void SetImageIndex_Level2(QTreeWidget* tv, int AImageIndex);
 // TFaceForTreeMenuItem) runs. Nothing for other points or nodes without Data.
 void DoMouseUp_RunMenuItem(
     QTreeWidget* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+// The same for a node reached with the keyboard (Space or Enter on it).
+void DoKeyRun_RunMenuItem(QTreeWidget* Sender, QTreeWidgetItem* Node);
 // Collapsing handler that refuses: the tree stays expanded.
 void DoCollapsing_Refuse(QTreeWidget* Sender, QTreeWidgetItem* Node, bool& AllowCollapse);
 

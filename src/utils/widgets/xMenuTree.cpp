@@ -232,6 +232,8 @@ void TxMenuTree::InstallDefaultHandlers(QTreeWidget* ATreeView)
         events->OnCollapsing = TTreeViewHelper::DoCollapsing_Refuse;
     if (!events->OnMouseUp)
         events->OnMouseUp = TTreeViewHelper::DoMouseUp_RunMenuItem;
+    if (!events->OnKeyRun)
+        events->OnKeyRun = TTreeViewHelper::DoKeyRun_RunMenuItem;
 }
 
 namespace TTreeViewHelper {

@@ -178,12 +178,12 @@ TEST_F(FileContents, ManualBackupTellsTheUser)
         ui.Messages[1].Text, u"成功备份到 "_qs + P(u"bk/x.fdb"_qs) + u"\r\n\r\n立即查看备份位置吗？\r\n"_qs);
     EXPECT_EQ(ui.Messages[1].Caption, QString());
     EXPECT_EQ(ui.Messages[1].Flags, 36);
-    EXPECT_EQ(ui.ShellOpened, QStringList({P(u"bk"_qs)}));
+    EXPECT_EQ(ui.ShellSelected, QStringList({P(u"bk/x.fdb"_qs)})) << "the copy is shown in its folder";
     EXPECT_EQ(ContentsGet(P(u"bk/x.fdb"_qs)), "db");
 
     ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
     EXPECT_TRUE(TxFile::CopyFile_AsManualBackup(P(u"data.fdb"_qs), P(u"bk/y.fdb"_qs)));
-    EXPECT_EQ(ui.ShellOpened.size(), 1);
+    EXPECT_EQ(ui.ShellSelected.size(), 1);
 }
 
 TEST_F(FileContents, ShellInformation)

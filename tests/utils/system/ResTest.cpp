@@ -175,6 +175,16 @@ TEST(Res, SaveWithDialogAsksToOpen)
         EXPECT_TRUE(QFile::exists(chosen));
     }
     {
+        ScriptedUi ui; // no program for it on the desktop: told where the file is
+        ui.PathAnswers.enqueue(chosen);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+        ui.ShellAnswer = false;
+        TxRes::Sub_SaveResToDesktop(nullptr, restest_detail::Name, restest_detail::Type, u"saved.ini"_qs);
+        ASSERT_EQ(ui.Messages.size(), 2);
+        EXPECT_TRUE(ui.Messages[1].Text.contains(QDir::toNativeSeparators(chosen)))
+            << ui.Messages[1].Text.toStdString();
+    }
+    {
         ScriptedUi ui;
         ui.PathAnswers.enqueue(chosen);
         ui.MessageAnswers.enqueue(MsgFlags::ResultNo);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -290,6 +291,27 @@ TEST_F(FrameGeneralMenuTreeTest, AClickRunsTheItemButADragDoesNot)
         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(frame->tvMenu->viewport(), &up);
     EXPECT_EQ(runs, 2);
+}
+
+// The keyboard's click: a node reached with the arrows runs on Space or Enter.
+TEST_F(FrameGeneralMenuTreeTest, SpaceOrEnterOnANodeRunsItsItem)
+{
+    form.show();
+    int runs = 0;
+    QObject::connect(sample.a1, &QAction::triggered, [&runs] { ++runs; });
+    frame->BuildTree();
+    frame->tvMenu->setFocus();
+    frame->tvMenu->setCurrentItem(frame->tvMenu->topLevelItem(0));
+    QTest::keyClick(frame->tvMenu, Qt::Key_Down);
+    ASSERT_EQ(frame->tvMenu->currentItem(), frame->tvMenu->topLevelItem(0)->child(0));
+    QTest::keyClick(frame->tvMenu, Qt::Key_Space);
+    EXPECT_EQ(runs, 1);
+    QTest::keyClick(frame->tvMenu, Qt::Key_Return);
+    QTest::keyClick(frame->tvMenu, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(runs, 3);
+    QTest::keyClick(frame->tvMenu, Qt::Key_Up);
+    QTest::keyClick(frame->tvMenu, Qt::Key_Space);
+    EXPECT_EQ(runs, 3) << "a group node runs nothing";
 }
 
 TEST_F(FrameGeneralMenuTreeTest, PeriodsFollowTheEndingOfTheItemName)
