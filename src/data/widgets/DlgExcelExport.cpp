@@ -177,6 +177,10 @@ QString TDlgExcelExport::SelectOutputFile(const QString& AHead)
         return QString();
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + defaultExt;
+    // An older Excel name asks for the workbook, which is written as .xlsx.
+    else if (defaultExt == QLatin1String("xlsx")
+        && QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        path = path.chopped(3) + defaultExt;
     LastDir = QFileInfo(path).absolutePath();
     if (!LastDir.endsWith(QLatin1Char('/')))
         LastDir += QLatin1Char('/');

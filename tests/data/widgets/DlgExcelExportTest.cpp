@@ -142,6 +142,21 @@ TEST(DlgExcelExportTest, ExportRunsTheRoutineAndOffersToOpenTheFile)
         EXPECT_EQ(ui.Messages[0].Flags, MsgFlags::IconInformation | MsgFlags::YesNo);
         EXPECT_EQ(ui.ShellOpened.size(), 1);
     }
+    // A name typed with the older Excel ending gets the workbook's own.
+    for (const QString typed : {QStringLiteral("week.xls"), QStringLiteral("week.XLS")}) {
+        TDlgExcelExport dlg;
+        QString gotPath;
+        dlg.Init(
+            QString(), QStringLiteral("list"),
+            [&](const QString& APath, TDlgExcelExport*, bool& AIsOK) {
+                gotPath = APath;
+                AIsOK = false;
+            },
+            QString());
+        ui.PathAnswers.enqueue(dir.filePath(typed));
+        dlg.btnOK->click();
+        EXPECT_EQ(gotPath, dir.filePath(QStringLiteral("week.xlsx"))) << typed.toStdString();
+    }
 }
 
 TEST(DlgExcelExportTest, ProgressTextsAndPauses)
