@@ -1,4 +1,5 @@
 #include "address/screens/DlgImportExpressAddress.h"
+#include "utils/system/OpenDialogHelper.h"
 
 #include "app/Procedure.h"
 #include "utils/system/FreedMemory.h"
@@ -235,10 +236,10 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
 
 QString TDlgImportExpressAddressFromExcel::SaveTemplate(int ANo)
 {
-    const QString path = TxPath::ToLocalPath(
+    const QString path = TOpenDialogHelper::WorkbookPath(TxPath::ToLocalPath(
         Ui().SaveFileDialog(QStringLiteral("保存为..."), QStringLiteral("Excel文件(*.xlsx)|*.xlsx"),
             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-            TExpressAddressImportTemplates::FileName(ANo)));
+            TExpressAddressImportTemplates::FileName(ANo))));
     if (path.isEmpty())
         return QString();
     QString error;

@@ -175,12 +175,10 @@ QString TDlgExcelExport::SelectOutputFile(const QString& AHead)
     QString path = Ui().SaveFileDialog(QString(), filter, initialDir, ProposedFileName(AHead));
     if (path.isEmpty())
         return QString();
-    if (QFileInfo(path).suffix().isEmpty())
+    if (defaultExt == QLatin1String("xlsx"))
+        path = TOpenDialogHelper::WorkbookPath(path);
+    else if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + defaultExt;
-    // An older Excel name asks for the workbook, which is written as .xlsx.
-    else if (defaultExt == QLatin1String("xlsx")
-        && QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        path = path.chopped(3) + defaultExt;
     LastDir = QFileInfo(path).absolutePath();
     if (!LastDir.endsWith(QLatin1Char('/')))
         LastDir += QLatin1Char('/');

@@ -1,5 +1,7 @@
 #include "utils/system/OpenDialogHelper.h"
 
+#include <QFileInfo>
+
 namespace TOpenDialogHelper {
 
 void AddFilter(QString& AFilter, const QString& ADescription, const QString& AMask)
@@ -35,6 +37,18 @@ void AddFilter_Excel(QString& AFilter)
 void ClearFilter(QString& AFilter)
 {
     AFilter.clear();
+}
+
+QString WorkbookPath(const QString& APath)
+{
+    if (APath.isEmpty())
+        return APath;
+    const QString suffix = QFileInfo(APath).suffix();
+    if (suffix.isEmpty())
+        return APath + QStringLiteral(".xlsx");
+    if (suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        return APath.chopped(3) + QStringLiteral("xlsx");
+    return APath;
 }
 
 } // namespace TOpenDialogHelper

@@ -14,5 +14,8 @@ void AddFilter_Pictures(QString& AFilter); // 图片文件(*.bmp;*.jpg;*.jpeg;*.
 void AddFilter_Csv(QString& AFilter); // csv文件(*.csv)|*.csv
 void AddFilter_Excel(QString& AFilter); // Excel文件(*.xls)|*.xls
 void ClearFilter(QString& AFilter);
+// A workbook's path as saved: no ending gets ".xlsx", and the older Excel
+// ending ".xls" (any case) becomes ".xlsx", which is what is written.
+QString WorkbookPath(const QString& APath);
 
 } // namespace TOpenDialogHelper

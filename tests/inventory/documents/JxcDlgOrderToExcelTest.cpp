@@ -48,10 +48,12 @@ protected:
 
     // Runs the dialog's export item, confirms the export dialog, declines
     // opening the file, and reads the file back.
-    TxSheet ExportFrom(QWidget* ADialog, const QString& ACaption)
+    // ATyped: the name typed in the save dialog; the workbook is 导出.xlsx.
+    TxSheet ExportFrom(
+        QWidget* ADialog, const QString& ACaption, const QString& ATyped = QStringLiteral("导出.xlsx"))
     {
         const QString path = dir.filePath(QStringLiteral("导出.xlsx"));
-        ui.PathAnswers.enqueue(path);
+        ui.PathAnswers.enqueue(dir.filePath(ATyped));
         ui.MessageAnswers.enqueue(7);
         QString title;
         modaldriver::WhenShown<TJxcDlgOrderToExcel>([&title](TJxcDlgOrderToExcel* d) {
@@ -92,7 +94,9 @@ TEST_F(OrderToExcelScreens, SalesDialogExportsTheOrderAsItStandsWithoutSaving)
     dlg.cboRemarkForPrint->setEditText(QStringLiteral("月底结清"));
     dlg.cboTransactionMode->setEditText(QStringLiteral("现金"));
 
-    const TxSheet sheet = ExportFrom(&dlg, QStringLiteral("导出销售单"));
+    // A name typed with the older Excel ending is saved as the workbook it is.
+    const TxSheet sheet = ExportFrom(&dlg, QStringLiteral("导出销售单"), QStringLiteral("导出.XLS"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("导出.XLS"))));
     EXPECT_EQ(At(sheet, 5, 2), QStringLiteral("客户名称：华强/五金"));
     EXPECT_EQ(At(sheet, 6, 2), QStringLiteral("客户地址：东门路1号"));
     // The shop shows goods spec 1 only: 序号, 商品名称, 规格, 数量, 单位, 价格,

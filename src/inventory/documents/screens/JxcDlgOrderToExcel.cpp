@@ -1,4 +1,5 @@
 #include "inventory/documents/screens/JxcDlgOrderToExcel.h"
+#include "utils/system/OpenDialogHelper.h"
 
 #include "app/Procedure.h"
 #include "data/DataSet.h"
@@ -118,8 +119,7 @@ bool TJxcDlgOrderToExcel::Sub_Export()
         scene.Caption, QStringLiteral("Excel文件(*.xlsx)|*.xlsx|全部文件(*.*)|*"), QString(), proposed);
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".xlsx");
+    path = TOpenDialogHelper::WorkbookPath(path);
     QString error;
     QString caption;
     TJxcOrderToExcelRun::TResult result;

@@ -242,8 +242,8 @@ void TFormImportExcel::btnDownloadTemplateClick()
     QString filter;
     TOpenDialogHelper::AddFilter(filter, QStringLiteral("Excel文件"), QStringLiteral("*.xlsx"));
     TOpenDialogHelper::AddFilter_AllFiles(filter);
-    const QString path = Ui().SaveFileDialog(
-        QStringLiteral("另存为"), filter, QDir::homePath(), TJxcImportGoods::TemplateFileName());
+    const QString path = TOpenDialogHelper::WorkbookPath(Ui().SaveFileDialog(
+        QStringLiteral("另存为"), filter, QDir::homePath(), TJxcImportGoods::TemplateFileName()));
     if (!path.isEmpty())
         DownloadTemplateTo(path);
 }
