@@ -143,7 +143,7 @@ TEST(DlgExcelExportTest, ExportRunsTheRoutineAndOffersToOpenTheFile)
         EXPECT_EQ(ui.ShellOpened.size(), 1);
     }
     // A name typed with the older Excel ending gets the workbook's own.
-    for (const QString typed : {QStringLiteral("week.xls"), QStringLiteral("week.XLS")}) {
+    for (const QString& typed : {QStringLiteral("week.xls"), QStringLiteral("week.XLS")}) {
         TDlgExcelExport dlg;
         QString gotPath;
         dlg.Init(
