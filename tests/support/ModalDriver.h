@@ -16,8 +16,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace modaldriver {
 
@@ -37,6 +39,30 @@ template <class T> T* FindShown()
 
 namespace detail {
 
+// Watchers still waiting. One armed by a test whose dialog never showed is
+// ended with that test: left running, its bound would fail whichever test of
+// the process runs three minutes later, and its action would take a dialog of
+// that later test.
+inline QList<QPointer<QObject>>& Waiting()
+{
+    static QList<QPointer<QObject>> waiting;
+    return waiting;
+}
+
+class EndWithTheTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& ATest) override
+    {
+        const QList<QPointer<QObject>> left = std::exchange(Waiting(), {});
+        for (const QPointer<QObject>& w : left) {
+            if (!w)
+                continue;
+            std::fprintf(stderr, "ModalDriver: %s.%s waited for a dialog that was not shown\n",
+                ATest.test_suite_name(), ATest.name());
+            delete w.data();
+        }
+    }
+};
+
 // Watches the application for the show event of a window that AMatch
 // accepts, once; gives up (a failure) after the bound.
 class ShowWatcher : public QObject {
@@ -45,12 +71,21 @@ public:
         : m_match(std::move(AMatch))
         , m_found(std::move(AFound))
     {
+        static const bool listening = [] {
+            ::testing::UnitTest::GetInstance()->listeners().Append(new EndWithTheTest);
+            return true;
+        }();
+        (void)listening; // registered once per process
+        Waiting().append(QPointer<QObject>(this));
         qApp->installEventFilter(this);
         QTimer::singleShot(kBoundMs, this, [this] {
             ADD_FAILURE() << "the dialog was not shown";
+            m_done = true;
+            Waiting().removeAll(QPointer<QObject>(this));
             deleteLater();
         });
     }
+    ~ShowWatcher() override { qApp->removeEventFilter(this); }
     void TakeShown(QWidget* AWidget) { Found(AWidget); }
 
 protected:
@@ -70,6 +105,7 @@ private:
         if (m_done)
             return;
         m_done = true;
+        Waiting().removeAll(QPointer<QObject>(this));
         qApp->removeEventFilter(this);
         m_found(AWidget);
         deleteLater();
