@@ -176,7 +176,7 @@ public:
     QLineEdit* EditFactWidth = nullptr;
     QLineEdit* EditFactHeight = nullptr;
 
-    // A corrected size as shown: at most two decimals, none needed none.
+    // A corrected size as shown: the fewest decimals that give it back.
     static QString FactText(double AValue);
 
 protected:
