@@ -132,6 +132,11 @@ double TFrameAdjustTextOffset::RoundTo05(double X)
     return std::trunc(2 * X) / 2;
 }
 
+QString TFrameAdjustTextOffset::OffsetText(double AValue)
+{
+    return dlgselectslipprinter_detail::OffsetText(AValue);
+}
+
 int TFrameAdjustTextOffset::SamplePos(double X)
 {
     // C++ integer division truncates toward zero, as the pad's rule wants.

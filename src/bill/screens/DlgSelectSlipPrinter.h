@@ -42,6 +42,9 @@ public:
     static double RoundTo05(double X);
     // The sample's place for an offset: 20 + (20 * X truncated) div 10.
     static int SamplePos(double X);
+    // An offset as its edit shows it: one decimal, or as many as it has (up
+    // to five), so 确定 on an untouched edit stores what was stored.
+    static QString OffsetText(double AValue);
 
     // The owner's edits that take the buttons' results (none by default).
     QLineEdit* EditHorOffset = nullptr;
