@@ -7,6 +7,7 @@
 #include "app/PasswordHash.h"
 #include "data/AnyDBConnection.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "data/firebird/FbFaultSwitch.h"
 #include "data/firebird/FbStatement.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DBGridEhHelper.h"
@@ -659,6 +660,30 @@ TEST_F(EmployeeDb, DefaultAndLastEmployeesCannotBeDeleted)
     EXPECT_EQ(TEmployeeProcedure::GetDeleteRefusal(5, 1), u"最后一个用户不能删除！"_qs);
     EXPECT_TRUE(TEmployeeProcedure::GetDeleteRefusal(5, 2).isEmpty());
     EXPECT_FALSE(TEmployeeProcedure::DB_DeleteEmployee(1));
+}
+
+TEST_F(EmployeeDb, ADeleteTheDatabaseRefusesIsToldAndTheUserStays)
+{
+    AddEmployee(1, u"操作员001"_qs, u"958"_qs);
+    AddEmployee(2, u"小王"_qs, u""_qs);
+    AddEmployee(3, u"小李"_qs, u""_qs);
+    TFormEmployee form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The user picks 小王 in the list, presses 删 除 and answers 是.
+    form.DBGridEh1->setFocus();
+    QTest::keyClick(form.DBGridEh1, Qt::Key_Down);
+    ASSERT_EQ(form.Query()->FieldByName(u"EmployeeID"_qs).AsInteger(), 2);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    fb::FaultSwitch::FailWrite(1);
+    QTest::mouseClick(form.btnDelete, Qt::LeftButton);
+    fb::FaultSwitch::Disarm();
+
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages.last().Text, u"删除失败，数据库拒绝了这次删除，记录没有删除。"_qs);
+    EXPECT_EQ(ui.Messages.last().Caption, u"删除失败"_qs);
+    EXPECT_EQ(Scalar(u"select count(*) from t_Employee where EmployeeID=2"_qs).toInt(), 1);
+    EXPECT_EQ(form.windowTitle(), u"用户列表 [共3条记录]"_qs);
 }
 
 TEST_F(EmployeeDb, ClosingWhileEditingOnlyLeavesTheEdit)

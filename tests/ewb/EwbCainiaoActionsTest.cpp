@@ -804,6 +804,48 @@ TEST_F(EwbCainiaoActionsTest, ThePrinterDialogsTakeTheNumbersAsTypedOrSayWhatThe
     }
 }
 
+// An offset typed with two decimals is stored as typed and shown whole at
+// every later opening, so 确定 on the printer dialog, and on the child
+// dialog that hides the offsets, keeps what the user typed.
+TEST_F(EwbCainiaoActionsTest, AnOffsetTypedWithTwoDecimalsIsKeptByEveryLaterOk)
+{
+    QString error;
+    ASSERT_TRUE(TEwbTemplateValues::SaveTemplateOffset(kTemplateID, 0, 0, error)) << error.toStdString();
+    const auto stored = [] {
+        double hor = 0, ver = 0;
+        TEwbTemplateValues::GetTemplateOffset_ByTempalteID(kTemplateID, hor, ver);
+        return QStringLiteral("%1|%2").arg(hor).arg(ver).toStdString();
+    };
+    {
+        TDlgSelectEwbPrinter dlg;
+        dlg.Init_ForManual(kTemplateID, 1, mmMasterMaster);
+        dlg.show();
+        typedkeys::Retype(dlg.EditHorOffset, QStringLiteral("1.25"));
+        typedkeys::Retype(dlg.EditVerOffset, QStringLiteral("-2.35"));
+        dlg.btnOK->click();
+        ASSERT_FALSE(dlg.isVisible()) << ui.LastMessage().toStdString();
+    }
+    ASSERT_EQ(stored(), "1.25|-2.35");
+    {
+        TDlgSelectEwbPrinter dlg;
+        dlg.Init_ForManual(kTemplateID, 1, mmMasterMaster);
+        dlg.show();
+        EXPECT_EQ(dlg.EditHorOffset->text().toStdString(), "1.25");
+        EXPECT_EQ(dlg.EditVerOffset->text().toStdString(), "-2.35");
+        dlg.btnOK->click();
+        ASSERT_FALSE(dlg.isVisible()) << ui.LastMessage().toStdString();
+    }
+    EXPECT_EQ(stored(), "1.25|-2.35");
+    {
+        TDlgSelectEwbPrinterForRecord dlg;
+        dlg.Init_ForChild(kTemplateID);
+        dlg.show();
+        dlg.btnOK->click();
+        ASSERT_FALSE(dlg.isVisible()) << ui.LastMessage().toStdString();
+    }
+    EXPECT_EQ(stored(), "1.25|-2.35");
+}
+
 // A Cainiao label printed again: the stored print data goes to the component
 // with the logos off; the gateway is not asked and no record is written.
 TEST_F(EwbCainiaoActionsTest, AReprintSendsTheStoredLabelWithoutLogosAndAsksNoGateway)

@@ -132,6 +132,11 @@ double TFrameAdjustTextOffset::RoundTo05(double X)
     return std::trunc(2 * X) / 2;
 }
 
+QString TFrameAdjustTextOffset::OffsetText(double AValue)
+{
+    return dlgselectslipprinter_detail::OffsetText(AValue);
+}
+
 int TFrameAdjustTextOffset::SamplePos(double X)
 {
     // C++ integer division truncates toward zero, as the pad's rule wants.
@@ -716,13 +721,20 @@ TDlgBillPaperSize_NeedJpg::TDlgBillPaperSize_NeedJpg(QWidget* AOwner)
     resize(480, 380);
 }
 
+// The fewest decimals that read back as the kept correction (the column is
+// single precision): the edit's text is what OK stores, so a typed 127.305
+// must not come back as 127.31.
 QString TDlgBillPaperSize_NeedJpg::FactText(double AValue)
 {
-    QString s = QString::number(std::round(AValue * 100) / 100, 'f', 2);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
+    const float kept = float(AValue);
+    QString s = QString::number(AValue, 'g', 9);
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        const QString t = QString::number(AValue, 'f', decimals);
+        if (float(t.toDouble()) == kept) {
+            s = t;
+            break;
+        }
+    }
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 

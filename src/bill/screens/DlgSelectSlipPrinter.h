@@ -42,6 +42,9 @@ public:
     static double RoundTo05(double X);
     // The sample's place for an offset: 20 + (20 * X truncated) div 10.
     static int SamplePos(double X);
+    // An offset as its edit shows it: one decimal, or as many as it has (up
+    // to five), so 确定 on an untouched edit stores what was stored.
+    static QString OffsetText(double AValue);
 
     // The owner's edits that take the buttons' results (none by default).
     QLineEdit* EditHorOffset = nullptr;
@@ -176,7 +179,7 @@ public:
     QLineEdit* EditFactWidth = nullptr;
     QLineEdit* EditFactHeight = nullptr;
 
-    // A corrected size as shown: at most two decimals, none needed none.
+    // A corrected size as shown: the fewest decimals that give it back.
     static QString FactText(double AValue);
 
 protected:

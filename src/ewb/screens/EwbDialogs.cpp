@@ -187,8 +187,9 @@ void TDlgSelectEwbPrinter::Init_ForManual(int ATemplateID, int ACopies, TMutiple
         cboPrinter->setCurrentIndex(at);
     double hor = 0, ver = 0;
     if (TEwbTemplateValues::GetTemplateOffset_ByTempalteID(ATemplateID, hor, ver)) {
-        EditHorOffset->setText(QString::number(hor, 'f', 1));
-        EditVerOffset->setText(QString::number(ver, 'f', 1));
+        // Shown whole: 确定 stores the edits' texts, also where the group is hidden.
+        EditHorOffset->setText(TFrameAdjustTextOffset::OffsetText(hor));
+        EditVerOffset->setText(TFrameAdjustTextOffset::OffsetText(ver));
         frmOffset->SetHorOffset(hor);
         frmOffset->SetVerOffset(ver);
     }

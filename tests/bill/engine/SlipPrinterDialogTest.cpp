@@ -528,6 +528,37 @@ TEST_F(SlipPrinterDbTest, PaperSizeCorrectionWithinTwentyMillimetres)
     EXPECT_FALSE(TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, 999));
 }
 
+// A correction typed with three decimals is stored so, and the dialog opened
+// again (from the cache, then as a restart reads the row) shows it and keeps
+// it when confirmed as shown: read back as two decimals it lost 0.005 mm, a
+// drift continuous paper adds up page after page.
+TEST_F(SlipPrinterDbTest, ACorrectionTypedWithThreeDecimalsStaysAsTypedOpeningAfterOpening)
+{
+    const int id = Insert(1001, 0);
+    ASSERT_TRUE(cache.LoadFromDB_All());
+    QStringList shown;
+    for (int opening = 0; opening < 3; ++opening) {
+        if (opening == 2) {
+            ASSERT_TRUE(cache.LoadFromDB_All());
+        }
+        modaldriver::WhenShown<TDlgBillPaperSize_NeedJpg>([&shown, opening](TDlgBillPaperSize_NeedJpg* d) {
+            shown << d->EditFactHeight->text();
+            if (opening == 0)
+                typedkeys::Retype(d->EditFactHeight, QStringLiteral("127.305"));
+            d->EditFactHeight->setFocus();
+            typedkeys::Enter(d->EditFactHeight);
+            if (d->isVisible())
+                d->reject();
+        });
+        EXPECT_TRUE(TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, id)) << ui.LastMessage().toStdString();
+        TBillTemplate stored;
+        ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(id));
+        EXPECT_FLOAT_EQ(float(stored.FactHeight), 127.305f) << "opening " << opening;
+        EXPECT_DOUBLE_EQ(stored.FactWidth, 0);
+    }
+    EXPECT_EQ(shown.join(u'|').toStdString(), "0|127.305|127.305");
+}
+
 // OK on the PDF printer asks for the folder while none is known; a cancelled
 // question keeps the dialog open and stores nothing; afterwards it is not
 // asked again.
