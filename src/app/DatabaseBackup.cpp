@@ -12,9 +12,9 @@
 #include "data/firebird/FbTransaction.h"
 #include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
-#include "utils/system/xWin.h"
 #include "utils/system/xFile.h"
 #include "utils/system/xPath.h"
+#include "utils/system/xWin.h"
 #include "utils/text/xDateTime.h"
 
 #include <QCoreApplication>

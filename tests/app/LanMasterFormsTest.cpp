@@ -287,7 +287,8 @@ TEST(SettingsWindow, OpensOnTheBackupPageUnderItsFolder)
     ASSERT_TRUE(exitButton);
     exitButton->click();
     ASSERT_EQ(ui.Messages.size(), 2);
-    EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("文件夹不存在"))) << ui.Messages[1].Text.toStdString();
+    EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("文件夹不存在")))
+        << ui.Messages[1].Text.toStdString();
     form.close();
     SysSlot() = nullptr;
 }

@@ -1400,13 +1400,16 @@ TEST_F(DirectActionsTest, WhatIsTypedAtTheRecordsPrinterDialogsIsNeverAnOffset)
     const qsizetype before = pdf.jobs.size();
     const auto typeAtOpening = [](TDlgSelectEwbPrinterForRecord* d) {
         d->activateWindow();
-        modaldriver::WhenShown<TDlgCopyChildEwbNo>([](TDlgCopyChildEwbNo* c) { c->btnOK->click(); });
         typedkeys::AtCaret(QStringLiteral("2\r"));
         if (d->isVisible())
             d->reject();
     };
     ui.MessageAnswers.enqueue(6); // "真的要一次性打印 2 张电子面单吗？"
-    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>(typeAtOpening);
+    // Only the children's print asks for their numbers.
+    modaldriver::WhenShown<TDlgSelectEwbPrinterForRecord>([typeAtOpening](TDlgSelectEwbPrinterForRecord* d) {
+        modaldriver::WhenShown<TDlgCopyChildEwbNo>([](TDlgCopyChildEwbNo* c) { c->btnOK->click(); });
+        typeAtOpening(d);
+    });
     modaldriver::WhenShown<TDlgPrintChildEwb>([](TDlgPrintChildEwb* d) {
         if (d->frmTrack->lvMain->topLevelItemCount() == 0)
             d->btnRecent10->click();

@@ -10,9 +10,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QHash>
-#include <QKeyEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
@@ -224,7 +224,8 @@ bool TTreeViewEvents::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tree && event->type() == QEvent::KeyPress && OnKeyRun) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool run = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool run
+            = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (run && !key->isAutoRepeat() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
             && m_tree->currentItem()) {
             OnKeyRun(m_tree, m_tree->currentItem());
