@@ -11,6 +11,7 @@
 #include "ui/LayoutUtils.h"
 #include "ui/OptionsUtils.h"
 #include "utils/text/DateTimeValue.h"
+#include "utils/widgets/CheckedCellDelegate.h"
 #include "utils/widgets/ComponentHelper.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/MenuItemHelper.h"
@@ -68,6 +69,11 @@ protected:
             return TDBGridEh::eventFilter(AWatched, AEvent);
         auto* editor = static_cast<QWidget*>(AWatched);
         QAbstractItemDelegate* delegate = itemDelegateForIndex(at);
+        // The delegate's check of the typed text, which this filter runs
+        // before: a refused text stays in its open editor, to be mended.
+        if (auto* checked = dynamic_cast<TCheckedCellDelegate*>(delegate);
+            checked && !checked->CheckLeaving(editor))
+            return true;
         emit delegate->commitData(editor);
         emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
         QKeyEvent again(QEvent::KeyPress, key, k->modifiers());

@@ -34,6 +34,22 @@ QModelIndex TCheckedCellDelegate::CellOf(const QWidget* AEditor)
                    : QModelIndex();
 }
 
+bool TCheckedCellDelegate::CheckLeaving(QWidget* AEditor)
+{
+    // A key reaching the editor while its message box is open leaves nothing.
+    if (m_checking)
+        return false;
+    const QModelIndex cell = CellOf(AEditor);
+    if (!AEditor || !cell.isValid())
+        return true;
+    m_checking = true;
+    const bool ok = CheckTyped(AEditor, cell);
+    m_checking = false;
+    if (!ok)
+        AEditor->setFocus(Qt::OtherFocusReason);
+    return ok;
+}
+
 bool TCheckedCellDelegate::eventFilter(QObject* AObject, QEvent* AEvent)
 {
     auto* editor = qobject_cast<QWidget*>(AObject);
@@ -43,17 +59,7 @@ bool TCheckedCellDelegate::eventFilter(QObject* AObject, QEvent* AEvent)
     // leaving of the cell, and the text stays unwritten.
     if (m_checking && (AEvent->type() == QEvent::FocusOut || d_checked::IsLeavingKey(AEvent)))
         return true;
-    if (d_checked::IsLeavingKey(AEvent)) {
-        const QModelIndex cell = CellOf(editor);
-        if (cell.isValid()) {
-            m_checking = true;
-            const bool ok = CheckTyped(editor, cell);
-            m_checking = false;
-            if (!ok) {
-                editor->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-        }
-    }
+    if (d_checked::IsLeavingKey(AEvent) && !CheckLeaving(editor))
+        return true;
     return QStyledItemDelegate::eventFilter(AObject, AEvent);
 }

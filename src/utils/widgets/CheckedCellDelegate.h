@@ -14,6 +14,12 @@ public:
     static void RememberCell(QWidget* AEditor, const QModelIndex& AIndex);
     static QModelIndex CellOf(const QWidget* AEditor);
 
+    // The check Enter and Tab run, for a view whose own filter on the editor
+    // sees those keys first and writes the text itself: true when it may be
+    // written; otherwise the user has been told and the editor keeps the
+    // focus with what was typed.
+    bool CheckLeaving(QWidget* AEditor);
+
 protected:
     // True when the editor's text may be written to its cell; otherwise
     // false, the user having been told why.

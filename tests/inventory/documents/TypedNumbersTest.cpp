@@ -30,13 +30,17 @@
 #include "inventory/stock_reports/screens/JxcDlgStockCorrect.h"
 #include "support/ModalDriver.h"
 #include "support/TypedKeys.h"
+#include "support/WindowPlace.h"
 #include "ui/FrameEditGrid.h"
+#include "utils/system/UiServices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -104,8 +108,8 @@ const TCase Cases[] = {
     {"MaterialQtyComma", TPlace::ProductionMaterialQtyCell, "1,5", "", "数量“1,5”无法识别。"},
     {"MaterialQtyDecimal", TPlace::ProductionMaterialQtyCell, "0.25", "0.25", ""},
     {"MaterialQtyPackageTextTab", TPlace::ProductionMaterialQtyCellTab, "3包*500+20", "1520", ""},
-    // Refused at Tab, the cell keeps the 1 it shows, which the save stores.
-    {"MaterialQtyLettersTab", TPlace::ProductionMaterialQtyCellTab, "3包*500+2O", "1",
+    // Refused at Tab, the cell's editor keeps the text, which the save refuses.
+    {"MaterialQtyLettersTab", TPlace::ProductionMaterialQtyCellTab, "3包*500+2O", "",
         "数量“3包*500+2O”无法识别。"},
     {"MaterialPriceComma", TPlace::ProductionMaterialPriceCell, "1,5", "", "单价“1,5”不是数字，请重新输入。"},
     {"MaterialPrice", TPlace::ProductionMaterialPriceCell, "1.5", "1.5", ""},
@@ -114,29 +118,30 @@ const TCase Cases[] = {
     {"ProductionOtherCostComma", TPlace::ProductionOtherCost, "1,5", "",
         "其它成本“1,5”不是数字，请重新输入。"},
     {"ProductionOtherCost", TPlace::ProductionOtherCost, "1.5", "1.5", ""},
-    // Refused at Enter, the cell keeps the price it shows, which the save stores.
-    {"SalesPriceComma", TPlace::SalesPriceCell, "1,5", "2", "价格“1,5”不是数字，请重新输入。"},
-    {"SalesPriceLetters", TPlace::SalesPriceCell, "12abc", "2", "价格“12abc”不是数字，请重新输入。"},
+    // Refused at Enter, the cell's editor keeps the text, which the save refuses.
+    {"SalesPriceComma", TPlace::SalesPriceCell, "1,5", "", "价格“1,5”不是数字，请重新输入。"},
+    {"SalesPriceLetters", TPlace::SalesPriceCell, "12abc", "", "价格“12abc”不是数字，请重新输入。"},
     {"SalesPrice", TPlace::SalesPriceCell, "1.5", "1.5", ""},
     // Refused by the save itself: no order is stored.
     {"SalesPriceCommaSaved", TPlace::SalesPriceCellSaved, "1,5", "", "价格“1,5”不是数字，请重新输入。"},
     {"SalesPriceSaved", TPlace::SalesPriceCellSaved, "1.25", "1.25", ""},
     {"SalesOtherCostComma", TPlace::SalesOtherCost, "1,5", "", "其它成本“1,5”不是数字，请重新输入。"},
-    {"PurchasePriceLetters", TPlace::PurchasePriceCell, "12abc", "2", "价格“12abc”不是数字，请重新输入。"},
+    {"PurchasePriceLetters", TPlace::PurchasePriceCell, "12abc", "", "价格“12abc”不是数字，请重新输入。"},
     {"PurchasePrice", TPlace::PurchasePriceCell, "0.125", "0.125", ""},
-    {"QuotationPriceComma", TPlace::QuotationPriceCell, "1,5", "2", "价格“1,5”不是数字，请重新输入。"},
+    {"QuotationPriceComma", TPlace::QuotationPriceCell, "1,5", "", "价格“1,5”不是数字，请重新输入。"},
     {"QuotationPrice", TPlace::QuotationPriceCell, "1.5", "1.5", ""},
-    {"ReturnPriceLetters", TPlace::ReturnPriceCell, "12abc", "2", "价格“12abc”不是数字，请重新输入。"},
+    {"ReturnPriceLetters", TPlace::ReturnPriceCell, "12abc", "", "价格“12abc”不是数字，请重新输入。"},
     // The package dialog's refusal keeps the line's quantity, which the save stores.
     {"PackageWholeLetters", TPlace::PackageWhole, "3个", "1", "件数箱数“3个”不是数字，请重新输入。"},
     {"PackageWhole", TPlace::PackageWhole, "3", "3包 * 500 = 1500", ""},
     {"PackageIncludedDecimal", TPlace::PackageIncluded, "2.5", "1", "内含数量“2.5”不是整数，请重新输入。"},
     {"PackageLooseComma", TPlace::PackageLoose, "1,5", "1", "散装数量“1,5”不是数字，请重新输入。"},
     {"PackageLoose", TPlace::PackageLoose, "20", "1包 * 500 + 20 = 520", ""},
-    // Refused at Enter, the cell keeps the open quantity it shows, which the save stores.
-    {"StockInQtyLetters", TPlace::StockInQtyCell, "12abc", "10", "本次入库“12abc”无法识别。"},
+    // Refused at Enter, the cell's editor keeps the text, which the save refuses:
+    // nothing is stocked in or out.
+    {"StockInQtyLetters", TPlace::StockInQtyCell, "12abc", "0", "本次入库“12abc”无法识别。"},
     {"StockInQtyPackageText", TPlace::StockInQtyCell, "1包*5+2", "7", ""},
-    {"StockOutQtyComma", TPlace::StockOutQtyCell, "1,5", "10", "本次出库“1,5”无法识别。"},
+    {"StockOutQtyComma", TPlace::StockOutQtyCell, "1,5", "0", "本次出库“1,5”无法识别。"},
     {"StockOutQty", TPlace::StockOutQtyCell, "4", "4", ""},
     {"CollectionLetters", TPlace::Collection, "12abc", "0", "收款金额“12abc”不是数字，请重新输入。"},
     {"Collection", TPlace::Collection, "12.5", "12.5", ""},
@@ -183,11 +188,11 @@ const TCase Cases[] = {
         "数量“1包*500+0.000001”最多只能有5位小数，请重新输入。"},
     {"SalesQtyFiveDecimals", TPlace::SalesQtyCell, "1.00001", "1.00001|1.00001", ""},
     {"SalesQtyTrailingZeros", TPlace::SalesQtyCell, "2.5000000", "2.5000000|2.5", ""},
-    {"SalesPriceSixDecimals", TPlace::SalesPriceCell, "2.000005", "2",
+    {"SalesPriceSixDecimals", TPlace::SalesPriceCell, "2.000005", "",
         "价格“2.000005”最多只能有5位小数，请重新输入。"},
-    {"SalesPriceExponent", TPlace::SalesPriceCell, "1e3", "2",
+    {"SalesPriceExponent", TPlace::SalesPriceCell, "1e3", "",
         "价格“1e3”不能写成指数形式，请直接输入数字，如 100000。"},
-    {"StockOutQtySixDecimals", TPlace::StockOutQtyCell, "0.000001", "10",
+    {"StockOutQtySixDecimals", TPlace::StockOutQtyCell, "0.000001", "0",
         "本次出库“0.000001”最多只能有5位小数，请重新输入。"},
     {"QuickPurchaseQtyExponent", TPlace::QuickPurchaseQty, "1E2", "",
         "数量“1E2”不能写成指数形式，请直接输入数字，如 100000。"},
@@ -201,14 +206,14 @@ const TCase Cases[] = {
         "成本价“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
     {"GoodsCostPriceFourteenDigits", TPlace::GoodsCostPrice, "12345678901234", "2",
         "成本价“12345678901234”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
-    {"SalesPriceThirteenDigits", TPlace::SalesPriceCell, "9999999999999", "2",
+    {"SalesPriceThirteenDigits", TPlace::SalesPriceCell, "9999999999999", "",
         "价格“9999999999999”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
     {"SalesPriceLargest", TPlace::SalesPriceCellSaved, "9999999999.99999", "9999999999.99999", ""},
-    {"PurchasePriceElevenDigits", TPlace::PurchasePriceCell, "12345678901", "2",
+    {"PurchasePriceElevenDigits", TPlace::PurchasePriceCell, "12345678901", "",
         "价格“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
-    {"QuotationPriceElevenDigits", TPlace::QuotationPriceCell, "12345678901", "2",
+    {"QuotationPriceElevenDigits", TPlace::QuotationPriceCell, "12345678901", "",
         "价格“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
-    {"ReturnPriceElevenDigits", TPlace::ReturnPriceCell, "12345678901", "2",
+    {"ReturnPriceElevenDigits", TPlace::ReturnPriceCell, "12345678901", "",
         "价格“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
     {"QuickPurchasePriceElevenDigits", TPlace::QuickPurchasePrice, "12345678901", "",
         "单价“12345678901”超出范围，只能在-9999999999.99999到9999999999.99999之间，请重新输入。"},
@@ -646,6 +651,145 @@ TEST_F(TypedAfterARefusalTest, TheNextTypingMendsTheRefusedCellNotTheNextColumn)
                                       "order by DetailID desc")),
             QStringLiteral("3|") + Text(QStringLiteral("select GoodsUnit from t_Jxc_Goods where GoodsID=1")));
     }
+}
+
+// A price with more whole digits than the column keeps, typed into its cell
+// of an order's line and left with Enter or Tab: the refusal is shown over
+// the cell's editor (which has the edit button), still open with the typed
+// text, while the line shows the price it had. Two Backspaces mend the text
+// and Enter stores it. Every order kind shares the grid. (A quantity is
+// text the line reads and refuses itself, holding it in the cell.)
+TEST_F(TypedAfterARefusalTest, ARefusedPriceStaysInItsOpenEditorForMending)
+{
+    const QString typed = QStringLiteral("99999999999");
+    const auto inOrder = [&](auto& ADlg, int AFriendID, const char* ATable, int AKey) {
+        SCOPED_TRACE(std::string(ATable) + (AKey == Qt::Key_Tab ? " Tab" : " Enter"));
+        ASSERT_TRUE(ADlg.Init_ForAdd(AFriendID));
+        ADlg.show();
+        ASSERT_TRUE(ADlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+        TDBGridEh* grid = ADlg.frmDetail->Grid1;
+        const QString field = QStringLiteral("Price");
+        const QStringList shown = gridtexts::Column(grid, field);
+        const QModelIndex cell = grid->model()->index(0, gridinput::SectionOf(grid, field));
+        auto* editor = qobject_cast<QLineEdit*>(gridinput::DoubleClickCell(grid, 0, field));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_FALSE(editor->actions().isEmpty()); // the edit button
+        // What the cell's editor held as the box came up, if it was open.
+        ui.Messages.clear();
+        QString underTheBox = QStringLiteral("(closed)");
+        ui.OnShown = [&](const QString&) {
+            auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+            underTheBox = open ? open->text() : QStringLiteral("(closed)");
+        };
+        gridinput::PressKey(editor, Qt::Key_A, Qt::ControlModifier);
+        gridinput::TypeText(editor, typed);
+        gridinput::PressKey(editor, AKey);
+        QApplication::processEvents();
+        ui.OnShown = nullptr;
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("价格“99999999999”超出范围")))
+            << ui.Messages.last().Text.toStdString();
+        EXPECT_EQ(underTheBox.toStdString(), typed.toStdString());
+        EXPECT_EQ(gridtexts::Column(grid, field).join(u'|').toStdString(), shown.join(u'|').toStdString());
+        ASSERT_EQ(grid->indexWidget(cell), editor);
+        EXPECT_EQ(grid->currentIndex(), cell);
+        EXPECT_EQ(editor->text().toStdString(), typed.toStdString());
+        gridinput::PressKey(editor, Qt::Key_Backspace);
+        gridinput::PressKey(editor, Qt::Key_Backspace);
+        gridinput::PressKey(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(ui.Messages.size(), 1) << ui.LastMessage().toStdString();
+        EXPECT_EQ(grid->indexWidget(cell), nullptr);
+        ADlg.btnSave->click();
+        Finish(&ADlg);
+        EXPECT_EQ(d_tnum::Number(Float(QStringLiteral("select first 1 Price from %1 order by DetailID desc")
+                                           .arg(QString::fromLatin1(ATable)))),
+            QStringLiteral("999999999"));
+    };
+    for (const int key : {Qt::Key_Return, Qt::Key_Tab}) {
+        TJxcDlgSales sales;
+        inOrder(sales, customer, "t_Jxc_Sales_Detail", key);
+    }
+    {
+        TJxcDlgPurchase purchase;
+        inOrder(purchase, supplier, "t_Jxc_Purchase_Detail", Qt::Key_Return);
+    }
+    {
+        TJxcDlgQuotation quotation;
+        inOrder(quotation, customer, "t_Jxc_Quotation_Detail", Qt::Key_Return);
+    }
+    {
+        TJxcDlgReturn orderReturn;
+        inOrder(orderReturn, customer, "t_Jxc_Return_Detail", Qt::Key_Return);
+    }
+}
+
+// The same with the program's own message box on a desktop with a window
+// manager, which gives the box the keyboard and the dialog back its own
+// later: the box comes up over the open editor, and once it is closed with
+// Enter the keys mend the price in that editor.
+TEST_F(TypedAfterARefusalTest, ThePriceEditorStaysOpenBehindTheProgramsBoxUnderAWindowManager)
+{
+    // Headless, the box's window takes the activation and nothing gives it
+    // back, as a window system does.
+    if (!windowplace::UnderWindowManager())
+        GTEST_SKIP() << "a window manager is needed";
+    constexpr int kBoundMs = 60000; // only ends a broken test
+    IUiServices* scripted = SetUiServices(nullptr); // the program's own boxes
+    struct TRestore {
+        IUiServices* Ui;
+        ~TRestore() { SetUiServices(Ui); }
+    } restore {scripted};
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(customer));
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg, kBoundMs));
+    ASSERT_TRUE(dlg.frmDetail->Lines().AddRecord_ByGoods(*goods.Find_ByGoodsID(1), true, 2));
+    TDBGridEh* grid = dlg.frmDetail->Grid1;
+    const QString field = QStringLiteral("Price");
+    const QStringList shown = gridtexts::Column(grid, field);
+    const QModelIndex cell = grid->model()->index(0, gridinput::SectionOf(grid, field));
+    auto* editor = qobject_cast<QLineEdit*>(gridinput::DoubleClickCell(grid, 0, field));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return QApplication::focusWidget() == editor; }, kBoundMs));
+    // The keys go where the keyboard's go: to the widget with the focus.
+    const auto press = [](int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+        if (QWidget* at = QApplication::focusWidget())
+            typedkeys::Key(at, AKey, QString(), AModifiers);
+    };
+    press(Qt::Key_A, Qt::ControlModifier);
+    QString told;
+    QString underTheBox = QStringLiteral("(closed)");
+    modaldriver::WhenShown<QMessageBox>([&](QMessageBox* ABox) {
+        told = ABox->text();
+        auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        underTheBox = open ? open->text() : QStringLiteral("(closed)");
+        // The user reads it once the box has the keyboard.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [ABox] { return QGuiApplication::focusWindow() == ABox->windowHandle(); }, kBoundMs));
+        typedkeys::AtCaret(QStringLiteral("\r"));
+    });
+    typedkeys::AtCaret(QStringLiteral("99999999999\r"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&dlg] { return QGuiApplication::focusWindow() == dlg.windowHandle(); }, kBoundMs));
+    EXPECT_TRUE(told.contains(QStringLiteral("价格“99999999999”超出范围"))) << told.toStdString();
+    EXPECT_EQ(underTheBox.toStdString(), "99999999999");
+    ASSERT_EQ(grid->indexWidget(cell), editor);
+    EXPECT_TRUE(QTest::qWaitFor([editor] { return QApplication::focusWidget() == editor; }, kBoundMs));
+    EXPECT_EQ(editor->text().toStdString(), "99999999999");
+    EXPECT_EQ(gridtexts::Column(grid, field), shown);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    typedkeys::AtCaret(QStringLiteral("\r"));
+    EXPECT_EQ(grid->indexWidget(cell), nullptr);
+    EXPECT_EQ(gridtexts::Column(grid, field), QStringList {QStringLiteral("999999999.00")});
+    SetUiServices(scripted);
+    dlg.btnSave->click();
+    Finish(&dlg);
+    EXPECT_EQ(d_tnum::Number(Float(
+                  QStringLiteral("select first 1 Price from t_Jxc_Sales_Detail order by DetailID desc"))),
+        QStringLiteral("999999999"));
 }
 
 // 取消 pressed while a line holds a refused number closes the window and
