@@ -729,3 +729,42 @@ TEST_F(TypedDocumentsDb, WhatIsTypedAtTheOpeningDoesWhatTheWindowIsFor)
         EXPECT_EQ(StoredText(c.Sql), c.Stored) << ui.LastMessage().toStdString();
     }
 }
+
+// The caret goes to the goods line at the first activation only: a shop
+// that looks something up in another window comes back to the box it was
+// typing in, and its next keys go on there.
+TEST_F(TypedDocumentsDb, ComingBackFromAnotherWindowLeavesTheCaretWhereItWas)
+{
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    db.CommitTrans();
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("另一个窗口"));
+    const auto typeAwayAndBack = [&other](QDialog* d, QComboBox* ABox) {
+        d->activateWindow();
+        QApplication::processEvents();
+        QTest::mouseClick(ABox->lineEdit(), Qt::LeftButton);
+        typedkeys::AtCaret(QStringLiteral("月底"));
+        other.show();
+        other.activateWindow();
+        QApplication::processEvents();
+        d->activateWindow();
+        QApplication::processEvents();
+        typedkeys::AtCaret(QStringLiteral("结清"));
+        d->findChild<QAbstractButton*>(QStringLiteral("btnSave"))->click();
+        other.hide();
+        if (d->isVisible())
+            d->reject();
+    };
+    modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* d) { typeAwayAndBack(d, d->cboTransactionMode); });
+    TJxcDlgSales_UI::Show_ForAdd(nullptr, customer);
+    EXPECT_EQ(
+        StoredText(QStringLiteral("select TransactionMode from t_Jxc_Sales")), QStringLiteral("月底结清"))
+        << ui.LastMessage().toStdString();
+
+    modaldriver::WhenShown<TJxcDlgQuotation>(
+        [&](TJxcDlgQuotation* d) { typeAwayAndBack(d, d->cboRemarkForPrint); });
+    TJxcDlgQuotation_UI::Show_ForAdd(nullptr, customer);
+    EXPECT_EQ(
+        StoredText(QStringLiteral("select RemarkForPrint from t_Jxc_Quotation")), QStringLiteral("月底结清"))
+        << ui.LastMessage().toStdString();
+}

@@ -244,6 +244,9 @@ void TJxcDlgOrder::FormActivate()
 {
     const bool first = IsFirstActive;
     TBaseDlgOKCancel::FormActivate();
+    // Only the first: coming back from another window leaves the caret
+    // where the user left it.
+    IsFirstActive = false;
     if (first)
         FDetail->edtBarCode->setFocus();
 }

@@ -287,6 +287,9 @@ void TJxcDlgCustomerDocument::FormActivate()
 {
     const bool first = IsFirstActive;
     TBaseDlgOKCancel::FormActivate();
+    // Only the first: coming back from another window leaves the caret
+    // where the user left it.
+    IsFirstActive = false;
     if (first)
         frmDetail->edtBarCode->setFocus();
 }
