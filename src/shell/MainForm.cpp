@@ -184,6 +184,11 @@ void TMainForm::FormShow()
         TFormHelper::MoveFrameTo(this, bounds.topLeft());
     }
     TOptionsUtils_MainFormPosition::RestorePosition(this);
+    // Started maximised: the normal size just restored is the one the window
+    // manager gives back when the window is first made normal. Read later,
+    // Qt may already report the maximised size as the normal one.
+    if (windowState() & Qt::WindowMaximized)
+        FAwaitedNormalSize = size();
 }
 
 void TMainForm::changeEvent(QEvent* AEvent)
@@ -195,7 +200,7 @@ void TMainForm::changeEvent(QEvent* AEvent)
         // Maximised before it was ever fitted (a start with IsMaximized=1):
         // its normal place is the one kept, which the window manager gives
         // back when the window is made normal.
-        if (isMaximized() && !FFittedInFrame)
+        if (isMaximized() && !FFittedInFrame && !FAwaitedNormalSize.isValid())
             FAwaitedNormalSize = normalGeometry().size();
         FitNormalFrameOnce();
     }
