@@ -3,8 +3,8 @@
 
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
-#include "utils/system/xWin.h"
 #include "utils/system/xPath.h"
+#include "utils/system/xWin.h"
 #include "utils/text/AtomicFile.h"
 #include "utils/text/TextPrimitives.h"
 
