@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -39,10 +38,10 @@ template <class T> T* FindShown()
 
 namespace detail {
 
-// Watchers still waiting. One armed by a test whose dialog never showed is
-// ended with that test: left running, its bound would fail whichever test of
-// the process runs three minutes later, and its action would take a dialog of
-// that later test.
+// Watchers still waiting. One armed by a test whose dialog never showed
+// fails that test and ends with it: left running, its bound would fail
+// whichever test of the process runs three minutes later, and its action
+// would take a dialog of that later test.
 inline QList<QPointer<QObject>>& Waiting()
 {
     static QList<QPointer<QObject>> waiting;
@@ -56,8 +55,7 @@ class EndWithTheTest : public ::testing::EmptyTestEventListener {
         for (const QPointer<QObject>& w : left) {
             if (!w)
                 continue;
-            std::fprintf(stderr, "ModalDriver: %s.%s waited for a dialog that was not shown\n",
-                ATest.test_suite_name(), ATest.name());
+            ADD_FAILURE() << "the dialog was not shown (" << ATest.name() << " waited for it)";
             delete w.data();
         }
     }
@@ -72,6 +70,8 @@ public:
         , m_found(std::move(AFound))
     {
         static const bool listening = [] {
+            // Appended last, it hears a test's end first: before the
+            // printer, which then shows the test that waited as failed.
             ::testing::UnitTest::GetInstance()->listeners().Append(new EndWithTheTest);
             return true;
         }();

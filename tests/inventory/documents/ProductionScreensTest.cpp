@@ -98,6 +98,20 @@ protected:
         AddGoods(2, QStringLiteral("螺丝"), 0, 0, {}, 0, 0, 0.5);
         AddGoods(3, QStringLiteral("书架"), 5);
     }
+    // The production tab as the program makes it, shown.
+    static std::unique_ptr<QWidget> OpenTab()
+    {
+        TJxcProductionScreensSetup::Register();
+        const TFormClass formClass
+            = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction, {}, {}});
+        std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
+        if (made) {
+            made->setAttribute(Qt::WA_DeleteOnClose, false);
+            made->show();
+            QApplication::processEvents();
+        }
+        return made;
+    }
 };
 
 TEST_F(ProductionScreensTest, TabListsRecentOrdersWithTheirMaterialAndBeginsFromTheList)
@@ -108,15 +122,9 @@ TEST_F(ProductionScreensTest, TabListsRecentOrdersWithTheirMaterialAndBeginsFrom
     AddLine(1, 2, 1, 1, QStringLiteral("木板"), 3, 2);
     AddLine(2, 2, 2, 2, QStringLiteral("螺丝"), 0.5, 2);
 
-    TJxcProductionScreensSetup::Register();
-    const TFormClass formClass
-        = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction, {}, {}});
-    std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
+    std::unique_ptr<QWidget> made = OpenTab();
     auto* form = qobject_cast<TJxcFormProduction*>(made.get());
     ASSERT_NE(form, nullptr);
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
-    form->show();
-    QApplication::processEvents();
 
     QTreeWidget* tree = form->frmTree->tvMenu;
     QStringList nodes;
@@ -665,15 +673,9 @@ TEST_F(ProductionScreensTest, LedgerRowsOfBeginAndFinishShowTheGoodsUnits)
 
     TJxcDlgBusinessRecords_UI::Install();
     TJxcStockScreensSetup::Register();
-    TJxcProductionScreensSetup::Register();
-    const TFormClass formClass
-        = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction, {}, {}});
-    std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
+    std::unique_ptr<QWidget> made = OpenTab();
     auto* form = qobject_cast<TJxcFormProduction*>(made.get());
     ASSERT_NE(form, nullptr);
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
-    form->show();
-    QApplication::processEvents();
     ASSERT_EQ(form->frmMain->CurrentID(), 2);
 
     // The units and kinds the ledger window of a menu item shows.
@@ -709,15 +711,9 @@ TEST_F(ProductionScreensTest, AnOrderFollowsItsGoodsChangedInTheGoodsDialogOrSay
     Shop();
     AddOrder(2, 3, QStringLiteral("书架"), 2, QStringLiteral("current_timestamp"));
     TJxcStockScreensSetup::Register();
-    TJxcProductionScreensSetup::Register();
-    const TFormClass formClass
-        = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction, {}, {}});
-    std::unique_ptr<QWidget> made(formClass.Create ? formClass.Create(nullptr) : nullptr);
+    std::unique_ptr<QWidget> made = OpenTab();
     auto* form = qobject_cast<TJxcFormProduction*>(made.get());
     ASSERT_NE(form, nullptr);
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
-    form->show();
-    QApplication::processEvents();
     ASSERT_EQ(form->frmMain->CurrentID(), 2);
 
     const auto rename = [&](const QString& AName) {
