@@ -1,4 +1,5 @@
 #include "data/widgets/DBGridEhHelper.h"
+#include "utils/system/OpenDialogHelper.h"
 
 #include "data/DataSetModel.h"
 #include "data/FbQuery.h"
@@ -608,9 +609,10 @@ void ExportToFile(TDBGridEh* AGrid, const QString& AFileName, QString& AFilePath
                        .trimmed();
     if (name.isEmpty())
         return;
-    // An older Excel name asks for the workbook, which is written as .xlsx.
-    if (QFileInfo(name).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        name = name.chopped(3) + QLatin1String(kExtensions[0]);
+    // An older Excel name asks for the workbook (the workbook saves' rule);
+    // a name without an ending takes the chosen entry's below.
+    if (!QFileInfo(name).suffix().isEmpty())
+        name = TOpenDialogHelper::WorkbookPath(name);
     // One of our extensions typed wins; otherwise the entry left chosen in
     // the dialog, and the first one when the dialog cannot tell.
     int format = ExportFormatOfFileName(name);
