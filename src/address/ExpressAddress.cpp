@@ -1,7 +1,5 @@
 #include "address/ExpressAddress.h"
 
-#include "address/AddressExtracter.h"
-
 #include "app/AppSingletons.h"
 #include "app/Procedure.h"
 #include "data/AnyDBKeys.h"
@@ -352,19 +350,15 @@ bool TExpressAddressList::Reload()
     return ok;
 }
 
-bool TExpressAddressList::SaveAddressRecord(
-    const TAddressRecord& ARecord, bool AIsSender, const QString& ARemark)
+bool TExpressAddressList::SaveAddressRecord(const TAddressRecord& ARecord, bool AIsSender)
 {
     if (!ARecord.IsValid_Name_Address())
         return false;
     if (TExpressAddress* found = FindByRecord(ARecord, AIsSender)) {
-        // Each print counts, so the book can show how often an entry is used.
+        // Only the print time moves: the remark, the group and the count are
+        // the shop's own, kept as typed in the book or taken over by an import.
         const TDateTime oldTime = found->LastPrintedDateTime;
-        const int oldCount = found->PrintedCount;
-        const QString oldRemark = found->Remark;
         found->LastPrintedDateTime = expressaddress_detail::NowLocal();
-        found->PrintedCount = std::max(0, oldCount) + 1;
-        found->Remark = TAddressExtracterProcedure::RemarkWith(oldRemark, QString(), ARemark).left(500);
         if (found->DB_Update())
             return true;
         // No row updated and no error: another workstation deleted the
@@ -377,15 +371,11 @@ bool TExpressAddressList::SaveAddressRecord(
         }
         found->AddressID = oldID;
         found->LastPrintedDateTime = oldTime;
-        found->PrintedCount = oldCount;
-        found->Remark = oldRemark;
         return false;
     }
     auto e = std::make_unique<TExpressAddress>();
     e->SetAddressRecord(ARecord);
-    e->Remark = prim::Trim(ARemark).left(500);
     e->IsSender = AIsSender;
-    e->PrintedCount = 1;
     e->LastPrintedDateTime = expressaddress_detail::NowLocal();
     if (!e->DB_Insert())
         return false;

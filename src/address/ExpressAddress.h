@@ -80,12 +80,10 @@ public:
     // read as that use (with its notice), not read first and then again.
     bool Reload();
     // Remembers a printed sender or receiver: the equal entry of that side
-    // gets the print time, or a new entry is inserted and appended. False
-    // without name or address, or when the database write failed (a failed
-    // insert is neither kept nor cached). ARemark (the leftover of a paste)
-    // is added to the entry's remark when it does not hold it yet.
-    [[nodiscard]] bool SaveAddressRecord(
-        const TAddressRecord& ARecord, bool AIsSender, const QString& ARemark = QString());
+    // gets the print time (its remark, group and count stay), or a new
+    // entry is inserted and appended. False without name or address, or when
+    // the database write failed (a failed insert is neither kept nor cached).
+    [[nodiscard]] bool SaveAddressRecord(const TAddressRecord& ARecord, bool AIsSender);
     // What SaveAddressRecord changes in the cache for one record, taken
     // before the transaction that saves it: RestoreCache puts it back when
     // that transaction was rolled back, so the cache holds what is stored

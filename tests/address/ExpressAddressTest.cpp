@@ -85,12 +85,23 @@ TEST_F(ExpressAddressDb, SavingAPrintedAddressMatchesIgnoringBlanksCommasAndCase
     EXPECT_DOUBLE_EQ(
         db.DoSelect_ScalarFloat(QStringLiteral("select LastPrintedDateTime from t_Express_Address")),
         45001.25);
-    // Each print counts: the first made the entry with 1, this one raises it.
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select PrintedCount from t_Express_Address")), 2);
-    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), false));
-    ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), false));
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select PrintedCount from t_Express_Address")), 4);
-    EXPECT_EQ(book.Items(0)->PrintedCount, 4);
+    // The count is the one imports took over: a print leaves it, and the
+    // remark and group the shop typed in the book, as they are.
+    ASSERT_TRUE(
+        db.DoExecNonQuery(QStringLiteral("update t_Express_Address set PrintedCount=7, "
+                                         "Remark='老客户，周末不收', GroupName='批发' where AddressID>0")));
+    ASSERT_TRUE(book.Reload());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), false));
+    const QStringList stored
+        = db.DoSelect_Scalar(
+                QStringLiteral(
+                    "select PrintedCount || '|' || Remark || '|' || GroupName from t_Express_Address"))
+              .toString()
+              .split(u'|');
+    EXPECT_EQ(stored, (QStringList {u"7"_qs, u"老客户，周末不收"_qs, u"批发"_qs}));
+    EXPECT_EQ(book.Items(0)->PrintedCount, 7);
+    EXPECT_EQ(book.Items(0)->Remark, u"老客户，周末不收"_qs);
 
     // The same address as a sender, or with another post code, is another entry.
     ASSERT_TRUE(book.SaveAddressRecord(Rec(u"张三 abc"_qs, u"杭州市文一路100号"_qs), true));

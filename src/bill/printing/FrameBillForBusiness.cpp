@@ -81,7 +81,6 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     TBillPrintJob job(BillPanel1->Sheet(), *t, *bill);
     job.Sender = SenderAddressRecord();
     job.Receiver = ReceiverAddressRecord();
-    job.ReceiverRemark = PastedRemarkFor(job.Receiver);
     job.HotData = &HotDataList();
     job.KeepsExpressTrack = KeepsExpressTrack();
     job.JobTitle = GetPrinterTitle();

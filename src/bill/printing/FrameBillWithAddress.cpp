@@ -412,7 +412,7 @@ void TFrameBillWithAddress::ClearSenderAddressRecord()
 
 void TFrameBillWithAddress::ClearReceiverAddressRecord()
 {
-    SetPastedRemark(QString(), TAddressRecord());
+    SetPastedRemark(QString());
     SetReceiverAddressRecord(TAddressRecord());
     Set_EBuyerID(QString());
     Set_EOrderID(QString());
@@ -467,7 +467,7 @@ bool TFrameBillWithAddress::Sub_SelectSender()
 
 bool TFrameBillWithAddress::SetReceiverFromPicker(const TAddressRecord& ARecord)
 {
-    SetPastedRemark(QString(), TAddressRecord());
+    SetPastedRemark(QString());
     SetReceiverAddressRecord(ARecord);
     Set_EBuyerID(QString());
     Set_EOrderID(QString());
@@ -511,24 +511,17 @@ bool TFrameBillWithAddress::Sub_PasteReceiver()
     if (!TDlgPasteAddress_UI::Show(window(), false, r, leftOver))
         return false;
     SetReceiverAddressRecord(r);
-    SetPastedRemark(leftOver, r);
+    SetPastedRemark(leftOver);
     return true;
 }
 
-void TFrameBillWithAddress::SetPastedRemark(const QString& ALeftOver, const TAddressRecord& AReceiver)
+void TFrameBillWithAddress::SetPastedRemark(const QString& ALeftOver)
 {
     const QString field = QStringLiteral("固定备注1");
     if (BillPanel1->Sheet().IsExistBlock_ByFieldName(field)
         && (!FPastedRemark.isEmpty() || !ALeftOver.isEmpty()))
         Set_Remark1(TAddressExtracterProcedure::RemarkWith(_Remark1(), FPastedRemark, ALeftOver));
     FPastedRemark = ALeftOver;
-    FPastedReceiver = AReceiver;
-}
-
-QString TFrameBillWithAddress::PastedRemarkFor(const TAddressRecord& AReceiver) const
-{
-    return !FPastedRemark.isEmpty() && AReceiver.IsSameWith_IngorePostCode(FPastedReceiver) ? FPastedRemark
-                                                                                            : QString();
 }
 
 bool TFrameBillWithAddress::Sub_InputAddress()

@@ -133,9 +133,6 @@ public:
     // The receiver from pasted text; what of the text no field holds goes
     // into the remark ("固定备注1") where the template has one.
     bool Sub_PasteReceiver();
-    // The leftover of the last paste while the receiver is still the pasted
-    // one: the address book keeps it with the receiver.
-    QString PastedRemarkFor(const TAddressRecord& AReceiver) const;
     // The "填写面单" dialog with the bill's sender, receiver and goods.
     bool Sub_InputAddress();
     bool Sub_CatchBuyerAddress();
@@ -183,8 +180,7 @@ protected:
 private:
     bool SetReceiverFromPicker(const TAddressRecord& ARecord);
     // The remark with the last paste's leftover taken back and ALeftOver added.
-    void SetPastedRemark(const QString& ALeftOver, const TAddressRecord& AReceiver);
+    void SetPastedRemark(const QString& ALeftOver);
     TCachedMarkList FCachedMarkList;
     QString FPastedRemark;
-    TAddressRecord FPastedReceiver;
 };

@@ -436,10 +436,11 @@ TEST_F(FrameBillForExpressTest, ClosingTheTabWithAChangedDesignAsksFirst)
     delete form.data();
 }
 
-// What a paste leaves over reaches the waybill's remark at 确定 and the
-// address book's entry when the waybill is printed; the next paste takes it
-// back off the remark, so the shop's own remark stays.
-TEST_F(FrameBillForExpressTest, PastedLeftoverGoesToTheRemarkAndTheBook)
+// What a paste leaves over reaches the waybill's remark at 确定, never the
+// address book: the entry's remark is the one the shop typed there, kept
+// through every print. The next paste takes the leftover back off the
+// waybill's remark, so the shop's own remark stays.
+TEST_F(FrameBillForExpressTest, PastedLeftoverGoesToTheRemarkNotTheBook)
 {
     TExpressAddressList book;
     ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
@@ -473,9 +474,23 @@ TEST_F(FrameBillForExpressTest, PastedLeftoverGoesToTheRemarkAndTheBook)
     EXPECT_EQ(f->FieldValue(QStringLiteral("固定备注1")), QStringLiteral("易碎品 放门卫室，不要打电话"));
 
     ASSERT_TRUE(f->PrintDocument(1));
-    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select Remark from t_Express_Address where Name='陈晨'"))
-                  .toString(),
+    const auto bookRemark = [&] {
+        return db.DoSelect_Scalar(QStringLiteral("select Remark from t_Express_Address where Name='陈晨'"))
+            .toString();
+    };
+    EXPECT_EQ(bookRemark(), QString());
+    // The shop's remark on the entry stays whole through the next paste and print.
+    const QString typed = QStringLiteral("老客户") + QString(494, u'周');
+    ASSERT_TRUE(db.DoExecNonQuery(
+        QStringLiteral("update t_Express_Address set Remark='%1' where Name='陈晨'").arg(typed)));
+    db.CommitTrans();
+    ASSERT_TRUE(book.Reload());
+    pasteThroughTheDialog(
+        QStringLiteral(
+            "收件人：陈晨（放门卫室，不要打电话）\n手机：13700002222\n地址：湖北省武汉市武昌区中南路99号"),
         QStringLiteral("放门卫室，不要打电话"));
+    ASSERT_TRUE(f->PrintDocument(1));
+    EXPECT_EQ(bookRemark(), typed);
 
     pasteThroughTheDialog(
         QStringLiteral("收件人：李四 13800001111 浙江省杭州市西湖区文一路100号"), QString());

@@ -109,7 +109,7 @@ bool TBillPrintJob::SaveBeforePrint()
         TExpressAddressList& book = *ExpressAddressList();
         if (Sender.IsValid_Name_Address() && !book.SaveAddressRecord(Sender, true))
             return false;
-        if (Receiver.IsValid_Name_Address() && !book.SaveAddressRecord(Receiver, false, ReceiverRemark))
+        if (Receiver.IsValid_Name_Address() && !book.SaveAddressRecord(Receiver, false))
             return false;
     }
     if (SaveExtraBeforePrint && !SaveExtraBeforePrint())

@@ -28,8 +28,6 @@ public:
     // uses addresses.
     TAddressRecord Sender;
     TAddressRecord Receiver;
-    // What a paste left over beside the receiver: the book's entry keeps it.
-    QString ReceiverRemark;
     // Remembered values of the combo fields (t_Hot_Data); none when null.
     TBillHotDataList* HotData = nullptr;
     // The print queue's name of each job.
