@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 int TJxcGoodsDialogMemory::LastGroupID = 0;
 QString TJxcGoodsDialogMemory::LastGoodsUnit = QStringLiteral("个");
@@ -169,6 +170,18 @@ bool TJxcGoodsSave::Save_ForModify(
         cache->ReloadOne(AGoods.GoodsID);
     AError = warning;
     return true;
+}
+
+QString TJxcGoodsSave::AttachPicture(TJxcGoods& AGoods, const QString& AFile)
+{
+    if (!QFileInfo(AFile).isFile())
+        return QStringLiteral("图片文件不存在：%1").arg(AFile);
+    QString warning;
+    const QString oldPicture = AGoods.PictureFileName;
+    const QString picture = jxcgoodssave_detail::ApplyPicture(AGoods, oldPicture, psSelected, AFile, warning);
+    if (!jxcgoodssave_detail::StorePictureName(AGoods, picture))
+        return QStringLiteral("图片名称保存失败。");
+    return warning;
 }
 
 QString TJxcGoodsSave::CheckRevisePriceRate(const QString& ARateText, double& ARate)

@@ -30,6 +30,11 @@ public:
     // An existing goods; on success the cached goods is reloaded.
     [[nodiscard]] static bool Save_ForModify(
         TJxcGoods& AGoods, TPictureState APictureState, const QString& AChosenPicture, QString& AError);
+    // A stored goods takes a copy of AFile as its picture, named by its own
+    // key (an imported goods: the file another shop's folder names by its
+    // old key). "" when the copy and its name are stored, else why not (the
+    // goods keeps the picture it had).
+    [[nodiscard]] static QString AttachPicture(TJxcGoods& AGoods, const QString& AFile);
     // The price-revision rate: empty when accepted (and then remembered),
     // else the message ("调价系数不能为负数", "调价系数不能为0",
     // "调价系数不能大于2.00").

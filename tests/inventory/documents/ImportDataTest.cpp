@@ -362,7 +362,22 @@ TEST_F(MergeDb, TheMergeCopiesEveryColumnOfCustomersSuppliersAndGoods)
         "PackageIncluded, PackageUnit, StockQty, Remark, LowerLimit, PictureFileName, Weight) values "
         "(42, 33, 'SP-42', '6901234567892', '全列商品', '500ml', '玻璃瓶', '西湖', '大', '绿', '瓶', "
         "1.23456, "
-        "2.5, '1=2.3', 24, '箱', 77, '易碎', 5, 'g42.jpg', 0.75)"));
+        "2.5, '1=2.3', 24, '箱', 77, '易碎', 5, '00042.jpg', 0.75)"));
+    // A second goods whose picture file the other folder lacks.
+    Source(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, PictureFileName) values "
+                          "(43, '缺图商品', '00043.jpg')"));
+    // Pictures are named by their goods' keys: the other shop's 00042.jpg is
+    // its goods 42's, this shop's 00042.jpg another goods'.
+    const auto writeFile = [](const QString& APath, const QByteArray& ABytes) {
+        QDir().mkpath(QFileInfo(APath).absolutePath());
+        QFile f(APath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ABytes);
+    };
+    const QString sourcePictures
+        = QFileInfo(other.path()).absoluteDir().filePath(QStringLiteral("GoodsPictures"));
+    writeFile(sourcePictures + QStringLiteral("/00042.jpg"), "picture of the other shop's goods 42");
+    writeFile(app.ExeDir_GoodsPictures() + QStringLiteral("00042.jpg"), "picture of this shop's goods 42");
     app.fdbFilePath = tempDb.path();
     ui.PathAnswers.enqueue(other.path());
     modaldriver::WhenShown<TFormImportSingleVersion>(
@@ -371,6 +386,8 @@ TEST_F(MergeDb, TheMergeCopiesEveryColumnOfCustomersSuppliersAndGoods)
     EXPECT_TRUE(TShellRegistry::ItemFunction(QStringLiteral("menuImport_Qd"))(nullptr));
     ASSERT_FALSE(ui.Messages.isEmpty());
     EXPECT_TRUE(ui.Messages.last().Text.startsWith(QStringLiteral("导入结束。")))
+        << ui.Messages.last().Text.toStdString();
+    EXPECT_TRUE(ui.Messages.last().Text.contains(QStringLiteral("缺图商品（图片文件不存在")))
         << ui.Messages.last().Text.toStdString();
 
     struct TRow {
@@ -392,7 +409,8 @@ TEST_F(MergeDb, TheMergeCopiesEveryColumnOfCustomersSuppliersAndGoods)
                   .split(u',');
         ASSERT_GT(columns.size(), 10) << r.Table;
         for (const QString& column : columns) {
-            if (column == QLatin1String(r.Key) || column == QLatin1String("GROUPID"))
+            if (column == QLatin1String(r.Key) || column == QLatin1String("GROUPID")
+                || column == QLatin1String("PICTUREFILENAME"))
                 continue;
             const QString where = QStringLiteral("select cast(%1 as varchar(500)) from %2 where %3='%4'")
                                       .arg(column, QString::fromLatin1(r.Table),
@@ -402,6 +420,26 @@ TEST_F(MergeDb, TheMergeCopiesEveryColumnOfCustomersSuppliersAndGoods)
                 << r.Name << " " << column.toStdString();
         }
     }
+    // The merged goods' picture is its own copy, named by its new key; this
+    // shop's goods 42 keeps its picture; a picture not found is named, not taken.
+    const int newID = Scalar(QStringLiteral("select GoodsID from t_Jxc_Goods where GoodsName='全列商品'"));
+    ASSERT_NE(newID, 42);
+    const QString ownName = QStringLiteral("%1.jpg").arg(newID, 5, 10, QLatin1Char('0'));
+    db.ClearSqlTextAndParams();
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                  QStringLiteral("select PictureFileName from t_Jxc_Goods where GoodsID=%1").arg(newID)),
+        ownName);
+    const auto readFile = [](const QString& APath) {
+        QFile f(APath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    EXPECT_EQ(readFile(app.ExeDir_GoodsPictures() + ownName), "picture of the other shop's goods 42");
+    EXPECT_EQ(readFile(app.ExeDir_GoodsPictures() + QStringLiteral("00042.jpg")),
+        "picture of this shop's goods 42");
+    db.ClearSqlTextAndParams();
+    EXPECT_EQ(db.DoSelect_ScalarStr(QStringLiteral(
+                  "select coalesce(PictureFileName, '') from t_Jxc_Goods where GoodsName='缺图商品'")),
+        QString());
     // The groups by name: the customer's "批发客户" is the group here, the goods' "饮料" made.
     EXPECT_EQ(GroupOf(QStringLiteral("全列客户")), 7);
     EXPECT_EQ(GroupOf(QStringLiteral("全列供应商")), 0);

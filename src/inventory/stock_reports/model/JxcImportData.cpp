@@ -14,6 +14,7 @@
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcGoodsSave.h"
 #include "inventory/model/JxcTable.h"
 #include "utils/system/zRtti.h"
 #include "utils/text/TextPrimitives.h"
@@ -159,6 +160,9 @@ struct TSourceData {
     // remark and sales price).
     enum TGoodsRule { grAll, grNoNumbers, grSales };
     TGoodsRule GoodsRule = grAll;
+    // The other program's picture folder, where its goods' PictureFileName
+    // names their files ("" for sources without pictures).
+    QString PictureDir;
 };
 
 // One row of a source select, from our own layer or from the current
@@ -317,6 +321,8 @@ TSourceData ReadSource(const QString& APath)
     fb::Transaction& tr = *file.Tr;
 
     TSourceData source;
+    // The data file lies in its program's folder, beside its pictures.
+    source.PictureDir = QFileInfo(APath).absoluteDir().filePath(QStringLiteral("GoodsPictures"));
     fb::Statement groups(tr, QStringLiteral("select GroupID, GroupKind, GroupName from t_Group"));
     groups.open();
     while (groups.fetch())
@@ -626,11 +632,16 @@ QString GoodsKey(const TJxcGoods& AGoods)
         return false;
 
     status(QStringLiteral("准备导入商品资料..."));
+    // Pictures are named by their goods' key: a merged goods gets a copy of
+    // its own under its new key once its row is stored, never the name of
+    // another goods' file here.
+    std::vector<std::pair<TJxcGoods*, QString>> pictures;
     TAnyDBTransaction::TFailure failure;
     const bool ok = TAnyDBTransaction::Run(
         AnyDB(),
         [&](TAnyDBTransaction::TFailure&) {
             AResults.Goods = {};
+            pictures.clear();
             for (auto& g : source.Goods) {
                 // Goods without a name cannot be found or chosen again.
                 if (g->GoodsName.trimmed().isEmpty()) {
@@ -647,6 +658,7 @@ QString GoodsKey(const TJxcGoods& AGoods)
                     continue;
                 }
                 TJxcGoods copy = *g;
+                copy.PictureFileName.clear();
                 if (!copy.DB_Insert()) {
                     ++AResults.Goods.FailedCount;
                     continue;
@@ -654,6 +666,9 @@ QString GoodsKey(const TJxcGoods& AGoods)
                 auto* added = new TJxcGoods(copy);
                 goods.Add(added);
                 goodsByKey.insert(key, added);
+                const QString picture = QFileInfo(g->PictureFileName.trimmed()).fileName();
+                if (!picture.isEmpty() && !source.PictureDir.isEmpty())
+                    pictures.emplace_back(added, QDir(source.PictureDir).filePath(picture));
                 ++AResults.Goods.SuccessCount;
             }
             return true;
@@ -662,6 +677,12 @@ QString GoodsKey(const TJxcGoods& AGoods)
     if (!ok) {
         AResults.Goods = {};
         return fail(failure.Reason);
+    }
+    for (const auto& [added, file] : pictures) {
+        status(QStringLiteral("正在复制商品图片..."));
+        const QString why = TJxcGoodsSave::AttachPicture(*added, file);
+        if (!why.isEmpty())
+            AResults.PicturesNotCopied << QStringLiteral("%1（%2）").arg(added->GoodsName, why.simplified());
     }
     // The screens read the caches; the summary still asks for a restart.
     // Through the slots: a cache not read yet is read once here, not twice.
@@ -795,5 +816,9 @@ QString TJxcImportFromFdb::SummaryText(const TFdbImportResults& AResults, bool A
     if (AWithSuppliers)
         lines << line(QStringLiteral("供应商"), AResults.Suppliers);
     lines << line(QStringLiteral("商品"), AResults.Goods);
+    if (!AResults.PicturesNotCopied.isEmpty())
+        lines << QStringLiteral("以下 %1 个商品的图片没有复制，商品已导入但没有图片：")
+                     .arg(AResults.PicturesNotCopied.size())
+              << AResults.PicturesNotCopied;
     return lines.join(QLatin1Char('\n'));
 }

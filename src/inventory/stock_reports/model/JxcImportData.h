@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -40,6 +41,8 @@ struct TFdbImportResults {
     TImportResult Customers;
     TImportResult Suppliers;
     TImportResult Goods;
+    // Merged goods whose picture could not be copied, each with why.
+    QStringList PicturesNotCopied;
 };
 
 // Merging address-book entries, customers, suppliers and goods from another data file of this
