@@ -148,9 +148,20 @@ private:
     TStop m_stop = TStop::None;
 };
 
+// The shop names a part of its workbook by what Excel shows: a worksheet by
+// its tab, the file's own parts by what they hold, never by their inner file
+// names ("sharedStrings.xml").
+QString SheetPart(const QString& ASheetName)
+{
+    return QStringLiteral("工作表“%1”").arg(ASheetName);
+}
+const QString SharedTextsPart = QStringLiteral("单元格文字");
+const QString WorkbookPart = QStringLiteral("工作簿目录");
+const QString StylesPart = QStringLiteral("单元格格式");
+
 QString LongRunMessage(const QString& APart)
 {
-    return QStringLiteral("表格文件中的“%1”里有一段超过%2MB的连续文字（或空白），"
+    return QStringLiteral("表格文件中的%1里有一段超过%2MB的连续文字（或空白），"
                           "这不是Excel等软件保存的正常表格，软件无法读取。")
         .arg(APart)
         .arg(TCappedPartInput::MaxRunBytes / (1024 * 1024));
@@ -182,7 +193,7 @@ bool StoppedAtDtd(const QXmlStreamReader& AXml)
 
 QString DtdMessage(const QString& APart)
 {
-    return QStringLiteral("表格文件中的“%1”带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
+    return QStringLiteral("表格文件中的%1带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
                           "可能是被人恶意改造过的文件，为安全起见不予读取。")
         .arg(APart);
 }
@@ -192,20 +203,20 @@ QString PartError(const QXmlStreamReader& AXml, const QString& APart)
 {
     if (StoppedAtDtd(AXml))
         return DtdMessage(APart);
-    return QStringLiteral("外部表不是预期的格式（xlsx文件中的“%1”无法读取：%2）。")
+    return QStringLiteral("外部表不是预期的格式（表格文件中的%1无法读取：%2）。")
         .arg(APart, AXml.errorString());
 }
 
 QString EntryTooLargeMessage(const QString& AEntry, qint64 AMaxBytes = TxSheetFile::MaxEntryBytes)
 {
-    return QStringLiteral("表格太大：xlsx文件中的“%1”解压后超过%2MB，软件无法读取。")
+    return QStringLiteral("表格太大：表格文件中的%1解压后超过%2MB，软件无法读取。")
         .arg(AEntry)
         .arg(AMaxBytes / (1024 * 1024));
 }
 
 QString SharedTextsTooMuchMessage(qint64 AMaxBytes)
 {
-    return QStringLiteral("表格太大：xlsx文件中的“sharedStrings”里的文字超过软件能容纳的%1MB，软件无法读取。")
+    return QStringLiteral("表格太大：表格文件中的单元格文字超过软件能容纳的%1MB，软件无法读取。")
         .arg(AMaxBytes / (1024 * 1024));
 }
 
@@ -492,11 +503,11 @@ bool ReadSheetXml(QuaZipFile& AEntry, const std::vector<TxSheet::TTextRef>& ASha
         }
     }
     if (input.Stop() != TCappedPartInput::TStop::None) {
-        AError = StopMessage(input, ASheet.name, ALimits.MaxEntryBytes);
+        AError = StopMessage(input, SheetPart(ASheet.name), ALimits.MaxEntryBytes);
         return Refused(ASheet);
     }
     if (StoppedAtDtd(xml)) {
-        AError = DtdMessage(ASheet.name);
+        AError = DtdMessage(SheetPart(ASheet.name));
         return false;
     }
     if (xml.hasError() || AEntry.getZipError() != UNZ_OK) {
@@ -1461,7 +1472,7 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
     if (!ReadEntry(zip, QStringLiteral("xl/workbook.xml"), workbook, tooLarge)
         || !ReadEntry(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rels, tooLarge)) {
         if (tooLarge)
-            return entryTooLarge(QStringLiteral("workbook"));
+            return entryTooLarge(WorkbookPart);
         AError = QStringLiteral("外部表不是预期的格式（xlsx文件缺少工作簿）。");
         return false;
     }
@@ -1476,7 +1487,7 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
                     ResolveTarget(xml.attributes().value(QLatin1String("Target")).toString()));
         }
         if (xml.hasError()) {
-            AError = PartError(xml, QStringLiteral("workbook.xml.rels"));
+            AError = PartError(xml, WorkbookPart);
             return false;
         }
     }
@@ -1505,7 +1516,7 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
             }
         }
         if (StoppedAtDtd(xml)) {
-            AError = DtdMessage(QStringLiteral("workbook.xml"));
+            AError = DtdMessage(WorkbookPart);
             return false;
         }
         if (xml.hasError()) {
@@ -1561,9 +1572,9 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
                     // More texts than a readable table can hold cells is no table
                     // to read, however small they are: the user is told so.
                     if (qint64(shared.size()) >= ALimits.MaxCells) {
-                        AError = QStringLiteral(
-                            "表格太大：xlsx文件中的“sharedStrings”里的文字超过%1条，软件无法读取。")
-                                     .arg(ALimits.MaxCells);
+                        AError
+                            = QStringLiteral("表格太大：表格文件中不同的单元格文字超过%1条，软件无法读取。")
+                                  .arg(ALimits.MaxCells);
                         return false;
                     }
                     shared.push_back(texts.AddText(ReadRichText(xml)));
@@ -1577,18 +1588,19 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
                 }
             }
             if (input.Stop() != TCappedPartInput::TStop::None) {
-                AError = StopMessage(input, QStringLiteral("sharedStrings"), ALimits.MaxEntryBytes);
+                AError = StopMessage(input, SharedTextsPart, ALimits.MaxEntryBytes);
                 return false;
             }
             if (xml.hasError() || entry.getZipError() != UNZ_OK) {
-                AError = xml.hasError() ? PartError(xml, QStringLiteral("sharedStrings.xml"))
-                                        : QStringLiteral("外部表不是预期的格式（xlsx文件中的“sharedStrings."
-                                                         "xml”无法读取：压缩数据损坏）。");
+                AError = xml.hasError()
+                    ? PartError(xml, SharedTextsPart)
+                    : QStringLiteral(
+                        "外部表不是预期的格式（表格文件中的单元格文字无法读取：压缩数据损坏）。");
                 return false;
             }
             done += entry.pos();
         } else if (tooLarge) {
-            return entryTooLarge(QStringLiteral("sharedStrings"));
+            return entryTooLarge(SharedTextsPart);
         }
     }
 
@@ -1618,7 +1630,7 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
             }
         }
         if (xml.hasError()) {
-            AError = PartError(xml, QStringLiteral("styles.xml"));
+            AError = PartError(xml, StylesPart);
             return false;
         }
     }
@@ -1635,7 +1647,7 @@ bool ReadWorkbook(const QString& AFilePath, QList<TxSheet>& ASheets, QString& AE
                     return false;
                 done += entry.pos();
             } else if (tooLarge) {
-                return entryTooLarge(ref.name);
+                return entryTooLarge(SheetPart(ref.name));
             }
         }
         ASheets.append(std::move(sheet));

@@ -867,9 +867,9 @@ TEST(ExpressAddressImportMemory, AWorkbookThatUnpacksToGigabytesIsRefusedWithinA
     } cases[] = {
         {"shared texts",
             WriteLargeBook(dir, u"文字.xlsx"_qs, shared, small(oneCell + "</sheetData></worksheet>")),
-            u"表格太大：xlsx文件中的“sharedStrings”里的文字超过软件能容纳的384MB，软件无法读取。"_qs},
+            u"表格太大：表格文件中的单元格文字超过软件能容纳的384MB，软件无法读取。"_qs},
         {"blanks", WriteLargeBook(dir, u"空白.xlsx"_qs, small("<sst/>"), blanks),
-            u"表格文件中的“Sheet1”里有一段超过16MB的连续文字（或空白）"_qs},
+            u"表格文件中的工作表“Sheet1”里有一段超过16MB的连续文字（或空白）"_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

@@ -539,7 +539,7 @@ TEST(ExcelFiles, TooManySharedTextsAreRefusedForTheirNumber)
         bool read;
         QString error;
     } cases[] = {
-        {12, false, QStringLiteral("表格太大：xlsx文件中的“sharedStrings”里的文字超过12条，软件无法读取。")},
+        {12, false, QStringLiteral("表格太大：表格文件中不同的单元格文字超过12条，软件无法读取。")},
         {36, true, QString()},
     };
     for (const auto& c : cases) {
@@ -649,9 +649,9 @@ TEST(ExcelFiles, APartWithADocumentTypeIsRefusedWithAReason)
     const struct {
         const char* part;
         const char* named;
-    } cases[] = {{"xl/sharedStrings.xml", "sharedStrings.xml"}, {"xl/worksheets/sheet1.xml", "Wide"},
-        {"xl/workbook.xml", "workbook.xml"}, {"xl/styles.xml", "styles.xml"},
-        {"xl/_rels/workbook.xml.rels", "workbook.xml.rels"}};
+    } cases[] = {{"xl/sharedStrings.xml", "单元格文字"}, {"xl/worksheets/sheet1.xml", "工作表“Wide”"},
+        {"xl/workbook.xml", "工作簿目录"}, {"xl/styles.xml", "单元格格式"},
+        {"xl/_rels/workbook.xml.rels", "工作簿目录"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
         QTemporaryDir dir;
@@ -678,9 +678,9 @@ TEST(ExcelFiles, APartWithADocumentTypeIsRefusedWithAReason)
         QString error;
         EXPECT_FALSE(TxSheetFile::ReadXlsx(path, sheets, error));
         EXPECT_EQ(error,
-            QStringLiteral("表格文件中的“%1”带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
+            QStringLiteral("表格文件中的%1带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
                            "可能是被人恶意改造过的文件，为安全起见不予读取。")
-                .arg(QString::fromLatin1(c.named)));
+                .arg(QString::fromUtf8(c.named)));
         EXPECT_TRUE(sheets.isEmpty());
 
         // The import windows show the reason the connection gives.

@@ -421,9 +421,8 @@ TEST_F(ImportGoodsDb, AHostileWorkbookIsRefusedWithItsReason)
     EXPECT_EQ(shownRows, 0);
     ASSERT_EQ(ui.Messages.size(), 2);
     EXPECT_EQ(ui.Messages[0].Text,
-        QStringLiteral(
-            "表格文件中的“sharedStrings.xml”带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
-            "可能是被人恶意改造过的文件，为安全起见不予读取。"));
+        QStringLiteral("表格文件中的单元格文字带有文档类型定义（DTD），这不是Excel等软件保存的正常表格，"
+                       "可能是被人恶意改造过的文件，为安全起见不予读取。"));
     EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("请先打开要导入的Excel表格！"));
     EXPECT_EQ(GoodsCount(), 1);
 }
