@@ -906,6 +906,35 @@ TEST_F(DirectActionsTest, SureGetsWholePhoneNumbersNeverOneCutShort)
     records.LoadRecords_Ewb_Recent(1);
     ASSERT_EQ(records.Count(), 1);
     EXPECT_EQ(records.Items(0)->ReceiverAddressRecord().PhoneMobileNo(), typed);
+    // What Sure cannot take was named first, for each side, and the shop said go on.
+    QStringList asked;
+    for (const auto& m : ui.Messages)
+        if (m.Text.startsWith(QStringLiteral("顺心捷达的电话一栏最多20个字符")))
+            asked << m.Text;
+    EXPECT_EQ(asked,
+        (QStringList {QStringLiteral("顺心捷达的电话一栏最多20个字符：发件人电话“0755-88886666 13812345678”"
+                                     "只能发送“13812345678”，其余的号码不会交给快递公司。\n\n仍然下单吗？"),
+            QStringLiteral("顺心捷达的电话一栏最多20个字符：收件人电话“0755-88886666 13812345678”"
+                           "只能发送“13812345678”，其余的号码不会交给快递公司。\n\n仍然下单吗？")}));
+
+    // Three numbers, and the shop says no: nothing is asked of Sure, nothing recorded.
+    const qsizetype requests = server.requests().size();
+    records.LoadRecords_Ewb_Recent(5);
+    const int recorded = records.Count();
+    frame.frmReceiver->EditPhoneMobileNo->clear();
+    QTest::keyClicks(
+        frame.frmReceiver->EditPhoneMobileNo, QStringLiteral("13812345678 13987654321 0755-88886666"));
+    ui.Messages.clear();
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // the sender, as before
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, false, mmMasterMaster));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_TRUE(ui.Messages[1].Text.contains(
+        QStringLiteral("收件人电话“13812345678 13987654321 0755-88886666”只能发送“13812345678”")))
+        << ui.Messages[1].Text.toStdString();
+    EXPECT_EQ(server.requests().size(), requests);
+    records.LoadRecords_Ewb_Recent(5);
+    EXPECT_EQ(records.Count(), recorded);
 }
 
 TEST_F(DirectActionsTest, ThreeParcelsFromTheFrameEachTakeANumberAndAFailedLabelKeepsItsOwn)
@@ -1164,6 +1193,10 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
         const QStringList before = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         auto action = Master(it.key());
         ASSERT_TRUE(action);
+        // The shop's payment as chosen in its list: the courier's code goes to the courier only.
+        action->FInputContentRecord.PaymentText = QStringLiteral("寄方付\\月结");
+        action->FInputContentRecord.PaymentValue = QStringLiteral("10");
+        action->FInputContentRecord.MonthlyAccountNo = QStringLiteral("0210000001");
         ASSERT_TRUE(action->Virtual_Execute_Print()) << ui.Messages.value(0).Text.toStdString();
         QStringList added = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         for (const QString& f : before)
@@ -1175,6 +1208,9 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
         for (const QString& shown : {QStringLiteral("张三"), QStringLiteral("13812345678"),
                  QStringLiteral("李四"), QStringLiteral("衣服")})
             EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("付款方式：10"))) << text.toStdString();
+        if (it.key() == EwbCompany::Ky)
+            EXPECT_EQ(text.count(QStringLiteral("寄方付\\月结")), 2) << text.toStdString();
         const QString png = dir.filePath(QStringLiteral("label%1").arg(it.key()));
         Run(QStringLiteral("pdftoppm"),
             {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),

@@ -14,10 +14,12 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "ewb/model/EwbAsked.h"
 #include "utils/system/TextFileLog.h"
+#include "utils/system/UiServices.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace ewbdirectactions_detail {
 
@@ -398,8 +400,11 @@ QString TEwbMasterActionUtils::MakeServiceText2(const TEwbContentRecord& R)
         QStringLiteral("计重：%1").arg(R.GoodsWeight), QStringLiteral("运费：%1").arg(blank),
         QStringLiteral("合计费用：%1").arg(blank)}
                               .join(QStringLiteral("  "));
-    QStringList items {QStringLiteral("付款方式：%1").arg(R.PaymentValue),
-        QStringLiteral("月结卡号：%1").arg(R.MonthlyAccountNo)};
+    // The shop's words, as the label's upper part prints them: a courier's
+    // code ("10") means nothing on paper.
+    const QString payment = R.PaymentText.trimmed().isEmpty() ? R.PaymentValue : R.PaymentText;
+    QStringList items {
+        QStringLiteral("付款方式：%1").arg(payment), QStringLiteral("月结卡号：%1").arg(R.MonthlyAccountNo)};
     if (R.GetInsureanceAmountAsFloat(0) > 0)
         items << QStringLiteral("声明价值：￥%1").arg(R.InsureanceAmount);
     if (R.GetCodMoneyAsFloat(0) > 0)
@@ -1564,6 +1569,23 @@ bool TEwbContentChecker_003_Ky::DoCheck_IsValid()
 
 bool TEwbContentChecker_Sure::DoCheck_IsValid()
 {
+    // Sure's phone takes 20 characters: the numbers that do not fit are
+    // named before anything is asked for, never dropped unseen.
+    for (const auto& [party, address] : {std::pair {QStringLiteral("发件人"), &FContentRecord.SenderAddress},
+             std::pair {QStringLiteral("收件人"), &FContentRecord.ReceiverAddress}}) {
+        const QString whole = address->PhoneMobileNo();
+        const QString sent = eda::SurePhone(*address);
+        if (sent == whole)
+            continue;
+        const QString text = QStringLiteral(
+            "顺心捷达的电话一栏最多20个字符：%1电话“%2”只能发送“%3”，其余的号码不会交给快递公司。"
+            "\n\n仍然下单吗？")
+                                 .arg(party, whole.simplified(), sent);
+        if (TProcedure::MsgBox(
+                FCaller, text, QStringLiteral("电话太长"), MsgFlags::YesNo | MsgFlags::IconQuestion)
+            != MsgFlags::ResultYes)
+            return false;
+    }
     // Cents, so 5000.01 is above the limit however the text was typed.
     const qint64 codCents = qRound64(FContentRecord.GetCodMoneyAsFloat(0) * 100);
     if (codCents > 500000) {
