@@ -26,7 +26,7 @@ class TDlgExcelExport : public QDialog {
     Q_OBJECT
 public:
     explicit TDlgExcelExport(QWidget* AParent = nullptr);
-    ~TDlgExcelExport() override; // saves the choices
+    ~TDlgExcelExport() override;
 
     QString FIniFilePath;
     QString LastDir;
@@ -40,7 +40,10 @@ public:
     void SetExportFileFormat(TExportFileFormat AValue);
 
     void LoadFromIni();
-    void SaveToIni(); // unchecked: the last choices: lost, nothing typed is
+    // After an export: its format and folder are offered next time. A
+    // cancelled dialog stores nothing. Unchecked: the last choices: lost,
+    // nothing typed is.
+    void SaveToIni();
 
     // The chosen path, "" when the save dialog was cancelled.
     QString SelectOutputFile(const QString& AHead);
