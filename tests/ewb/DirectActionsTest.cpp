@@ -2878,7 +2878,7 @@ TEST_F(EwbChoicesTest, AOneLabelDialogLeavesTheShopsPackageModeAsChosen)
         });
         EXPECT_EQ(storedMode(), QStringLiteral("1"));
         if (!confirmed) {
-            EXPECT_EQ(fileText(), before);
+            EXPECT_EQ(fileText().toStdString(), before.toStdString());
         }
     }
 

@@ -970,7 +970,7 @@ TEST_F(FrameBillTest, BatchFontCancelledStoresNothingAndANameThatIsNoFontIsRefus
         EXPECT_TRUE(refusedAndOpen);
         const QString name = *c.Typed ? QString::fromUtf8(c.Typed) : QStringLiteral("2");
         EXPECT_EQ(ui.LastMessage(), QStringLiteral("没有名为“%1”的字体，请从列表中选择字体。").arg(name));
-        EXPECT_EQ(fileText(), before);
+        EXPECT_EQ(fileText().toStdString(), before.toStdString());
         EXPECT_EQ(text->Styles().FontName(), QStringLiteral("宋体"));
         EXPECT_EQ(text->Styles().FontSize(), 11);
         EXPECT_TRUE(text->Styles().FontIsBold());

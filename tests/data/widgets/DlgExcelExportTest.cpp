@@ -125,7 +125,7 @@ TEST(DlgExcelExportTest, ACancelStoresNothingAndAnExportRemembersItsFolder)
                 ASSERT_EQ(d->focusWidget(), d->btnCancel);
                 QTest::keyClick(d->btnCancel, Qt::Key_Return);
             }));
-            EXPECT_EQ(fileText(), was);
+            EXPECT_EQ(fileText().toStdString(), was.toStdString());
         }
     }
 
