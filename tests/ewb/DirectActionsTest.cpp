@@ -2841,7 +2841,7 @@ TEST_F(EwbChoicesTest, AOneLabelDialogLeavesTheShopsPackageModeAsChosen)
         ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
         confirm(d);
     });
-    ASSERT_EQ(storedMode(), QStringLiteral("1"));
+    ASSERT_EQ(storedMode(), "1");
 
     struct Case {
         int Company;
@@ -2876,7 +2876,7 @@ TEST_F(EwbChoicesTest, AOneLabelDialogLeavesTheShopsPackageModeAsChosen)
                 d->reject();
             }
         });
-        EXPECT_EQ(storedMode(), QStringLiteral("1"));
+        EXPECT_EQ(storedMode(), "1");
         if (!confirmed) {
             EXPECT_EQ(fileText().toStdString(), before.toStdString());
         }
@@ -2889,7 +2889,7 @@ TEST_F(EwbChoicesTest, AOneLabelDialogLeavesTheShopsPackageModeAsChosen)
         typedkeys::Esc(d->focusWidget() ? d->focusWidget() : d);
     });
     EXPECT_TRUE(offered);
-    EXPECT_EQ(storedMode(), QStringLiteral("1"));
+    EXPECT_EQ(storedMode(), "1");
 }
 
 // A sender taken from the address book in the tab (选择发件人, a row
