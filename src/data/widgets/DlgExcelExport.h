@@ -40,10 +40,9 @@ public:
     void SetExportFileFormat(TExportFileFormat AValue);
 
     void LoadFromIni();
-    // After an export: its format and folder are offered next time. A
-    // cancelled dialog stores nothing. Unchecked: the last choices: lost,
-    // nothing typed is.
-    void SaveToIni();
+    // After an export: its format and folder are offered next time; a
+    // cancelled dialog stores nothing.
+    void SaveToIni(); // unchecked: the last choices: lost, nothing typed is
 
     // The chosen path, "" when the save dialog was cancelled.
     QString SelectOutputFile(const QString& AHead);
