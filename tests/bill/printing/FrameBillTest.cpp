@@ -903,10 +903,10 @@ TEST_F(FrameBillTest, BatchFontSizeIsTakenAsTypedOrNamed)
     }
 }
 
-// 修改字体 typed at its opening: "2" and Enter is refused, then the dialog
-// is cancelled by Esc or by Tab to 取消 and Enter. The options file is as it
-// was (a cancel remembers nothing, least of all a refused name), and no block
-// changes. A name the file holds that is no font (an earlier version stored
+// 修改字体 typed at its opening: "2" and Enter is refused, 设置为默认字体
+// refuses it too, then the dialog is cancelled by Esc or by Tab to 取消 and
+// Enter. The options file is as it was (a cancel remembers nothing, least of
+// all a refused name), and no block changes. A name the file holds that is no font (an earlier version stored
 // the refused "2") is refused at the next opening's Enter as a typed one is.
 TEST_F(FrameBillTest, BatchFontCancelledStoresNothingAndANameThatIsNoFontIsRefused)
 {
@@ -963,8 +963,12 @@ TEST_F(FrameBillTest, BatchFontCancelledStoresNothingAndANameThatIsNoFontIsRefus
             d->activateWindow();
             typedkeys::AtCaret(QString::fromUtf8(c.Typed) + u'\r');
             refusedAndOpen = d->isVisible();
-            if (refusedAndOpen)
-                cancel(d, c.ByTab);
+            if (!refusedAndOpen)
+                return;
+            // Nor is it stored as the default.
+            d->btnSetDefaultFont->click();
+            EXPECT_EQ(ui.Messages.size(), 2);
+            cancel(d, c.ByTab);
         });
         EXPECT_FALSE(frame.Sub_ModifyFontBatch());
         EXPECT_TRUE(refusedAndOpen);
