@@ -35,9 +35,11 @@
 #include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
+#include "support/OwnProgramFolder.h"
 #include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
 #include "utils/system/ApplicationHelper.h"
+#include "utils/system/IniFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,8 +67,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
-
+#include <string_view>
 #include <utility>
 
 namespace directactionstest_detail {
@@ -2651,16 +2654,19 @@ protected:
             {"package-mode", 3,
                 [this](TFormEwb& AForm) {
                     TypeParcel(*AForm.frmEwb, 3);
-                    bool chosen = false;
-                    modaldriver::WhenShown<TDlgSelectEwbPrinter>([&chosen](TDlgSelectEwbPrinter* d) {
+                    // Chosen and confirmed; killed before the print asks for a number.
+                    modaldriver::WhenShown<TDlgSelectEwbPrinter>([this](TDlgSelectEwbPrinter* d) {
                         TypeCopies(d, 3);
                         d->rbMasterChild->click();
-                        chosen = d->rbMasterChild->isVisible() && d->rbMasterChild->isChecked();
-                        d->btnCancel->click();
+                        EXPECT_TRUE(d->rbMasterChild->isVisible() && d->rbMasterChild->isChecked());
+                        ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+                        d->btnOK->click();
+                        if (!d->isVisible())
+                            StopHere("package-mode");
+                        d->reject();
                     });
                     AForm.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
-                    ASSERT_TRUE(chosen) << ui.LastMessage().toStdString();
-                    StopHere("package-mode");
+                    ADD_FAILURE() << "the dialog stayed open: " << ui.LastMessage().toStdString();
                 },
                 [this] {
                     EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 1) << ui.LastMessage().toStdString();
@@ -2813,6 +2819,113 @@ TEST_F(EwbChoicesTest, AChoiceMadeBeforeAKillIsWhatTheNextLabelCarries)
         if (HasFailure())
             return;
     }
+}
+
+// 跨越一票多件 chosen for three parcels stays the shop's choice until it is
+// chosen otherwise. A one-label dialog, of another courier or of Ky, where the
+// choice is not offered, cancelled by Esc or by Tab to 取消 and Enter, or
+// confirmed, leaves it in the options file; a cancelled one stores nothing at
+// all. The next three-parcel Ky dialog opens on 一票多件.
+TEST_F(EwbChoicesTest, AOneLabelDialogLeavesTheShopsPackageModeAsChosen)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    sys.Setting()->Ewb->YundaCustomerNo = scope->Account.YundaCustomerNo;
+    sys.Setting()->Ewb->YundaCustomerPassword = scope->Account.YundaCustomerPassword;
+    sys.Setting()->Ewb->SureSiteNo = scope->Account.SureSiteNo;
+    sys.Setting()->Ewb->SureCustomerNo = scope->Account.SureCustomerNo;
+    sys.Setting()->Ewb->SurePickerName = scope->Account.SurePickerName;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    OwnProgramFolder folder;
+    const QString optionsFile = TOptions::GetIniFileFullPath();
+    const auto fileText = [&optionsFile] {
+        QFile f(optionsFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto storedMode = [&optionsFile] {
+        return TMemIniFile(optionsFile)
+            .ReadString(
+                QStringLiteral("Ewb"), QStringLiteral("MutiplePackagePrintMode"), QStringLiteral("(none)"));
+    };
+    const auto print
+        = [this](int ACompany, int AParcels, const std::function<void(TDlgSelectEwbPrinter*)>& AInDialog) {
+              names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(ACompany);
+              TFormEwb form;
+              TypeParcel(*form.frmEwb, AParcels);
+              bool shown = false;
+              modaldriver::WhenShown<TDlgSelectEwbPrinter>([&](TDlgSelectEwbPrinter* d) {
+                  shown = true;
+                  d->activateWindow();
+                  AInDialog(d);
+              });
+              form.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+              EXPECT_TRUE(shown) << ui.LastMessage().toStdString();
+          };
+    const auto confirm = [this](TDlgSelectEwbPrinter* d) {
+        modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+        typedkeys::AtCaret(QStringLiteral("\r"));
+        if (d->isVisible()) {
+            ADD_FAILURE() << "not confirmed: " << ui.LastMessage().toStdString();
+            d->reject();
+        }
+    };
+
+    print(EwbCompany::Ky, 3, [this, &confirm](TDlgSelectEwbPrinter* d) {
+        TypeCopies(d, 3);
+        d->rbMasterChild->click();
+        ASSERT_TRUE(d->rbMasterChild->isVisible() && d->rbMasterChild->isChecked());
+        ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+        confirm(d);
+    });
+    ASSERT_EQ(storedMode(), "1");
+
+    struct Case {
+        int Company;
+        const char* Close; // "Esc", "Tab" (to 取消, then Enter) or "Enter" (confirmed)
+    };
+    const Case cases[] = {
+        {EwbCompany::Yunda, "Esc"},
+        {EwbCompany::Yunda, "Tab"},
+        {EwbCompany::Sure, "Esc"},
+        {EwbCompany::Ky, "Tab"},
+        {EwbCompany::Yunda, "Enter"},
+        {EwbCompany::Ky, "Enter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Company) + " " + c.Close);
+        const QByteArray before = fileText();
+        const bool confirmed = std::string_view(c.Close) == "Enter";
+        print(c.Company, 1, [&](TDlgSelectEwbPrinter* d) {
+            EXPECT_FALSE(d->rbMasterChild->isVisible());
+            if (confirmed) {
+                confirm(d);
+            } else if (std::string_view(c.Close) == "Esc") {
+                typedkeys::Esc(d->focusWidget() ? d->focusWidget() : d);
+            } else {
+                for (int n = 0; n < 30 && d->focusWidget() != d->btnCancel; ++n)
+                    typedkeys::Tab(d->focusWidget() ? d->focusWidget() : d);
+                EXPECT_EQ(d->focusWidget(), d->btnCancel);
+                typedkeys::Enter(d->focusWidget() ? d->focusWidget() : d);
+            }
+            if (d->isVisible()) {
+                ADD_FAILURE() << "still open";
+                d->reject();
+            }
+        });
+        EXPECT_EQ(storedMode(), "1");
+        if (!confirmed) {
+            EXPECT_EQ(fileText().toStdString(), before.toStdString());
+        }
+    }
+
+    bool offered = false;
+    print(EwbCompany::Ky, 3, [&offered](TDlgSelectEwbPrinter* d) {
+        TypeCopies(d, 3);
+        offered = d->rbMasterChild->isVisible() && d->rbMasterChild->isChecked();
+        typedkeys::Esc(d->focusWidget() ? d->focusWidget() : d);
+    });
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(storedMode(), "1");
 }
 
 // A sender taken from the address book in the tab (选择发件人, a row

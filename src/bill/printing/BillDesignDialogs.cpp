@@ -9,6 +9,7 @@
 #include "bill/screens/DlgSelectBillTemplate.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
+#include "utils/system/CjkFontFamily.h"
 #include "utils/system/FontHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -551,7 +552,6 @@ TDlgChangeBlocksFont::TDlgChangeBlocksFont(QWidget* AOwner)
     const QFont f = FontOfText(saved);
     lblExample->setFont(f);
     FFilling = true;
-    FOpenedFontName = f.family();
     cboFontName->setCurrentText(f.family());
     cboFontSize->setCurrentText(QString::number(f.pointSize()));
     btnFontBold->setChecked(f.bold());
@@ -567,6 +567,8 @@ TDlgChangeBlocksFont::TDlgChangeBlocksFont(QWidget* AOwner)
     btnSetDefaultFont->move(12, 10);
     btnSetDefaultFont->resize(btnSetDefaultFont->sizeHint().width(), 28);
     connect(btnSetDefaultFont, &QPushButton::clicked, this, [this] {
+        if (!CheckFontName())
+            return;
         QString text = FontText();
         QString notSaved;
         if (!TBillControlsProcedure::AccessIni_DefaultFont(rwWrite, text, &notSaved)) {
@@ -577,12 +579,7 @@ TDlgChangeBlocksFont::TDlgChangeBlocksFont(QWidget* AOwner)
     });
 }
 
-TDlgChangeBlocksFont::~TDlgChangeBlocksFont()
-{
-    // Confirmed or not, the example's font is remembered.
-    QString text = FontText();
-    TBillControlsProcedure::AccessIni_BatchFont(rwWrite, text);
-}
+TDlgChangeBlocksFont::~TDlgChangeBlocksFont() = default;
 
 QFont TDlgChangeBlocksFont::FontOfText(const QString& AText)
 {
@@ -625,7 +622,7 @@ void TDlgChangeBlocksFont::Restyle()
 
 QString TDlgChangeBlocksFont::FontName() const
 {
-    return cboFontName->currentText();
+    return cboFontName->currentText().trimmed();
 }
 
 int TDlgChangeBlocksFont::FontSize() const
@@ -638,24 +635,34 @@ int TDlgChangeBlocksFont::FontSize() const
         : 0;
 }
 
-bool TDlgChangeBlocksFont::CheckAndSave()
+bool TDlgChangeBlocksFont::CheckFontName()
 {
     // Digits alone are a stray key or a scan, no font: every block would
-    // print in a fallback. A name with letters may be a font this computer
-    // lacks and the printing one has.
-    const QString name = FontName().trimmed();
-    const bool letters = std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); });
-    if (name != FOpenedFontName && !letters && !QFontDatabase::families().contains(name)) {
-        Ui().MessageBoxFor(this, QStringLiteral("没有名为“%1”的字体，请从列表中选择字体。").arg(name),
-            QStringLiteral("修改字体"), MsgFlags::IconStop);
-        cboFontName->setFocus();
-        cboFontName->lineEdit()->selectAll();
+    // print in a fallback. The same holds for a name the options file held
+    // from an earlier version.
+    const QString name = FontName();
+    if (IsKnownFontName(name))
+        return true;
+    Ui().MessageBoxFor(this, QStringLiteral("没有名为“%1”的字体，请从列表中选择字体。").arg(name),
+        QStringLiteral("修改字体"), MsgFlags::IconStop);
+    cboFontName->setFocus();
+    cboFontName->lineEdit()->selectAll();
+    return false;
+}
+
+bool TDlgChangeBlocksFont::CheckAndSave()
+{
+    if (!CheckFontName())
         return false;
-    }
     // A size typed with letters changed every font but its size, without a word.
     int size = 0;
-    return TTypedEdit::ReadInteger(
-        cboFontSize, QStringLiteral("字号"), 1, std::numeric_limits<int>::max(), size);
+    if (!TTypedEdit::ReadInteger(
+            cboFontSize, QStringLiteral("字号"), 1, std::numeric_limits<int>::max(), size))
+        return false;
+    // Remembered only once taken: a cancelled dialog leaves the last font applied.
+    QString text = FontText();
+    TBillControlsProcedure::AccessIni_BatchFont(rwWrite, text);
+    return true;
 }
 
 void TDlgChangeBlocksFont::SetFontSize(int V)

@@ -164,9 +164,9 @@ protected:
 
 private:
     void Restyle();
+    // A name that is no font here is named and refused.
+    bool CheckFontName();
     bool FFilling = false;
-    // The name it opened with: taken even where it is no font here.
-    QString FOpenedFontName;
 };
 
 class TDlgChangeBlocksFont_UI {

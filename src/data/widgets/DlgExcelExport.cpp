@@ -96,10 +96,7 @@ TDlgExcelExport::TDlgExcelExport(QWidget* AParent)
     TControlHelper::MoveToUpperCenter(this);
 }
 
-TDlgExcelExport::~TDlgExcelExport()
-{
-    SaveToIni();
-}
+TDlgExcelExport::~TDlgExcelExport() = default;
 
 void TDlgExcelExport::Init(const QString& ATitle, const QString& AModuleName,
     TExportCallBackEvent AExportProc, const QString& AIniFilePath)
@@ -131,8 +128,8 @@ void TDlgExcelExport::LoadFromIni()
     const TMemIniFile ini(FIniFilePath);
     SetExportFileFormat(
         TExportFileFormat(ini.ReadInteger(dlgexcelexport_detail::kSection, QStringLiteral("LastFormat"), 0)));
-    LastDir
-        = ini.ReadString(dlgexcelexport_detail::kSection, QStringLiteral("LastDir"), QStringLiteral("D:\\"));
+    // None stored: the save dialog starts on the desktop, or at home.
+    LastDir = ini.ReadString(dlgexcelexport_detail::kSection, QStringLiteral("LastDir"), QString());
 }
 
 void TDlgExcelExport::SaveToIni()
@@ -161,6 +158,8 @@ QString TDlgExcelExport::SelectOutputFile(const QString& AHead)
     QString initialDir = TxWin::GetDesktopDir();
     if (!LastDir.isEmpty() && QDir(LastDir).exists())
         initialDir = LastDir;
+    else if (initialDir.isEmpty() || !QDir(initialDir).exists())
+        initialDir = QDir::homePath() + QLatin1Char('/');
     QString filter;
     TOpenDialogHelper::ClearFilter(filter);
     QString defaultExt;
@@ -294,6 +293,7 @@ void TDlgExcelExport::btnOKClick()
         FEvent_Export(path, this, ok);
     HideProgressPanel();
     if (ok) {
+        SaveToIni();
         MsgBox_ExportOKandOpen(path);
         btnOK->setEnabled(true);
         accept();

@@ -26,7 +26,7 @@ class TDlgExcelExport : public QDialog {
     Q_OBJECT
 public:
     explicit TDlgExcelExport(QWidget* AParent = nullptr);
-    ~TDlgExcelExport() override; // saves the choices
+    ~TDlgExcelExport() override;
 
     QString FIniFilePath;
     QString LastDir;
@@ -40,6 +40,8 @@ public:
     void SetExportFileFormat(TExportFileFormat AValue);
 
     void LoadFromIni();
+    // After an export: its format and folder are offered next time; a
+    // cancelled dialog stores nothing.
     void SaveToIni(); // unchecked: the last choices: lost, nothing typed is
 
     // The chosen path, "" when the save dialog was cancelled.

@@ -187,7 +187,7 @@ void TDlgSelectEwbPrinter::Init_ForManual(int ATemplateID, int ACopies, TMutiple
         cboPrinter->setCurrentIndex(at);
     double hor = 0, ver = 0;
     if (TEwbTemplateValues::GetTemplateOffset_ByTempalteID(ATemplateID, hor, ver)) {
-        // Shown whole: 确定 stores the edits' texts, also where the group is hidden.
+        // Shown whole: 确定 stores the edits' texts.
         EditHorOffset->setText(TFrameAdjustTextOffset::OffsetText(hor));
         EditVerOffset->setText(TFrameAdjustTextOffset::OffsetText(ver));
         frmOffset->SetHorOffset(hor);
@@ -262,10 +262,13 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
         TProcedure::MsgBox(this, QStringLiteral("请选择打印机！"), QString(), 16);
         return false;
     }
+    // The offsets only where they are shown: a child-label print leaves the
+    // template's as they are.
+    const bool offsets = grpOffset->isVisibleTo(this);
     double offset = 0;
-    // Offsets are stored below even where the group is hidden.
-    if (!TTypedEdit::ReadDecimal(EditVerOffset, QStringLiteral("上下偏移"), offset)
-        || !TTypedEdit::ReadDecimal(EditHorOffset, QStringLiteral("左右偏移"), offset))
+    if (offsets
+        && (!TTypedEdit::ReadDecimal(EditVerOffset, QStringLiteral("上下偏移"), offset)
+            || !TTypedEdit::ReadDecimal(EditHorOffset, QStringLiteral("左右偏移"), offset)))
         return false;
     if (grpBasicCopies->isVisible()) {
         int n = 0;
@@ -287,7 +290,8 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
     }
     // The offsets first: a refused save leaves the dialog open and nothing changed.
     QString error;
-    if (!TEwbTemplateValues::SaveTemplateOffset(
+    if (offsets
+        && !TEwbTemplateValues::SaveTemplateOffset(
             FTemplateID, ewd::OffsetValue(EditHorOffset), ewd::OffsetValue(EditVerOffset), error)) {
         TProcedure::MsgBox(this, QStringLiteral("保存失败！\r\n\r\n") + error, QString(), 16);
         return false;
@@ -301,6 +305,12 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
                 options->Ewb.NeedLogoTemplates().Delete(FTemplateID);
         }
         options->EwbPrinters.AddPrinterName(FTemplateID, cboPrinter->currentText());
+        // The package mode only where it was offered: a one-label print, or a
+        // courier without child labels, leaves the shop's choice as it was.
+        // Stored before the print: a crash must not turn the next parcels
+        // back to the other mode.
+        if (rbMasterChild->isVisibleTo(this))
+            options->Ewb.SetMutiplePackagePrintModeT(PackageMode());
         options->SaveToIniOrReport();
     }
     if (TBillNames* names = BillNames())
@@ -309,19 +319,6 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
             bill->SaveToIni();
         }
     return true;
-}
-
-void TDlgSelectEwbPrinter::done(int AResult)
-{
-    // Kept however the dialog closes, and stored now: a crash must not turn
-    // the next parcels back to the other mode.
-    if (grpBasicCopies->isVisible())
-        if (TOptions* options = Options();
-            options && options->Ewb.MutiplePackagePrintModeT() != PackageMode()) {
-            options->Ewb.SetMutiplePackagePrintModeT(PackageMode());
-            options->SaveToIniOrReport();
-        }
-    TBaseDlgOKCancel::done(AResult);
 }
 
 TDlgSelectEwbPrinter_UI::TRunner& TDlgSelectEwbPrinter_UI::Runner()

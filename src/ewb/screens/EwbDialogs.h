@@ -53,7 +53,6 @@ public:
 
 protected:
     bool CheckAndSave() override;
-    void done(int AResult) override;
 
 private:
     void CopiesChanged();

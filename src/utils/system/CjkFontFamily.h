@@ -8,3 +8,9 @@
 #include <QString>
 
 QString CjkFontFamily(const QString& AStoredFamily);
+
+// Whether a font name typed or stored is a font this desktop draws with: an
+// installed family, or a Windows Chinese face the templates carry ("宋体",
+// "黑体", "微软雅黑" ...), drawn through an installed CJK family. A stray key
+// or a scan ("2") is neither.
+bool IsKnownFontName(const QString& AName);

@@ -23,6 +23,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,6 +227,49 @@ TEST_F(DialogFixture, TenCopiesAskNothingAndBadOffsetsKeepTheDialogOpen)
     ASSERT_EQ(dlg.exec(), TFormHelper::mrOk);
     EXPECT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(dlg.Copies(), 10);
+}
+
+// The printer dialog with its offsets and copies retyped and another printer
+// picked, then cancelled by Esc or by Tab to 取消 and Enter: the template's
+// offsets and the options file (the last printer) are as they were.
+TEST_F(DialogFixture, ACancelledPrinterDialogStoresNothing)
+{
+    const QString optionsFile = TOptions_BillControls::OptionsIniFileName();
+    const auto fileText = [&optionsFile] {
+        QFile f(optionsFile);
+        return (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()).toStdString();
+    };
+    bill.LastPrinterName = QStringLiteral("Brother");
+    bill.SaveToIni();
+    for (const bool byTab : {false, true}) {
+        SCOPED_TRACE(byTab ? "Tab" : "Esc");
+        const std::string before = fileText();
+        TDlgSelectSlipPrinter shown;
+        shown.Init(&tmpl, &bill);
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([byTab](TDlgSelectSlipPrinter* d) {
+            typedkeys::Retype(d->EditPrintCopies, QStringLiteral("3"));
+            typedkeys::Retype(d->EditVerOffset, QStringLiteral("9"));
+            typedkeys::Retype(d->EditHorOffset, QStringLiteral("-4"));
+            d->cboPrinter->setFocus();
+            typedkeys::Key(d->cboPrinter, Qt::Key_Down);
+            ASSERT_EQ(d->cboPrinter->currentText(), QStringLiteral("EPSON LQ-630K"));
+            if (!byTab) {
+                typedkeys::Esc(d->focusWidget());
+                return;
+            }
+            for (int n = 0; n < 30 && d->focusWidget() != d->btnCancel; ++n)
+                typedkeys::Tab(d->focusWidget() ? d->focusWidget() : d);
+            ASSERT_EQ(d->focusWidget(), d->btnCancel);
+            typedkeys::Enter(d->btnCancel);
+        });
+        EXPECT_EQ(shown.exec(), TFormHelper::mrCancel);
+        EXPECT_EQ(fileText(), before);
+        EXPECT_EQ(bill.LastPrinterName, QStringLiteral("Brother"));
+        TBillTemplate row;
+        ASSERT_TRUE(row.Load_ByTemplateID_IncludeBlobFields(tmpl.TemplateID));
+        EXPECT_EQ(row.Offset_Ver, -3);
+        EXPECT_EQ(row.Offset_Hor, 1.5);
+    }
 }
 
 // Every number field of the printer dialog typed the way a user does, then

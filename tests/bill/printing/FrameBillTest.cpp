@@ -791,7 +791,8 @@ TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
     EXPECT_TRUE(text->Styles().FontIsBold());
     EXPECT_EQ(tick->Styles().FontName(), tickFont);
 
-    // The next dialog starts from the remembered font, and closing it unconfirmed keeps it.
+    // The next dialog starts from the remembered font, and closing it
+    // unconfirmed leaves the remembered font as it was.
     // Its "设置为默认字体" stores the font shown as the default, in the options
     // file's form of a font.
     modaldriver::WhenShown<TDlgChangeBlocksFont>([](TDlgChangeBlocksFont* d) {
@@ -809,7 +810,7 @@ TEST_F(FrameBillTest, BatchFontRestylesTextBlocksButNotTicksAndIsRemembered)
     TOptions_BillControls::AccessIni_DefaultFont(rwRead, stored);
     EXPECT_EQ(stored, QStringLiteral("黑体,18,Bold|Italic"));
     TOptions_BillControls::AccessIni_BatchFont(rwRead, stored);
-    EXPECT_EQ(stored, QStringLiteral("黑体,18,Bold|Italic"));
+    EXPECT_EQ(stored, QStringLiteral("黑体,18,Bold"));
     // A font remembered by an earlier version (styles as a number) reads the same.
     stored = QStringLiteral("楷体,12,2");
     TOptions_BillControls::AccessIni_BatchFont(rwWrite, stored);
@@ -899,6 +900,84 @@ TEST_F(FrameBillTest, BatchFontSizeIsTakenAsTypedOrNamed)
         EXPECT_EQ(ui.LastMessage().toStdString(), c.Message);
         EXPECT_EQ(text->Styles().FontSize(), c.Size);
         EXPECT_EQ(text->Styles().FontName(), *c.Message ? QStringLiteral("宋体") : QStringLiteral("黑体"));
+    }
+}
+
+// 修改字体 typed at its opening: "2" and Enter is refused, 设置为默认字体
+// refuses it too, then the dialog is cancelled by Esc or by Tab to 取消 and
+// Enter. The options file is as it was (a cancel remembers nothing, least of
+// all a refused name), and no block changes. A name the file holds that is no font (an earlier version stored
+// the refused "2") is refused at the next opening's Enter as a typed one is.
+TEST_F(FrameBillTest, BatchFontCancelledStoresNothingAndANameThatIsNoFontIsRefused)
+{
+    AddTemplate(15, 230, 127, 0, 0, 1006);
+    const QString optionsFile = TOptions_BillControls::OptionsIniFileName();
+    ASSERT_FALSE(optionsFile.isEmpty());
+    const auto fileText = [&optionsFile] {
+        QFile f(optionsFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto cancel = [](TDlgChangeBlocksFont* d, bool AByTab) {
+        if (!AByTab) {
+            typedkeys::Esc(d->focusWidget() ? d->focusWidget() : d);
+            return;
+        }
+        for (int n = 0; n < 20 && d->focusWidget() != d->btnCancel; ++n)
+            typedkeys::Tab(d->focusWidget() ? d->focusWidget() : d);
+        ASSERT_EQ(d->focusWidget(), d->btnCancel);
+        typedkeys::Enter(d->btnCancel);
+    };
+    struct Case {
+        const char* Stored; // the batch font the file holds before; nullptr: none
+        const char* Typed; // at the opening, before Enter
+        bool ByTab;
+    };
+    const Case cases[] = {
+        {nullptr, "2", false},
+        {nullptr, "2", true},
+        {"黑体,18,Bold", "2", false},
+        {"黑体,18,Bold", "6901234567890", true},
+        {"2,14,NoStyle", "", false},
+        {"2,14,NoStyle", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.Stored ? c.Stored : "none") + " / " + c.Typed + (c.ByTab ? " / Tab" : " / Esc"));
+        QFile::remove(optionsFile);
+        if (c.Stored) {
+            QString font = QString::fromUtf8(c.Stored);
+            TOptions_BillControls::AccessIni_BatchFont(rwWrite, font);
+        }
+        const QByteArray before = fileText();
+        ui.Messages.clear();
+        TFrameBill frame;
+        frame.SetBillID(1006);
+        frame.SetTemplateID(15);
+        TBlock* text = frame.Sub_AddText();
+        ASSERT_NE(text, nullptr);
+        text->Styles().SetFontName(QStringLiteral("宋体"));
+        text->Styles().SetFontSize(11);
+        text->Styles().SetFontIsBold(true);
+        bool refusedAndOpen = false;
+        modaldriver::WhenShown<TDlgChangeBlocksFont>([&](TDlgChangeBlocksFont* d) {
+            d->activateWindow();
+            typedkeys::AtCaret(QString::fromUtf8(c.Typed) + u'\r');
+            refusedAndOpen = d->isVisible();
+            if (!refusedAndOpen)
+                return;
+            // Nor is it stored as the default.
+            d->btnSetDefaultFont->click();
+            EXPECT_EQ(ui.Messages.size(), 2);
+            cancel(d, c.ByTab);
+        });
+        EXPECT_FALSE(frame.Sub_ModifyFontBatch());
+        EXPECT_TRUE(refusedAndOpen);
+        const QString name = *c.Typed ? QString::fromUtf8(c.Typed) : QStringLiteral("2");
+        EXPECT_EQ(ui.LastMessage(), QStringLiteral("没有名为“%1”的字体，请从列表中选择字体。").arg(name));
+        EXPECT_EQ(fileText().toStdString(), before.toStdString());
+        EXPECT_EQ(text->Styles().FontName(), QStringLiteral("宋体"));
+        EXPECT_EQ(text->Styles().FontSize(), 11);
+        EXPECT_TRUE(text->Styles().FontIsBold());
     }
 }
 

@@ -13,9 +13,12 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace dlgexcelexporttest_detail {
 
@@ -45,10 +48,10 @@ TEST(DlgExcelExportTest, RemembersFormatAndFolderInTheIni)
         const char* LastDir;
     } cases[] = {
         {nullptr, false, ""},
-        {"[Export]\r\nOther=1\r\n", true, "D:\\"},
+        {"[Export]\r\nOther=1\r\n", true, ""},
         {"[Export]\r\nLastFormat=1\r\nLastDir=/tmp/x/\r\n", false, "/tmp/x/"},
-        {"[Export]\r\nLastFormat=0\r\n", true, "D:\\"},
-        {"[Export]\r\nLastFormat=2\r\n", false, "D:\\"},
+        {"[Export]\r\nLastFormat=0\r\n", true, ""},
+        {"[Export]\r\nLastFormat=2\r\n", false, ""},
     };
     for (const Case& c : cases) {
         QFile::remove(ini);
@@ -68,11 +71,89 @@ TEST(DlgExcelExportTest, RemembersFormatAndFolderInTheIni)
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("标题"));
         dlg.SetExportFileFormat(ffcsv);
         dlg.LastDir = QStringLiteral("/data/out/");
-    } // saved when destroyed
+        dlg.SaveToIni();
+    }
     const TMemIniFile saved(ini);
     EXPECT_EQ(saved.ReadInteger(QStringLiteral("Export"), QStringLiteral("LastFormat"), -1), 0);
     EXPECT_EQ(saved.ReadString(QStringLiteral("Export"), QStringLiteral("LastDir"), QString()),
         QStringLiteral("/data/out/"));
+}
+
+// 导出Excel opened and cancelled (Esc, or Tab to 取消 and Enter), with the
+// format switched first: the options file is as it was, with no folder of
+// another system in it. The first export's save dialog starts in a folder
+// of this computer; once an export is done, its format and folder are
+// what the next opening offers.
+TEST(DlgExcelExportTest, ACancelStoresNothingAndAnExportRemembersItsFolder)
+{
+    ScriptedUi ui;
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("opt.ini"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const auto fileText = [&ini] {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const auto open = [&ini](const std::function<void(TDlgExcelExport*)>& AInDialog) {
+        modaldriver::WhenShown<TDlgExcelExport>(AInDialog);
+        return TExcelExport_UI::Show_DlgExport(
+            QString(), QStringLiteral("名单"),
+            [](const QString& APath, TDlgExcelExport*, bool& AIsOK) {
+                QFile f(APath);
+                AIsOK = f.open(QIODevice::WriteOnly) && f.write("a\r\n") == 3;
+            },
+            ini);
+    };
+    for (const char* before : {static_cast<const char*>(nullptr), "[Main]\r\nLaunchCount=3\r\n"}) {
+        for (const bool byTab : {false, true}) {
+            SCOPED_TRACE(
+                std::string(before ? "an options file" : "no options file") + (byTab ? ", Tab" : ", Esc"));
+            QFile::remove(ini);
+            if (before)
+                WriteText(ini, before);
+            const QByteArray was = fileText();
+            EXPECT_FALSE(open([byTab](TDlgExcelExport* d) {
+                QTest::keyClick(d->rbCSV, Qt::Key_Space);
+                ASSERT_TRUE(d->rbCSV->isChecked());
+                if (!byTab) {
+                    QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+                    return;
+                }
+                for (int n = 0; n < 20 && d->focusWidget() != d->btnCancel; ++n)
+                    QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Tab);
+                ASSERT_EQ(d->focusWidget(), d->btnCancel);
+                QTest::keyClick(d->btnCancel, Qt::Key_Return);
+            }));
+            EXPECT_EQ(fileText().toStdString(), was.toStdString());
+        }
+    }
+
+    // The first export: the save dialog starts in a folder that is there.
+    ui.Dialogs.clear();
+    ui.PathAnswers.enqueue(QDir(out).filePath(QStringLiteral("list.csv")));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    EXPECT_TRUE(open([](TDlgExcelExport* d) {
+        QTest::keyClick(d->rbCSV, Qt::Key_Space);
+        QTest::keyClick(d->btnOK, Qt::Key_Return);
+    }));
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_FALSE(ui.Dialogs[0].InitialDir.contains(QLatin1Char('\\')))
+        << ui.Dialogs[0].InitialDir.toStdString();
+    EXPECT_TRUE(QDir(ui.Dialogs[0].InitialDir).exists()) << ui.Dialogs[0].InitialDir.toStdString();
+    const TMemIniFile saved(ini);
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Export"), QStringLiteral("LastDir"), QString()), out + u'/');
+    EXPECT_EQ(saved.ReadInteger(QStringLiteral("Export"), QStringLiteral("LastFormat"), -1), int(ffcsv));
+    // The next opening starts there.
+    ui.Dialogs.clear();
+    ui.PathAnswers.enqueue(QString());
+    EXPECT_FALSE(open([](TDlgExcelExport* d) {
+        EXPECT_TRUE(d->rbCSV->isChecked());
+        QTest::keyClick(d->btnOK, Qt::Key_Return);
+        d->reject();
+    }));
+    ASSERT_EQ(ui.Dialogs.size(), 1);
+    EXPECT_EQ(ui.Dialogs[0].InitialDir, out + u'/');
 }
 
 TEST(DlgExcelExportTest, ProposedNameDropsSlashesAndCancelKeepsTheDialogOpen)
