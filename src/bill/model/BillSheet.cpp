@@ -601,11 +601,10 @@ bool TBillSheet::FindPlaceForGroup(const QSize& APaper, const std::vector<QRect>
     QRect all;
     for (const QRect& r : AGroup)
         all |= r;
-    // The boundary check wants one free pixel at the right and the bottom.
-    const int lastX = APaper.width() - all.width() - 1;
-    const int lastY = APaper.height() - all.height() - 1;
-    if (lastX < 0 || lastY < 0)
-        return false;
+    // The boundary check wants one free pixel at the right and the bottom;
+    // one larger than the paper starts at its edge.
+    const int lastX = std::max(0, APaper.width() - all.width() - 1);
+    const int lastY = std::max(0, APaper.height() - all.height() - 1);
     // The nearest free place lies at the wanted place, at a paper's edge or
     // against a taken rectangle, on each axis.
     std::vector<int> xs {std::clamp(AWanted.x(), 0, lastX), 0, lastX};
@@ -695,7 +694,8 @@ bool TBillSheet::CheckIsOutOfBoundary()
         all |= b->Bounds();
     }
     QPoint at;
-    if (!movers.empty() && FindPlaceForGroup(Size(), group, inside(all), taken, at)) {
+    if (!movers.empty() && onPaper(QRect(QPoint(0, 0), all.size()))
+        && FindPlaceForGroup(Size(), group, inside(all), taken, at)) {
         const QPoint by = at - all.topLeft();
         for (TBlock* b : movers)
             b->MoveOntoPaper(b->Bounds().topLeft() + by);

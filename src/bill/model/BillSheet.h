@@ -146,7 +146,8 @@ public:
     bool CheckIsOutOfBoundary();
     // Where rectangles keeping their places to each other go on a paper of
     // APaper: the top left of their union nearest to AWanted at which none
-    // covers a rectangle of ATaken, all inside the paper; false when none.
+    // covers a rectangle of ATaken, all inside the paper (a union larger
+    // than the paper at its edge); false when none.
     static bool FindPlaceForGroup(const QSize& APaper, const std::vector<QRect>& AGroup,
         const QPoint& AWanted, const std::vector<QRect>& ATaken, QPoint& AOut);
     void BringBlocksToFront_Z();
