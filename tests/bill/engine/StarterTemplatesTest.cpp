@@ -357,7 +357,8 @@ TEST_F(StarterTemplatesTest, TheWaybillAndTheLabelPrintTheAddressesWhereTheirBlo
 // the text gets smaller; nothing is cut, by the block nor by the page.
 // And readable: no word under about 6 pt or narrower than about 70 %, but
 // where the page's edge leaves no room, and there the print names the
-// field before it goes out (TBillPageSetup::UnreadableTexts).
+// field before it goes out (TBillPageSetup::UnreadableTexts). Printed all
+// at once, texts drawn over each other are named before the print too.
 TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
 {
     for (int k = 0; k < names.Count(); ++k) {
@@ -422,6 +423,36 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
                 EXPECT_EQ(!unreadable.isEmpty(), named[i]) << b->ConfigLineString().toStdString() << "\n"
                                                            << unreadable.join(u'\n').toStdString();
             }
+
+            // All at once: texts the page draws over each other are named
+            // before it goes out, and none is named that it does not.
+            for (TBlock* block : sheet.Blocks.CopyListRef())
+                block->Visible = true;
+            const QString all = dir.filePath(QStringLiteral("%1-all.pdf").arg(t->TemplateID));
+            bool told = false;
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(all);
+                printer.setResolution(600);
+                printer.setFullPage(true);
+                printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                printer.setPageSize(QPageSize(QSizeF(t->PaperWidthMM, t->PaperHeightMM),
+                    QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+                QPainter p(&printer);
+                const TBillPageSetup page {true, t->PaperWidthMM, t->PaperHeightMM};
+                told = !page.PageFaults(sheet).DrawnOver.isEmpty();
+                sheet.DrawAllBlocksToPrinter(printer, p);
+            }
+            const QList<QList<TPdfWord>> allPages = PdfPageWords(all);
+            ASSERT_EQ(allPages.size(), 1);
+            QList<longestshop::TPageWord> words;
+            for (const TPdfWord& w : allPages[0])
+                words << longestshop::TPageWord {
+                    QRectF(QPointF(w.LeftMM, w.TopMM) * ptPerMM, QPointF(w.RightMM, w.BottomMM) * ptPerMM),
+                    w.Text};
+            const QStringList over = longestshop::DrawnOver(words);
+            EXPECT_EQ(told, !over.isEmpty()) << over.join(u'\n').toStdString();
         }
     }
 }
@@ -505,8 +536,9 @@ TEST_F(StarterTemplatesTest, EveryTemplateHoldsOrdinaryValuesWithoutOverlap)
                 // for each; a paper they fill more may have none, and then
                 // the print names what it draws over each other.
                 const QStringList over = longestshop::DrawnOver(page);
-                if (area <= sheet.PaperWidthMM() * sheet.PaperHeightMM() / 2)
+                if (area <= sheet.PaperWidthMM() * sheet.PaperHeightMM() / 2) {
                     EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+                }
                 // The print's own check finds what the page shows, no more.
                 TBillPageSetup setup = TBillPageSetup::Make(*t, *bill);
                 setup.PaperWidthMM = sheet.PaperWidthMM();
