@@ -168,8 +168,13 @@ protected:
             TFrameBillForEwb frame;
             frame.SetBillID(1002);
             frame.SetTemplateID(tid);
-            for (const QString& f : kShownFields)
-                ASSERT_TRUE(frame.BillPanel1->Sheet().AddBlock_ByFieldName(f)) << f.toStdString();
+            // Wide enough for a line each ("母单号KY10001" wraps at the added
+            // width and would print over the block below it).
+            for (const QString& f : kShownFields) {
+                TDataBlock* b = frame.BillPanel1->Sheet().AddBlock_ByFieldName(f);
+                ASSERT_TRUE(b) << f.toStdString();
+                b->SetWidth(300);
+            }
             EXPECT_TRUE(frame.SaveBlocksConfig());
         }
         ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));

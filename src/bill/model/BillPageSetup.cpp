@@ -8,7 +8,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 TBillPageSetup TBillPageSetup::Make(const TBillTemplate& ATemplate, const TBill& ABill)
 {
@@ -84,13 +86,33 @@ QImage TBillPageSetup::RenderPage(TBillSheet& ASheet, int ADpi) const
     return page;
 }
 
-QStringList TBillPageSetup::UnreadableTexts(TBillSheet& ASheet) const
+TBillPageSetup::TFaults TBillPageSetup::PageFaults(TBillSheet& ASheet) const
 {
     // A low resolution serves: the sizes are worked out in screen pixels.
-    RenderPage(ASheet, 96);
-    QStringList names;
+    constexpr int dpi = 96;
+    RenderPage(ASheet, dpi);
+    TFaults faults;
+    std::vector<const TTextBlock*> texts;
     for (TBlock* b : ASheet.Blocks.CopyListRef())
-        if (const auto* t = dynamic_cast<const TTextBlock*>(b); t && t->Visible && t->IsUnreadableOnPaper())
-            names << t->BlockName;
-    return names;
+        if (const auto* t = dynamic_cast<const TTextBlock*>(b); t && t->Visible) {
+            texts.push_back(t);
+            if (t->IsUnreadableOnPaper())
+                faults.Unreadable << t->BlockName;
+        }
+    // Lines of neighbouring blocks may touch by a hair: over each other is
+    // half a point across and a quarter of the lower line's height.
+    const auto over = [](const QRectF& A, const QRectF& B) {
+        const QRectF both = A.intersected(B);
+        return both.width() > 0.5 * dpi / 72 && both.height() > 0.25 * std::min(A.height(), B.height());
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const QList<QRectF>& a = texts[i]->DrawnOnPaper;
+            const QList<QRectF>& b = texts[j]->DrawnOnPaper;
+            if (std::any_of(a.begin(), a.end(), [&](const QRectF& A) {
+                    return std::any_of(b.begin(), b.end(), [&](const QRectF& B) { return over(A, B); });
+                }))
+                faults.DrawnOver << QStringList {texts[i]->BlockName, texts[j]->BlockName};
+        }
+    return faults;
 }

@@ -5,6 +5,7 @@
 // preview, which draws the same page into a picture.
 
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -44,8 +45,15 @@ struct TBillPageSetup {
     // The sheet's blocks drawn on a white page of ADpi, through the printer's
     // drawing road; the sheet's own page values are left as they were.
     QImage RenderPage(TBillSheet& ASheet, int ADpi) const;
-    // The names of the sheet's texts that neither grow on this page (its
-    // edge stops them) nor stay readable there: whole, they print under
-    // 6 pt. Drawn once through the printer's road to find them.
-    QStringList UnreadableTexts(TBillSheet& ASheet) const;
+    // What the page would print that cannot be read, drawn once through
+    // the printer's road to find it: the names of the sheet's texts that
+    // neither grow on this page (its edge stops them) nor stay readable
+    // there (whole, they print under 6 pt), and the texts drawn over each
+    // other, a pair of names each.
+    struct TFaults {
+        QStringList Unreadable;
+        QList<QStringList> DrawnOver;
+    };
+    TFaults PageFaults(TBillSheet& ASheet) const;
+    QStringList UnreadableTexts(TBillSheet& ASheet) const { return PageFaults(ASheet).Unreadable; }
 };

@@ -593,22 +593,123 @@ bool TBillSheet::CheckIsOverlaped()
     return any;
 }
 
+bool TBillSheet::FindPlaceForGroup(const QSize& APaper, const std::vector<QRect>& AGroup,
+    const QPoint& AWanted, const std::vector<QRect>& ATaken, QPoint& AOut)
+{
+    if (AGroup.empty())
+        return false;
+    QRect all;
+    for (const QRect& r : AGroup)
+        all |= r;
+    // The boundary check wants one free pixel at the right and the bottom;
+    // one larger than the paper starts at its edge.
+    const int lastX = std::max(0, APaper.width() - all.width() - 1);
+    const int lastY = std::max(0, APaper.height() - all.height() - 1);
+    // The nearest free place lies at the wanted place, at a paper's edge or
+    // against a taken rectangle, on each axis.
+    std::vector<int> xs {std::clamp(AWanted.x(), 0, lastX), 0, lastX};
+    std::vector<int> ys {std::clamp(AWanted.y(), 0, lastY), 0, lastY};
+    for (const QRect& t : ATaken)
+        for (const QRect& g : AGroup) {
+            const int dx = g.x() - all.x();
+            const int dy = g.y() - all.y();
+            xs.push_back(t.x() + t.width() - dx);
+            xs.push_back(t.x() - g.width() - dx);
+            ys.push_back(t.y() + t.height() - dy);
+            ys.push_back(t.y() - g.height() - dy);
+        }
+    const auto keep = [](std::vector<int>& V, int ALast) {
+        std::erase_if(V, [ALast](int A) { return A < 0 || A > ALast; });
+        std::sort(V.begin(), V.end());
+        V.erase(std::unique(V.begin(), V.end()), V.end());
+    };
+    keep(xs, lastX);
+    keep(ys, lastY);
+    std::vector<std::pair<qint64, QPoint>> places;
+    places.reserve(xs.size() * ys.size());
+    for (int x : xs)
+        for (int y : ys) {
+            const qint64 dx = x - AWanted.x();
+            const qint64 dy = y - AWanted.y();
+            places.emplace_back(dx * dx + dy * dy, QPoint(x, y));
+        }
+    std::stable_sort(
+        places.begin(), places.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (const auto& [distance, at] : places) {
+        const QPoint by = at - all.topLeft();
+        const bool free = std::none_of(AGroup.begin(), AGroup.end(), [&](const QRect& G) {
+            const QRect r = G.translated(by);
+            return std::any_of(ATaken.begin(), ATaken.end(), [&](const QRect& T) { return T.intersects(r); });
+        });
+        if (free) {
+            AOut = at;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TBillSheet::CheckIsOutOfBoundary()
 {
-    bool moved = false;
+    // Each block shown away from its design's place is placed anew from
+    // there: back at it when the paper holds it again.
+    for (int i = 0; i < Blocks.Count(); ++i)
+        if (Blocks[i]->IsMovedOntoPaper())
+            Blocks[i]->MoveOntoPaper(Blocks[i]->DesignBounds().topLeft());
+    const auto onPaper = [this](const QRect& R) {
+        return R.left() >= 0 && R.top() >= 0 && R.left() + R.width() + 1 <= Width()
+            && R.top() + R.height() + 1 <= Height();
+    };
+    // The nearest place inside the paper; one larger than the paper starts
+    // at its edge, so the page's edge cuts none of its start.
+    const auto inside = [this](const QRect& R) {
+        return QPoint(qMax(0, qMin(R.left(), Width() - R.width() - 1)),
+            qMax(0, qMin(R.top(), Height() - R.height() - 1)));
+    };
+    std::vector<TBlock*> off;
+    std::vector<QRect> taken;
     for (int i = 0; i < Blocks.Count(); ++i) {
         TBlock* b = Blocks[i];
-        if (b->Left() < 0 || b->Top() < 0 || b->Left() + b->Width() + 1 > Width()
-            || b->Top() + b->Height() + 1 > Height()) {
-            // Centred; one larger than the paper starts at its edge, so the
-            // page's edge cuts none of its start.
-            b->MoveOntoPaper(
-                QPoint(qMax(0, (Width() - b->Width()) / 2), qMax(0, (Height() - b->Height()) / 2)));
-            moved = true;
+        if (!onPaper(b->Bounds()))
+            off.push_back(b);
+        else if (b->Visible && !b->IsGraphicBlock())
+            taken.push_back(b->Bounds());
+    }
+    // Lines, rectangles, pictures and hidden blocks cover no text: they
+    // only come inside.
+    std::vector<TBlock*> movers;
+    for (TBlock* b : off) {
+        if (b->Visible && !b->IsGraphicBlock())
+            movers.push_back(b);
+        else
+            b->MoveOntoPaper(inside(b->Bounds()));
+    }
+    // Together, as the design has them to each other, where no block of the
+    // paper is covered; else each in its order at the free place nearest to
+    // its own, and where the paper has no room left the page says so.
+    std::vector<QRect> group;
+    QRect all;
+    for (const TBlock* b : movers) {
+        group.push_back(b->Bounds());
+        all |= b->Bounds();
+    }
+    QPoint at;
+    if (!movers.empty() && onPaper(QRect(QPoint(0, 0), all.size()))
+        && FindPlaceForGroup(Size(), group, inside(all), taken, at)) {
+        const QPoint by = at - all.topLeft();
+        for (TBlock* b : movers)
+            b->MoveOntoPaper(b->Bounds().topLeft() + by);
+    } else {
+        for (TBlock* b : movers) {
+            const QPoint wanted = inside(b->Bounds());
+            if (!FindPlaceForGroup(Size(), {b->Bounds()}, wanted, taken, at))
+                at = wanted;
+            b->MoveOntoPaper(at);
+            taken.push_back(b->Bounds());
         }
     }
     CheckIsOverlaped();
-    return moved;
+    return !off.empty();
 }
 
 void TBillSheet::BringToFront(TBlock* ABlock)

@@ -134,12 +134,22 @@ public:
     int DeleteFields_NonReference();
     void ClearOtherCheckBlocks(TDataBlock* ACheckedBlock);
     bool CheckIsOverlaped();
-    // Shows every block that lies partly off the paper at the paper's
-    // centre (from its top or left edge when the block is larger than the
-    // paper), then checks overlaps; true when one moved. Run when a design
-    // is loaded and when the paper changes; the blocks' lines keep the
-    // design's places (TBlock::MoveOntoPaper), so nothing is stored for it.
+    // Shows every block that lies partly off the paper on it (from its top
+    // or left edge when the block is larger than the paper), then checks
+    // overlaps; true when one moved. Those blocks keep their places to each
+    // other where the paper has room for them all, else each goes to the
+    // free place nearest to its own; none covers another while the paper
+    // has room. A block shown so goes back to its design's place when the
+    // paper holds it again. Run when a design is loaded and when the paper
+    // changes; the blocks' lines keep the design's places
+    // (TBlock::MoveOntoPaper), so nothing is stored for it.
     bool CheckIsOutOfBoundary();
+    // Where rectangles keeping their places to each other go on a paper of
+    // APaper: the top left of their union nearest to AWanted at which none
+    // covers a rectangle of ATaken, all inside the paper (a union larger
+    // than the paper at its edge); false when none.
+    static bool FindPlaceForGroup(const QSize& APaper, const std::vector<QRect>& AGroup,
+        const QPoint& AWanted, const std::vector<QRect>& ATaken, QPoint& AOut);
     void BringBlocksToFront_Z();
     void BringToFront(TBlock* ABlock);
     const std::vector<TBlock*>& ZOrder() const { return FZOrder; } // bottom first

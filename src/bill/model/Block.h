@@ -124,6 +124,10 @@ public:
     // the paper. Only what the user changes is stored: until the block is
     // moved or sized again, its line keeps the design's place.
     void MoveOntoPaper(const QPoint& ATopLeft);
+    // Shown away from its design's place by the boundary check; the place
+    // it goes back to when the paper holds it again.
+    bool IsMovedOntoPaper() const { return FMovedOntoPaper; }
+    QRect DesignBounds() const { return FMovedOntoPaper ? QRect(FDesignPlace, FBounds.size()) : FBounds; }
 
     bool IsOverlaped() const { return FIsOverlaped; }
     void SetIsOverlaped(bool V);

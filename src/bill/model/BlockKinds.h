@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QStringList>
 
 #include <memory>
@@ -32,6 +34,9 @@ public:
     // True when its last drawing on paper met the page's edge and had to
     // make the text smaller than can be read (under 6 pt) to keep it whole.
     bool IsUnreadableOnPaper() const { return FUnreadableOnPaper; }
+    // Where its last drawing on paper put its text: a rectangle a line (a
+    // character in cells), in the page's pixels.
+    QList<QRectF> DrawnOnPaper;
 
 protected:
     void WriteStyleItems(TConfigLine& C) const override;

@@ -344,7 +344,8 @@ public:
     bool Unwrapped() const { return FLayout.lineCount() == FSegments; }
     // As QPainter::drawText(ARect, AHorAlign | Qt::AlignTop | Qt::TextWordWrap)
     // with a rectangle at least as high as the text.
-    void Draw(QPainter& c, const QRect& ARect, int AHorAlign, bool AClip) const
+    void Draw(
+        QPainter& c, const QRect& ARect, int AHorAlign, bool AClip, QList<QRectF>* ALines = nullptr) const
     {
         const QRectF r(ARect);
         qreal x = 0;
@@ -368,6 +369,8 @@ public:
             else if (AHorAlign & Qt::AlignHCenter)
                 xoff = (r.width() - advance) / 2;
             line.draw(&c, QPointF(r.x() + xoff, r.y()));
+            if (ALines && line.textLength() > 0)
+                *ALines << QRectF(r.x() + xoff, r.y() + line.y(), advance, line.height());
         }
         if (clip)
             c.restore();
@@ -480,11 +483,14 @@ void DrawNormal(
         d.translate(0, (r.height() - W.height()) / 2);
     d.setHeight(qMax(d.height(), W.height()));
     c.setPen(color);
+    auto* block = dest == ddControl ? nullptr : dynamic_cast<TTextBlock*>(b);
+    const int flags = h | Qt::AlignTop | Qt::TextWordWrap | (dest == ddControl ? 0 : int(Qt::TextDontClip));
     if (laidOut)
-        wrapped->Draw(c, d, h, dest == ddControl);
+        wrapped->Draw(c, d, h, dest == ddControl, block ? &block->DrawnOnPaper : nullptr);
     else
-        c.drawText(
-            d, h | Qt::AlignTop | Qt::TextWordWrap | (dest == ddControl ? 0 : int(Qt::TextDontClip)), text);
+        c.drawText(d, flags, text);
+    if (block && !laidOut)
+        block->DrawnOnPaper << QRectF(QFontMetrics(font, c.device()).boundingRect(d, flags, text));
 }
 
 // AFont, or a smaller size of it, at which AText fits AWidth × AHeight
@@ -536,8 +542,10 @@ void DrawTiled(TBlock* b, QPainter& c, TDrawDestination dest, const QFont& font,
         const double cx = cell * w + w / 2 + g * cell;
         const QString ch = text.mid(i, 1);
         const int x = r.left() + int(std::trunc(cx - fm.horizontalAdvance(ch) / 2.0));
-        c.drawText(
-            QRect(x, top, fm.horizontalAdvance(ch) + 1, whole.height()), Qt::AlignLeft | Qt::AlignTop, ch);
+        const QRect cellText(x, top, fm.horizontalAdvance(ch) + 1, whole.height());
+        c.drawText(cellText, Qt::AlignLeft | Qt::AlignTop, ch);
+        if (auto* block = dest == ddControl ? nullptr : dynamic_cast<TTextBlock*>(b))
+            block->DrawnOnPaper << QRectF(x, top, fm.horizontalAdvance(ch), whole.height());
     }
     // Receipt cells: circled crosses fill the empty leading cells.
     auto* money = dynamic_cast<TTextBlock_Money*>(b);
@@ -648,6 +656,7 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
     }
     // On paper the rectangle grows so that the text is never cut off.
     FUnreadableOnPaper = false;
+    DrawnOnPaper.clear();
     QRect r = Bounds();
     const auto onPaper = [&DP](QRect R) {
         if (DP.DrawDestination == ddPrinter) {

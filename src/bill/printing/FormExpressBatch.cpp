@@ -421,14 +421,19 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
     sinceRepaint.start();
     QStringList names;
     QStringList barcodes;
+    QList<QStringList> drawnOver;
     int checked = 0;
     for (int row = qMax(0, AFromRow); row < RowCount(); ++row) {
         if (ASkipPrinted && IsRowPrinted(row))
             continue;
         GoToRow(row);
-        for (const QString& name : frmExpress->UnreadableTexts())
+        const TBillPageSetup::TFaults faults = frmExpress->PageFaults();
+        for (const QString& name : faults.Unreadable)
             if (!names.contains(name))
                 names << name;
+        for (const QStringList& pair : faults.DrawnOver)
+            if (!drawnOver.contains(pair))
+                drawnOver << pair;
         for (const QString& name : frmExpress->UnprintableBarcodes())
             if (!barcodes.contains(name))
                 barcodes << name;
@@ -441,7 +446,7 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
     }
     ShowPrintingPanel(false);
     Navigate(current);
-    return TFrameBillForBusiness::AskPrintUnreadable(names, barcodes);
+    return TFrameBillForBusiness::AskPrintUnreadable(names, barcodes, drawnOver);
 }
 
 void TBaseFormPrintExpressBatch::ShowPrintingPanel(bool AShow)

@@ -25,14 +25,14 @@ bool TFrameBillForBusiness::PrintDocument_Manual()
     return PrintDocument(copies);
 }
 
-QStringList TFrameBillForBusiness::UnreadableTexts()
+TBillPageSetup::TFaults TFrameBillForBusiness::PageFaults()
 {
     TBill* bill = CurrentBill();
     TBillTemplate* t = nullptr;
     FindAndReload(TemplateID(), t);
     if (!bill || !t)
         return {};
-    return TBillPageSetup::Make(*t, *bill).UnreadableTexts(BillPanel1->Sheet());
+    return TBillPageSetup::Make(*t, *bill).PageFaults(BillPanel1->Sheet());
 }
 
 QStringList TFrameBillForBusiness::UnprintableBarcodes()
@@ -40,9 +40,10 @@ QStringList TFrameBillForBusiness::UnprintableBarcodes()
     return BillPanel1->Sheet().UnprintableBarcodes();
 }
 
-bool TFrameBillForBusiness::AskPrintUnreadable(const QStringList& ANames, const QStringList& ABarcodes)
+bool TFrameBillForBusiness::AskPrintUnreadable(
+    const QStringList& ANames, const QStringList& ABarcodes, const QList<QStringList>& ADrawnOver)
 {
-    if (ANames.isEmpty() && ABarcodes.isEmpty())
+    if (ANames.isEmpty() && ABarcodes.isEmpty() && ADrawnOver.isEmpty())
         return true;
     const QString quoted = QStringLiteral("”、“");
     QStringList says;
@@ -54,6 +55,14 @@ bool TFrameBillForBusiness::AskPrintUnreadable(const QStringList& ANames, const 
         says << QStringLiteral("“%1”的内容不能印成条码（条码只能是英文字母、数字和符号），"
                                "打印出来没有这个条码。\n\n请改正内容。")
                     .arg(ABarcodes.join(quoted));
+    if (!ADrawnOver.isEmpty()) {
+        QStringList pairs;
+        for (const QStringList& pair : ADrawnOver)
+            pairs << QStringLiteral("“%1”").arg(pair.join(QStringLiteral("”和“")));
+        says << QStringLiteral("%1的文字会印在一起，互相压住，可能看不清。"
+                               "\n\n请缩短内容，或在模板设计中把这些方框挪开。")
+                    .arg(pairs.join(QStringLiteral("、")));
+    }
     return Ui().MessageBox(says.join(QStringLiteral("\n\n")) + QStringLiteral("仍然打印吗？"), QString(),
                MsgFlags::IconWarning | MsgFlags::YesNo)
         == MsgFlags::ResultYes;
@@ -73,11 +82,15 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     if (!ConfirmBeforePrint())
         return false;
     // A text the paper's edge keeps from growing prints whole but too small
-    // to read, a barcode of letters no bars carry not at all: the user says
+    // to read, texts drawn over each other cover each other, a barcode of
+    // letters no bars carry prints not at all: the user says
     // whether it goes out so (a batch asks once for all its rows before its
     // first one).
-    if (!FUnreadableAnswered && !AskPrintUnreadable(UnreadableTexts(), UnprintableBarcodes()))
-        return false;
+    if (!FUnreadableAnswered) {
+        const TBillPageSetup::TFaults faults = PageFaults();
+        if (!AskPrintUnreadable(faults.Unreadable, UnprintableBarcodes(), faults.DrawnOver))
+            return false;
+    }
     TBillPrintJob job(BillPanel1->Sheet(), *t, *bill);
     job.Sender = SenderAddressRecord();
     job.Receiver = ReceiverAddressRecord();

@@ -3,6 +3,7 @@
 // and batch printing call by name; the paper print road the leaves share.
 #pragma once
 
+#include "bill/model/BillPageSetup.h"
 #include "bill/printing/FrameBillWithFinnal.h"
 
 class TBillPrintJob;
@@ -18,14 +19,17 @@ public:
     bool PrintDocument_Manual();
     // One copy without a dialog (quick print, batches, courier actions).
     Q_INVOKABLE bool PrintDocument_Silent() { return PrintDocument(1); }
-    // The fields whose text, as the frame holds it now, the paper's edge
-    // keeps so small (under 6 pt) that it cannot be read.
-    QStringList UnreadableTexts();
+    // What the page, as the frame holds it now, would print unreadable: the
+    // fields whose text the paper's edge keeps under 6 pt, and the fields
+    // whose texts are drawn over each other (TBillPageSetup::PageFaults).
+    TBillPageSetup::TFaults PageFaults();
     // The barcodes whose value no bars can carry: they would not print.
     QStringList UnprintableBarcodes();
-    // Names those fields and barcodes and asks whether to print all the
-    // same; true without a question when there are none.
-    static bool AskPrintUnreadable(const QStringList& ANames, const QStringList& ABarcodes = {});
+    // Names those fields, barcodes and texts drawn over each other (pairs
+    // of names) and asks whether to print all the same; true without a
+    // question when there are none.
+    static bool AskPrintUnreadable(const QStringList& ANames, const QStringList& ABarcodes = {},
+        const QList<QStringList>& ADrawnOver = {});
     // A batch asked once for all its rows: its prints ask no more.
     void SetUnreadableAnswered(bool AValue) { FUnreadableAnswered = AValue; }
 

@@ -81,14 +81,15 @@ TEST_F(SheetFixture, TemplatesBindFieldsReuseCustomFieldsAndKeepTheirPlaces)
                        "[Kind=Text][Name=自定义][Left=200][Top=10][Width=100][Height=20][Data=甲]\r\n"
                        "[Kind=Text][Left=200][Top=100][Width=50][Height=20][Text=旧值]"));
     ASSERT_EQ(sheet.Blocks.Count(), 3);
-    // A block off the paper is shown on it, at its centre; the design keeps
-    // the block's place until the user moves it.
-    EXPECT_EQ(sheet.Blocks[0]->Bounds(), QRect((378 - 100) / 2, (189 - 20) / 2, 100, 20));
+    // A block off the paper is shown on it, at the nearest place there that
+    // no other block takes; the design keeps the block's place until the
+    // user moves it.
+    EXPECT_EQ(sheet.Blocks[0]->Bounds(), QRect(0, 10, 100, 20));
     EXPECT_TRUE(sheet.BlocksConfig().contains(QStringLiteral("[Left=-5][Top=10][Width=100][Height=20]")))
         << sheet.BlocksConfig().toStdString();
     EXPECT_FALSE(sheet.IsDesignChanged());
     sheet.Blocks[0]->SetLeft(30);
-    EXPECT_TRUE(sheet.BlocksConfig().contains(QStringLiteral("[Left=30][Top=84]")))
+    EXPECT_TRUE(sheet.BlocksConfig().contains(QStringLiteral("[Left=30][Top=10]")))
         << sheet.BlocksConfig().toStdString();
     EXPECT_TRUE(sheet.IsDesignChanged());
     auto* custom = dynamic_cast<TDataBlock*>(sheet.Blocks[1]);

@@ -357,7 +357,8 @@ TEST_F(StarterTemplatesTest, TheWaybillAndTheLabelPrintTheAddressesWhereTheirBlo
 // the text gets smaller; nothing is cut, by the block nor by the page.
 // And readable: no word under about 6 pt or narrower than about 70 %, but
 // where the page's edge leaves no room, and there the print names the
-// field before it goes out (TBillPageSetup::UnreadableTexts).
+// field before it goes out (TBillPageSetup::UnreadableTexts). Printed all
+// at once, texts drawn over each other are named before the print too.
 TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
 {
     for (int k = 0; k < names.Count(); ++k) {
@@ -422,6 +423,36 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
                 EXPECT_EQ(!unreadable.isEmpty(), named[i]) << b->ConfigLineString().toStdString() << "\n"
                                                            << unreadable.join(u'\n').toStdString();
             }
+
+            // All at once: texts the page draws over each other are named
+            // before it goes out, and none is named that it does not.
+            for (TBlock* block : sheet.Blocks.CopyListRef())
+                block->Visible = true;
+            const QString all = dir.filePath(QStringLiteral("%1-all.pdf").arg(t->TemplateID));
+            bool told = false;
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(all);
+                printer.setResolution(600);
+                printer.setFullPage(true);
+                printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                printer.setPageSize(QPageSize(QSizeF(t->PaperWidthMM, t->PaperHeightMM),
+                    QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+                QPainter p(&printer);
+                const TBillPageSetup page {true, t->PaperWidthMM, t->PaperHeightMM};
+                told = !page.PageFaults(sheet).DrawnOver.isEmpty();
+                sheet.DrawAllBlocksToPrinter(printer, p);
+            }
+            const QList<QList<TPdfWord>> allPages = PdfPageWords(all);
+            ASSERT_EQ(allPages.size(), 1);
+            QList<longestshop::TPageWord> words;
+            for (const TPdfWord& w : allPages[0])
+                words << longestshop::TPageWord {
+                    QRectF(QPointF(w.LeftMM, w.TopMM) * ptPerMM, QPointF(w.RightMM, w.BottomMM) * ptPerMM),
+                    w.Text};
+            const QStringList over = longestshop::DrawnOver(words);
+            EXPECT_EQ(told, !over.isEmpty()) << over.join(u'\n').toStdString();
         }
     }
 }
@@ -429,7 +460,8 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
 // Every starter template holds a shop's ordinary values where its boxes
 // are: names of 10 Chinese characters (each on one line), two phone numbers
 // and addresses of 60 characters, printed all at once - each whole,
-// readable, and no word over another.
+// readable, and no word over another; so too on a paper a fifth smaller,
+// where the blocks beyond it are brought onto it.
 TEST_F(StarterTemplatesTest, EveryTemplateHoldsOrdinaryValuesWithoutOverlap)
 {
     const auto ordinary = [](const QString& AField) {
@@ -462,53 +494,82 @@ TEST_F(StarterTemplatesTest, EveryTemplateHoldsOrdinaryValuesWithoutOverlap)
                 }
             if (filled.isEmpty())
                 continue;
-            const QString pdf = dir.filePath(QStringLiteral("ordinary%1.pdf").arg(t->TemplateID));
-            {
-                QPrinter printer(QPrinter::HighResolution);
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(pdf);
-                printer.setResolution(600);
-                printer.setFullPage(true);
-                printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-                printer.setPageSize(QPageSize(QSizeF(t->PaperWidthMM, t->PaperHeightMM),
-                    QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-                QPainter p(&printer);
-                sheet.DrawAllBlocksToPrinter(printer, p);
+            // On its own paper, then on a smaller one chosen in 纸张大小 (a
+            // fifth smaller, as large as its largest block): the blocks
+            // beyond it are brought onto it.
+            double widest = 0, tallest = 0, area = 0;
+            for (TBlock* block : sheet.Blocks.CopyListRef()) {
+                widest = std::max(widest, block->WidthMM() + 1);
+                tallest = std::max(tallest, block->HeightMM() + 1);
+                if (block->Visible && !block->IsGraphicBlock())
+                    area += block->WidthMM() * block->HeightMM();
             }
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-            p.waitForFinished(60000);
-            const QList<QList<longestshop::TPageWord>> pages
-                = longestshop::PageWords(QString::fromUtf8(p.readAllStandardOutput()));
-            ASSERT_EQ(pages.size(), 1);
-            const QList<longestshop::TPageWord>& page = pages[0];
-            const QStringList over = longestshop::DrawnOver(page);
-            EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
-            const QStringList unreadable
-                = longestshop::Unreadable(page, filled[0].first->DrawFont().family());
-            EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
-            // Each value whole inside its own box: the box holds it, no
-            // growth over a neighbour; a name on one line.
-            constexpr double ptPerMM = 72 / 25.4;
-            for (const auto& [block, value] : filled) {
-                const QString field = block->FField->FieldName;
-                const QRectF box(QPointF(block->LeftMM() - 0.5, block->TopMM() - 0.5) * ptPerMM,
-                    QPointF(
-                        block->LeftMM() + block->WidthMM() + 0.5, block->TopMM() + block->HeightMM() + 0.5)
-                        * ptPerMM);
-                QList<longestshop::TPageWord> inside;
-                for (const longestshop::TPageWord& w : page)
-                    if (box.contains(w.Box))
-                        inside << w;
-                EXPECT_TRUE(longestshop::ReadsWhole(inside, value))
-                    << field.toStdString() << " not whole in its box "
-                    << block->ConfigLineString().toStdString();
-                if (field.contains(u"姓名"_qs) || field.contains(u"单位名称"_qs)) {
-                    EXPECT_TRUE(std::any_of(inside.begin(), inside.end(),
-                        [&](const longestshop::TPageWord& W) {
-                            return longestshop::Squeezed(W.Text).contains(value);
-                        }))
-                        << field.toStdString() << ": not on one line";
+            for (const int paper : {100, 80}) {
+                SCOPED_TRACE(paper);
+                sheet.SetPaperWidthMM(
+                    std::max(t->PaperWidthMM * paper / 100, std::min(widest, t->PaperWidthMM)));
+                sheet.SetPaperHeightMM(
+                    std::max(t->PaperHeightMM * paper / 100, std::min(tallest, t->PaperHeightMM)));
+                sheet.CheckIsOutOfBoundary();
+                const QString pdf
+                    = dir.filePath(QStringLiteral("ordinary%1-%2.pdf").arg(t->TemplateID).arg(paper));
+                {
+                    QPrinter printer(QPrinter::HighResolution);
+                    printer.setOutputFormat(QPrinter::PdfFormat);
+                    printer.setOutputFileName(pdf);
+                    printer.setResolution(600);
+                    printer.setFullPage(true);
+                    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                    printer.setPageSize(QPageSize(QSizeF(sheet.PaperWidthMM(), sheet.PaperHeightMM()),
+                        QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+                    QPainter p(&printer);
+                    sheet.DrawAllBlocksToPrinter(printer, p);
+                }
+                QProcess p;
+                p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+                p.waitForFinished(60000);
+                const QList<QList<longestshop::TPageWord>> pages
+                    = longestshop::PageWords(QString::fromUtf8(p.readAllStandardOutput()));
+                ASSERT_EQ(pages.size(), 1);
+                const QList<longestshop::TPageWord>& page = pages[0];
+                // Where the blocks leave half the paper free there is room
+                // for each; a paper they fill more may have none, and then
+                // the print names what it draws over each other.
+                const QStringList over = longestshop::DrawnOver(page);
+                if (area <= sheet.PaperWidthMM() * sheet.PaperHeightMM() / 2) {
+                    EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+                }
+                // The print's own check finds what the page shows, no more.
+                TBillPageSetup setup = TBillPageSetup::Make(*t, *bill);
+                setup.PaperWidthMM = sheet.PaperWidthMM();
+                setup.PaperHeightMM = sheet.PaperHeightMM();
+                EXPECT_EQ(setup.PageFaults(sheet).DrawnOver.isEmpty(), over.isEmpty());
+                const QStringList unreadable
+                    = longestshop::Unreadable(page, filled[0].first->DrawFont().family());
+                EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+                // Each value whole inside its own box: the box holds it, no
+                // growth over a neighbour; a name on one line.
+                constexpr double ptPerMM = 72 / 25.4;
+                for (const auto& [block, value] : filled) {
+                    const QString field = block->FField->FieldName;
+                    const QRectF box(QPointF(block->LeftMM() - 0.5, block->TopMM() - 0.5) * ptPerMM,
+                        QPointF(block->LeftMM() + block->WidthMM() + 0.5,
+                            block->TopMM() + block->HeightMM() + 0.5)
+                            * ptPerMM);
+                    QList<longestshop::TPageWord> inside;
+                    for (const longestshop::TPageWord& w : page)
+                        if (box.contains(w.Box))
+                            inside << w;
+                    EXPECT_TRUE(longestshop::ReadsWhole(inside, value))
+                        << field.toStdString() << " not whole in its box "
+                        << block->ConfigLineString().toStdString();
+                    if (field.contains(u"姓名"_qs) || field.contains(u"单位名称"_qs)) {
+                        EXPECT_TRUE(std::any_of(inside.begin(), inside.end(),
+                            [&](const longestshop::TPageWord& W) {
+                                return longestshop::Squeezed(W.Text).contains(value);
+                            }))
+                            << field.toStdString() << ": not on one line";
+                    }
                 }
             }
         }

@@ -198,9 +198,11 @@ TEST_F(UntouchedDesignsTest, AddingAFieldMovesNoBlockOfTheDesign)
 }
 
 // 通用快递单 set to 纸张大小 150 × 100 and filled with the demo addresses:
-// every block the design has beyond that paper is brought onto it, marked
-// red on the screen where it overlaps another, and printed whole without
-// a message; neither the print nor closing the window stores the design.
+// every block the design has beyond that paper is brought onto it where it
+// covers no other block, the receiver's blocks in their order, and printed
+// whole without a message and with no text over another; neither the print
+// nor closing the window stores the design. 纸张大小 back to 230 × 127
+// puts every block back at its stored place, and the page prints it there.
 TEST_F(UntouchedDesignsTest, BlocksBeyondASmallerPaperArePrintedOnItAndTheDesignStays)
 {
     printers.Names = {QStringLiteral("P1")};
@@ -217,8 +219,8 @@ TEST_F(UntouchedDesignsTest, BlocksBeyondASmallerPaperArePrintedOnItAndTheDesign
             beyond << m.captured(1);
     }
     ASSERT_TRUE(beyond.contains(QStringLiteral("收件人手机电话"))) << beyond.join(',').toStdString();
-    // On the screen: each such block inside the paper, its text there;
-    // red edged where the blocks brought there lie over each other.
+    // On the screen: each such block inside the paper, its text there; no
+    // edge red, as it is where blocks lie over each other.
     const auto shownBeyond = [&beyond](TFrameBillForExpress* f) {
         TBillSheet& sheet = f->BillPanel1->Sheet();
         const QImage screen = f->BillPanel1->grab().toImage();
@@ -246,9 +248,31 @@ TEST_F(UntouchedDesignsTest, BlocksBeyondASmallerPaperArePrintedOnItAndTheDesign
                 look(edge.left(), y);
                 look(edge.right(), y);
             }
-            EXPECT_GE(red, 10) << red << " of " << all;
+            EXPECT_EQ(red, 0) << red << " of " << all;
         }
         EXPECT_EQ(texts.size(), beyond.size());
+        // The receiver's blocks keep their order: each pair as the design
+        // has them, the first above (or left of) the second.
+        const struct {
+            const char* First;
+            const char* Second;
+            bool Above;
+        } order[] = {{"大头笔(省市)", "收件人姓名", true}, {"收件人姓名", "收件人单位名称", true},
+            {"收件人单位名称", "收件详细地址", true}, {"收件人姓名", "收件人手机电话", false}};
+        const auto centre = [&sheet](const char* AName) {
+            const QString name = QStringLiteral("[Name=%1]").arg(QString::fromUtf8(AName));
+            for (int i = 0; i < sheet.Blocks.Count(); ++i)
+                if (sheet.Blocks[i]->ConfigLineString().contains(name))
+                    return sheet.Blocks[i]->Bounds().center();
+            ADD_FAILURE() << AName;
+            return QPoint();
+        };
+        for (const auto& o : order) {
+            const QPoint first = centre(o.First);
+            const QPoint second = centre(o.Second);
+            EXPECT_LT(o.Above ? first.y() : first.x(), o.Above ? second.y() : second.x())
+                << o.First << " / " << o.Second;
+        }
         return texts;
     };
     // 打印快递单: the page holds each of those texts whole, nothing cut by
@@ -274,6 +298,8 @@ TEST_F(UntouchedDesignsTest, BlocksBeyondASmallerPaperArePrintedOnItAndTheDesign
         const QRectF paper(0, 0, page.captured(1).toDouble(), page.captured(2).toDouble());
         for (const longestshop::TPageWord& w : pages[0])
             EXPECT_TRUE(paper.contains(w.Box)) << w.Text.toStdString();
+        const QStringList over = longestshop::DrawnOver(pages[0]);
+        EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
     };
     // 填写面单 with 自动填写示范地址 for both parties.
     const auto fillWithTheDemo = [](TFormPrintExpress& AForm) {
@@ -330,4 +356,61 @@ TEST_F(UntouchedDesignsTest, BlocksBeyondASmallerPaperArePrintedOnItAndTheDesign
     }
     expectPublished();
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+
+    // 纸张大小 back to 230 × 127: every block at its stored place, on the
+    // screen and on the page, nothing over anything and nothing said.
+    {
+        TFormPrintExpress form;
+        form.resize(1100, 700);
+        form.show();
+        QApplication::processEvents();
+        TFrameBillForExpress* f = form.frmExpress;
+        modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
+            typedkeys::Retype(d->EditFactWidth, QStringLiteral("230"));
+            typedkeys::Retype(d->EditFactHeight, QStringLiteral("127"));
+            d->btnOK->click();
+        });
+        treenodeclick::Click(form.frmLeftTree->tvMenu, QStringLiteral("纸张大小"));
+        ASSERT_EQ(f->BillPanel1->Sheet().PaperSizeText(), QStringLiteral("230 × 127 mm"));
+        fillWithTheDemo(form);
+        const qsizetype job = pdf.jobs.size() + 1;
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+        form.btnPrint->click();
+        ASSERT_EQ(pdf.jobs.size(), job) << ui.LastMessage().toStdString();
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        const QString words = Run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf.FilePath(job), QStringLiteral("-")});
+        const auto pages = longestshop::PageWords(words);
+        ASSERT_EQ(pages.size(), 1);
+        const QStringList over = longestshop::DrawnOver(pages[0]);
+        EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+        TBillSheet& sheet = f->BillPanel1->Sheet();
+        constexpr double ptPerMM = 72 / 25.4;
+        for (auto it = place.globalMatch(published.BlocksConfig); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            SCOPED_TRACE(m.captured(1).toStdString());
+            TTextBlock* b = nullptr;
+            for (int i = 0; i < sheet.Blocks.Count(); ++i)
+                if (sheet.Blocks[i]->ConfigLineString().contains(
+                        QStringLiteral("[Name=%1]").arg(m.captured(1))))
+                    b = dynamic_cast<TTextBlock*>(sheet.Blocks[i]);
+            ASSERT_NE(b, nullptr);
+            EXPECT_DOUBLE_EQ(b->LeftMM(), m.captured(2).toDouble());
+            EXPECT_DOUBLE_EQ(b->TopMM(), m.captured(3).toDouble());
+            const QString text = b->TextToDraw();
+            if (text.trimmed().isEmpty())
+                continue;
+            const QRectF box(
+                QPointF(m.captured(2).toDouble() - 0.5, m.captured(3).toDouble() - 0.5) * ptPerMM,
+                QPointF(m.captured(2).toDouble() + m.captured(4).toDouble() + 0.5,
+                    m.captured(3).toDouble() + m.captured(5).toDouble() + 0.5)
+                    * ptPerMM);
+            QList<longestshop::TPageWord> inside;
+            for (const longestshop::TPageWord& w : pages[0])
+                if (box.contains(w.Box))
+                    inside << w;
+            EXPECT_TRUE(longestshop::ReadsWhole(inside, text)) << text.toStdString();
+        }
+        form.close();
+    }
 }

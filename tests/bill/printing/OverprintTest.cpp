@@ -1,0 +1,178 @@
+// Texts drawn over each other on a printed waybill: a text as long as its
+// record keeps it grows over the block below it. The print names the
+// fields before anything goes out, as it names a text too small to read;
+// "否" prints nothing, "是" prints the page as it is. A batch asks once.
+
+#include "BillPrintingFixture.h"
+
+#include "address/screens/FrameAddressRecord.h"
+#include "bill/model/BillSheet.h"
+#include "bill/model/Block.h"
+#include "bill/printing/FormExpressBatch.h"
+#include "bill/printing/FormPrintExpress.h"
+#include "bill/printing/FrameBillForExpress.h"
+#include "bill/printing/FrameExpressP2.h"
+#include "bill/printing/model/ExpressTrack.h"
+#include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgSelectSlipPrinter.h"
+#include "data/widgets/DBGridEh.h"
+#include "support/LongestShop.h"
+#include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace overprinttest_detail {
+
+class OverprintTest : public billprintingfixture::BillPrintingFixture {
+protected:
+    void SetUp() override
+    {
+        BillPrintingFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        printers.Names = {QStringLiteral("P1")};
+    }
+    // The pairs of words the page AJob prints over each other.
+    QStringList DrawnOver(qsizetype AJob)
+    {
+        const auto pages = longestshop::PageWords(Run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf.FilePath(AJob), QStringLiteral("-")}));
+        return pages.size() == 1 ? longestshop::DrawnOver(pages[0]) : QStringList {QStringLiteral("no page")};
+    }
+    // The messages that name texts drawn over each other.
+    QStringList Told() const
+    {
+        QStringList r;
+        for (const auto& m : ui.Messages)
+            if (m.Text.contains(u"印在一起"_qs))
+                r << m.Text;
+        return r;
+    }
+    int Tracks()
+    {
+        db.ClearSqlTextAndParams();
+        const int n = db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Express_Track")).toInt();
+        db.CommitTrans();
+        return n;
+    }
+    // Typed key by key into the current row's cell of the column AField.
+    static void TypeIntoCell(TDBGridEh* AGrid, const char* AField, const QString& AText)
+    {
+        const int section = AGrid->SectionOfColumn(AGrid->FieldColumn(QLatin1String(AField)));
+        AGrid->setCurrentIndex(AGrid->model()->index(AGrid->currentIndex().row(), section));
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, AText.left(1));
+        QApplication::sendEvent(AGrid, &first);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        typedkeys::Keys(editor, AText.mid(1));
+        typedkeys::Enter(editor);
+        QApplication::processEvents(); // the delegate commits on the next turn
+    }
+};
+
+} // namespace overprinttest_detail
+
+using namespace overprinttest_detail;
+
+// 通用快递单 as published: the sender's phones and address typed in
+// 填写面单 as long as the record keeps them; the phones grow down over the
+// address. 打印快递单 names both fields first.
+TEST_F(OverprintTest, TextsOverEachOtherOnAStarterFormAreNamedBeforeThePrint)
+{
+    CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill"));
+    names.Find_ByBillID(1001)->LastTemplateID = 990001;
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.frmExpress->TemplateID(), 990001);
+    const QString phones = longestshop::Phones(TExpressTrack::PhoneLength);
+    const QString address = longestshop::Text(u"发址"_qs, TExpressTrack::AddressLength);
+    modaldriver::WhenShown<TDlgInputAddress>([&](TDlgInputAddress* d) {
+        TFrameAddressRecord1* sender = d->frmSenderReceiver->frmSender;
+        d->frmSenderReceiver->frmReceiver->btnInputDemo->click();
+        longestshop::TypeOver(sender->EditName, u"李四"_qs);
+        longestshop::TypeOver(sender->EditPhoneMobileNo, phones);
+        longestshop::TypeOver(sender->EditDetailedAddress, address);
+        d->btnOK->click();
+    });
+    form.btnInputAddress->click();
+    QApplication::processEvents();
+
+    for (const int answer : {MsgFlags::ResultNo, MsgFlags::ResultYes}) {
+        SCOPED_TRACE(answer);
+        ui.Messages.clear();
+        ui.MessageAnswers.enqueue(answer);
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+        form.btnPrint->click();
+        const QStringList told = Told();
+        ASSERT_EQ(told.size(), 1) << ui.LastMessage().toStdString();
+        EXPECT_TRUE(told[0].contains(u"“发件人手机电话”和“发件详细地址”"_qs)) << told[0].toStdString();
+        EXPECT_EQ(pdf.jobs.size(), answer == MsgFlags::ResultYes ? 1 : 0);
+        EXPECT_EQ(Tracks(), answer == MsgFlags::ResultYes ? 1 : 0);
+    }
+    // What it said is what the page shows.
+    EXPECT_FALSE(DrawnOver(1).isEmpty());
+}
+
+// The free-format batch: the first row's address fits its box, the next
+// two grow over the receiver's name below it. "批量打印快递单" names them
+// once for the whole batch, before any row prints or is recorded.
+TEST_F(OverprintTest, ABatchNamesTextsOverEachOtherOnceBeforeItsFirstRow)
+{
+    QTemporaryDir files;
+    TExpressP2Files::Folder() = files.path() + QLatin1Char('/');
+    AddTemplate(79, 100, 150, 0, 0, 1001, QStringLiteral("测试快递"));
+    names.Find_ByBillID(1001)->LastTemplateID = 79;
+    const QString longAddress = longestshop::Text(u"幸福路"_qs, TExpressTrack::AddressLength);
+    const QStringList addresses = {u"幸福路5号"_qs, longAddress, longAddress};
+    {
+        TFormExpressP2 form;
+        form.resize(1100, 700);
+        form.show();
+        QApplication::processEvents();
+        for (int i = 0; i < addresses.size(); ++i) {
+            form.findChild<QToolButton*>(QStringLiteral("btnAdd"))->click();
+            TypeIntoCell(form.frmGrid->Grid, "ReceiverName", QStringLiteral("收件人%1").arg(i + 1));
+            TypeIntoCell(form.frmGrid->Grid, "ReceiverDetailedAddress", addresses[i]);
+        }
+        form.frmGrid->FDataSet->First();
+        TFormPrintExpressForP2 window(&form);
+        window.Init(form.frmGrid, form.frmTree);
+        TBillSheet& sheet = window.frmExpress->BillPanel1->Sheet();
+        TDataBlock* address = sheet.AddBlock_ByFieldName(u"收件详细地址"_qs);
+        TDataBlock* name = sheet.AddBlock_ByFieldName(u"收件人姓名"_qs);
+        ASSERT_NE(address, nullptr);
+        ASSERT_NE(name, nullptr);
+        address->SetBounds(QRect(10, 60, 150, 20));
+        name->SetBounds(QRect(10, 90, 150, 20));
+
+        for (const int answer : {MsgFlags::ResultNo, MsgFlags::ResultYes}) {
+            SCOPED_TRACE(answer);
+            ui.Messages.clear();
+            ui.MessageAnswers.enqueue(answer);
+            const qsizetype jobsBefore = pdf.jobs.size();
+            modaldriver::WhenShown<TDlgSelectBatchPrinter>([&](TDlgSelectBatchPrinter* d) {
+                d->SetOneCount(9999);
+                d->btnOK->click();
+            });
+            window.btnPrintMore->click();
+            const QStringList told = Told();
+            ASSERT_EQ(told.size(), 1) << ui.Messages.size();
+            EXPECT_TRUE(told[0].contains(u"“收件详细地址”和“收件人姓名”"_qs)) << told[0].toStdString();
+            EXPECT_EQ(pdf.jobs.size() - jobsBefore, answer == MsgFlags::ResultYes ? 3 : 0);
+            EXPECT_EQ(Tracks(), answer == MsgFlags::ResultYes ? 3 : 0);
+        }
+    }
+    TExpressP2Files::Folder().clear();
+    EXPECT_TRUE(DrawnOver(1).isEmpty());
+    EXPECT_FALSE(DrawnOver(2).isEmpty());
+}
