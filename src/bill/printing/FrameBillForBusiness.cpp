@@ -54,8 +54,9 @@ bool TFrameBillForBusiness::AskPrintUnreadable(const QStringList& ANames, const 
         says << QStringLiteral("“%1”的内容不能印成条码（条码只能是英文字母、数字和符号），"
                                "打印出来没有这个条码。\n\n请改正内容。")
                     .arg(ABarcodes.join(quoted));
-    return Ui().MessageBox(says.join(QStringLiteral("\n\n")) + QStringLiteral("仍然打印吗？"), QString(),
-               MsgFlags::IconWarning | MsgFlags::YesNo)
+    says << QStringLiteral("仍然打印吗？");
+    return Ui().MessageBox(
+               says.join(QStringLiteral("\n\n")), QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
         == MsgFlags::ResultYes;
 }
 
