@@ -753,10 +753,12 @@ TfrxPreparedReport TfrxReport::Prepare()
             for (const auto& o : b.Objects())
                 if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get()); m && m->Visible)
                     texts.insert(m, MemoText(*m, row));
-            // A band taller than a whole page keeps its texts' sizes and
-            // goes on onto the next page (see CutBand).
+            // A band that fits on a page starts on a new one where it would
+            // not fit on this; a band taller than a whole page keeps its
+            // texts' sizes and starts where it is, going on onto the next
+            // pages (see CutBand).
             const fr::TBandLayout lay = fr::LayOut(b, texts);
-            if (y + lay.HeightCM > bottom + 1e-9 && y > top + 1e-9)
+            if (y + lay.HeightCM > bottom + 1e-9 && y > top + 1e-9 && lay.HeightCM <= bottom - top + 1e-9)
                 newPage();
             fr::TBandPiece piece {{}, lay.HeightCM};
             for (const fr::TPlaced& at : lay.Objects) {
@@ -789,13 +791,17 @@ TfrxPreparedReport TfrxReport::Prepare()
             };
             fr::TBandPiece here;
             fr::TBandPiece rest;
-            // A line taller than a whole page would be carried on forever.
-            for (int pages = 0; pages < 1000 && y + piece.HeightCM > bottom + 1e-9
-                 && fr::CutBand(piece, bottom - y, here, rest);
-                 ++pages) {
-                place(here);
+            // Cut where the page ends, going on at the next page's top; a
+            // band nothing of which fits in what is left starts there. (A
+            // line taller than a whole page would be carried on forever.)
+            for (int pages = 0; pages < 1000 && y + piece.HeightCM > bottom + 1e-9; ++pages) {
+                if (fr::CutBand(piece, bottom - y, here, rest)) {
+                    place(here);
+                    piece = rest;
+                } else if (y <= top + 1e-9) {
+                    break;
+                }
                 newPage();
-                piece = rest;
             }
             place(piece);
         };
