@@ -143,53 +143,76 @@ inline QList<QList<TPageWord>> PageWords(const QString& ABBoxHtml)
     return pages;
 }
 
-// True when AText (blanks aside) reads whole on the page: inside one word,
+// True when AText (blanks aside) reads whole on the pages: inside one word,
 // or begun at the end of one and carried on by the words after it on its
 // line and on the lines right below it (under it, or starting a line), as
-// a cell wrapping its text, left-aligned or centred, prints it.
-inline bool ReadsWhole(const QList<TPageWord>& AWords, const QString& AText)
+// a cell wrapping its text, left-aligned or centred, prints it; a cell
+// taller than its page goes on with the first word at its left edge on
+// the next page.
+inline bool ReadsWhole(const QList<QList<TPageWord>>& APages, const QString& AText)
 {
     const QString want = Squeezed(AText);
     // A centred text's next line may start left of the line above it.
-    const auto startsLine = [&](const TPageWord& AWord) {
+    const auto startsLine = [&](const QList<TPageWord>& AWords, const TPageWord& AWord) {
         return std::none_of(AWords.begin(), AWords.end(), [&](const TPageWord& V) {
             const double h = AWord.Box.height();
             return std::abs(V.Box.top() - AWord.Box.top()) < 0.3 * h && V.Box.right() < AWord.Box.left() + 0.5
                 && AWord.Box.left() - V.Box.right() < 1.5 * h;
         });
     };
-    // From word APrevious on, ADone characters read; ALine is the line so far.
-    const std::function<bool(const TPageWord&, const QRectF&, qsizetype)> goOn
-        = [&](const TPageWord& APrevious, const QRectF& ALine, qsizetype ADone) {
+    // The first word at ALeft on a page.
+    const auto firstAt = [](const QList<TPageWord>& AWords, const TPageWord& AWord, double ALeft) {
+        return std::abs(AWord.Box.left() - ALeft) < 0.5
+            && std::none_of(AWords.begin(), AWords.end(), [&](const TPageWord& V) {
+                   return std::abs(V.Box.left() - ALeft) < 0.5 && V.Box.top() < AWord.Box.top() - 0.5;
+               });
+    };
+    // From word APrevious of page APage on, ADone characters read; ALine is
+    // the line so far.
+    const std::function<bool(qsizetype, const TPageWord&, const QRectF&, qsizetype)> goOn
+        = [&](qsizetype APage, const TPageWord& APrevious, const QRectF& ALine, qsizetype ADone) {
               const QString rest = want.mid(ADone);
-              for (const TPageWord& w : AWords) {
-                  const double h = w.Box.height();
-                  const double down = w.Box.top() - APrevious.Box.top();
-                  const bool sameLine = std::abs(down) < 0.3 * h && w.Box.left() > APrevious.Box.right() - 0.5
-                      && w.Box.left() - APrevious.Box.right() < 1.5 * h;
-                  const bool nextLine = down > 0.5 * h && down < 1.7 * h
-                      && ((w.Box.left() < ALine.right() && ALine.left() < w.Box.right()) || startsLine(w));
-                  if (!sameLine && !nextLine)
-                      continue;
-                  const QString t = Squeezed(w.Text);
-                  if (t.isEmpty())
-                      continue;
-                  if (t.startsWith(rest))
-                      return true;
-                  if (rest.startsWith(t) && goOn(w, sameLine ? ALine.united(w.Box) : w.Box, ADone + t.size()))
-                      return true;
-              }
+              for (qsizetype page = APage; page < APages.size() && page <= APage + 1; ++page)
+                  for (const TPageWord& w : APages[page]) {
+                      const double h = w.Box.height();
+                      const double down = w.Box.top() - APrevious.Box.top();
+                      const bool samePage = page == APage;
+                      const bool sameLine = samePage && std::abs(down) < 0.3 * h
+                          && w.Box.left() > APrevious.Box.right() - 0.5
+                          && w.Box.left() - APrevious.Box.right() < 1.5 * h;
+                      const bool nextLine = samePage && down > 0.5 * h && down < 1.7 * h
+                          && ((w.Box.left() < ALine.right() && ALine.left() < w.Box.right())
+                              || startsLine(APages[page], w));
+                      const bool nextPage = !samePage && firstAt(APages[page], w, ALine.left());
+                      if (!sameLine && !nextLine && !nextPage)
+                          continue;
+                      const QString t = Squeezed(w.Text);
+                      if (t.isEmpty())
+                          continue;
+                      if (t.startsWith(rest))
+                          return true;
+                      if (rest.startsWith(t)
+                          && goOn(page, w, sameLine ? ALine.united(w.Box) : w.Box, ADone + t.size()))
+                          return true;
+                  }
               return false;
           };
-    for (const TPageWord& w : AWords) {
-        const QString t = Squeezed(w.Text);
-        if (t.contains(want))
-            return true;
-        for (qsizetype k = 1; k < want.size() && k <= t.size(); ++k)
-            if (t.endsWith(want.left(k)) && goOn(w, w.Box, k))
+    for (qsizetype page = 0; page < APages.size(); ++page)
+        for (const TPageWord& w : APages[page]) {
+            const QString t = Squeezed(w.Text);
+            if (t.contains(want))
                 return true;
-    }
+            for (qsizetype k = 1; k < want.size() && k <= t.size(); ++k)
+                if (t.endsWith(want.left(k)) && goOn(page, w, w.Box, k))
+                    return true;
+        }
     return false;
+}
+
+// True when AText reads whole on one page (the pages' ReadsWhole).
+inline bool ReadsWhole(const QList<TPageWord>& AWords, const QString& AText)
+{
+    return ReadsWhole(QList<QList<TPageWord>> {AWords}, AText);
 }
 
 // The pairs of words drawn over each other, as "甲 / 乙".
@@ -207,27 +230,39 @@ inline QStringList DrawnOver(const QList<TPageWord>& AWords)
     return over;
 }
 
-// The words of a page drawn too small or too narrow to read, each with its
-// size and how much of its own width it was given: under about 6 pt, or
-// narrower than about 70 %. A word's box is as tall as its font's ascent
-// and descent; its own width is what AFamily (the family the form prints
-// in, its fallbacks the same as the printer's) gives its text at that size.
-inline QStringList Unreadable(const QList<TPageWord>& AWords, const QString& AFamily)
+// How a word was printed: its size in points, and how much of its own
+// width it was given (1: its own). A word's box is as tall as its font's
+// ascent and descent; its own width is what AFamily (the family the form
+// prints in, its fallbacks the same as the printer's) gives its text at
+// that size.
+struct TPrintedSize {
+    double Pt = 0;
+    double Width = 1;
+};
+inline TPrintedSize PrintedSize(const TPageWord& AWord, const QString& AFamily)
 {
     QFont font(AFamily);
     font.setPixelSize(1000);
     const QFontMetricsF fm(font);
     const double height = (fm.ascent() + fm.descent()) / 1000;
+    const double pt = AWord.Box.height() / height;
+    const double own = fm.horizontalAdvance(AWord.Text) / 1000 * pt;
+    return {pt, own > 0 ? AWord.Box.width() / own : 1};
+}
+
+// The words of a page drawn too small or too narrow to read, each with its
+// size and how much of its own width it was given: under 6 pt, or narrower
+// than 70 % (PrintedSize), the smallest the program draws a text at.
+inline QStringList Unreadable(const QList<TPageWord>& AWords, const QString& AFamily)
+{
     QStringList r;
     for (const TPageWord& w : AWords) {
-        const double pt = w.Box.height() / height;
-        const double own = fm.horizontalAdvance(w.Text) / 1000 * pt;
-        const double width = own > 0 ? w.Box.width() / own : 1;
-        if (pt < 5.7 || width < 0.65)
+        const TPrintedSize size = PrintedSize(w, AFamily);
+        if (size.Pt < 6 || size.Width < 0.7)
             r << QStringLiteral("%1 (%2 pt, %3 %)")
                      .arg(w.Text)
-                     .arg(pt, 0, 'f', 1)
-                     .arg(width * 100, 0, 'f', 0);
+                     .arg(size.Pt, 0, 'f', 1)
+                     .arg(size.Width * 100, 0, 'f', 0);
     }
     return r;
 }

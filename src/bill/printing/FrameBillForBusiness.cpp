@@ -63,8 +63,9 @@ bool TFrameBillForBusiness::AskPrintUnreadable(
                                "\n\n请缩短内容，或在模板设计中把这些方框挪开。")
                     .arg(pairs.join(QStringLiteral("、")));
     }
-    return Ui().MessageBox(says.join(QStringLiteral("\n\n")) + QStringLiteral("仍然打印吗？"), QString(),
-               MsgFlags::IconWarning | MsgFlags::YesNo)
+    says << QStringLiteral("仍然打印吗？");
+    return Ui().MessageBox(
+               says.join(QStringLiteral("\n\n")), QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
         == MsgFlags::ResultYes;
 }
 

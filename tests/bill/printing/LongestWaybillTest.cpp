@@ -260,8 +260,8 @@ TEST_F(LongestWaybillTest, ABatchRowTypedToTheRecordsWidthsPrintsAsTyped)
 
 // A long address in a box at the foot of a short paper: the page's edge
 // keeps it from growing, and whole it would print smaller than can be
-// read. "打印" names the field before anything goes out; "否" stops the
-// print, "是" prints it.
+// read. "打印" names the field before anything goes out, and asks on a
+// line of its own whether to print; "否" stops the print, "是" prints it.
 TEST_F(LongestWaybillTest, ATextThePapersEdgeKeepsUnreadableIsNamedBeforeItPrints)
 {
     AddTemplate(78, 100, 22, 0, 0, 1001, QStringLiteral("窄快递"));
@@ -288,8 +288,11 @@ TEST_F(LongestWaybillTest, ATextThePapersEdgeKeepsUnreadableIsNamedBeforeItPrint
         modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
         form.btnPrint->click();
         ASSERT_FALSE(ui.Messages.isEmpty());
-        EXPECT_TRUE(ui.Messages.first().Text.contains(u"“收件详细地址”"_qs))
-            << ui.LastMessage().toStdString();
+        // The reason, what to do, and the question on a paragraph of its own.
+        EXPECT_EQ(ui.Messages.first().Text.toStdString(),
+            QStringLiteral("“收件详细地址”的内容太长，纸边放不下，只能印成很小的字（小于6磅），可能看不清。"
+                           "\n\n请缩短内容或调大模板中的方框。\n\n仍然打印吗？")
+                .toStdString());
         EXPECT_EQ(pdf.jobs.size(), answer == MsgFlags::ResultYes ? 1 : 0);
     }
     EXPECT_TRUE(longestshop::Squeezed(PdfText(pdf.FilePath(1))).contains(longestshop::Squeezed(address)));

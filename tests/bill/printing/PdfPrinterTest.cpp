@@ -557,9 +557,11 @@ TEST_F(PdfPrinterTest, ABarcodeLeftEmptyPrintsNoZerosAndOneThatCannotPrintIsName
     ASSERT_EQ(barcode->FField->AsString(), QStringLiteral("中通１２３"));
     ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
     print();
-    EXPECT_EQ(ui.LastMessage(),
+    // The question on a paragraph of its own.
+    EXPECT_EQ(ui.LastMessage().toStdString(),
         QStringLiteral("“电子面单单号”的内容不能印成条码（条码只能是英文字母、数字和符号），"
-                       "打印出来没有这个条码。\n\n请改正内容。仍然打印吗？"));
+                       "打印出来没有这个条码。\n\n请改正内容。\n\n仍然打印吗？")
+            .toStdString());
     EXPECT_EQ(PdfFiles().size(), 1);
 
     // The print left the designer: the barcode is clicked again.

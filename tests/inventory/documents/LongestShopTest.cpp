@@ -398,6 +398,105 @@ protected:
                 << columns.join(u'\n').toStdString();
     }
 
+    // A report form of the print window: its template, the word of its
+    // party's sub-templates ("" where it has none), how many there are, and
+    // the size its party's texts are designed at.
+    struct TReportForm {
+        TJxcReportOrderKind Kind;
+        int Key;
+        const char* Template;
+        const char* Party;
+        int PartyBands;
+        const char* FormName;
+        double PartyPt;
+        // Printed on every sticker paper too, with the margins it comes
+        // with and with 2 mm each.
+        bool Sticker = false;
+    };
+    // The pages "导出PDF" wrote, and how the form was set for them.
+    struct TExported {
+        int Band = 1; // the party's sub-template, from 1
+        QString Paper; // "": the one the form comes with
+        bool NarrowMargins = false;
+        QList<QList<longestshop::TPageWord>> Pages;
+    };
+
+    // Each form printed from its print window, the template and each party
+    // sub-template chosen there (the heading with the company's address
+    // beside the first and third, the title alone beside the second), the
+    // sticker form on each sticker paper under "纸张大小" and with its
+    // margins typed to 2 mm under "页面边距", and exported by "导出PDF".
+    void ExportEveryForm(const QList<TReportForm>& AForms,
+        const std::function<void(const TReportForm&, const TExported&)>& ACheck)
+    {
+        TStandardPaperList papers;
+        papers.Init_List();
+        QStringList stickers;
+        for (const TStandardPaper& paper : papers.Items())
+            if (paper.PaperName == QStringLiteral("不干胶"))
+                stickers << paper.PaperNameWithSize();
+        QTemporaryDir dir;
+        int files = 0;
+        for (const TReportForm& c : AForms) {
+            const QString form = QString::fromUtf8(c.Template);
+            const QString party = QString::fromUtf8(c.Party);
+            for (const bool narrow : c.Sticker ? QList<bool> {false, true} : QList<bool> {false})
+                for (int band = 1; band <= std::max(1, c.PartyBands); ++band)
+                    for (const QString& paper :
+                        QStringList {QString()} + (c.Sticker ? stickers : QStringList())) {
+                        // The margins typed stay with the form; so does the paper.
+                        if (narrow && paper.isEmpty())
+                            continue;
+                        SCOPED_TRACE(form.toStdString() + " " + party.toStdString() + std::to_string(band)
+                            + " " + paper.toStdString() + (narrow ? " 2 mm" : ""));
+                        TJxcFormOrderFrx window;
+                        ASSERT_TRUE(window.Init_ByID(c.Kind, c.Key));
+                        window.show();
+                        QApplication::processEvents();
+                        d_longest::WhenMenuShownClick(form);
+                        window.btnSelectTemplate->click();
+                        ASSERT_EQ(window.frmReport->GetActiveTemplateConfig()->TemplateName, form);
+                        if (!party.isEmpty()) {
+                            const QString title = QStringLiteral("标题子模板00%1").arg(band == 2 ? 2 : 1);
+                            const QString partBand = QStringLiteral("%1子模板00%2").arg(party).arg(band);
+                            for (const QString& chosen : {title, partBand}) {
+                                const TFrxConfig_Template* t = window.frmReport->GetActiveTemplateConfig();
+                                const QString shownNode = chosen.startsWith(u"标题"_qs)
+                                    ? t->FTitleBands.GetBandTitle(t->ActiveTitleBandID())
+                                    : t->FFriendBands.GetBandTitle(t->ActiveFriendBandID());
+                                d_longest::WhenMenuShownClick(chosen);
+                                d_longest::ClickNode(window, shownNode);
+                                ASSERT_NE(window.FindNode(chosen), nullptr);
+                            }
+                        }
+                        if (!paper.isEmpty())
+                            d_longest::ClickNode(window, paper);
+                        if (narrow && paper == stickers.first()) {
+                            modaldriver::WhenShown<TDlgFrxPageMargins>([](TDlgFrxPageMargins* d) {
+                                for (QLineEdit* e : {d->edtTop, d->edtBottom, d->edtLeft, d->edtRight})
+                                    d_longest::TypeOver(e, QStringLiteral("2"));
+                                d->btnOK->click();
+                            });
+                            const QList<QTreeWidgetItem*> nodes = window.tvMenu->findItems(
+                                QStringLiteral("上："), Qt::MatchStartsWith | Qt::MatchRecursive);
+                            ASSERT_EQ(nodes.size(), 1);
+                            window.tvMenu->scrollToItem(nodes[0]);
+                            QTest::mouseClick(window.tvMenu->viewport(), Qt::LeftButton, {},
+                                window.tvMenu->visualItemRect(nodes[0]).center());
+                            const TFrxConfig_Template* t = window.frmReport->GetActiveTemplateConfig();
+                            ASSERT_EQ(t->ReportMargin_TopMM, 2);
+                            ASSERT_EQ(t->ReportMargin_LeftMM, 2);
+                        }
+                        const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(++files));
+                        ui.PathAnswers.enqueue(path);
+                        window.btnExportPdf->click();
+                        TExported exported {band, paper, narrow, d_longest::PdfWords(path)};
+                        ASSERT_FALSE(exported.Pages.isEmpty()) << ui.LastMessage().toStdString();
+                        ACheck(c, exported);
+                    }
+        }
+    }
+
     int customer = 0;
     int supplier = 0;
     int goodsID = 0;
@@ -875,12 +974,13 @@ TEST_F(LongestShopDb, AStockOutPrintsWhatWasTyped)
 // Every report form the shop reaches, printed from its print window with
 // the template and sub-template chosen there and exported by "导出PDF",
 // after the company was typed at its longest into "公司信息及条款": each
-// text typed for the customer, the supplier and the company is on the page
-// whole (over as many lines as it takes), the title with the form's own
+// text typed for the customer, the supplier, the goods and the company is
+// on the pages whole (over as many lines as it takes; a goods row taller
+// than a sticker goes on onto the next one), the title with the form's own
 // name, no word is drawn over another, and every word is readable: none
-// under about 6 pt or narrower than about 70 % of its own width, as each
-// row can grow. The sticker receipt prints so on its sticker papers too,
-// with the margins it comes with.
+// under 6 pt or narrower than 70 % of its own width, as each row can grow.
+// The sticker receipt prints so on every sticker paper, with the margins
+// it comes with and with 2 mm.
 TEST_F(LongestShopDb, EveryReportFormPrintsEachTypedTextWholeAndApart)
 {
     using longestshop::Text;
@@ -929,88 +1029,204 @@ TEST_F(LongestShopDb, EveryReportFormPrintsEachTypedTextWholeAndApart)
     const QString addr = QStringLiteral("Address");
     const QString tel = QStringLiteral("PhoneNumbers");
     const QString contact = QStringLiteral("ContactName");
-    const struct {
-        TJxcReportOrderKind Kind;
-        int Key;
-        const char* Template;
-        const char* Party; // the sub-templates' word: 客户子模板00N ("": none)
-        const QList<TTyped>* Typed;
-        // The party's texts each sub-template shows, from 001 on.
-        QList<QStringList> Shown;
-        const char* FormName;
-        // The papers chosen under "纸张大小" after the one it comes with.
-        QStringList Papers = {};
-    } cases[] = {
-        {rkSales, sales, "销售单001", "客户", &customerTyped,
-            {{name, addr, tel}, {name}, {name, addr, tel, contact}}, "销售单"},
-        {rkSales, sales, "销售单002(不干胶小票)", "", &customerTyped, {{name, addr, tel}}, "销售单",
-            {u"不干胶(50*80)"_qs, u"不干胶(80*50)"_qs, u"不干胶(100*100)"_qs}},
-        {rkPurchase, purchase, "采购单001", "供应商", &supplierTyped, {{name, addr, tel}, {name}}, "采购单"},
-        {rkQuotation, quotation, "报价单001", "客户", &customerTyped,
-            {{name, addr, tel}, {name}, {name, addr, tel, contact}}, "报价单"},
-        {rkReturn, returned, "退货单001", "客户", &customerTyped, {{name, addr, tel}, {name}}, "退货单"},
-        {rkSalesStockOut, out, "出库单001", "客户", &customerTyped, {{name, addr, tel}, {name}}, "出库单"},
+    const QList<TReportForm> forms = {
+        {rkSales, sales, "销售单001", "客户", 3, "销售单", 10},
+        {rkSales, sales, "销售单002(不干胶小票)", "", 1, "销售单", 9, true},
+        {rkPurchase, purchase, "采购单001", "供应商", 2, "采购单", 10},
+        {rkQuotation, quotation, "报价单001", "客户", 3, "报价单", 10},
+        {rkReturn, returned, "退货单001", "客户", 2, "退货单", 10},
+        {rkSalesStockOut, out, "出库单001", "客户", 2, "出库单", 10},
     };
-    QTemporaryDir dir;
-    int files = 0;
-    const QStringList ownPaper = {QString()};
-    for (const auto& c : cases) {
-        for (int band = 1; band <= c.Shown.size(); ++band)
-            for (const QString& paper : ownPaper + c.Papers) {
-                const QString form = QString::fromUtf8(c.Template);
-                const QString party = QString::fromUtf8(c.Party);
-                SCOPED_TRACE(form.toStdString() + " " + party.toStdString() + std::to_string(band) + " "
-                    + paper.toStdString());
-                TJxcFormOrderFrx window;
-                ASSERT_TRUE(window.Init_ByID(c.Kind, c.Key));
-                window.show();
-                QApplication::processEvents();
-                d_longest::WhenMenuShownClick(form);
-                window.btnSelectTemplate->click();
-                ASSERT_EQ(window.frmReport->GetActiveTemplateConfig()->TemplateName, form);
-                // The heading with the company's address and telephone beside
-                // the first and third customer part, the title alone beside the
-                // second.
-                QStringList company = {companyName + QString::fromUtf8(c.FormName)};
-                if (!party.isEmpty()) {
-                    const QString title = QStringLiteral("标题子模板00%1").arg(band == 2 ? 2 : 1);
-                    const QString partBand = QStringLiteral("%1子模板00%2").arg(party).arg(band);
-                    for (const QString& chosen : {title, partBand}) {
-                        const TFrxConfig_Template* t = window.frmReport->GetActiveTemplateConfig();
-                        const QString shownNode = chosen.startsWith(u"标题"_qs)
-                            ? t->FTitleBands.GetBandTitle(t->ActiveTitleBandID())
-                            : t->FFriendBands.GetBandTitle(t->ActiveFriendBandID());
-                        d_longest::WhenMenuShownClick(chosen);
-                        d_longest::ClickNode(window, shownNode);
-                        ASSERT_NE(window.FindNode(chosen), nullptr);
-                    }
-                    if (band != 2)
-                        company << companyAddr << companyTel;
-                }
-                if (!paper.isEmpty())
-                    d_longest::ClickNode(window, paper);
-                const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(++files));
-                ui.PathAnswers.enqueue(path);
-                window.btnExportPdf->click();
-                const QList<QList<longestshop::TPageWord>> pages = d_longest::PdfWords(path);
-                ASSERT_FALSE(pages.isEmpty()) << ui.LastMessage().toStdString();
-                QStringList expected = company;
-                for (const QString& column : c.Shown[band - 1])
-                    expected << Typed(*c.Typed, column);
-                for (const QString& text : expected)
-                    EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
-                        [&](const QList<longestshop::TPageWord>& APage) {
-                            return longestshop::ReadsWhole(APage, text);
-                        }))
-                        << "not whole: " << text.toStdString();
-                for (const QList<longestshop::TPageWord>& page : pages) {
-                    const QStringList over = longestshop::DrawnOver(page);
-                    EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
-                    const QStringList unreadable = longestshop::Unreadable(page, u"宋体"_qs);
-                    EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
-                }
-            }
+    // The party's texts each sub-template shows, from 001 on.
+    const auto shown = [&](const TReportForm& AForm, int ABand) -> QStringList {
+        if (!*AForm.Party)
+            return {name, addr, tel};
+        return QList<QStringList> {{name, addr, tel}, {name}, {name, addr, tel, contact}}.at(ABand - 1);
+    };
+    ExportEveryForm(forms, [&](const TReportForm& AForm, const TExported& APrinted) {
+        const QList<TTyped>& party = AForm.Kind == rkPurchase ? supplierTyped : customerTyped;
+        // The heading with the company's address and telephone beside the
+        // first and third party part, the title alone beside the second.
+        QStringList expected = {companyName + QString::fromUtf8(AForm.FormName)};
+        if (*AForm.Party && APrinted.Band != 2)
+            expected << companyAddr << companyTel;
+        for (const QString& column : shown(AForm, APrinted.Band))
+            expected << Typed(party, column);
+        for (const char* column : {"GoodsName", "GoodsSpec1"})
+            expected << Typed(goodsTyped, column);
+        for (const QString& text : expected)
+            EXPECT_TRUE(longestshop::ReadsWhole(APrinted.Pages, text)) << "not whole: " << text.toStdString();
+        for (const QList<longestshop::TPageWord>& page : APrinted.Pages) {
+            const QStringList over = longestshop::DrawnOver(page);
+            EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+            const QStringList unreadable = longestshop::Unreadable(page, u"宋体"_qs);
+            EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+        }
+    });
+}
+
+// A goods whose name (200 characters) and spec (100) make its row taller
+// than a sticker, typed into its dialog and sold through the order dialog:
+// 销售单002 on each sticker paper, with the margins it comes with and with
+// 2 mm, carries the row on onto the next sticker, every character of both
+// printed, readable and apart, and the total after them.
+TEST_F(LongestShopDb, AStickerReceiptCarriesAGoodsRowTallerThanItsPageOn)
+{
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    if (Scalar(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Sys (ID) values (1)")));
     }
+    db.CommitTrans();
+    const auto hanzi = [](const QString& ABody, int AWidth) {
+        QString r;
+        while (r.size() < AWidth)
+            r += ABody.at(r.size() % ABody.size());
+        return r;
+    };
+    const QString name = hanzi(u"甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未申酉"_qs, 200);
+    const QString spec = hanzi(u"天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往"_qs, 100);
+    const QString barcode = QStringLiteral("6900000000017");
+    modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
+        d_longest::TypeOver(d->EditGoodsName, name);
+        d_longest::TypeOver(d->EditGoodsSpec1, spec);
+        d_longest::TypeOver(d->EditBarCode, barcode);
+        d_longest::TypeOver(d->EditSalesPrice, QStringLiteral("9.5"));
+        d->btnOK->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << "not saved: " << ui.LastMessage().toStdString();
+            d->reject();
+        }
+    });
+    ASSERT_GT(TJxcDlgGoods_UI::Show_ForAdd(nullptr, 0), 0) << ui.LastMessage().toStdString();
+    int sales = 0;
+    {
+        TJxcDlgSales d;
+        ASSERT_TRUE(d.Init_ForAdd(customer));
+        d.resize(1100, 700);
+        d.show();
+        QApplication::processEvents();
+        TJxcFrameDetailEditor* e = d.frmDetail;
+        d_longest::TypeOver(e->edtBarCode, barcode);
+        e->btnBarCodeEnter->click();
+        ASSERT_EQ(e->Grid1->model()->rowCount(), 1) << ui.LastMessage().toStdString();
+        ASSERT_TRUE(gridinput::TypeIntoCell(e->Grid1, 0, QStringLiteral("QtyStr"), QStringLiteral("2")));
+        d.btnSave->click();
+        sales = Scalar(QStringLiteral("select max(SalesID) from t_Jxc_Sales"));
+    }
+    ASSERT_GT(sales, 0) << ui.LastMessage().toStdString();
+    ExportEveryForm({{rkSales, sales, "销售单002(不干胶小票)", "", 1, "销售单", 9, true}},
+        [&](const TReportForm&, const TExported& APrinted) {
+            for (const QString& text : {name, spec})
+                EXPECT_TRUE(longestshop::ReadsWhole(APrinted.Pages, text))
+                    << "not whole: " << text.toStdString();
+            // The total after the row: on the sticker the name ends on or later.
+            qsizetype nameEnds = -1;
+            qsizetype total = -1;
+            for (qsizetype i = 0; i < APrinted.Pages.size(); ++i)
+                for (const longestshop::TPageWord& w : APrinted.Pages[i]) {
+                    if (w.Text.size() > 1 && name.contains(w.Text))
+                        nameEnds = i;
+                    if (w.Text.startsWith(u"合计金额"_qs) && total < 0)
+                        total = i;
+                }
+            EXPECT_GE(total, nameEnds);
+            // The smaller stickers hold the row on two or more.
+            if (QStringList {u"不干胶(50*80)"_qs, u"不干胶(80*50)"_qs, u"不干胶(80*60)"_qs}.contains(
+                    APrinted.Paper)) {
+                EXPECT_GE(nameEnds, 1);
+            }
+            for (const QList<longestshop::TPageWord>& page : APrinted.Pages) {
+                const QStringList over = longestshop::DrawnOver(page);
+                EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+                const QStringList unreadable = longestshop::Unreadable(page, u"宋体"_qs);
+                EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+            }
+        });
+}
+
+// A shop's everyday customer and supplier: a name, an address and two or
+// three phone numbers, as a customer dialog takes them. On every report
+// form and sticker paper their texts print whole at the size the form
+// gives them: a phone list wraps between its numbers onto more lines
+// rather than being made smaller or narrower to keep to one line.
+TEST_F(LongestShopDb, EveryReportFormPrintsAnEverydayPartyAtItsOwnSize)
+{
+    TSys sys;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    if (Scalar(QStringLiteral("select count(*) from t_Sys where ID=1")) == 0) {
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Sys (ID) values (1)")));
+    }
+    db.CommitTrans();
+    const auto addFriend = [&](int AKind, const QList<TTyped>& ATexts) {
+        modaldriver::WhenShown<TJxcDlgFriend>([&](TJxcDlgFriend* d) {
+            const std::pair<const char*, QLineEdit*> fields[]
+                = {{"FriendName", d->EditFriendName}, {"Address", d->EditAddress},
+                    {"ContactName", d->EditContactName}, {"PhoneNumbers", d->EditPhoneNumbers}};
+            for (const auto& [column, edit] : fields)
+                d_longest::TypeOver(edit, Typed(ATexts, QLatin1String(column)));
+            d->btnOK->click();
+            if (d->isVisible()) {
+                ADD_FAILURE() << "not saved: " << ui.LastMessage().toStdString();
+                d->reject();
+            }
+        });
+        const int id = TJxcDlgFriend_UI::Show_ForAdd(nullptr, AKind, 0);
+        EXPECT_GT(id, 0) << ui.LastMessage().toStdString();
+        return id;
+    };
+    const QList<TTyped> everydayCustomer
+        = {{"FriendName", u"西湖文具店"_qs}, {"Address", u"浙江省杭州市西湖区文一西路969号"_qs},
+            {"ContactName", u"王小明"_qs}, {"PhoneNumbers", u"13912345678 0571-87654321 021-55556666"_qs}};
+    const QList<TTyped> everydaySupplier
+        = {{"FriendName", u"义乌小商品批发部"_qs}, {"Address", u"浙江省义乌市福田路105号"_qs},
+            {"ContactName", u"李四"_qs}, {"PhoneNumbers", u"13812345678 0579-85556666"_qs}};
+    customer = addFriend(fkJxcCustomer, everydayCustomer);
+    supplier = addFriend(fkJxcSupplier, everydaySupplier);
+    const int sales = SaveSalesTyped();
+    const int purchase = SavePurchaseTyped();
+    const int quotation = SaveCustomerOrderTyped<TJxcDlgQuotation>("QuotationID");
+    const int returned = SaveCustomerOrderTyped<TJxcDlgReturn>("ReturnID");
+    const int out = SaveStockOutTyped(sales);
+    for (const int key : {sales, purchase, quotation, returned, out})
+        ASSERT_GT(key, 0) << ui.LastMessage().toStdString();
+
+    const QList<TReportForm> forms = {
+        {rkSales, sales, "销售单001", "客户", 3, "销售单", 10},
+        {rkSales, sales, "销售单002(不干胶小票)", "", 1, "销售单", 9, true},
+        {rkPurchase, purchase, "采购单001", "供应商", 2, "采购单", 10},
+        {rkQuotation, quotation, "报价单001", "客户", 3, "报价单", 10},
+        {rkReturn, returned, "退货单001", "客户", 2, "退货单", 10},
+        {rkSalesStockOut, out, "出库单001", "客户", 2, "出库单", 10},
+    };
+    ExportEveryForm(forms, [&](const TReportForm& AForm, const TExported& APrinted) {
+        const QList<TTyped>& party = AForm.Kind == rkPurchase ? everydaySupplier : everydayCustomer;
+        // The second sub-template shows the name alone.
+        QStringList texts = {Typed(party, "FriendName")};
+        if (APrinted.Band != 2)
+            texts << Typed(party, "Address") << Typed(party, "PhoneNumbers");
+        for (const QString& text : texts)
+            EXPECT_TRUE(longestshop::ReadsWhole(APrinted.Pages, text)) << "not whole: " << text.toStdString();
+        if (APrinted.Band == 2)
+            return;
+        // Each number printed whole at the party's own size and width.
+        const QStringList numbers = Typed(party, "PhoneNumbers").split(u' ');
+        qsizetype printed = 0;
+        for (const QList<longestshop::TPageWord>& page : APrinted.Pages)
+            for (const longestshop::TPageWord& word : page) {
+                if (!numbers.contains(word.Text))
+                    continue;
+                ++printed;
+                const longestshop::TPrintedSize size = longestshop::PrintedSize(word, u"宋体"_qs);
+                EXPECT_GE(size.Pt, AForm.PartyPt * 0.95) << word.Text.toStdString();
+                EXPECT_GE(size.Width, 0.95) << word.Text.toStdString();
+            }
+        EXPECT_GE(printed, numbers.size());
+        for (const QList<longestshop::TPageWord>& page : APrinted.Pages) {
+            const QStringList unreadable = longestshop::Unreadable(page, u"宋体"_qs);
+            EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+        }
+    });
 }
 
 // The statistics over the two orders: the windows by customer, supplier,

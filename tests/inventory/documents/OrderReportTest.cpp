@@ -240,9 +240,12 @@ TEST(ReportEngine, AnAmountWiderThanItsColumnKeepsEveryDigitInsideTheCell)
     }
 }
 
-// A band that would be taller than a whole page cannot grow to its text:
-// the text shrinks until the band fits, and prints whole on the one page.
-TEST(ReportEngine, ATextTallerThanThePageShrinksToFitAndPrintsWhole)
+// A band taller than a whole page goes on onto the next page: its text
+// keeps its size, breaks between two of its lines at the page's bottom and
+// prints whole, in order; the cell beside it prints once and is framed on
+// every page; what follows the band comes after it; nothing is drawn past
+// a page's bottom margin.
+TEST(ReportEngine, ABandTallerThanThePageGoesOnOntoTheNextPageWhole)
 {
     QString text;
     while (text.size() < 400)
@@ -254,16 +257,71 @@ TEST(ReportEngine, ATextTallerThanThePageShrinksToFitAndPrintsWhole)
     TfrxBand* b = p->Add<TfrxBand>(QStringLiteral("Title"));
     b->Kind = TfrxBandKind::ReportTitle;
     b->HeightCM = 0.5;
-    AddMemo(b, QStringLiteral("t"), 8, text)->Align = TfrxAlign::None;
+    AddMemo(b, QStringLiteral("no"), 1, QStringLiteral("No"));
+    AddMemo(b, QStringLiteral("t"), 7, text);
+    TfrxBand* sum = p->Add<TfrxBand>(QStringLiteral("Sum"));
+    sum->Kind = TfrxBandKind::ReportSummary;
+    sum->HeightCM = 0.6;
+    AddMemo(sum, QStringLiteral("z"), 8, QStringLiteral("合计丙"));
     const TfrxPreparedReport prepared = R.Prepare();
-    ASSERT_EQ(prepared.PageCount(), 1);
-    for (const TfrxPreparedItem& it : prepared.Pages[0].Items)
-        EXPECT_LE(it.RectCM.bottom(), (p->PaperHeightMM - p->BottomMarginMM) / 10 + 1e-6);
+    ASSERT_GT(prepared.PageCount(), 1);
+    QString printed;
+    QStringList beside;
+    int framedBeside = 0;
+    for (int page = 0; page < prepared.PageCount(); ++page)
+        for (const TfrxPreparedItem& it : prepared.Pages[page].Items) {
+            EXPECT_LE(it.RectCM.bottom(), (p->PaperHeightMM - p->BottomMarginMM) / 10 + 1e-6) << page;
+            if (it.Text == QStringLiteral("合计丙")) {
+                EXPECT_EQ(page, prepared.PageCount() - 1);
+            } else if (it.RectCM.left() > 1.5) {
+                EXPECT_EQ(it.FontSizePt, 10) << page;
+                printed += it.Text;
+            } else {
+                framedBeside += it.Frame;
+                if (!it.Text.isEmpty())
+                    beside << it.Text;
+            }
+        }
+    EXPECT_EQ(printed.toStdString(), text.toStdString());
+    EXPECT_EQ(beside, QStringList {QStringLiteral("No")});
+    EXPECT_EQ(framedBeside, prepared.PageCount());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     ASSERT_TRUE(SavedAsPdf(prepared, pdf));
-    EXPECT_TRUE(PdfText(pdf).remove(QRegularExpression(QStringLiteral("\\s"))).contains(text))
-        << PdfText(pdf).toStdString();
+    // The page's text, the cell beside aside.
+    const QString all = PdfText(pdf).remove(QRegularExpression(QStringLiteral("\\s|No")));
+    EXPECT_TRUE(all.contains(text + QStringLiteral("合计丙"))) << PdfText(pdf).toStdString();
+}
+
+// An amount a little too wide for its cell is narrowed, never under 70 %
+// of its own width, however close its cell comes to that: past it the
+// amount wraps and its row grows.
+TEST(ReportEngine, AnAmountIsNeverNarrowedUnderSeventyPercent)
+{
+    const QString amount = QStringLiteral("123456789.12");
+    TfrxMemoView sized;
+    sized.FontName = QStringLiteral("WenQuanYi Micro Hei");
+    sized.FontSizePt = 6;
+    const double need = TfrxReport::TextSizeCM(sized, amount).width() - 0.1;
+    for (double k = 0.690; k < 0.712; k += 0.001) {
+        SCOPED_TRACE(k);
+        TfrxReport R;
+        TfrxReportPage* p = R.AddPage(QStringLiteral("Page1"));
+        p->PaperWidthMM = 100;
+        p->PaperHeightMM = 40;
+        TfrxBand* b = p->Add<TfrxBand>(QStringLiteral("Title"));
+        b->Kind = TfrxBandKind::ReportTitle;
+        b->HeightCM = 0.6;
+        TfrxMemoView* m = AddMemo(b, QStringLiteral("a"), need * k + 0.1, amount);
+        m->FontSizePt = 6;
+        m->HAlign = TfrxHAlign::Right;
+        const TfrxPreparedReport prepared = R.Prepare();
+        ASSERT_EQ(prepared.PageCount(), 1);
+        ASSERT_EQ(prepared.Pages[0].Items.size(), 1);
+        const TfrxPreparedItem& it = prepared.Pages[0].Items[0];
+        EXPECT_GE(it.Squeeze, 0.7) << it.Text.toStdString();
+        EXPECT_EQ(it.Text, amount);
+    }
 }
 
 class OrderReportDb : public DocumentsDb {

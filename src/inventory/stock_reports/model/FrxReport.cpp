@@ -138,10 +138,12 @@ TTextFit FitText(const TfrxMemoView& AMemo, const QString& AText, double AFontPt
         }
         r.FontSizePt = sized.FontSizePt;
         const double need = one.width() - 2 * PaddingCM;
-        if (need * MinSqueeze <= room || room <= 0) {
-            // Slightly under the exact fit, so rounding never breaks the line.
+        // Slightly under the exact fit, so rounding never breaks the line;
+        // never under the narrowest readable.
+        constexpr double underFit = 0.995;
+        if (need * MinSqueeze <= room * underFit || room <= 0) {
             if (need > room && room > 0)
-                r.Squeeze = room / need * 0.995;
+                r.Squeeze = room / need * underFit;
             r.Wrap = false;
             r.HeightCM = one.height() + (AMemo.WordWrap ? 2 * PaddingCM : 0);
             return r;
@@ -166,13 +168,11 @@ struct TBandLayout {
     double HeightCM = 0;
 };
 
-// A band laid out for its texts, fonts scaled by AFontScale (never below
-// the smallest readable size). A text is printed whole and readable (see
+// A band laid out for its texts. A text is printed whole and readable (see
 // FitText); a memo whose text needs more lines than its box grows, the
 // memos beside it in its row grow with it, and everything below moves down
 // by as much.
-TBandLayout LayOut(
-    const TfrxBand& ABand, const QHash<const TfrxMemoView*, QString>& ATexts, double AFontScale)
+TBandLayout LayOut(const TfrxBand& ABand, const QHash<const TfrxMemoView*, QString>& ATexts)
 {
     constexpr double eps = 1e-6;
     TBandLayout r;
@@ -182,8 +182,7 @@ TBandLayout LayOut(
             continue;
         TPlaced at {o.get(), o->TopCM, o->HeightCM, {}};
         if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get())) {
-            const double pt = std::max(std::min(m->FontSizePt, MinFontPt), m->FontSizePt * AFontScale);
-            at.Fit = FitText(*m, ATexts.value(m), pt);
+            at.Fit = FitText(*m, ATexts.value(m), m->FontSizePt);
         }
         r.Objects << at;
         need << at.Fit.HeightCM;
@@ -226,6 +225,137 @@ TBandLayout LayOut(
     }
     r.HeightCM = ABand.HeightCM + growth;
     return r;
+}
+
+// A band's printed items, tops from the band's own top.
+struct TBandPiece {
+    QList<TfrxPreparedItem> Items;
+    double HeightCM = 0;
+};
+
+// A memo drawing its text as the item does.
+void SetFontLike(TfrxMemoView& AMemo, const TfrxPreparedItem& AItem)
+{
+    AMemo.FontName = AItem.FontName;
+    AMemo.FontSizePt = AItem.FontSizePt;
+    AMemo.Bold = AItem.Bold;
+    AMemo.HAlign = AItem.HAlign;
+}
+
+// How many characters of a wrapped text fill the lines that fit in
+// AHeightCM (padding included), as drawn in its item's width.
+qsizetype TextThatFits(const TfrxPreparedItem& AItem, double AHeightCM)
+{
+    const QFont font = FontOf(AItem.FontName, AItem.FontSizePt, AItem.Bold);
+    QString text = AItem.Text;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    layout.setTextOption(WrapOption(AItem.HAlign));
+    const double leading = QFontMetricsF(font).leading();
+    const double room = (AHeightCM - 2 * PaddingCM) * UnitsPerCM;
+    const double w = std::max(1.0, (AItem.RectCM.width() - 2 * PaddingCM) * UnitsPerCM);
+    double h = -leading;
+    qsizetype fits = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(w);
+        h += leading + line.height();
+        if (h > room)
+            break;
+        fits = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    return fits;
+}
+
+// The height a one-line text is drawn at.
+double OneLineHeightCM(const TfrxPreparedItem& AItem)
+{
+    TfrxMemoView m;
+    SetFontLike(m, AItem);
+    return TfrxReport::TextSizeCM(m, AItem.Text).height();
+}
+
+// A band taller than the room left on a page is cut there: what lies above
+// the cut prints on this page, the rest goes on at the next page's top. A
+// wrapped text breaks between its lines, its rows' frames on both pages; a
+// one-line text or a picture the cut would halve goes over whole, the cut
+// moving up to its top. False when nothing can print in ARoomCM.
+bool CutBand(const TBandPiece& ABand, double ARoomCM, TBandPiece& AHere, TBandPiece& ARest)
+{
+    constexpr double eps = 1e-6;
+    const auto crosses = [&](const TfrxPreparedItem& AIt, double ACut) {
+        return AIt.RectCM.top() < ACut - eps && AIt.RectCM.bottom() > ACut + eps;
+    };
+    // Whether something of the item can stay above the cut.
+    const auto keepsSome = [&](const TfrxPreparedItem& AIt, double ACut) {
+        const double room = ACut - AIt.RectCM.top();
+        if (AIt.IsPicture)
+            return false;
+        if (AIt.Text.isEmpty())
+            return true;
+        if (!AIt.WordWrap || AIt.Squeeze < 1)
+            return OneLineHeightCM(AIt) <= room + eps;
+        return TextThatFits(AIt, room) > 0;
+    };
+    double cut = ARoomCM;
+    for (bool moved = true; moved && cut > eps;) {
+        moved = false;
+        for (const TfrxPreparedItem& it : ABand.Items)
+            if (crosses(it, cut) && !keepsSome(it, cut) && it.RectCM.top() > eps) {
+                cut = it.RectCM.top();
+                moved = true;
+            }
+    }
+    if (cut <= eps)
+        return false;
+    AHere = {{}, cut};
+    ARest = {{}, 0};
+    QList<qsizetype> split; // the rest's items that go on from above the cut
+    double extra = 0;
+    for (const TfrxPreparedItem& it : ABand.Items) {
+        // A picture taller than the page stays whole where it starts.
+        if (!crosses(it, cut) || it.IsPicture) {
+            if (it.RectCM.bottom() <= cut + eps || it.RectCM.top() < cut - eps) {
+                AHere.Items << it;
+            } else {
+                TfrxPreparedItem later = it;
+                later.RectCM.translate(0, -cut);
+                ARest.Items << later;
+            }
+            continue;
+        }
+        TfrxPreparedItem here = it;
+        here.RectCM.setBottom(cut);
+        TfrxPreparedItem later = it;
+        later.RectCM.setTop(0);
+        later.RectCM.setBottom(it.RectCM.bottom() - cut);
+        later.Text.clear();
+        if (it.WordWrap && it.Squeeze >= 1 && !it.Text.isEmpty()) {
+            const qsizetype n = TextThatFits(it, here.RectCM.height());
+            here.Text = it.Text.left(n);
+            if (here.Text.endsWith(QLatin1Char('\n')))
+                here.Text.chop(1);
+            later.Text = it.Text.mid(n);
+            TfrxMemoView m;
+            SetFontLike(m, it);
+            extra = std::max(extra,
+                NeededHeightCM(m, later.Text, it.RectCM.width() - 2 * PaddingCM) - later.RectCM.height());
+        }
+        AHere.Items << here;
+        split << ARest.Items.size();
+        ARest.Items << later;
+    }
+    // The lines carried over need more room than the rest of their row had:
+    // the row grows, and what is below it moves down.
+    for (qsizetype i = 0; i < ARest.Items.size(); ++i) {
+        if (split.contains(i))
+            ARest.Items[i].RectCM.setBottom(ARest.Items[i].RectCM.bottom() + extra);
+        else
+            ARest.Items[i].RectCM.translate(0, extra);
+    }
+    ARest.HeightCM = ABand.HeightCM - cut + extra;
+    return true;
 }
 
 QString FormatValue(const QVariant& AValue, const QString& AFormat)
@@ -623,17 +753,18 @@ TfrxPreparedReport TfrxReport::Prepare()
             for (const auto& o : b.Objects())
                 if (const auto* m = dynamic_cast<const TfrxMemoView*>(o.get()); m && m->Visible)
                     texts.insert(m, MemoText(*m, row));
-            // A band taller than a whole page cannot grow: its texts shrink
-            // until it fits, or to the smallest readable size.
-            fr::TBandLayout lay = fr::LayOut(b, texts, 1);
-            for (double k = 0.95; lay.HeightCM > bottom - top + 1e-9 && k > 0.3; k -= 0.05)
-                lay = fr::LayOut(b, texts, k);
-            if (y + lay.HeightCM > bottom + 1e-9 && y > top + 1e-9)
+            // A band that fits on a page starts on a new one where it would
+            // not fit on this; a band taller than a whole page keeps its
+            // texts' sizes and starts where it is, going on onto the next
+            // pages (see CutBand).
+            const fr::TBandLayout lay = fr::LayOut(b, texts);
+            if (y + lay.HeightCM > bottom + 1e-9 && y > top + 1e-9 && lay.HeightCM <= bottom - top + 1e-9)
                 newPage();
+            fr::TBandPiece piece {{}, lay.HeightCM};
             for (const fr::TPlaced& at : lay.Objects) {
                 const TfrxComponent* o = at.Object;
                 TfrxPreparedItem it;
-                it.RectCM = QRectF(left + o->LeftCM, y + at.TopCM, o->WidthCM, at.HeightCM);
+                it.RectCM = QRectF(left + o->LeftCM, at.TopCM, o->WidthCM, at.HeightCM);
                 if (const auto* m = dynamic_cast<const TfrxMemoView*>(o)) {
                     it.Text = texts.value(m);
                     it.FontName = m->FontName;
@@ -649,9 +780,30 @@ TfrxPreparedReport TfrxReport::Prepare()
                 } else {
                     continue;
                 }
-                cur->Items << it;
+                piece.Items << it;
             }
-            y += lay.HeightCM;
+            const auto place = [&](const fr::TBandPiece& APiece) {
+                for (TfrxPreparedItem it : APiece.Items) {
+                    it.RectCM.translate(0, y);
+                    cur->Items << it;
+                }
+                y += APiece.HeightCM;
+            };
+            fr::TBandPiece here;
+            fr::TBandPiece rest;
+            // Cut where the page ends, going on at the next page's top; a
+            // band nothing of which fits in what is left starts there. (A
+            // line taller than a whole page would be carried on forever.)
+            for (int pages = 0; pages < 1000 && y + piece.HeightCM > bottom + 1e-9; ++pages) {
+                if (fr::CutBand(piece, bottom - y, here, rest)) {
+                    place(here);
+                    piece = rest;
+                } else if (y <= top + 1e-9) {
+                    break;
+                }
+                newPage();
+            }
+            place(piece);
         };
         auto printChain = [&](const TfrxBand& b, int row) {
             if (!b.Visible)

@@ -12,9 +12,10 @@
 //
 // Every text prints whole and readable: a memo whose text needs more lines
 // than its box grows with its row and pushes what is below it down, the
-// band growing as much; a memo kept to one line (WordWrap off), or a band
-// that would not fit on a page, shrinks its font instead, and a number too
-// wide for its column is narrowed - never below 6 pt nor narrower than
+// band growing as much, and a band taller than the room left on its page
+// goes on onto the next (a wrapped text breaks between its lines); a memo
+// kept to one line (WordWrap off) shrinks its font instead, and a number
+// too wide for its column is narrowed - never below 6 pt nor narrower than
 // 70 % of its width: past that the text wraps and its row grows.
 
 #include <QColor>
