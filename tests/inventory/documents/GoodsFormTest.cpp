@@ -5,23 +5,30 @@
 
 #include "app/Employee.h"
 #include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/model/JxcStock.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
 #include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
 #include "support/ModalDriver.h"
+#include "support/MouseDrag.h"
 #include "support/RowsRead.h"
 #include "ui/DmBusinessModules.h"
 
 #include <QAction>
+#include <QDrag>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using modaldriver::WhenShown;
 
@@ -187,4 +194,58 @@ TEST_F(GoodsFormTest, TheDescriptionShowsThePricesAsTheListDoes)
     const QStringList lines = memo.split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("销售价：12.345"))) << memo.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("成本价：2.50"))) << memo.toStdString();
+}
+
+// 商品信息 as it opens: a goods row dragged with the mouse onto a group node
+// of the tree moves into that group, as a customer does in 客户.
+TEST_F(GoodsFormTest, AGoodsDraggedOntoAGroupNodeMovesIntoThatGroup)
+{
+    AddGroup(5, QStringLiteral("工具"), gkJxcGoods);
+    AddGroup(6, QStringLiteral("五金"), gkJxcGoods);
+    ASSERT_TRUE(groups.LoadRecords_All());
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    AddGoods(2, QStringLiteral("螺母"), 3);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GroupID=5 where GoodsID in (1, 2)")));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    TJxcStockScreensSetup::Register();
+    WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+        const auto close = qScopeGuard([f] { f->reject(); });
+        TDBGridEh* grid = f->frmMaster->Grid1;
+        ASSERT_TRUE(f->frmMaster->QueryGoods()->Locate(QStringLiteral("GoodsID"), 1));
+        // The row of 螺母, pressed and dragged down: the row pressed is the one dragged.
+        const QStringList names = gridtexts::Column(grid, QStringLiteral("GoodsName"));
+        const int row = int(names.indexOf(QStringLiteral("螺母")));
+        ASSERT_GE(row, 0) << names.join(',').toStdString();
+        int column = 0;
+        while (column < grid->model()->columnCount() && grid->isColumnHidden(column))
+            ++column;
+        const QPoint from = grid->visualRect(grid->model()->index(row, column)).center();
+        // The drag the list starts (the headless platform ends it at once;
+        // its object lives on until the event loop runs).
+        mousedrag::Drag(grid->viewport(), from, from + QPoint(0, 30));
+        const QDrag* started = f->frmMaster->findChild<QDrag*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(started, nullptr) << "the list started no drag";
+        ASSERT_NE(started->mimeData(), nullptr);
+
+        // The drag arrives over "五金" and is dropped there.
+        QTreeWidget* tree = f->frmLeftGroup->tvMenu;
+        const QList<QTreeWidgetItem*> nodes = tree->findItems(QStringLiteral("五金"), Qt::MatchRecursive);
+        ASSERT_EQ(nodes.size(), 1);
+        tree->scrollToItem(nodes[0]);
+        const QPoint at = tree->visualItemRect(nodes[0]).center();
+        const QMimeData* mime = started->mimeData();
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent over(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &over);
+        QDropEvent drop(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    });
+    TBusinessModules::Show_Goods();
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsID=2")), 6);
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsID=1")), 5);
+    ASSERT_NE(goods.Find_ByGoodsID(2), nullptr);
+    EXPECT_EQ(goods.Find_ByGoodsID(2)->GroupID, 6);
 }
