@@ -8,20 +8,25 @@
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcGoodsSave.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/screens/FrameGroupTreeMenu.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/stock_reports/screens/JxcDlgRevisePriceBatch.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
 #include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
 #include "support/ModalDriver.h"
 #include "support/MouseDrag.h"
 #include "support/RowsRead.h"
+#include "support/TypedKeys.h"
 #include "ui/DmBusinessModules.h"
 
 #include <QAction>
 #include <QDrag>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -248,4 +253,84 @@ TEST_F(GoodsFormTest, AGoodsDraggedOntoAGroupNodeMovesIntoThatGroup)
     EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsID=1")), 5);
     ASSERT_NE(goods.Find_ByGoodsID(2), nullptr);
     EXPECT_EQ(goods.Find_ByGoodsID(2)->GroupID, 6);
+}
+
+// 工具箱 › 批量调价 with the rate typed into its window: a new price is held
+// to the bound a typed price is. At the bound it is stored; past it the
+// revision is refused naming the goods, and no goods of the list changes.
+TEST_F(GoodsFormTest, ABatchPriceRevisionIsHeldToThePriceBound)
+{
+    AddGoods(1, QStringLiteral("垫片"), 1);
+    AddGoods(2, QStringLiteral("螺丝"), 1);
+    TJxcStockScreensSetup::Register();
+    const QString before = std::exchange(TJxcGoodsDialogMemory::LastRevisePriceRate, QStringLiteral("1.05"));
+    struct Case {
+        const char* Field;
+        const char* Price; // of 螺丝; 垫片's is 10
+        const char* Stored; // 螺丝's afterwards; empty: refused
+        const char* OtherStored; // 垫片's afterwards
+    };
+    const Case cases[] = {
+        {"SalesPrice", "5025125628.14070", "9999999999.99999", "19.90000"},
+        {"SalesPrice", "5025125628.14071", "", "10.00000"},
+        {"SalesPrice", "9000000000", "", "10.00000"},
+        {"CostPrice", "5025125628.14070", "9999999999.99999", "19.90000"},
+        {"CostPrice", "9000000000", "", "10.00000"},
+        {"SalesPrice", "-9000000000", "", "10.00000"},
+    };
+    for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.Field);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(field, QString::fromLatin1(c.Price)).toStdString());
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set %1=10 where GoodsID=1").arg(field)));
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set %1=%2 where GoodsID=2")
+                             .arg(field, QString::fromLatin1(c.Price))));
+        ASSERT_TRUE(goods.LoadFromDB_All());
+        ui.Messages.clear();
+        bool stayedOpen = false;
+        WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+            // 真的要批量修改…？ and the confirmation after the rate: yes.
+            ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+            ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+            WhenShown<TJxcDlgRevisePriceBatch>([](TJxcDlgRevisePriceBatch* d) {
+                typedkeys::Retype(d->EditRate, QStringLiteral("1.99"));
+                typedkeys::Enter(d->EditRate);
+            });
+            (field == QLatin1String("SalesPrice") ? f->frmMaster->popRevisePrice_Sales
+                                                  : f->frmMaster->popRevisePrice_Cost)
+                ->trigger();
+            stayedOpen = f->isVisible();
+            f->reject();
+        });
+        TBusinessModules::Show_Goods();
+        EXPECT_TRUE(stayedOpen);
+        const QString price
+            = QStringLiteral("select cast(%1 as varchar(30)) from t_Jxc_Goods where GoodsID=%2");
+        const QString stored = Text(price.arg(field).arg(2));
+        EXPECT_EQ(Text(price.arg(field).arg(1)), QString::fromLatin1(c.OtherStored));
+        ASSERT_FALSE(ui.Messages.isEmpty());
+        if (*c.Stored) {
+            EXPECT_EQ(stored, QString::fromLatin1(c.Stored));
+            EXPECT_EQ(ui.Messages.size(), 2) << ui.LastMessage().toStdString();
+        } else {
+            EXPECT_EQ(stored,
+                QString::fromLatin1(c.Price).contains('.') ? QString::fromLatin1(c.Price)
+                                                           : QString::fromLatin1(c.Price) + ".00000");
+            ASSERT_EQ(ui.Messages.size(), 3);
+            const QString said = ui.LastMessage();
+            EXPECT_TRUE(said.contains(QStringLiteral("商品“螺丝”"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("超出范围"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(
+                field == QLatin1String("SalesPrice") ? QStringLiteral("销售价") : QStringLiteral("成本价")))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("9999999999.99999"))) << said.toStdString();
+            EXPECT_EQ(ui.Messages.last().Flags, MsgFlags::IconStop);
+        }
+        // The cache, which a new order takes its price from, holds what is stored.
+        ASSERT_NE(goods.Find_ByGoodsID(2), nullptr);
+        EXPECT_EQ(
+            TJxcDecimal::Text2To5(field == QLatin1String("SalesPrice") ? goods.Find_ByGoodsID(2)->SalesPrice
+                                                                       : goods.Find_ByGoodsID(2)->CostPrice),
+            stored.endsWith("000") ? stored.left(stored.size() - 3) : stored);
+    }
+    TJxcGoodsDialogMemory::LastRevisePriceRate = before;
 }
