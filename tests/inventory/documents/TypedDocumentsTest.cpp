@@ -232,6 +232,66 @@ TEST_F(TypedDocumentsDb, QuantityCellsReadPackageTextsAndRefuseLetters)
     }
 }
 
+// Lines typed first, the customer picked after: the window still shows the
+// lines' money (报价金额, 退货金额), and what is stored is what was shown.
+TEST_F(TypedDocumentsDb, PickingTheCustomerAfterTheLinesKeepsTheirMoneyShown)
+{
+    Shop();
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    struct Case {
+        const char* Name;
+        const char* Table;
+        std::function<void(const std::function<void(TJxcDlgCustomerDocument&)>&)> Open;
+    };
+    const Case cases[] = {
+        {"quotation", "t_Jxc_Quotation",
+            [](const auto& AFill) {
+                TJxcDlgQuotation dlg;
+                ASSERT_TRUE(dlg.Init_ForAdd(0));
+                AFill(dlg);
+            }},
+        {"return", "t_Jxc_Return",
+            [](const auto& AFill) {
+                TJxcDlgReturn dlg;
+                ASSERT_TRUE(dlg.Init_ForAdd(0));
+                AFill(dlg);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Open([&](TJxcDlgCustomerDocument& ADlg) {
+            ADlg.resize(1100, 700);
+            ADlg.show();
+            QApplication::processEvents();
+            TDBGridEh* grid = ADlg.frmDetail->Grid1;
+            d_typed::Scan(ADlg.frmDetail, QStringLiteral("A001"));
+            d_typed::Scan(ADlg.frmDetail, QStringLiteral("B002"));
+            ASSERT_EQ(grid->model()->rowCount(), 2) << ui.LastMessage().toStdString();
+            ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("11")));
+            ASSERT_TRUE(gridinput::TypeIntoCell(
+                grid, 1, QStringLiteral("Price"), QStringLiteral("3.9"), Qt::Key_Tab));
+            modaldriver::WhenShown<TJxcDlgSelectFriend>([](TJxcDlgSelectFriend* APicker) {
+                QApplication::processEvents();
+                typedkeys::Type(APicker->cboKey->lineEdit(), QStringLiteral("华强"));
+                typedkeys::Enter(APicker->cboKey->lineEdit());
+                APicker->btnOK->click();
+            });
+            ADlg.btnSelectFriend->click();
+            EXPECT_EQ(ADlg.EditFriendName->text(), QStringLiteral("华强五金"));
+            EXPECT_EQ(ADlg.EditGoodsMoney->text(), QStringLiteral("113.90"));
+            ADlg.btnSave->click();
+            EXPECT_EQ(StoredText(QStringLiteral("select cast(GoodsMoney as varchar(30)) from %1")
+                                     .arg(QString::fromLatin1(c.Table))),
+                QStringLiteral("113.90000"))
+                << ui.LastMessage().toStdString();
+            EXPECT_EQ(ADlg.EditGoodsMoney->text(), QStringLiteral("113.90"));
+            EXPECT_EQ(Scalar(QStringLiteral("select FriendID from %1").arg(QString::fromLatin1(c.Table))),
+                customer);
+            ADlg.close();
+        });
+    }
+}
+
 // Letters in the sales order's 其它成本 are refused with a message naming
 // the field, stay in the edit (also when a customer is picked meanwhile),
 // and nothing is stored until a number is typed.
