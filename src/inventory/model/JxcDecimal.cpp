@@ -3,7 +3,9 @@
 #include "utils/text/TypedNumber.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace jxcdecimal_detail {
 
@@ -81,9 +83,20 @@ qint64 TJxcDecimal::AddScaled(qint64 A, qint64 B)
 
 double TJxcDecimal::FromScaled(qint64 AScaled)
 {
-    // Both operands are exact doubles below 2^53, so the quotient is the
+    // Below 2^53 both operands are exact doubles, so the quotient is the
     // double nearest the decimal.
-    return double(AScaled) / 100000.0;
+    constexpr qint64 exact = qint64(1) << 53;
+    if (AScaled > -exact && AScaled < exact)
+        return double(AScaled) / 100000.0;
+    // Beyond (from 90071992547.40992 on) the scaled number itself is no
+    // double: the decimal's text is read, which rounds once, to the nearest.
+    const qint64 whole = AScaled < 0 ? -(AScaled / 100000) : AScaled / 100000;
+    const qint64 fraction = AScaled < 0 ? -(AScaled % 100000) : AScaled % 100000;
+    const std::string text = (AScaled < 0 ? std::string("-") : std::string()) + std::to_string(whole) + '.'
+        + QStringLiteral("%1").arg(fraction, 5, 10, QLatin1Char('0')).toStdString();
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+    return read.ec == std::errc() ? value : double(AScaled) / 100000.0;
 }
 
 qint64 TJxcDecimal::ScaledOf(const QVariant& AValue)

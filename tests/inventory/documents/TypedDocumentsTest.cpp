@@ -23,6 +23,7 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
+#include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "support/ModalDriver.h"
 #include "support/TypedKeys.h"
 
@@ -230,6 +231,102 @@ TEST_F(TypedDocumentsDb, QuantityCellsReadPackageTextsAndRefuseLetters)
         ASSERT_TRUE(dlg.Init_ForAdd(customer));
         TypeQuantities(dlg, QStringLiteral("t_Jxc_Return_Detail"));
     }
+}
+
+// Order totals where a running binary sum and the decimal one part: a large
+// line and three small ones typed into each order window. What is stored is
+// the decimal sum to its last place, and the statistics sum those.
+TEST_F(TypedDocumentsDb, OrderTotalsAreTheExactSumsOfTheirLines)
+{
+    AddGoods(11, QStringLiteral("机床"), 100, 0, QStringLiteral("M1"));
+    AddGoods(12, QStringLiteral("垫圈"), 100, 0, QStringLiteral("M2"));
+    AddGoods(13, QStringLiteral("螺帽"), 100, 0, QStringLiteral("M3"));
+    AddGoods(14, QStringLiteral("垫片"), 100, 0, QStringLiteral("M4"));
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    struct Lines {
+        const char* Prices[4];
+        const char* FirstQty;
+        const char* Stored;
+    };
+    const Lines sets[] = {
+        {{"999999999.99", "0.075", "0.1", "0.01"}, "1000", "999999999990.18500"},
+        {{"999999999.99", "0.07", "0.1", "0.01"}, "1000", "999999999990.18000"},
+        {{"999999999.99", "0.07", "0.1", "0.01"}, "100", "99999999999.18000"},
+        {{"9999999999.99", "0.07", "0.1", "0.01"}, "100", "999999999999.18000"},
+    };
+    struct Window {
+        const char* Name;
+        const char* Table;
+        const char* Key;
+        std::function<void(const std::function<void(QDialog&, TJxcFrameDetailEditor*, QAbstractButton*)>&)>
+            Open;
+    };
+    const Window windows[] = {
+        {"sales", "t_Jxc_Sales", "SalesID",
+            [&](const auto& AFill) {
+                TJxcDlgSales d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                AFill(d, d.frmDetail, d.btnSave);
+            }},
+        {"purchase", "t_Jxc_Purchase", "PurchaseID",
+            [&](const auto& AFill) {
+                TJxcDlgPurchase d;
+                ASSERT_TRUE(d.Init_ForAdd(supplier));
+                AFill(d, d.frmDetail, d.btnSave);
+            }},
+        {"quotation", "t_Jxc_Quotation", "QuotationID",
+            [&](const auto& AFill) {
+                TJxcDlgQuotation d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                AFill(d, d.frmDetail, d.btnSave);
+            }},
+        {"return", "t_Jxc_Return", "ReturnID",
+            [&](const auto& AFill) {
+                TJxcDlgReturn d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                AFill(d, d.frmDetail, d.btnSave);
+            }},
+    };
+    for (const Window& w : windows) {
+        for (const Lines& l : sets) {
+            SCOPED_TRACE(QStringLiteral("%1 %2×%3").arg(w.Name, l.Prices[0], l.FirstQty).toStdString());
+            w.Open([&](QDialog& ADlg, TJxcFrameDetailEditor* AEditor, QAbstractButton* ASave) {
+                ADlg.resize(1100, 700);
+                ADlg.show();
+                QApplication::processEvents();
+                TDBGridEh* grid = AEditor->Grid1;
+                for (const char* code : {"M1", "M2", "M3", "M4"})
+                    d_typed::Scan(AEditor, QString::fromLatin1(code));
+                ASSERT_EQ(grid->model()->rowCount(), 4) << ui.LastMessage().toStdString();
+                for (int row = 0; row < 4; ++row)
+                    ASSERT_TRUE(gridinput::TypeIntoCell(
+                        grid, row, QStringLiteral("Price"), QString::fromLatin1(l.Prices[row]), Qt::Key_Tab));
+                ASSERT_TRUE(gridinput::TypeIntoCell(
+                    grid, 0, QStringLiteral("QtyStr"), QString::fromLatin1(l.FirstQty)));
+                ui.Messages.clear();
+                ASSERT_TRUE(ASave->isEnabled());
+                ASave->click();
+                EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+                ADlg.close();
+            });
+            EXPECT_EQ(StoredText(QStringLiteral("select first 1 cast(GoodsMoney as varchar(30)) from %1 "
+                                                "order by %2 desc")
+                                     .arg(QString::fromLatin1(w.Table), QString::fromLatin1(w.Key))),
+                QString::fromLatin1(l.Stored));
+        }
+    }
+    // The statistics sum them to 3099999999978.725.
+    TJxcStatForm_SalesSummaryByMonth sales;
+    sales.show();
+    sales.btnRefreshRecords->click();
+    EXPECT_EQ(gridtexts::Column(sales.Grid1, QStringLiteral("Sum_GoodsMoney")),
+        QStringList({QStringLiteral("3099999999978.725")}));
+    TJxcStatForm_PurchaseSummaryByMonth purchases;
+    purchases.show();
+    purchases.btnRefreshRecords->click();
+    EXPECT_EQ(gridtexts::Column(purchases.Grid1, QStringLiteral("Sum_GoodsMoney")),
+        QStringList({QStringLiteral("3099999999978.725")}));
 }
 
 // Lines typed first, the customer picked after: the window still shows the
