@@ -36,9 +36,24 @@ bool TJxcDecimal::IsStorable(double AValue)
     return std::isfinite(AValue) && IsStorableScaled(ToScaled(AValue));
 }
 
-QString TJxcDecimal::OutOfRangeText()
+bool TJxcDecimal::FitsColumn(double AValue, int APrecision, int AScale)
 {
-    return QStringLiteral("金额或数量超出范围（最大9999999999999.99999），不能保存。");
+    if (!IsStorable(AValue) || APrecision < 1 || AScale < 0 || AScale > Scale || APrecision - AScale > 13)
+        return false;
+    qint64 digits = 1;
+    for (int i = 0; i < APrecision; ++i)
+        digits *= 10;
+    qint64 unit = 1;
+    for (int i = AScale; i < Scale; ++i)
+        unit *= 10;
+    const qint64 bound = (digits - 1) * unit;
+    const qint64 scaled = ToScaled(AValue);
+    return scaled >= -bound && scaled <= bound;
+}
+
+QString TJxcDecimal::OutOfRangeText(const QString& AName)
+{
+    return QStringLiteral("%1超出范围（最大%2），不能保存。").arg(AName, MaxText(18, Scale));
 }
 
 bool TJxcDecimal::LineAmount(double APrice, double AQty, double& AAmount, QString& AError)

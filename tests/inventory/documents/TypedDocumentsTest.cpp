@@ -17,12 +17,14 @@
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
+#include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "support/ModalDriver.h"
 #include "support/TypedKeys.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -327,6 +330,168 @@ TEST_F(TypedDocumentsDb, OrderTotalsAreTheExactSumsOfTheirLines)
     purchases.btnRefreshRecords->click();
     EXPECT_EQ(gridtexts::Column(purchases.Grid1, QStringLiteral("Sum_GoodsMoney")),
         QStringList({QStringLiteral("3099999999978.725")}));
+}
+
+// Every number a window computes and stores from what was typed, at the
+// bound of its column and one step past it: at the bound it is stored; past
+// it the save is refused with a message naming what is too large, and
+// nothing of it is stored.
+TEST_F(TypedDocumentsDb, ComputedValuesAreHeldToTheBoundsOfTheirColumns)
+{
+    AddGoods(11, QStringLiteral("机床"), 0, 0, QStringLiteral("M1"));
+    AddGoods(12, QStringLiteral("车床"), 0, 0, QStringLiteral("M2"));
+    AddGoods(13, QStringLiteral("钢材"), 0, 0, QStringLiteral("M3"));
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set CostPrice=9999999999.99999 where GoodsID=13")));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    AddSales(5, customer, QStringLiteral("华强五金"), 5);
+    AddSalesLine(51, 5, 1, 11, QStringLiteral("机床"), 5, 1);
+    AddPurchase(6, supplier, 5, 5);
+    AddPurchaseLine(61, 6, 1, 11, 5, 0);
+    db.CommitTrans();
+    const QString thisQty = QString::fromLatin1(TJxcStockInOutLines::ThisQtyField);
+
+    // Two goods at the largest price typed, 500 of each: 9999999999999.99 in
+    // all; 501 of the second passes the largest amount.
+    const auto order
+        = [&](QDialog& ADlg, TJxcFrameDetailEditor* AEditor, QAbstractButton* ASave, bool APast) {
+              ADlg.resize(1100, 700);
+              ADlg.show();
+              QApplication::processEvents();
+              TDBGridEh* grid = AEditor->Grid1;
+              d_typed::Scan(AEditor, QStringLiteral("M1"));
+              d_typed::Scan(AEditor, QStringLiteral("M2"));
+              ASSERT_EQ(grid->model()->rowCount(), 2) << ui.LastMessage().toStdString();
+              for (int row = 0; row < 2; ++row) {
+                  ASSERT_TRUE(gridinput::TypeIntoCell(
+                      grid, row, QStringLiteral("Price"), QStringLiteral("9999999999.99999"), Qt::Key_Tab));
+                  ASSERT_TRUE(gridinput::TypeIntoCell(grid, row, QStringLiteral("QtyStr"),
+                      row == 1 && APast ? QStringLiteral("501") : QStringLiteral("500")));
+              }
+              ASave->click();
+              ADlg.close();
+          };
+    // The one line's quantity moved typed, OK clicked.
+    const auto move = [&](QDialog& ADlg, TDBGridEh* AGrid, QAbstractButton* AOK, const QString& AQty) {
+        ADlg.resize(1000, 600);
+        ADlg.show();
+        QApplication::processEvents();
+        ASSERT_EQ(AGrid->model()->rowCount(), 1);
+        ASSERT_TRUE(gridinput::TypeIntoCell(AGrid, 0, thisQty, AQty));
+        AOK->click();
+        ADlg.close();
+    };
+    // A production of 车床 from 钢材 at the largest cost: 1000 needed make
+    // 9999999999999.99 of material, the most its total holds; 1001 pass it.
+    const auto production = [&](bool APast) {
+        const auto pick = [](int AGoodsID) {
+            modaldriver::WhenShown<TJxcDlgSelectGoodsSingle>([AGoodsID](TJxcDlgSelectGoodsSingle* p) {
+                p->frmGrid->ReopenDataSet_LocateNew(AGoodsID);
+                p->btnOK->click();
+            });
+        };
+        modaldriver::WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+            const auto close = qScopeGuard([d] {
+                if (d->isVisible())
+                    d->reject();
+            });
+            pick(12);
+            d->btnSelectProduct->click();
+            pick(13);
+            d->frmDetail->btnSelectGoods->click();
+            TDBGridEh* grid = d->frmDetail->Grid1;
+            ASSERT_EQ(grid->model()->rowCount(), 1);
+            ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("RequiredQty"),
+                APast ? QStringLiteral("1001") : QStringLiteral("1000")));
+            d_typed::TypeOver(d->edtProductionQty, QStringLiteral("1"));
+            d->btnOK->click();
+        });
+        TJxcDlgProduction_UI::Show_ForAdd(nullptr);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(bool APast)> Run;
+        const char* Stored; // what is read back
+        const char* AtBound; // after the run at the bound
+        const char* Before; // before the run past it, and after
+        const char* Said; // in the refusal
+    };
+    const Case cases[] = {
+        {"sales order",
+            [&](bool APast) {
+                TJxcDlgSales d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                order(d, d.frmDetail, d.btnSave, APast);
+            },
+            "select count(*) || '|' || max(cast(GoodsMoney as varchar(30))) from t_Jxc_Sales where "
+            "SalesID<>5",
+            "1|9999999999999.99000", "1|9999999999999.99000", "商品金额合计超出范围"},
+        {"purchase order",
+            [&](bool APast) {
+                TJxcDlgPurchase d;
+                ASSERT_TRUE(d.Init_ForAdd(supplier));
+                order(d, d.frmDetail, d.btnSave, APast);
+            },
+            "select count(*) || '|' || max(cast(GoodsMoney as varchar(30))) from t_Jxc_Purchase "
+            "where PurchaseID<>6",
+            "1|9999999999999.99000", "1|9999999999999.99000", "商品金额合计超出范围"},
+        {"quotation",
+            [&](bool APast) {
+                TJxcDlgQuotation d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                order(d, d.frmDetail, d.btnSave, APast);
+            },
+            "select count(*) || '|' || max(cast(GoodsMoney as varchar(30))) from t_Jxc_Quotation",
+            "1|9999999999999.99000", "1|9999999999999.99000", "商品金额合计超出范围"},
+        {"return",
+            [&](bool APast) {
+                TJxcDlgReturn d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                order(d, d.frmDetail, d.btnSave, APast);
+            },
+            "select count(*) || '|' || max(cast(GoodsMoney as varchar(30))) from t_Jxc_Return",
+            "1|9999999999999.99000", "1|9999999999999.99000", "商品金额合计超出范围"},
+        {"stock-in onto the largest stock",
+            [&](bool APast) {
+                ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set StockQty=9999999998.99999 where "
+                                                "GoodsID=11")));
+                TJxcDlgPurchaseStockIn_Single d;
+                ASSERT_TRUE(d.Init_ForAdd(6));
+                move(d, d.frmDetail->frmEditGrid->Grid1, d.btnOK,
+                    APast ? QStringLiteral("1.00001") : QStringLiteral("1"));
+            },
+            "select cast(StockQty as varchar(30)) || '|' || (select count(*) from t_Jxc_Stock_In) from "
+            "t_Jxc_Goods where GoodsID=11",
+            "9999999999.99999|1", "9999999998.99999|1", "商品“机床”的库存数量将是10000000000，超出范围"},
+        {"stock-out below the least stock",
+            [&](bool APast) {
+                ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set StockQty=-9999999998.99999 where "
+                                                "GoodsID=11")));
+                TJxcDlgSalesStockOut d;
+                ASSERT_TRUE(d.Init_ForAdd(5));
+                move(d, d.frmDetail->frmEditGrid->Grid1, d.btnOK,
+                    APast ? QStringLiteral("1.00001") : QStringLiteral("1"));
+            },
+            "select cast(StockQty as varchar(30)) || '|' || (select count(*) from t_Jxc_Stock_Out) from "
+            "t_Jxc_Goods where GoodsID=11",
+            "-9999999999.99999|1", "-9999999998.99999|1", "商品“机床”的库存数量将是-10000000000，超出范围"},
+        {"production", production,
+            "select count(*) || '|' || max(cast(TotalMaterialMoney as varchar(30))) from t_Jxc_Production",
+            "1|9999999999999.99", "1|9999999999999.99", "生产单的物料需求金额合计超出范围"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString stored = QString::fromUtf8(c.Stored);
+        ui.Messages.clear();
+        c.Run(false);
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        EXPECT_EQ(StoredText(stored), QString::fromUtf8(c.AtBound));
+        c.Run(true);
+        EXPECT_TRUE(ui.LastMessage().contains(QString::fromUtf8(c.Said)))
+            << (ui.Messages.isEmpty() ? std::string("told nothing") : ui.LastMessage().toStdString());
+        EXPECT_EQ(StoredText(stored), QString::fromUtf8(c.Before));
+    }
 }
 
 // Lines typed first, the customer picked after: the window still shows the
