@@ -319,6 +319,25 @@ TEST_F(TypedDocumentsDb, OrderTotalsAreTheExactSumsOfTheirLines)
                 QString::fromLatin1(l.Stored));
         }
     }
+    // The first sales order, 999999999990.185, is collected: the amount
+    // proposed is its open money to the cent, and once taken the order is
+    // collected in full.
+    const int first = Scalar(QStringLiteral("select min(SalesID) from t_Jxc_Sales"));
+    {
+        TJxcDlgSalesMoney_Single d(nullptr, TJxcSalesMoneyTrack::Collection);
+        ASSERT_TRUE(d.Init_ForAdd(first));
+        d.show();
+        EXPECT_EQ(d.EditThisMoney->text(), QStringLiteral("999999999990.19"));
+        ui.Messages.clear();
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        EXPECT_GT(d.NewRecordID(), 0) << ui.LastMessage().toStdString();
+    }
+    EXPECT_EQ(StoredText(QStringLiteral("select cast(CollectedMoney as varchar(30)) from t_Jxc_Sales where "
+                                        "SalesID=%1")
+                             .arg(first)),
+        QStringLiteral("999999999990.19000"));
+    EXPECT_EQ(Scalar(QStringLiteral("select CollectionState from t_Jxc_Sales where SalesID=%1").arg(first)),
+        int(nsAll));
     // The statistics sum them to 3099999999978.725.
     TJxcStatForm_SalesSummaryByMonth sales;
     sales.show();
