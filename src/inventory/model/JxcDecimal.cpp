@@ -3,7 +3,9 @@
 #include "utils/text/TypedNumber.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace jxcdecimal_detail {
 
@@ -34,9 +36,24 @@ bool TJxcDecimal::IsStorable(double AValue)
     return std::isfinite(AValue) && IsStorableScaled(ToScaled(AValue));
 }
 
-QString TJxcDecimal::OutOfRangeText()
+bool TJxcDecimal::FitsColumn(double AValue, int APrecision, int AScale)
 {
-    return QStringLiteral("金额或数量超出范围（最大9999999999999.99999），不能保存。");
+    if (!IsStorable(AValue) || APrecision < 1 || AScale < 0 || AScale > Scale || APrecision - AScale > 13)
+        return false;
+    qint64 digits = 1;
+    for (int i = 0; i < APrecision; ++i)
+        digits *= 10;
+    qint64 unit = 1;
+    for (int i = AScale; i < Scale; ++i)
+        unit *= 10;
+    const qint64 bound = (digits - 1) * unit;
+    const qint64 scaled = ToScaled(AValue);
+    return scaled >= -bound && scaled <= bound;
+}
+
+QString TJxcDecimal::OutOfRangeText(const QString& AName)
+{
+    return QStringLiteral("%1超出范围（最大%2），不能保存。").arg(AName, MaxText(18, Scale));
 }
 
 bool TJxcDecimal::LineAmount(double APrice, double AQty, double& AAmount, QString& AError)
@@ -81,9 +98,20 @@ qint64 TJxcDecimal::AddScaled(qint64 A, qint64 B)
 
 double TJxcDecimal::FromScaled(qint64 AScaled)
 {
-    // Both operands are exact doubles below 2^53, so the quotient is the
+    // Below 2^53 both operands are exact doubles, so the quotient is the
     // double nearest the decimal.
-    return double(AScaled) / 100000.0;
+    constexpr qint64 exact = qint64(1) << 53;
+    if (AScaled > -exact && AScaled < exact)
+        return double(AScaled) / 100000.0;
+    // Beyond (from 90071992547.40992 on) the scaled number itself is no
+    // double: the decimal's text is read, which rounds once, to the nearest.
+    const qint64 whole = AScaled < 0 ? -(AScaled / 100000) : AScaled / 100000;
+    const qint64 fraction = AScaled < 0 ? -(AScaled % 100000) : AScaled % 100000;
+    const std::string text = (AScaled < 0 ? std::string("-") : std::string()) + std::to_string(whole) + '.'
+        + QStringLiteral("%1").arg(fraction, 5, 10, QLatin1Char('0')).toStdString();
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+    return read.ec == std::errc() ? value : double(AScaled) / 100000.0;
 }
 
 qint64 TJxcDecimal::ScaledOf(const QVariant& AValue)

@@ -25,8 +25,12 @@ public:
     // Within MaxScaled: the value can be stored.
     static bool IsStorable(double AValue);
     static bool IsStorableScaled(qint64 AScaled) { return AScaled >= -MaxScaled && AScaled <= MaxScaled; }
-    // "金额或数量超出范围...": what a refused save says.
-    static QString OutOfRangeText();
+    // Within the bounds of a NUMERIC(APrecision, AScale) column (MaxText),
+    // the value taken at 5 places: what a computed value is held to.
+    static bool FitsColumn(double AValue, int APrecision, int AScale = Scale);
+    // "<AName>超出范围（最大9999999999999.99999），不能保存。": what a save
+    // refuses a computed amount or quantity with, naming it.
+    static QString OutOfRangeText(const QString& AName);
     // A price wherever it is typed (goods, goods lines, single purchases,
     // material): the goods' sales price column, NUMERIC(15,5), so at most
     // 10 whole digits.

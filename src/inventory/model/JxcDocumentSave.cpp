@@ -408,19 +408,26 @@ template <class TList> double PrepareLines(TList& ALines)
     return TJxcDecimal::FromScaled(weight);
 }
 
-// Every amount the save writes fits its NUMERIC(18,5) column.
-template <class TOrder, class TList> bool AmountsStorable(const TOrder& AOrder, const TList& ALines)
+// Every amount the save writes fits its NUMERIC(18,5) column: empty, or
+// what does not, named.
+template <class TOrder, class TList> QString AmountsBeyondBounds(const TOrder& AOrder, const TList& ALines)
 {
     for (int i = 0; i < ALines.Count(); ++i) {
         const auto* d = ALines.Items(i);
-        for (const double v : {d->Price, d->Qty, d->Money})
+        const std::pair<double, const char*> values[]
+            = {{d->Price, "单价"}, {d->Qty, "数量"}, {d->Money, "金额"}};
+        for (const auto& [v, name] : values)
             if (!TJxcDecimal::IsStorable(v))
-                return false;
+                return TJxcDecimal::OutOfRangeText(QStringLiteral("第%1行商品“%2”的%3")
+                                                       .arg(i + 1)
+                                                       .arg(d->GoodsName, QString::fromUtf8(name)));
     }
-    for (const double v : {AOrder.GoodsMoney, AOrder.GoodsQty, AOrder.GoodsWeight})
+    const std::pair<double, const char*> totals[] = {{AOrder.GoodsMoney, "商品金额合计"},
+        {AOrder.GoodsQty, "商品数量合计"}, {AOrder.GoodsWeight, "商品重量合计"}};
+    for (const auto& [v, name] : totals)
         if (!TJxcDecimal::IsStorable(v))
-            return false;
-    return true;
+            return TJxcDecimal::OutOfRangeText(QString::fromUtf8(name));
+    return QString();
 }
 
 // The keys a document's lines came with, given back when a save failed.
@@ -591,8 +598,8 @@ template <class TOrder, class TEntity, class TLines, class TRow>
     if (K.MoreTotals)
         K.MoreTotals(AOrder, ALines);
     AOrder.GoodsText = ALines.MakeGoodsText_500();
-    if (!AmountsStorable(AOrder, ALines)) {
-        AError = TJxcDecimal::OutOfRangeText();
+    if (const QString beyond = AmountsBeyondBounds(AOrder, ALines); !beyond.isEmpty()) {
+        AError = beyond;
         return false;
     }
 

@@ -1180,22 +1180,73 @@ bool TJxcGoodsUtils::Store_NewGroupID(int AGoodsID, int ANewGroupID, QString* AE
     return ok;
 }
 
-bool TJxcGoodsUtils::Store_PriceRate(const QString& AFieldName,
-    const QList<std::pair<int, double>>& AOldPrices, double ARate, QList<std::pair<int, double>>& ANewPrices,
-    QString* AError)
+bool TJxcGoodsUtils::Store_PriceRate(const QString& AFieldName, const QList<int>& AGoodsIDs, double ARate,
+    QList<std::pair<int, double>>& ANewPrices, QString* AError)
 {
+    ANewPrices.clear();
+    const bool sales = AFieldName.compare(QStringLiteral("SalesPrice"), Qt::CaseInsensitive) == 0;
+    const bool cost = AFieldName.compare(QStringLiteral("CostPrice"), Qt::CaseInsensitive) == 0;
+    if (!sales && !cost) {
+        if (AError)
+            *AError = QStringLiteral("没有这个价格：%1").arg(AFieldName);
+        return false;
+    }
+    const QString priceName = sales ? QStringLiteral("销售价") : QStringLiteral("成本价");
+    // The rate as typed (at most 9 decimals are kept), so a product is exact.
+    constexpr int rateScale = 9;
+    TBcd rate;
+    if (!TBcd::FromDouble(ARate, rateScale, rate) || rate.Value <= 0) {
+        if (AError)
+            *AError = QStringLiteral("调价系数不正确");
+        return false;
+    }
+    // A computed price is held to the bound a typed one is (the goods dialog's).
+    qint64 bound = 1;
+    for (int i = 0; i < TJxcDecimal::PricePrecision; ++i)
+        bound *= 10;
+    --bound;
     TAnyDB& db = AnyDB();
     TAnyDBTransaction::TFailure failure;
     const bool ok = TAnyDBTransaction::Run(
         db,
         [&](TAnyDBTransaction::TFailure& AFailure) {
             ANewPrices.clear();
-            for (const auto& [goodsID, oldPrice] : AOldPrices) {
-                // Prices are stored with 5 decimals.
-                const double newPrice = TxMath::Round00000(oldPrice * ARate);
+            for (const int goodsID : AGoodsIDs) {
+                // The stored price, read under the lock the update keeps: a
+                // price another workstation just changed is revised, not
+                // overwritten with the one the list showed.
                 db.ClearSqlTextAndParams();
-                db.AddInParam(AFieldName, newPrice);
-                if (!db.DoUpdate(GoodsTable, GoodsKey, goodsID)) {
+                db.AddSqlText(QStringLiteral("select GoodsName, %1 from t_Jxc_Goods where GoodsID=:GoodsID "
+                                             "with lock")
+                                  .arg(sales ? QStringLiteral("SalesPrice") : QStringLiteral("CostPrice")));
+                db.AddWhereParam(GoodsKey, goodsID);
+                QVariant name, oldPrice;
+                if (!db.DoSelect_ScalarVariant(name, oldPrice)) {
+                    AFailure.Reason = db.LastExecutionFailed()
+                        ? db.LastExceptionMessage
+                        : QStringLiteral("商品已不存在（编号%1）").arg(goodsID);
+                    return false;
+                }
+                const qint64 old = TJxcDecimal::ScaledOf(oldPrice);
+                const __int128 product = __int128(old) * rate.Value;
+                __int128 unit = 1;
+                for (int i = 0; i < rateScale; ++i)
+                    unit *= 10;
+                const __int128 magnitude = (product < 0 ? -product : product) + unit / 2;
+                const __int128 rounded = product < 0 ? -(magnitude / unit) : magnitude / unit;
+                if (rounded > bound || rounded < -bound) {
+                    AFailure.Reason
+                        = QStringLiteral("商品“%1”的%2 %3 × 调价系数 %4 = %5，超出范围（%2最大%6）。")
+                              .arg(name.toString(), priceName,
+                                  TJxcDecimal::Text2To5(TJxcDecimal::FromScaled(old)),
+                                  TJxcDecimal::TextQty(ARate), TJxcDecimal::Text2(double(rounded) / 100000.0),
+                                  TJxcDecimal::MaxText(TJxcDecimal::PricePrecision, TJxcDecimal::Scale));
+                    return false;
+                }
+                const double newPrice = TJxcDecimal::FromScaled(qint64(rounded));
+                db.ClearSqlTextAndParams();
+                db.AddInParam(AFieldName, TJxcDecimal::ToVariant(newPrice));
+                if (!db.DoUpdate(GoodsTable, GoodsKey, goodsID) || db.LastExecutionFailed()) {
                     AFailure.Reason = db.LastExceptionMessage;
                     return false;
                 }

@@ -238,12 +238,13 @@ public:
     // reason in AError. A delete that finds no stored row fails.
     [[nodiscard]] static bool Store_Delete(int AGoodsID, QString* AError = nullptr);
     [[nodiscard]] static bool Store_NewGroupID(int AGoodsID, int ANewGroupID, QString* AError = nullptr);
-    // Multiplies the price field AFieldName of every goods in AOldPrices
-    // (GoodsID, price) by ARate, rounded to the stored 5 decimals, in one
-    // transaction: every price changes or none. ANewPrices: what is stored.
-    [[nodiscard]] static bool Store_PriceRate(const QString& AFieldName,
-        const QList<std::pair<int, double>>& AOldPrices, double ARate,
-        QList<std::pair<int, double>>& ANewPrices, QString* AError = nullptr);
+    // Multiplies the stored price AFieldName ("SalesPrice", "CostPrice") of
+    // every goods in AGoodsIDs by ARate, exactly, rounded to the stored 5
+    // decimals, in one transaction: every price changes or none. A new price
+    // beyond the bound of a typed price is refused naming the goods.
+    // ANewPrices: (GoodsID, price) as stored.
+    [[nodiscard]] static bool Store_PriceRate(const QString& AFieldName, const QList<int>& AGoodsIDs,
+        double ARate, QList<std::pair<int, double>>& ANewPrices, QString* AError = nullptr);
     // Asks before a delete; refuses (with the counts) one that sales or
     // purchase lines need.
     static bool MsgBox_DeleteGoods(QWidget* AHandle, int AGoodsID);

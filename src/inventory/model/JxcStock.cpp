@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
 #include "data/EntityLoader.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
@@ -514,6 +515,20 @@ bool TJxcStockBalance::LockAndRead(TAnyDB& ADB, int AGoodsID, double& ABalance, 
     }
     ABalance = RoundQty(qty.toDouble());
     return true;
+}
+
+bool TJxcStockBalance::Fits(double AQty)
+{
+    qint64 bound = 1;
+    for (int i = 0; i < Precision; ++i)
+        bound *= 10;
+    const qint64 scaled = TJxcDecimal::ToScaled(AQty);
+    return std::isfinite(AQty) && scaled > -bound && scaled < bound;
+}
+
+QString TJxcStockBalance::MaxText()
+{
+    return TJxcDecimal::MaxText(Precision, TJxcDecimal::Scale);
 }
 
 double TJxcStockBalance::RoundQty(double AValue)

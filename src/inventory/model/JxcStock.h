@@ -137,4 +137,9 @@ public:
     static bool LockAndRead(TAnyDB& ADB, int AGoodsID, double& ABalance, bool* AExists = nullptr);
     // Balances are kept to the column's five decimals.
     static double RoundQty(double AValue);
+    // t_Jxc_Goods.StockQty is NUMERIC(15,5): a balance, typed or computed,
+    // lies within +-MaxText() (9999999999.99999).
+    static constexpr int Precision = 15;
+    static bool Fits(double AQty);
+    static QString MaxText();
 };

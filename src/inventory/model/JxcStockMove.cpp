@@ -65,9 +65,23 @@ bool IsFreightName(const QString& AName)
     return true;
 }
 
+QString GoodsName(TAnyDB& ADB, int AGoodsID)
+{
+    ADB.ClearSqlTextAndParams();
+    ADB.AddSqlText(QStringLiteral("select GoodsName from t_Jxc_Goods where GoodsID=:GoodsID"));
+    ADB.AddWhereParam(QStringLiteral("GoodsID"), AGoodsID);
+    QVariant name;
+    return ADB.DoSelect_ScalarVariant(name) ? name.toString() : QStringLiteral("编号%1").arg(AGoodsID);
+}
+
 [[nodiscard]] bool WriteBalance(TJxcTransContext& ACtx, int AGoodsID, double ANewQty)
 {
     TAnyDB& db = ACtx.DB;
+    // A balance a movement computes is held to the bound of a typed one.
+    if (!TJxcStockBalance::Fits(ANewQty))
+        return ACtx.Fail(QString(),
+            QStringLiteral("商品“%1”的库存数量将是%2，超出范围（只能在-%3到%3之间），不能保存。")
+                .arg(GoodsName(db, AGoodsID), FormatQty(ANewQty), TJxcStockBalance::MaxText()));
     db.ClearSqlTextAndParams();
     db.AddInParam(QStringLiteral("StockQty"), TJxcStockBalance::RoundQty(ANewQty));
     if (!db.DoUpdate(QStringLiteral("t_Jxc_Goods"), QStringLiteral("GoodsID"), AGoodsID))
@@ -163,6 +177,9 @@ bool TJxcTransContext::Fail(const QString& AStep, const QString& AReason)
 
 QString TJxcTransContext::ErrorText() const
 {
+    // A refusal of the rules names no step.
+    if (FailedStep.isEmpty())
+        return Reason;
     return Reason.isEmpty() ? QStringLiteral("%1时出错").arg(FailedStep)
                             : QStringLiteral("%1时出错\n%2").arg(FailedStep, Reason);
 }
@@ -183,7 +200,7 @@ bool TJxcTransaction::Run(TAnyDB& ADB, const TSteps& ASteps, QString* AError)
             TJxcTransContext ctx(ADB);
             if (ASteps(ctx))
                 return true;
-            if (ctx.FailedStep.isEmpty())
+            if (ctx.FailedStep.isEmpty() && ctx.Reason.isEmpty())
                 ctx.Fail(QStringLiteral("TJxcTransaction.Run"));
             AFailure = {ctx.FailedStep, ctx.Reason};
             return false;

@@ -779,18 +779,20 @@ bool TJxcFrameGoodsGrid::Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice AS
 
     // One transaction for all rows: either every loaded goods gets its new
     // price or none does.
-    QList<std::pair<int, double>> prices;
+    QList<int> goodsIDs;
     QList<std::pair<int, double>> changed;
     const int key = CurrentGoodsID();
     FQuery->DisableControls();
     TField& price = FQuery->FieldByName(fieldName);
     TField& id = FQuery->FieldByName(QStringLiteral("GoodsID"));
     for (FQuery->First(); !FQuery->Eof(); FQuery->Next())
-        prices.append({id.AsInteger(), price.AsFloat()});
+        goodsIDs.append(id.AsInteger());
     QString reason;
-    if (!TJxcGoodsUtils::Store_PriceRate(fieldName, prices, rate, changed, &reason)) {
+    if (!TJxcGoodsUtils::Store_PriceRate(fieldName, goodsIDs, rate, changed, &reason)) {
+        FQuery->Locate(QStringLiteral("GoodsID"), key);
         FQuery->EnableControls();
-        TProcedure::MsgBox(this, QStringLiteral("批量调价失败，请重试！\r\n\r\n%1").arg(reason),
+        TProcedure::MsgBox(this,
+            QStringLiteral("批量调价失败，没有修改任何商品的%1。\r\n\r\n%2").arg(priceName, reason),
             QStringLiteral("批量调价 - %1").arg(priceName), 16);
         return false;
     }

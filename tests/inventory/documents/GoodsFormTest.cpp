@@ -5,23 +5,35 @@
 
 #include "app/Employee.h"
 #include "data/FbQuery.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcGoodsSave.h"
 #include "inventory/model/JxcStock.h"
+#include "inventory/screens/FrameGroupTreeMenu.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "inventory/stock_reports/screens/JxcDlgRevisePriceBatch.h"
 #include "inventory/stock_reports/screens/JxcDlgStockChange.h"
 #include "inventory/stock_reports/screens/JxcFormGoods.h"
 #include "inventory/stock_reports/screens/JxcFrameStockChangeGrid.h"
 #include "support/ModalDriver.h"
+#include "support/MouseDrag.h"
 #include "support/RowsRead.h"
+#include "support/TypedKeys.h"
 #include "ui/DmBusinessModules.h"
 
 #include <QAction>
+#include <QDrag>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using modaldriver::WhenShown;
 
@@ -187,4 +199,138 @@ TEST_F(GoodsFormTest, TheDescriptionShowsThePricesAsTheListDoes)
     const QStringList lines = memo.split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("销售价：12.345"))) << memo.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("成本价：2.50"))) << memo.toStdString();
+}
+
+// 商品信息 as it opens: a goods row dragged with the mouse onto a group node
+// of the tree moves into that group, as a customer does in 客户.
+TEST_F(GoodsFormTest, AGoodsDraggedOntoAGroupNodeMovesIntoThatGroup)
+{
+    AddGroup(5, QStringLiteral("工具"), gkJxcGoods);
+    AddGroup(6, QStringLiteral("五金"), gkJxcGoods);
+    ASSERT_TRUE(groups.LoadRecords_All());
+    AddGoods(1, QStringLiteral("螺丝"), 10);
+    AddGoods(2, QStringLiteral("螺母"), 3);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GroupID=5 where GoodsID in (1, 2)")));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    TJxcStockScreensSetup::Register();
+    WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+        const auto close = qScopeGuard([f] { f->reject(); });
+        TDBGridEh* grid = f->frmMaster->Grid1;
+        ASSERT_TRUE(f->frmMaster->QueryGoods()->Locate(QStringLiteral("GoodsID"), 1));
+        // The row of 螺母, pressed and dragged down: the row pressed is the one dragged.
+        const QStringList names = gridtexts::Column(grid, QStringLiteral("GoodsName"));
+        const int row = int(names.indexOf(QStringLiteral("螺母")));
+        ASSERT_GE(row, 0) << names.join(',').toStdString();
+        int column = 0;
+        while (column < grid->model()->columnCount() && grid->isColumnHidden(column))
+            ++column;
+        const QPoint from = grid->visualRect(grid->model()->index(row, column)).center();
+        // The drag the list starts (the headless platform ends it at once;
+        // its object lives on until the event loop runs).
+        mousedrag::Drag(grid->viewport(), from, from + QPoint(0, 30));
+        const QDrag* started = f->frmMaster->findChild<QDrag*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(started, nullptr) << "the list started no drag";
+        ASSERT_NE(started->mimeData(), nullptr);
+
+        // The drag arrives over "五金" and is dropped there.
+        QTreeWidget* tree = f->frmLeftGroup->tvMenu;
+        const QList<QTreeWidgetItem*> nodes = tree->findItems(QStringLiteral("五金"), Qt::MatchRecursive);
+        ASSERT_EQ(nodes.size(), 1);
+        tree->scrollToItem(nodes[0]);
+        const QPoint at = tree->visualItemRect(nodes[0]).center();
+        const QMimeData* mime = started->mimeData();
+        QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent over(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &over);
+        QDropEvent drop(QPointF(at), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    });
+    TBusinessModules::Show_Goods();
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsID=2")), 6);
+    EXPECT_EQ(Scalar(QStringLiteral("select GroupID from t_Jxc_Goods where GoodsID=1")), 5);
+    ASSERT_NE(goods.Find_ByGoodsID(2), nullptr);
+    EXPECT_EQ(goods.Find_ByGoodsID(2)->GroupID, 6);
+}
+
+// 工具箱 › 批量调价 with the rate typed into its window: a new price is held
+// to the bound a typed price is. At the bound it is stored; past it the
+// revision is refused naming the goods, and no goods of the list changes.
+TEST_F(GoodsFormTest, ABatchPriceRevisionIsHeldToThePriceBound)
+{
+    AddGoods(1, QStringLiteral("垫片"), 1);
+    AddGoods(2, QStringLiteral("螺丝"), 1);
+    TJxcStockScreensSetup::Register();
+    const QString before = std::exchange(TJxcGoodsDialogMemory::LastRevisePriceRate, QStringLiteral("1.05"));
+    struct Case {
+        const char* Field;
+        const char* Price; // of 螺丝; 垫片's is 10
+        const char* Stored; // 螺丝's afterwards; empty: refused
+        const char* OtherStored; // 垫片's afterwards
+    };
+    const Case cases[] = {
+        {"SalesPrice", "5025125628.14070", "9999999999.99999", "19.90000"},
+        {"SalesPrice", "5025125628.14071", "", "10.00000"},
+        {"SalesPrice", "9000000000", "", "10.00000"},
+        {"CostPrice", "5025125628.14070", "9999999999.99999", "19.90000"},
+        {"CostPrice", "9000000000", "", "10.00000"},
+        {"SalesPrice", "-9000000000", "", "10.00000"},
+    };
+    for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.Field);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(field, QString::fromLatin1(c.Price)).toStdString());
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set %1=10 where GoodsID=1").arg(field)));
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set %1=%2 where GoodsID=2")
+                             .arg(field, QString::fromLatin1(c.Price))));
+        ASSERT_TRUE(goods.LoadFromDB_All());
+        ui.Messages.clear();
+        bool stayedOpen = false;
+        WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+            // 真的要批量修改…？ and the confirmation after the rate: yes.
+            ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+            ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+            WhenShown<TJxcDlgRevisePriceBatch>([](TJxcDlgRevisePriceBatch* d) {
+                typedkeys::Retype(d->EditRate, QStringLiteral("1.99"));
+                typedkeys::Enter(d->EditRate);
+            });
+            (field == QLatin1String("SalesPrice") ? f->frmMaster->popRevisePrice_Sales
+                                                  : f->frmMaster->popRevisePrice_Cost)
+                ->trigger();
+            stayedOpen = f->isVisible();
+            f->reject();
+        });
+        TBusinessModules::Show_Goods();
+        EXPECT_TRUE(stayedOpen);
+        const QString price
+            = QStringLiteral("select cast(%1 as varchar(30)) from t_Jxc_Goods where GoodsID=%2");
+        const QString stored = Text(price.arg(field).arg(2));
+        EXPECT_EQ(Text(price.arg(field).arg(1)), QString::fromLatin1(c.OtherStored));
+        ASSERT_FALSE(ui.Messages.isEmpty());
+        if (*c.Stored) {
+            EXPECT_EQ(stored, QString::fromLatin1(c.Stored));
+            EXPECT_EQ(ui.Messages.size(), 2) << ui.LastMessage().toStdString();
+        } else {
+            EXPECT_EQ(stored,
+                QString::fromLatin1(c.Price).contains('.') ? QString::fromLatin1(c.Price)
+                                                           : QString::fromLatin1(c.Price) + ".00000");
+            ASSERT_EQ(ui.Messages.size(), 3);
+            const QString said = ui.LastMessage();
+            EXPECT_TRUE(said.contains(QStringLiteral("商品“螺丝”"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("超出范围"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(
+                field == QLatin1String("SalesPrice") ? QStringLiteral("销售价") : QStringLiteral("成本价")))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("9999999999.99999"))) << said.toStdString();
+            EXPECT_EQ(ui.Messages.last().Flags, MsgFlags::IconStop);
+        }
+        // The cache, which a new order takes its price from, holds what is stored.
+        ASSERT_NE(goods.Find_ByGoodsID(2), nullptr);
+        EXPECT_EQ(
+            TJxcDecimal::Text2To5(field == QLatin1String("SalesPrice") ? goods.Find_ByGoodsID(2)->SalesPrice
+                                                                       : goods.Find_ByGoodsID(2)->CostPrice),
+            stored.endsWith("000") ? stored.left(stored.size() - 3) : stored);
+    }
+    TJxcGoodsDialogMemory::LastRevisePriceRate = before;
 }

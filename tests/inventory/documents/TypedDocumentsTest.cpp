@@ -17,12 +17,15 @@
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
+#include "inventory/stock_reports/screens/JxcDlgProduction.h"
+#include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "support/ModalDriver.h"
 #include "support/TypedKeys.h"
 
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -229,6 +233,343 @@ TEST_F(TypedDocumentsDb, QuantityCellsReadPackageTextsAndRefuseLetters)
         TJxcDlgReturn dlg;
         ASSERT_TRUE(dlg.Init_ForAdd(customer));
         TypeQuantities(dlg, QStringLiteral("t_Jxc_Return_Detail"));
+    }
+}
+
+// Order totals where a running binary sum and the decimal one part: a large
+// line and three small ones typed into each order window. What is stored is
+// the decimal sum to its last place, and the statistics sum those.
+TEST_F(TypedDocumentsDb, OrderTotalsAreTheExactSumsOfTheirLines)
+{
+    AddGoods(11, QStringLiteral("机床"), 100, 0, QStringLiteral("M1"));
+    AddGoods(12, QStringLiteral("垫圈"), 100, 0, QStringLiteral("M2"));
+    AddGoods(13, QStringLiteral("螺帽"), 100, 0, QStringLiteral("M3"));
+    AddGoods(14, QStringLiteral("垫片"), 100, 0, QStringLiteral("M4"));
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    struct Lines {
+        const char* Prices[4];
+        const char* FirstQty;
+        const char* Stored;
+    };
+    const Lines sets[] = {
+        {{"999999999.99", "0.075", "0.1", "0.01"}, "1000", "999999999990.18500"},
+        {{"999999999.99", "0.07", "0.1", "0.01"}, "1000", "999999999990.18000"},
+        {{"999999999.99", "0.07", "0.1", "0.01"}, "100", "99999999999.18000"},
+        {{"9999999999.99", "0.07", "0.1", "0.01"}, "100", "999999999999.18000"},
+    };
+    struct Window {
+        const char* Name;
+        const char* Table;
+        const char* Key;
+        std::function<void(const std::function<void(QDialog&, TJxcFrameDetailEditor*, QAbstractButton*)>&)>
+            Open;
+    };
+    const Window windows[] = {
+        {"sales", "t_Jxc_Sales", "SalesID",
+            [&](const auto& AFill) {
+                TJxcDlgSales d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                AFill(d, d.frmDetail, d.btnSave);
+            }},
+        {"purchase", "t_Jxc_Purchase", "PurchaseID",
+            [&](const auto& AFill) {
+                TJxcDlgPurchase d;
+                ASSERT_TRUE(d.Init_ForAdd(supplier));
+                AFill(d, d.frmDetail, d.btnSave);
+            }},
+        {"quotation", "t_Jxc_Quotation", "QuotationID",
+            [&](const auto& AFill) {
+                TJxcDlgQuotation d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                AFill(d, d.frmDetail, d.btnSave);
+            }},
+        {"return", "t_Jxc_Return", "ReturnID",
+            [&](const auto& AFill) {
+                TJxcDlgReturn d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                AFill(d, d.frmDetail, d.btnSave);
+            }},
+    };
+    for (const Window& w : windows) {
+        for (const Lines& l : sets) {
+            SCOPED_TRACE(QStringLiteral("%1 %2×%3").arg(w.Name, l.Prices[0], l.FirstQty).toStdString());
+            w.Open([&](QDialog& ADlg, TJxcFrameDetailEditor* AEditor, QAbstractButton* ASave) {
+                ADlg.resize(1100, 700);
+                ADlg.show();
+                QApplication::processEvents();
+                TDBGridEh* grid = AEditor->Grid1;
+                for (const char* code : {"M1", "M2", "M3", "M4"})
+                    d_typed::Scan(AEditor, QString::fromLatin1(code));
+                ASSERT_EQ(grid->model()->rowCount(), 4) << ui.LastMessage().toStdString();
+                for (int row = 0; row < 4; ++row)
+                    ASSERT_TRUE(gridinput::TypeIntoCell(
+                        grid, row, QStringLiteral("Price"), QString::fromLatin1(l.Prices[row]), Qt::Key_Tab));
+                ASSERT_TRUE(gridinput::TypeIntoCell(
+                    grid, 0, QStringLiteral("QtyStr"), QString::fromLatin1(l.FirstQty)));
+                ui.Messages.clear();
+                ASSERT_TRUE(ASave->isEnabled());
+                ASave->click();
+                EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+                ADlg.close();
+            });
+            EXPECT_EQ(StoredText(QStringLiteral("select first 1 cast(GoodsMoney as varchar(30)) from %1 "
+                                                "order by %2 desc")
+                                     .arg(QString::fromLatin1(w.Table), QString::fromLatin1(w.Key))),
+                QString::fromLatin1(l.Stored));
+        }
+    }
+    // The first sales order, 999999999990.185, is collected: the amount
+    // proposed is its open money to the cent, and once taken the order is
+    // collected in full.
+    const int first = Scalar(QStringLiteral("select min(SalesID) from t_Jxc_Sales"));
+    {
+        TJxcDlgSalesMoney_Single d(nullptr, TJxcSalesMoneyTrack::Collection);
+        ASSERT_TRUE(d.Init_ForAdd(first));
+        d.show();
+        EXPECT_EQ(d.EditThisMoney->text(), QStringLiteral("999999999990.19"));
+        ui.Messages.clear();
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        EXPECT_GT(d.NewRecordID(), 0) << ui.LastMessage().toStdString();
+    }
+    EXPECT_EQ(StoredText(QStringLiteral("select cast(CollectedMoney as varchar(30)) from t_Jxc_Sales where "
+                                        "SalesID=%1")
+                             .arg(first)),
+        QStringLiteral("999999999990.19000"));
+    EXPECT_EQ(Scalar(QStringLiteral("select CollectionState from t_Jxc_Sales where SalesID=%1").arg(first)),
+        int(nsAll));
+    // The statistics sum them to 3099999999978.725.
+    TJxcStatForm_SalesSummaryByMonth sales;
+    sales.show();
+    sales.btnRefreshRecords->click();
+    EXPECT_EQ(gridtexts::Column(sales.Grid1, QStringLiteral("Sum_GoodsMoney")),
+        QStringList({QStringLiteral("3099999999978.725")}));
+    TJxcStatForm_PurchaseSummaryByMonth purchases;
+    purchases.show();
+    purchases.btnRefreshRecords->click();
+    EXPECT_EQ(gridtexts::Column(purchases.Grid1, QStringLiteral("Sum_GoodsMoney")),
+        QStringList({QStringLiteral("3099999999978.725")}));
+}
+
+// Every number a window computes and stores from what was typed, at the
+// bound of its column and one step past it: at the bound it is stored; past
+// it the save is refused with a message naming what is too large, and
+// nothing of it is stored.
+TEST_F(TypedDocumentsDb, ComputedValuesAreHeldToTheBoundsOfTheirColumns)
+{
+    AddGoods(11, QStringLiteral("机床"), 0, 0, QStringLiteral("M1"));
+    AddGoods(12, QStringLiteral("车床"), 0, 0, QStringLiteral("M2"));
+    AddGoods(13, QStringLiteral("钢材"), 0, 0, QStringLiteral("M3"));
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set CostPrice=9999999999.99999 where GoodsID=13")));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    AddSales(5, customer, QStringLiteral("华强五金"), 5);
+    AddSalesLine(51, 5, 1, 11, QStringLiteral("机床"), 5, 1);
+    AddPurchase(6, supplier, 5, 5);
+    AddPurchaseLine(61, 6, 1, 11, 5, 0);
+    db.CommitTrans();
+    const QString thisQty = QString::fromLatin1(TJxcStockInOutLines::ThisQtyField);
+
+    // Two goods at the largest price typed, 500 of each: 9999999999999.99 in
+    // all; 501 of the second passes the largest amount.
+    const auto order
+        = [&](QDialog& ADlg, TJxcFrameDetailEditor* AEditor, QAbstractButton* ASave, bool APast) {
+              ADlg.resize(1100, 700);
+              ADlg.show();
+              QApplication::processEvents();
+              TDBGridEh* grid = AEditor->Grid1;
+              d_typed::Scan(AEditor, QStringLiteral("M1"));
+              d_typed::Scan(AEditor, QStringLiteral("M2"));
+              ASSERT_EQ(grid->model()->rowCount(), 2) << ui.LastMessage().toStdString();
+              for (int row = 0; row < 2; ++row) {
+                  ASSERT_TRUE(gridinput::TypeIntoCell(
+                      grid, row, QStringLiteral("Price"), QStringLiteral("9999999999.99999"), Qt::Key_Tab));
+                  ASSERT_TRUE(gridinput::TypeIntoCell(grid, row, QStringLiteral("QtyStr"),
+                      row == 1 && APast ? QStringLiteral("501") : QStringLiteral("500")));
+              }
+              ASave->click();
+              ADlg.close();
+          };
+    // The one line's quantity moved typed, OK clicked.
+    const auto move = [&](QDialog& ADlg, TDBGridEh* AGrid, QAbstractButton* AOK, const QString& AQty) {
+        ADlg.resize(1000, 600);
+        ADlg.show();
+        QApplication::processEvents();
+        ASSERT_EQ(AGrid->model()->rowCount(), 1);
+        ASSERT_TRUE(gridinput::TypeIntoCell(AGrid, 0, thisQty, AQty));
+        AOK->click();
+        ADlg.close();
+    };
+    // A production of 车床 from 钢材 at the largest cost: 1000 needed make
+    // 9999999999999.99 of material, the most its total holds; 1001 pass it.
+    const auto production = [&](bool APast) {
+        const auto pick = [](int AGoodsID) {
+            modaldriver::WhenShown<TJxcDlgSelectGoodsSingle>([AGoodsID](TJxcDlgSelectGoodsSingle* p) {
+                p->frmGrid->ReopenDataSet_LocateNew(AGoodsID);
+                p->btnOK->click();
+            });
+        };
+        modaldriver::WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+            const auto close = qScopeGuard([d] {
+                if (d->isVisible())
+                    d->reject();
+            });
+            pick(12);
+            d->btnSelectProduct->click();
+            pick(13);
+            d->frmDetail->btnSelectGoods->click();
+            TDBGridEh* grid = d->frmDetail->Grid1;
+            ASSERT_EQ(grid->model()->rowCount(), 1);
+            ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("RequiredQty"),
+                APast ? QStringLiteral("1001") : QStringLiteral("1000")));
+            d_typed::TypeOver(d->edtProductionQty, QStringLiteral("1"));
+            d->btnOK->click();
+        });
+        TJxcDlgProduction_UI::Show_ForAdd(nullptr);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(bool APast)> Run;
+        const char* Stored; // what is read back
+        const char* AtBound; // after the run at the bound
+        const char* Before; // before the run past it, and after
+        const char* Said; // in the refusal
+    };
+    const Case cases[] = {
+        {"sales order",
+            [&](bool APast) {
+                TJxcDlgSales d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                order(d, d.frmDetail, d.btnSave, APast);
+            },
+            "select count(*) || '|' || max(cast(GoodsMoney as varchar(30))) from t_Jxc_Sales where "
+            "SalesID<>5",
+            "1|9999999999999.99000", "1|9999999999999.99000", "商品金额合计超出范围"},
+        {"purchase order",
+            [&](bool APast) {
+                TJxcDlgPurchase d;
+                ASSERT_TRUE(d.Init_ForAdd(supplier));
+                order(d, d.frmDetail, d.btnSave, APast);
+            },
+            "select count(*) || '|' || max(cast(GoodsMoney as varchar(30))) from t_Jxc_Purchase "
+            "where PurchaseID<>6",
+            "1|9999999999999.99000", "1|9999999999999.99000", "商品金额合计超出范围"},
+        {"quotation",
+            [&](bool APast) {
+                TJxcDlgQuotation d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                order(d, d.frmDetail, d.btnSave, APast);
+            },
+            "select count(*) || '|' || max(cast(GoodsMoney as varchar(30))) from t_Jxc_Quotation",
+            "1|9999999999999.99000", "1|9999999999999.99000", "商品金额合计超出范围"},
+        {"return",
+            [&](bool APast) {
+                TJxcDlgReturn d;
+                ASSERT_TRUE(d.Init_ForAdd(customer));
+                order(d, d.frmDetail, d.btnSave, APast);
+            },
+            "select count(*) || '|' || max(cast(GoodsMoney as varchar(30))) from t_Jxc_Return",
+            "1|9999999999999.99000", "1|9999999999999.99000", "商品金额合计超出范围"},
+        {"stock-in onto the largest stock",
+            [&](bool APast) {
+                ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set StockQty=9999999998.99999 where "
+                                                "GoodsID=11")));
+                TJxcDlgPurchaseStockIn_Single d;
+                ASSERT_TRUE(d.Init_ForAdd(6));
+                move(d, d.frmDetail->frmEditGrid->Grid1, d.btnOK,
+                    APast ? QStringLiteral("1.00001") : QStringLiteral("1"));
+            },
+            "select cast(StockQty as varchar(30)) || '|' || (select count(*) from t_Jxc_Stock_In) from "
+            "t_Jxc_Goods where GoodsID=11",
+            "9999999999.99999|1", "9999999998.99999|1", "商品“机床”的库存数量将是10000000000，超出范围"},
+        {"stock-out below the least stock",
+            [&](bool APast) {
+                ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set StockQty=-9999999998.99999 where "
+                                                "GoodsID=11")));
+                TJxcDlgSalesStockOut d;
+                ASSERT_TRUE(d.Init_ForAdd(5));
+                move(d, d.frmDetail->frmEditGrid->Grid1, d.btnOK,
+                    APast ? QStringLiteral("1.00001") : QStringLiteral("1"));
+            },
+            "select cast(StockQty as varchar(30)) || '|' || (select count(*) from t_Jxc_Stock_Out) from "
+            "t_Jxc_Goods where GoodsID=11",
+            "-9999999999.99999|1", "-9999999998.99999|1", "商品“机床”的库存数量将是-10000000000，超出范围"},
+        {"production", production,
+            "select count(*) || '|' || max(cast(TotalMaterialMoney as varchar(30))) from t_Jxc_Production",
+            "1|9999999999999.99", "1|9999999999999.99", "生产单的物料需求金额合计超出范围"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString stored = QString::fromUtf8(c.Stored);
+        ui.Messages.clear();
+        c.Run(false);
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        EXPECT_EQ(StoredText(stored), QString::fromUtf8(c.AtBound));
+        c.Run(true);
+        EXPECT_TRUE(ui.LastMessage().contains(QString::fromUtf8(c.Said)))
+            << (ui.Messages.isEmpty() ? std::string("told nothing") : ui.LastMessage().toStdString());
+        EXPECT_EQ(StoredText(stored), QString::fromUtf8(c.Before));
+    }
+}
+
+// Lines typed first, the customer picked after: the window still shows the
+// lines' money (报价金额, 退货金额), and what is stored is what was shown.
+TEST_F(TypedDocumentsDb, PickingTheCustomerAfterTheLinesKeepsTheirMoneyShown)
+{
+    Shop();
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    struct Case {
+        const char* Name;
+        const char* Table;
+        std::function<void(const std::function<void(TJxcDlgCustomerDocument&)>&)> Open;
+    };
+    const Case cases[] = {
+        {"quotation", "t_Jxc_Quotation",
+            [](const auto& AFill) {
+                TJxcDlgQuotation dlg;
+                ASSERT_TRUE(dlg.Init_ForAdd(0));
+                AFill(dlg);
+            }},
+        {"return", "t_Jxc_Return",
+            [](const auto& AFill) {
+                TJxcDlgReturn dlg;
+                ASSERT_TRUE(dlg.Init_ForAdd(0));
+                AFill(dlg);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Open([&](TJxcDlgCustomerDocument& ADlg) {
+            ADlg.resize(1100, 700);
+            ADlg.show();
+            QApplication::processEvents();
+            TDBGridEh* grid = ADlg.frmDetail->Grid1;
+            d_typed::Scan(ADlg.frmDetail, QStringLiteral("A001"));
+            d_typed::Scan(ADlg.frmDetail, QStringLiteral("B002"));
+            ASSERT_EQ(grid->model()->rowCount(), 2) << ui.LastMessage().toStdString();
+            ASSERT_TRUE(gridinput::TypeIntoCell(grid, 0, QStringLiteral("QtyStr"), QStringLiteral("11")));
+            ASSERT_TRUE(gridinput::TypeIntoCell(
+                grid, 1, QStringLiteral("Price"), QStringLiteral("3.9"), Qt::Key_Tab));
+            modaldriver::WhenShown<TJxcDlgSelectFriend>([](TJxcDlgSelectFriend* APicker) {
+                QApplication::processEvents();
+                typedkeys::Type(APicker->cboKey->lineEdit(), QStringLiteral("华强"));
+                typedkeys::Enter(APicker->cboKey->lineEdit());
+                APicker->btnOK->click();
+            });
+            ADlg.btnSelectFriend->click();
+            EXPECT_EQ(ADlg.EditFriendName->text(), QStringLiteral("华强五金"));
+            EXPECT_EQ(ADlg.EditGoodsMoney->text(), QStringLiteral("113.90"));
+            ADlg.btnSave->click();
+            EXPECT_EQ(StoredText(QStringLiteral("select cast(GoodsMoney as varchar(30)) from %1")
+                                     .arg(QString::fromLatin1(c.Table))),
+                QStringLiteral("113.90000"))
+                << ui.LastMessage().toStdString();
+            EXPECT_EQ(ADlg.EditGoodsMoney->text(), QStringLiteral("113.90"));
+            EXPECT_EQ(Scalar(QStringLiteral("select FriendID from %1").arg(QString::fromLatin1(c.Table))),
+                customer);
+            ADlg.close();
+        });
     }
 }
 

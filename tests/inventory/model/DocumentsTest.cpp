@@ -406,7 +406,7 @@ TEST_F(DocumentsDb, SavingAnOrderStoresLinesTotalsAndItsThreeStates)
     AddLine(huge, "设备", 1, 9999999999999.0);
     AddLine(huge, "设备", 1, 9999999999999.0);
     EXPECT_FALSE(TJxcSalesSave::Save(huge, error));
-    EXPECT_EQ(error, TJxcDecimal::OutOfRangeText());
+    EXPECT_EQ(error, "商品金额合计超出范围（最大9999999999999.99999），不能保存。");
     EXPECT_EQ(huge.SalesID, 0);
     EXPECT_EQ(Scalar("select count(*) from t_Jxc_Sales"), 1);
 

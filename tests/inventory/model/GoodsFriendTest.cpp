@@ -822,12 +822,14 @@ TEST_F(GoodsFriendDb, ModelStoresCommitTheirChangeOrKeepNothing)
 
     QList<std::pair<int, double>> stored;
     QString reason;
-    ASSERT_TRUE(TJxcGoodsUtils::Store_PriceRate("CostPrice", {{a, 10}, {b, 0.3}}, 1.1, stored, &reason))
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set CostPrice=10 where GoodsID=%1").arg(a)));
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set CostPrice=0.3 where GoodsID=%1").arg(b)));
+    ASSERT_TRUE(TJxcGoodsUtils::Store_PriceRate("CostPrice", {a, b}, 1.1, stored, &reason))
         << reason.toStdString();
     EXPECT_EQ(stored, (QList<std::pair<int, double>> {{a, 11}, {b, 0.33}}));
     EXPECT_EQ(
         Scalar(QStringLiteral("select CostPrice*100000 from t_Jxc_Goods where GoodsID=%1").arg(b)), 33000);
-    EXPECT_FALSE(TJxcGoodsUtils::Store_PriceRate("NoSuchPrice", {{a, 11}}, 1.1, stored, &reason));
+    EXPECT_FALSE(TJxcGoodsUtils::Store_PriceRate("NoSuchPrice", {a}, 1.1, stored, &reason));
     EXPECT_TRUE(stored.isEmpty());
     EXPECT_FALSE(reason.isEmpty());
 

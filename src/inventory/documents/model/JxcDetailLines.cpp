@@ -526,12 +526,17 @@ TJxcDetailSums TJxcDetailLines::GetSums() const
     const bool hasCost = c->FindField(QStringLiteral("CostPrice"));
     for (c->First(); !c->Eof(); c->Next()) {
         const double q = c->FieldByName(QStringLiteral("Qty")).AsFloat();
-        qty += TJxcDecimal::ToScaled(q);
-        money += TJxcDecimal::ToScaled(c->FieldByName(QStringLiteral("Money")).AsFloat());
-        weight += TJxcDecimal::MulScaled(
-            q, TJxcGoodsUtils::GetWeight_ByGoodsID(c->FieldByName(QStringLiteral("GoodsID")).AsInteger()));
+        // Bounded sums: a total past the columns stays past them (and is
+        // refused by the save) rather than wrapping.
+        qty = TJxcDecimal::AddScaled(qty, TJxcDecimal::ToScaled(q));
+        money = TJxcDecimal::AddScaled(
+            money, TJxcDecimal::ToScaled(c->FieldByName(QStringLiteral("Money")).AsFloat()));
+        weight = TJxcDecimal::AddScaled(weight,
+            TJxcDecimal::MulScaled(q,
+                TJxcGoodsUtils::GetWeight_ByGoodsID(c->FieldByName(QStringLiteral("GoodsID")).AsInteger())));
         if (hasCost)
-            cost += TJxcDecimal::MulScaled(c->FieldByName(QStringLiteral("CostPrice")).AsFloat(), q);
+            cost = TJxcDecimal::AddScaled(
+                cost, TJxcDecimal::MulScaled(c->FieldByName(QStringLiteral("CostPrice")).AsFloat(), q));
     }
     s.Qty = TJxcDecimal::FromScaled(qty);
     s.Money = TJxcDecimal::FromScaled(money);

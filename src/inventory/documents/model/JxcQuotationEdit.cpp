@@ -6,6 +6,7 @@
 #include "data/DataSet.h"
 #include "inventory/documents/model/JxcDetailLines.h"
 #include "inventory/documents/model/JxcReturn.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
@@ -128,6 +129,14 @@ template <class TDoc, class TEntity, class TLines>
     }
     const int oldKey = ADoc.*K.Key;
     const TJxcDetailSums sums = ALines.GetSums();
+    // The totals are held to their columns as a typed amount is.
+    const std::pair<double, const char*> totals[]
+        = {{sums.Money, "商品金额合计"}, {sums.Qty, "商品数量合计"}, {sums.Weight, "商品重量合计"}};
+    for (const auto& [v, name] : totals)
+        if (!TJxcDecimal::IsStorable(v)) {
+            AError = TJxcDecimal::OutOfRangeText(QString::fromUtf8(name));
+            return false;
+        }
     ADoc.GoodsQty = sums.Qty;
     ADoc.GoodsMoney = sums.Money;
     ADoc.GoodsWeight = sums.Weight;

@@ -328,6 +328,11 @@ template <class TDoc> void TJxcDlgCustomerDocument::ReadCommon(TDoc& ADoc) const
     ADoc.LogisticsName = cboLogisticsName->currentText().trimmed();
     ADoc.RemarkForPrint = cboRemarkForPrint->currentText().trimmed().left(100);
     ADoc.RemarkForSelf = MemoRemarkForSelf->toPlainText().left(dlgqr_d::RemarkForSelfMax);
+    // The sums of the lines as shown: showing the document again (another
+    // customer picked) keeps them.
+    const TDataSet& m = *m_master;
+    ADoc.GoodsQty = m.FieldByName(QStringLiteral("GoodsQty")).AsFloat();
+    ADoc.GoodsMoney = m.FieldByName(QStringLiteral("GoodsMoney")).AsFloat();
     // A changed day keeps the time of day the document had.
     ADoc.CreationDateTime
         = TJxcDocumentDate::WithPickedDay(ADoc.CreationDateTime, dtv::FromQDate(DBDateTimePicker1->date()));
@@ -343,6 +348,7 @@ void TJxcDlgCustomerDocument::SumsChanged()
 
 bool TJxcDlgCustomerDocument::DisplayFriendInfo_ByFriendID(int AFriendID)
 {
+    frmDetail->UpdateSumValuesToMaster();
     ReadControls();
     if (AFriendID <= 0 || !ApplyFriend(AFriendID))
         return true;

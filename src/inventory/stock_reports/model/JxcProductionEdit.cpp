@@ -90,6 +90,27 @@ QString ErrorText(const TAnyDBTransaction::TFailure& AF)
     return QStringLiteral("%1时出错：%2").arg(AF.Step, AF.Reason);
 }
 
+// The totals the save computes, each held to its column; empty when all fit.
+QString TotalsBeyondBounds(const TJxcProduction& AOrder)
+{
+    const struct {
+        double Value;
+        const char* Name;
+        int Precision;
+        int Scale;
+    } totals[] = {
+        {AOrder.RequiredMaterialQty, "物料需求数量合计", 18, 5},
+        {AOrder.TotalMaterialQty, "物料数量合计", 18, 5},
+        {AOrder.RequiredMaterialMoney, "物料需求金额合计", 15, 2},
+        {AOrder.TotalMaterialMoney, "物料金额合计", 15, 2},
+    };
+    for (const auto& t : totals)
+        if (!TJxcDecimal::FitsColumn(t.Value, t.Precision, t.Scale))
+            return QStringLiteral("生产单的%1超出范围（最大%2），不能保存。")
+                .arg(QString::fromUtf8(t.Name), TJxcDecimal::MaxText(t.Precision, t.Scale));
+    return QString();
+}
+
 QSet<int> StoredDetailIDs(int AProductionID, bool& AOk)
 {
     QSet<int> out;
@@ -474,6 +495,11 @@ bool TJxcProductionEdit::Save(
     }
     const TJxcProduction before = AOrder;
     ApplySums(AOrder, ALines.GetSums());
+    if (const QString beyond = d_pe::TotalsBeyondBounds(AOrder); !beyond.isEmpty()) {
+        AError = beyond;
+        AOrder = before;
+        return false;
+    }
     AOrder.RequiredMaterialText = ALines.MaterialText_500();
     TJxcProductionDetailList lines;
     QList<bool> isNew;
@@ -532,6 +558,12 @@ bool TJxcProductionEdit::Save(
                 line.ProductionID = key;
                 line.ProductionQty = AOrder.ProductionQty;
                 line.MaterialQty = TJxcDecimal::Mul(line.RequiredQty, AOrder.ProductionQty);
+                if (!TJxcDecimal::FitsColumn(line.MaterialQty, 18))
+                    return d_pe::Fail(AF, QString(),
+                        QStringLiteral("物料“%1”的数量（%2 × %3）超出范围（最大%4），不能保存。")
+                            .arg(line.GoodsName, TJxcDecimal::TextQty(line.RequiredQty))
+                            .arg(AOrder.ProductionQty)
+                            .arg(TJxcDecimal::MaxText(18, TJxcDecimal::Scale)));
                 if (!isNew[i] && stored.contains(line.DetailID)) {
                     if (!d_pe::UpdateRow(line, d_pe::SavedLineMembers,
                             QStringLiteral("t_Jxc_Production_Detail"), QStringLiteral("DetailID"),

@@ -33,7 +33,6 @@ bool ReadGoods(TJxcTransContext& ACtx, int AGoodsID, TJxcGoods& AGoods)
 }
 
 // t_Jxc_Goods.StockQty is NUMERIC(15,5): at 5 places, 15 digits.
-constexpr int StockQtyPrecision = 15;
 constexpr qint64 MaxStockScaled = 999'999'999'999'999;
 
 QString RangeText(const QString& AFieldName, const QString& ATyped, qint64 AMinScaled, qint64 AMaxScaled)
@@ -57,8 +56,8 @@ bool TJxcStockCorrect::ReadQty(const QString& AText, const QString& AFieldName, 
 
 bool TJxcStockCorrect::FitsStockQty(double AQty)
 {
-    const qint64 scaled = TJxcDecimal::ToScaled(AQty);
-    return scaled >= -d_correct::MaxStockScaled && scaled <= d_correct::MaxStockScaled;
+    // The one bound of a balance, typed here or moved by a document.
+    return TJxcStockBalance::Fits(AQty);
 }
 
 bool TJxcStockCorrect::ReadNewQty(
@@ -114,7 +113,7 @@ bool TJxcStockCorrect::Save(
     if (!FitsStockQty(newQty)) {
         if (AError)
             *AError = QStringLiteral("实际库存数量超出范围，只能在-%1到%1之间。")
-                          .arg(TJxcDecimal::MaxText(d_correct::StockQtyPrecision, TJxcDecimal::Scale));
+                          .arg(TJxcStockBalance::MaxText());
         return false;
     }
     bool stale = false;

@@ -53,6 +53,9 @@ TJxcFormGoods::TJxcFormGoods(QWidget* AOwner)
     frmMaster = new TJxcFrameGoodsGrid(FRightSplitter);
     frmMaster->setObjectName(QStringLiteral("frmMaster"));
     FRightSplitter->addWidget(frmMaster);
+    // A row dragged onto a group node moves into that group (the list
+    // starts the drag; the tree takes it only from this list).
+    frmLeftGroup->SetAllowDragDBGrid(frmMaster->Grid1);
 
     PageControlDetails = new QTabWidget(FRightSplitter);
     PageControlDetails->setObjectName(QStringLiteral("PageControlDetails"));
