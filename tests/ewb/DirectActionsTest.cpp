@@ -1217,8 +1217,9 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
                  QStringLiteral("李四"), QStringLiteral("衣服")})
             EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("付款方式：10"))) << text.toStdString();
-        if (it.key() == EwbCompany::Ky)
+        if (it.key() == EwbCompany::Ky) {
             EXPECT_EQ(text.count(QStringLiteral("寄方付\\月结")), 2) << text.toStdString();
+        }
         const QString png = dir.filePath(QStringLiteral("label%1").arg(it.key()));
         Run(QStringLiteral("pdftoppm"),
             {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
