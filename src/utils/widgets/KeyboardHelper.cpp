@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -122,6 +124,29 @@ bool IsChoice(const QWidget* AControl, const QWidget* AWindow)
     return AControl->window() == AWindow && AControl->isVisibleTo(AWindow) && AControl->isEnabled()
         && AControl->focusPolicy() != Qt::NoFocus && !qobject_cast<const QAbstractButton*>(AControl)
         && !IsPart(AControl, AWindow);
+}
+
+// A declared opening that lies on a page not shown (a tab, a stacked page)
+// gets its page shown: the caret goes where the window said, never into a
+// field of the page that happens to be in front. A field hidden on its own
+// stays hidden.
+void ShowPagesOf(QWidget* AField, QWidget* AWindow)
+{
+    QList<std::pair<QStackedWidget*, QWidget*>> pages;
+    for (QWidget* w = AField; w && w != AWindow; w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+            if (stack->indexOf(w) >= 0 && stack->currentWidget() != w)
+                pages.append({stack, w});
+        } else if (w->isHidden()) {
+            return;
+        }
+    }
+    for (const auto& [stack, page] : std::as_const(pages)) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()); tabs && tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+        else
+            stack->setCurrentWidget(page);
+    }
 }
 
 // Set on a window between its show and the end of its first activation.
@@ -277,6 +302,8 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
 {
     if (!AWindow)
         return;
+    if (QWidget* opening = OpeningField(AWindow); opening && !opening->isVisibleTo(AWindow))
+        ShowPagesOf(opening, AWindow);
     // Read-only boxes first: one that takes a Tab stop drops what is typed.
     for (QWidget* w : AWindow->findChildren<QWidget*>()) {
         if (w->window() != AWindow || IsPart(w, AWindow) || OwnerOf(w) != w)

@@ -35,8 +35,9 @@ QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
 // When a window opens: read-only boxes lose their Tab stop, Tab leaves a
 // text box as it leaves a one-line box, Tab goes through the inputs in
 // reading order and then through the rest in their old order, and the caret
-// goes into the declared opening (one that is shown, enabled and not
-// read-only) or else the first field, its proposed text or number selected.
+// goes into the declared opening (one that is enabled and not read-only;
+// the page it lies on is shown) or else the first field, its proposed text
+// or number selected.
 // Run at the show and again once the window's own work at its first
 // activation is done (which may build its fields).
 void OrderFieldsAndFocus(QWidget* AWindow);
