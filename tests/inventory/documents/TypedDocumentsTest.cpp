@@ -694,6 +694,27 @@ TEST_F(TypedDocumentsDb, WhatIsTypedAtTheOpeningDoesWhatTheWindowIsFor)
             QStringLiteral("select extract(year from BusinessDateTime) || '|' || InGoodsQty from "
                            "t_Jxc_Stock_In where PurchaseID=8"),
             year + QStringLiteral("|4.00000")},
+        // A stored movement opens on its lines: the scan dates nothing.
+        {"查看出库记录 › 查看/修改",
+            [this] {
+                TJxcDlgSalesStockOut_UI::Show_ForModify(nullptr,
+                    Scalar(QStringLiteral("select max(OutID) from t_Jxc_Stock_Out where SalesID=5")));
+            },
+            scan, "btnOK",
+            QStringLiteral(
+                "select extract(year from o.BusinessDateTime) || '|' || coalesce(o.RemarkForSelf, '') "
+                "|| '|' || extract(year from s.StockOutDateTime) from t_Jxc_Stock_Out o join "
+                "t_Jxc_Sales s on s.SalesID=o.SalesID where o.SalesID=5"),
+            year + QStringLiteral("||") + year},
+        {"查看入库记录 › 查看/修改",
+            [this] {
+                TJxcDlgPurchaseStockIn_Single_UI::Show_ForReview(nullptr,
+                    Scalar(QStringLiteral("select max(InID) from t_Jxc_Stock_In where PurchaseID=8")));
+            },
+            scan, "btnOK",
+            QStringLiteral("select extract(year from BusinessDateTime) || '|' || coalesce(RemarkForSelf, '') "
+                           "from t_Jxc_Stock_In where PurchaseID=8"),
+            year + QStringLiteral("|")},
         {"单笔付款", [] { TJxcDlgPurchasePay_UI::Show_ForAdd_Manual(nullptr, 8); }, QStringLiteral("25\r"),
             "btnOK",
             QStringLiteral(

@@ -138,7 +138,9 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForReview(int AInID)
     }
     lines.First();
     PageControl->ShowStored(in.BusinessDateTime, in.InGoodsQty, in.CreationDateTime, in.RemarkForSelf);
-    TKeyboardHelper::SetOpeningField(MemoRemarkForSelf);
+    // On the lines it brought, read-only: a scan at the opening never dates
+    // the receipt.
+    TKeyboardHelper::SetOpeningField(frmDetail->frmEditGrid->Grid1);
     return true;
 }
 
