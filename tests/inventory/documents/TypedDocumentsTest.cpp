@@ -17,6 +17,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
+#include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,6 +42,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -788,4 +791,74 @@ TEST_F(TypedDocumentsDb, ComingBackFromAnotherWindowLeavesTheCaretWhereItWas)
     EXPECT_EQ(
         StoredText(QStringLiteral("select RemarkForPrint from t_Jxc_Quotation")), QStringLiteral("月底结清"))
         << ui.LastMessage().toStdString();
+}
+
+// A batch asked for from an order list's state button (出库 › 批量出库,
+// 入库 › 批量入库) starts on the order selected in the list: Space ticks
+// that order, and OK runs it alone.
+TEST_F(TypedDocumentsDb, ABatchFromAListStartsOnTheOrderSelectedThere)
+{
+    AddGoods(1, QStringLiteral("A"), 20);
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    for (int id : {5, 6, 9}) {
+        AddSales(id, customer, QStringLiteral("华强五金"), 3);
+        AddSalesLine(id * 10, id, 1, 1, QStringLiteral("A"), 3, 1);
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsQty=3 where SalesID=%1").arg(id)));
+    }
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    for (int id : {7, 8, 10}) {
+        AddPurchase(id, supplier, 40, 4);
+        AddPurchaseLine(id * 10, id, 1, 1, 4, 0);
+    }
+    db.CommitTrans();
+    const TJxcSalesGridHooks salesHooks = JxcSalesGridHooks();
+    const TJxcPurchaseGridHooks purchaseHooks = JxcPurchaseGridHooks();
+    TJxcSalesStateScreensSetup::Register();
+    TJxcPurchaseScreensSetup::Register();
+    struct Case {
+        const char* Path;
+        std::function<TJxcFrameOrderGrid*()> List;
+        const char* Button;
+        const char* Menu;
+        const char* Sql;
+        const char* Stored; // the middle order of three
+    };
+    const Case cases[] = {
+        {"销售单 › 出库 › 批量出库", [] { return new TJxcFrameSalesGrid; }, "btnStockOut",
+            "PopupMenuStockOut", "select list(SalesID) from t_Jxc_Stock_Out", "6"},
+        {"采购单 › 入库 › 批量入库", [] { return new TJxcFramePurchaseGrid; }, "btnStockIn",
+            "PopupMenuStockIn", "select list(PurchaseID) from t_Jxc_Stock_In", "8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        std::unique_ptr<TJxcFrameOrderGrid> list(c.List());
+        list->resize(1000, 500);
+        list->show();
+        ASSERT_TRUE(list->LoadRecords_All());
+        QApplication::processEvents();
+        ASSERT_EQ(list->Grid1->model()->rowCount(), 3);
+        gridinput::ClickCell(list->Grid1, 1, QStringLiteral("FriendName"));
+        auto* button = list->findChild<QToolButton*>(QString::fromLatin1(c.Button));
+        auto* menu = list->findChild<QMenu*>(QString::fromLatin1(c.Menu));
+        ASSERT_TRUE(button && menu);
+        button->click();
+        QApplication::processEvents();
+        menu->hide();
+        ui.MessageAnswers.clear();
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // "真的要…吗？"
+        modaldriver::WhenShown<QDialog>([](QDialog* d) {
+            d->activateWindow();
+            QApplication::processEvents();
+            typedkeys::AtCaret(QStringLiteral(" "));
+            if (d->isVisible())
+                d->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        menu->actions().at(1)->trigger();
+        EXPECT_EQ(StoredText(QString::fromUtf8(c.Sql)), QString::fromLatin1(c.Stored))
+            << ui.LastMessage().toStdString();
+    }
+    JxcSalesGridHooks() = salesHooks;
+    JxcPurchaseGridHooks() = purchaseHooks;
 }
