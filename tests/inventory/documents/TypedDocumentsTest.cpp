@@ -725,6 +725,14 @@ TEST_F(TypedDocumentsDb, WhatIsTypedAtTheOpeningDoesWhatTheWindowIsFor)
             QStringLiteral("25.00000|")},
         {"添加销售", [customer] { TJxcDlgSales_UI::Show_ForAdd(nullptr, customer); }, scan, "btnSave",
             order("t_Jxc_Sales", "SalesID", "TransactionMode"), QStringLiteral("1|0")},
+        // On a workstation the line editor hides what the main computer keeps.
+        {"添加销售 (分机)",
+            [this, customer] {
+                app.FAppDeployment = TAppDeployment::adLanClient;
+                TJxcDlgSales_UI::Show_ForAdd(nullptr, customer);
+                app.FAppDeployment = TAppDeployment::adSingle;
+            },
+            scan, "btnSave", order("t_Jxc_Sales", "SalesID", "TransactionMode"), QStringLiteral("1|0")},
         {"重复销售", [] { TJxcDlgSales_UI::Show_ForAdd_CopyFromSales(nullptr, 5); }, scan, "btnSave",
             order("t_Jxc_Sales", "SalesID", "TransactionMode"), QStringLiteral("2|0")},
         {"销售单 › 修改", [] { TJxcDlgSales_UI::Show_ForModify(nullptr, 6, 0); }, scan, "btnSave",
