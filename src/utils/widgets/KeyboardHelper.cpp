@@ -149,6 +149,86 @@ void ShowPagesOf(QWidget* AField, QWidget* AWindow)
     }
 }
 
+constexpr const char* TypeAheadName = "ppTypeAhead";
+
+struct TTypedKey {
+    QEvent::Type Type;
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    QString Text;
+    bool AutoRepeat;
+};
+
+// The keys typed before a window showed, kept on it until its caret is placed.
+class TTypeAheadKeys : public QObject {
+public:
+    explicit TTypeAheadKeys(QWidget* AWindow)
+        : QObject(AWindow)
+    {
+        setObjectName(QLatin1String(TypeAheadName));
+    }
+    QList<TTypedKey> Keys;
+};
+
+// While the waiting input is taken: keys and clicks meant for any other
+// window stop here, the keys kept.
+class TTypeAheadCatcher : public QObject {
+public:
+    explicit TTypeAheadCatcher(QWidget* AWindow)
+        : m_window(AWindow)
+    {
+    }
+    QList<TTypedKey> Keys;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (!AWatched->isWidgetType() || static_cast<QWidget*>(AWatched)->window() == m_window)
+            return false;
+        switch (AEvent->type()) {
+        case QEvent::ShortcutOverride:
+            // No shortcut of the window below runs on these keys.
+            AEvent->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(AEvent);
+            Keys.append({key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat()});
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_window;
+};
+
+// The keys kept for the window, typed at its caret, once.
+void GiveTypeAhead(QWidget* AWindow)
+{
+    auto* kept = AWindow->findChild<QObject*>(QLatin1String(TypeAheadName), Qt::FindDirectChildrenOnly);
+    auto* keys = dynamic_cast<TTypeAheadKeys*>(kept);
+    if (!keys)
+        return;
+    const QList<TTypedKey> typed = std::exchange(keys->Keys, {});
+    delete keys;
+    QPointer<QWidget> window(AWindow);
+    for (const TTypedKey& k : typed) {
+        if (!window || !window->isVisible())
+            return;
+        QWidget* at = window->focusWidget() ? window->focusWidget() : window.data();
+        QKeyEvent event(k.Type, k.Key, k.Modifiers, k.Text, k.AutoRepeat);
+        QCoreApplication::sendEvent(at, &event);
+    }
+}
+
 // Set on a window between its show and the end of its first activation.
 constexpr const char* CaretPending = "ppCaretPending";
 
@@ -179,8 +259,10 @@ protected:
             m_delivering << w;
             QCoreApplication::sendEvent(w, AEvent);
             m_delivering.removeAll(w);
-            if (window && window->isVisible())
+            if (window && window->isVisible()) {
                 TKeyboardHelper::OrderFieldsAndFocus(window);
+                GiveTypeAhead(window);
+            }
             return true;
         }
         return false;
@@ -362,6 +444,19 @@ void TKeyboardHelper::InstallForEveryWindow()
     filter = new TEveryWindow;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);
+}
+
+void TKeyboardHelper::KeepTypeAhead(QWidget* AWindow)
+{
+    if (!AWindow || !qApp)
+        return;
+    TTypeAheadCatcher catcher(AWindow);
+    qApp->installEventFilter(&catcher);
+    // Only what waits now: no timer runs ahead of the window.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    qApp->removeEventFilter(&catcher);
+    if (!catcher.Keys.isEmpty())
+        (new TTypeAheadKeys(AWindow))->Keys = catcher.Keys;
 }
 
 void TKeyboardHelper::SetOpeningField(QWidget* AField)

@@ -59,6 +59,14 @@ QWidget* OpeningField(QWidget* AWindow);
 // declared with SetOpeningField.
 QWidget* CaretMovedFrom(QWidget* AWindow);
 
+// Keys typed while a modal window is being built (a scan right after the
+// click that opens it) wait for the window below, which the new window
+// then blocks, and are lost. Called just before the window is shown: the
+// input waiting now is taken (keys kept, clicks on other windows dropped,
+// as the window's modality would drop them) and the kept keys are typed at
+// the window's caret once its first activation has placed it.
+void KeepTypeAhead(QWidget* AWindow);
+
 // Space on the view's current row (outside a cell editor) runs AClick with
 // that index, and the view does nothing else with the key.
 void SpaceClicksTick(QAbstractItemView* AView, std::function<void(const QModelIndex&)> AClick);

@@ -32,6 +32,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -869,4 +870,53 @@ TEST_F(TypedDocumentsDb, ABatchFromAListStartsOnTheOrderSelectedThere)
     }
     JxcSalesGridHooks() = salesHooks;
     JxcPurchaseGridHooks() = purchaseHooks;
+}
+
+// A scan begun right after the click that opens an order, while the window
+// is still being built (longer on a workstation, whose database is across
+// the network), waits for the list below, which the new window then
+// blocks: it goes to the scanner box once the window has its caret and adds
+// its goods, and nothing of it reaches the list.
+TEST_F(TypedDocumentsDb, AScanBegunWhileAnOrderOpensReachesItsScannerBox)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 100, 10, QStringLiteral("6901234567890"));
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    db.CommitTrans();
+    const struct {
+        const char* Window;
+        std::function<void()> Open;
+        const char* Lines;
+    } cases[] = {
+        {"添加销售", [customer] { TJxcDlgSales_UI::Show_ForAdd(nullptr, customer); },
+            "select count(*) from t_Jxc_Sales_Detail"},
+        {"添加退货", [customer] { TJxcDlgReturn_UI::Show_ForAdd(nullptr, customer); },
+            "select count(*) from t_Jxc_Return_Detail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Window);
+        QLineEdit below;
+        below.setWindowTitle(QStringLiteral("销售单"));
+        below.show();
+        below.activateWindow();
+        QApplication::processEvents();
+        below.setFocus();
+        // The scanner's keys, waiting to be read while the window is built.
+        for (const QChar ch : QStringLiteral("6901234567890\r")) {
+            const int key = ch == u'\r' ? int(Qt::Key_Return) : int(ch.unicode());
+            QCoreApplication::postEvent(
+                &below, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(ch)));
+            QCoreApplication::postEvent(
+                &below, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch)));
+        }
+        modaldriver::WhenShown<QDialog>([](QDialog* d) {
+            d->activateWindow();
+            QApplication::processEvents();
+            d->findChild<QAbstractButton*>(QStringLiteral("btnSave"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        c.Open();
+        EXPECT_EQ(Scalar(QString::fromLatin1(c.Lines)), 1) << ui.LastMessage().toStdString();
+        EXPECT_EQ(below.text().toStdString(), "");
+    }
 }
