@@ -1,6 +1,7 @@
 // The calculator windows as the user sees them.
 
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 #include "support/WindowPlace.h"
 #include "tools/screens/FormCalc.h"
 #include "ui/BaseBasicForm.h"
@@ -57,6 +58,43 @@ TEST_F(CalcScreens, SumCalculatorStartsWithItsSampleAndKeepsTheLinesOnClose)
     TFormCalc001 again;
     EXPECT_EQ(again.Memo1->toPlainText(), QStringLiteral("1.5\n2"));
     EXPECT_EQ(again.EditSum->text(), QStringLiteral("3.50"));
+}
+
+// 求和计算器1 opened from the menu: what is typed first is a number of its
+// own, on a new line after the sample or after the lines kept from last
+// time, and the sum and the kept file take it.
+TEST_F(CalcScreens, WhatIsTypedAtTheOpeningIsTheNextNumber)
+{
+    const struct {
+        const char* Kept; // calc001.txt before, none when null
+        const char* Sum;
+        const char* Stored; // calc001.txt after the close
+    } cases[] = {
+        {nullptr, "402", "100\r\n200\r\n100\r\n2\r\n"},
+        {"7\r\n8\r\n", "17", "7\r\n8\r\n2\r\n"},
+        {"7\r\n8\r\n\r\n", "17", "7\r\n8\r\n2\r\n"},
+    };
+    const QString file = dir.filePath(QStringLiteral("calc001.txt"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kept ? c.Kept : "sample");
+        QFile::remove(file);
+        if (c.Kept) {
+            QFile kept(file);
+            ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+            kept.write(c.Kept);
+        }
+        TFormCalc001* form = TFormCalc001_UI::Show();
+        ASSERT_NE(form, nullptr);
+        form->activateWindow();
+        QApplication::processEvents();
+        typedkeys::AtCaret(QStringLiteral("2"));
+        EXPECT_EQ(form->EditSum->text(), QString::fromLatin1(c.Sum));
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile stored(file);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(stored.readAll(), QByteArray(c.Stored));
+    }
 }
 
 // The program ends with the calculator still open: the main window goes,

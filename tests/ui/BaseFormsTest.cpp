@@ -6,14 +6,17 @@
 #include "ui/OptionsUtils.h"
 
 #include "support/ModalDriver.h"
+#include "support/TypedKeys.h"
 #include "support/WindowPlace.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/MemoHelper.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -291,6 +294,39 @@ TEST_F(BaseFormsFixture, FirstActivationPutsTheCaretAtTheEndOfTheText)
     dlg.activateWindow();
     ASSERT_TRUE(waitActive(true));
     EXPECT_EQ(memo->textCursor().position(), 0);
+}
+
+// A window declares its opening field on a page that is not in front (a
+// remark behind its tab): it opens on that page with the caret in the
+// field, and a scan goes there, never into the date of the page in front.
+TEST_F(BaseFormsFixture, AnOpeningFieldOnAPageNotInFrontBringsItsPageForward)
+{
+    const QDateTime stored(QDate(2026, 12, 1), QTime(9, 30));
+    TBaseDlgOKCancel dlg(nullptr);
+    dlg.resize(420, 240);
+    auto* tabs = new QTabWidget(&dlg);
+    tabs->setGeometry(10, 10, 400, 160);
+    auto* datePage = new QWidget;
+    auto* date = new QDateTimeEdit(stored, datePage);
+    date->setGeometry(10, 10, 200, 24);
+    tabs->addTab(datePage, QStringLiteral("本次出库"));
+    auto* memoPage = new QWidget;
+    auto* memo = new QPlainTextEdit(memoPage);
+    memo->setGeometry(10, 10, 300, 80);
+    tabs->addTab(memoPage, QStringLiteral("内部备注"));
+    TKeyboardHelper::SetOpeningField(memo);
+    QWidget* shownPage = nullptr;
+    modaldriver::WhenShown<TBaseDlgOKCancel>([&](TBaseDlgOKCancel* d) {
+        d->activateWindow();
+        QApplication::processEvents();
+        shownPage = tabs->currentWidget();
+        typedkeys::AtCaret(QStringLiteral("6901234567890"));
+        d->reject();
+    });
+    dlg.exec();
+    EXPECT_EQ(shownPage, memoPage);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("6901234567890"));
+    EXPECT_EQ(date->dateTime(), stored);
 }
 
 TEST_F(BaseFormsFixture, InitThatRefusesEndsTheCompanionWithoutShowing)

@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -508,6 +510,20 @@ void TFormCalc001::DoCalc()
     lblRowCount->setText(r.Label);
     EditSum->setText(r.Sum);
     EditAvg->setText(r.Avg);
+}
+
+void TFormCalc001::showEvent(QShowEvent* AEvent)
+{
+    TBaseAppForm::showEvent(AEvent);
+    if (std::exchange(FCaretPlaced, true))
+        return;
+    // What is typed first is the next number: on a line of its own after
+    // the kept ones, never glued to the front of the first.
+    QTextCursor caret = Memo1->textCursor();
+    caret.movePosition(QTextCursor::End);
+    if (!caret.block().text().trimmed().isEmpty())
+        caret.insertBlock();
+    Memo1->setTextCursor(caret);
 }
 
 TFormCalc001::~TFormCalc001()

@@ -120,10 +120,12 @@ public:
 
 protected:
     void FormClose() override;
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     void SaveLines(); // unchecked: told inside
     bool FSaved = false;
+    bool FCaretPlaced = false;
 };
 
 class TFormCalc002 : public TBaseAppForm {

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -124,6 +126,109 @@ bool IsChoice(const QWidget* AControl, const QWidget* AWindow)
         && !IsPart(AControl, AWindow);
 }
 
+// A declared opening that lies on a page not shown (a tab, a stacked page)
+// gets its page shown: the caret goes where the window said, never into a
+// field of the page that happens to be in front. A field hidden on its own
+// stays hidden.
+void ShowPagesOf(QWidget* AField, QWidget* AWindow)
+{
+    QList<std::pair<QStackedWidget*, QWidget*>> pages;
+    for (QWidget* w = AField; w && w != AWindow; w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+            if (stack->indexOf(w) >= 0 && stack->currentWidget() != w)
+                pages.append({stack, w});
+        } else if (w->isHidden()) {
+            return;
+        }
+    }
+    for (const auto& [stack, page] : std::as_const(pages)) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()); tabs && tabs->indexOf(page) >= 0)
+            tabs->setCurrentWidget(page);
+        else
+            stack->setCurrentWidget(page);
+    }
+}
+
+constexpr const char* TypeAheadName = "ppTypeAhead";
+
+struct TTypedKey {
+    QEvent::Type Type;
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    QString Text;
+    bool AutoRepeat;
+};
+
+// The keys typed before a window showed, kept on it until its caret is placed.
+class TTypeAheadKeys : public QObject {
+public:
+    explicit TTypeAheadKeys(QWidget* AWindow)
+        : QObject(AWindow)
+    {
+        setObjectName(QLatin1String(TypeAheadName));
+    }
+    QList<TTypedKey> Keys;
+};
+
+// While the waiting input is taken: keys and clicks meant for any other
+// window stop here, the keys kept.
+class TTypeAheadCatcher : public QObject {
+public:
+    explicit TTypeAheadCatcher(QWidget* AWindow)
+        : m_window(AWindow)
+    {
+    }
+    QList<TTypedKey> Keys;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (!AWatched->isWidgetType() || static_cast<QWidget*>(AWatched)->window() == m_window)
+            return false;
+        switch (AEvent->type()) {
+        case QEvent::ShortcutOverride:
+            // No shortcut of the window below runs on these keys.
+            AEvent->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(AEvent);
+            Keys.append({key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat()});
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_window;
+};
+
+// The keys kept for the window, typed at its caret, once.
+void GiveTypeAhead(QWidget* AWindow)
+{
+    auto* kept = AWindow->findChild<QObject*>(QLatin1String(TypeAheadName), Qt::FindDirectChildrenOnly);
+    auto* keys = dynamic_cast<TTypeAheadKeys*>(kept);
+    if (!keys)
+        return;
+    const QList<TTypedKey> typed = std::exchange(keys->Keys, {});
+    delete keys;
+    QPointer<QWidget> window(AWindow);
+    for (const TTypedKey& k : typed) {
+        if (!window || !window->isVisible())
+            return;
+        QWidget* at = window->focusWidget() ? window->focusWidget() : window.data();
+        QKeyEvent event(k.Type, k.Key, k.Modifiers, k.Text, k.AutoRepeat);
+        QCoreApplication::sendEvent(at, &event);
+    }
+}
+
 // Set on a window between its show and the end of its first activation.
 constexpr const char* CaretPending = "ppCaretPending";
 
@@ -154,8 +259,10 @@ protected:
             m_delivering << w;
             QCoreApplication::sendEvent(w, AEvent);
             m_delivering.removeAll(w);
-            if (window && window->isVisible())
+            if (window && window->isVisible()) {
                 TKeyboardHelper::OrderFieldsAndFocus(window);
+                GiveTypeAhead(window);
+            }
             return true;
         }
         return false;
@@ -277,6 +384,8 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
 {
     if (!AWindow)
         return;
+    if (QWidget* opening = OpeningField(AWindow); opening && !opening->isVisibleTo(AWindow))
+        ShowPagesOf(opening, AWindow);
     // Read-only boxes first: one that takes a Tab stop drops what is typed.
     for (QWidget* w : AWindow->findChildren<QWidget*>()) {
         if (w->window() != AWindow || IsPart(w, AWindow) || OwnerOf(w) != w)
@@ -335,6 +444,19 @@ void TKeyboardHelper::InstallForEveryWindow()
     filter = new TEveryWindow;
     filter->setParent(qApp);
     qApp->installEventFilter(filter);
+}
+
+void TKeyboardHelper::KeepTypeAhead(QWidget* AWindow)
+{
+    if (!AWindow || !qApp)
+        return;
+    TTypeAheadCatcher catcher(AWindow);
+    qApp->installEventFilter(&catcher);
+    // Only what waits now: no timer runs ahead of the window.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    qApp->removeEventFilter(&catcher);
+    if (!catcher.Keys.isEmpty())
+        (new TTypeAheadKeys(AWindow))->Keys = catcher.Keys;
 }
 
 void TKeyboardHelper::SetOpeningField(QWidget* AField)

@@ -35,8 +35,9 @@ QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
 // When a window opens: read-only boxes lose their Tab stop, Tab leaves a
 // text box as it leaves a one-line box, Tab goes through the inputs in
 // reading order and then through the rest in their old order, and the caret
-// goes into the declared opening (one that is shown, enabled and not
-// read-only) or else the first field, its proposed text or number selected.
+// goes into the declared opening (one that is enabled and not read-only;
+// the page it lies on is shown) or else the first field, its proposed text
+// or number selected.
 // Run at the show and again once the window's own work at its first
 // activation is done (which may build its fields).
 void OrderFieldsAndFocus(QWidget* AWindow);
@@ -57,6 +58,14 @@ QWidget* OpeningField(QWidget* AWindow);
 // from (null when none): a choice of the window that should have been
 // declared with SetOpeningField.
 QWidget* CaretMovedFrom(QWidget* AWindow);
+
+// Keys typed while a modal window is being built (a scan right after the
+// click that opens it) wait for the window below, which the new window
+// then blocks, and are lost. Called just before the window is shown: the
+// input waiting now is taken (keys kept, clicks on other windows dropped,
+// as the window's modality would drop them) and the kept keys are typed at
+// the window's caret once its first activation has placed it.
+void KeepTypeAhead(QWidget* AWindow);
 
 // Space on the view's current row (outside a cell editor) runs AClick with
 // that index, and the view does nothing else with the key.

@@ -69,9 +69,9 @@ TEST_F(OrderListCommandsDb, EachListShowsItsTracksAndAsksBeforeAgainOnADoneOrder
     QList<int> singles;
     int batches = 0;
     JxcSalesGridHooks().StockOutSingle = [&](QWidget*, int AID) { return singles << AID, 0; };
-    JxcSalesGridHooks().StockOutBatch = [&](QWidget*) { return ++batches, false; };
+    JxcSalesGridHooks().StockOutBatch = [&](QWidget*, int) { return ++batches, false; };
     JxcPurchaseGridHooks().StockInSingle = [&](QWidget*, int AID) { return singles << AID, 0; };
-    JxcPurchaseGridHooks().StockInBatch = [&](QWidget*) { return ++batches, false; };
+    JxcPurchaseGridHooks().StockInBatch = [&](QWidget*, int) { return ++batches, false; };
 
     struct Case {
         std::unique_ptr<TJxcFrameOrderGrid> List;

@@ -257,6 +257,45 @@ TEST_F(ProductionScreensTest, WhatIsTypedAtTheOpeningIsTheQuantityToMake)
     EXPECT_EQ(order.GoodsUnit, QStringLiteral("个"));
 }
 
+// A barcode scanned where 添加生产单 opens lands in 生产数量: it is kept
+// whole, and once the product is chosen, 确定 refuses it naming the count an
+// order can hold; nothing is stored until a count within it is typed.
+TEST_F(ProductionScreensTest, AScanAtTheOpeningIsKeptWholeAndRefusedAsAQuantity)
+{
+    Shop();
+    QString kept;
+    QStringList refusals;
+    WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
+        d->activateWindow();
+        QApplication::processEvents();
+        typedkeys::AtCaret(QStringLiteral("6901234567890\r"));
+        kept = d->edtProductionQty->text();
+        WhenShown<TJxcDlgSelectGoodsSingle>([](TJxcDlgSelectGoodsSingle* p) {
+            p->frmGrid->ReopenDataSet_LocateNew(3);
+            p->btnOK->click();
+        });
+        d->btnSelectProduct->click();
+        d->btnOK->click();
+        refusals << ui.LastMessage();
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Production")), 0);
+        typedkeys::Retype(d->edtProductionQty, QStringLiteral("2147483648"));
+        d->btnOK->click();
+        refusals << ui.LastMessage();
+        typedkeys::Retype(d->edtProductionQty, QStringLiteral("2147483647"));
+        d->btnOK->click();
+        if (d->isVisible())
+            d->btnCancel->click();
+    });
+    ASSERT_EQ(TJxcDlgProduction_UI::Show_ForAdd(nullptr), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(kept, QStringLiteral("6901234567890"));
+    EXPECT_EQ(refusals.join(u'\n').toStdString(),
+        "生产数量“6901234567890”超出范围，只能在1到2147483647之间，请重新输入。\n"
+        "生产数量“2147483648”超出范围，只能在1到2147483647之间，请重新输入。");
+    TJxcProduction order;
+    ASSERT_TRUE(order.Load_ByProductionID(1));
+    EXPECT_EQ(order.ProductionQty, 2147483647);
+}
+
 // 生产数量 or 其它成本 typed so that it does not read: the sums worked out
 // from it show nothing, those that do not need it stay; typed again so
 // that it reads, the sums come back. The grid's 物料总数量 and 物料总成本

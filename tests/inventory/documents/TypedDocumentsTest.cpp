@@ -18,6 +18,7 @@
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
 #include "inventory/documents/screens/JxcFramePurchaseGrid.h"
@@ -34,7 +35,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -44,6 +47,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -1035,6 +1039,27 @@ TEST_F(TypedDocumentsDb, WhatIsTypedAtTheOpeningDoesWhatTheWindowIsFor)
             QStringLiteral("select extract(year from BusinessDateTime) || '|' || InGoodsQty from "
                            "t_Jxc_Stock_In where PurchaseID=8"),
             year + QStringLiteral("|4.00000")},
+        // A stored movement opens on its lines: the scan dates nothing.
+        {"查看出库记录 › 查看/修改",
+            [this] {
+                TJxcDlgSalesStockOut_UI::Show_ForModify(nullptr,
+                    Scalar(QStringLiteral("select max(OutID) from t_Jxc_Stock_Out where SalesID=5")));
+            },
+            scan, "btnOK",
+            QStringLiteral(
+                "select extract(year from o.BusinessDateTime) || '|' || coalesce(o.RemarkForSelf, '') "
+                "|| '|' || extract(year from s.StockOutDateTime) from t_Jxc_Stock_Out o join "
+                "t_Jxc_Sales s on s.SalesID=o.SalesID where o.SalesID=5"),
+            year + QStringLiteral("||") + year},
+        {"查看入库记录 › 查看/修改",
+            [this] {
+                TJxcDlgPurchaseStockIn_Single_UI::Show_ForReview(nullptr,
+                    Scalar(QStringLiteral("select max(InID) from t_Jxc_Stock_In where PurchaseID=8")));
+            },
+            scan, "btnOK",
+            QStringLiteral("select extract(year from BusinessDateTime) || '|' || coalesce(RemarkForSelf, '') "
+                           "from t_Jxc_Stock_In where PurchaseID=8"),
+            year + QStringLiteral("|")},
         {"单笔付款", [] { TJxcDlgPurchasePay_UI::Show_ForAdd_Manual(nullptr, 8); }, QStringLiteral("25\r"),
             "btnOK",
             QStringLiteral(
@@ -1042,6 +1067,14 @@ TEST_F(TypedDocumentsDb, WhatIsTypedAtTheOpeningDoesWhatTheWindowIsFor)
             QStringLiteral("25.00000|")},
         {"添加销售", [customer] { TJxcDlgSales_UI::Show_ForAdd(nullptr, customer); }, scan, "btnSave",
             order("t_Jxc_Sales", "SalesID", "TransactionMode"), QStringLiteral("1|0")},
+        // On a workstation the line editor hides what the main computer keeps.
+        {"添加销售 (分机)",
+            [this, customer] {
+                app.FAppDeployment = TAppDeployment::adLanClient;
+                TJxcDlgSales_UI::Show_ForAdd(nullptr, customer);
+                app.FAppDeployment = TAppDeployment::adSingle;
+            },
+            scan, "btnSave", order("t_Jxc_Sales", "SalesID", "TransactionMode"), QStringLiteral("1|0")},
         {"重复销售", [] { TJxcDlgSales_UI::Show_ForAdd_CopyFromSales(nullptr, 5); }, scan, "btnSave",
             order("t_Jxc_Sales", "SalesID", "TransactionMode"), QStringLiteral("2|0")},
         {"销售单 › 修改", [] { TJxcDlgSales_UI::Show_ForModify(nullptr, 6, 0); }, scan, "btnSave",
@@ -1108,4 +1141,123 @@ TEST_F(TypedDocumentsDb, ComingBackFromAnotherWindowLeavesTheCaretWhereItWas)
     EXPECT_EQ(
         StoredText(QStringLiteral("select RemarkForPrint from t_Jxc_Quotation")), QStringLiteral("月底结清"))
         << ui.LastMessage().toStdString();
+}
+
+// A batch asked for from an order list's state button (出库 › 批量出库,
+// 入库 › 批量入库) starts on the order selected in the list: Space ticks
+// that order, and OK runs it alone.
+TEST_F(TypedDocumentsDb, ABatchFromAListStartsOnTheOrderSelectedThere)
+{
+    AddGoods(1, QStringLiteral("A"), 20);
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    for (int id : {5, 6, 9}) {
+        AddSales(id, customer, QStringLiteral("华强五金"), 3);
+        AddSalesLine(id * 10, id, 1, 1, QStringLiteral("A"), 3, 1);
+        ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsQty=3 where SalesID=%1").arg(id)));
+    }
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    for (int id : {7, 8, 10}) {
+        AddPurchase(id, supplier, 40, 4);
+        AddPurchaseLine(id * 10, id, 1, 1, 4, 0);
+    }
+    db.CommitTrans();
+    const TJxcSalesGridHooks salesHooks = JxcSalesGridHooks();
+    const TJxcPurchaseGridHooks purchaseHooks = JxcPurchaseGridHooks();
+    TJxcSalesStateScreensSetup::Register();
+    TJxcPurchaseScreensSetup::Register();
+    struct Case {
+        const char* Path;
+        std::function<TJxcFrameOrderGrid*()> List;
+        const char* Button;
+        const char* Menu;
+        const char* Sql;
+        const char* Stored; // the middle order of three
+    };
+    const Case cases[] = {
+        {"销售单 › 出库 › 批量出库", [] { return new TJxcFrameSalesGrid; }, "btnStockOut",
+            "PopupMenuStockOut", "select list(SalesID) from t_Jxc_Stock_Out", "6"},
+        {"采购单 › 入库 › 批量入库", [] { return new TJxcFramePurchaseGrid; }, "btnStockIn",
+            "PopupMenuStockIn", "select list(PurchaseID) from t_Jxc_Stock_In", "8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        std::unique_ptr<TJxcFrameOrderGrid> list(c.List());
+        list->resize(1000, 500);
+        list->show();
+        ASSERT_TRUE(list->LoadRecords_All());
+        QApplication::processEvents();
+        ASSERT_EQ(list->Grid1->model()->rowCount(), 3);
+        gridinput::ClickCell(list->Grid1, 1, QStringLiteral("FriendName"));
+        auto* button = list->findChild<QToolButton*>(QString::fromLatin1(c.Button));
+        auto* menu = list->findChild<QMenu*>(QString::fromLatin1(c.Menu));
+        ASSERT_TRUE(button && menu);
+        button->click();
+        QApplication::processEvents();
+        menu->hide();
+        ui.MessageAnswers.clear();
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // "真的要…吗？"
+        modaldriver::WhenShown<QDialog>([](QDialog* d) {
+            d->activateWindow();
+            QApplication::processEvents();
+            typedkeys::AtCaret(QStringLiteral(" "));
+            if (d->isVisible())
+                d->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        menu->actions().at(1)->trigger();
+        EXPECT_EQ(StoredText(QString::fromUtf8(c.Sql)), QString::fromLatin1(c.Stored))
+            << ui.LastMessage().toStdString();
+    }
+    JxcSalesGridHooks() = salesHooks;
+    JxcPurchaseGridHooks() = purchaseHooks;
+}
+
+// A scan begun right after the click that opens an order, while the window
+// is still being built (longer on a workstation, whose database is across
+// the network), waits for the list below, which the new window then
+// blocks: it goes to the scanner box once the window has its caret and adds
+// its goods, and nothing of it reaches the list.
+TEST_F(TypedDocumentsDb, AScanBegunWhileAnOrderOpensReachesItsScannerBox)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 100, 10, QStringLiteral("6901234567890"));
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    db.CommitTrans();
+    const struct {
+        const char* Window;
+        std::function<void()> Open;
+        const char* Lines;
+    } cases[] = {
+        {"添加销售", [customer] { TJxcDlgSales_UI::Show_ForAdd(nullptr, customer); },
+            "select count(*) from t_Jxc_Sales_Detail"},
+        {"添加退货", [customer] { TJxcDlgReturn_UI::Show_ForAdd(nullptr, customer); },
+            "select count(*) from t_Jxc_Return_Detail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Window);
+        QLineEdit below;
+        below.setWindowTitle(QStringLiteral("销售单"));
+        below.show();
+        below.activateWindow();
+        QApplication::processEvents();
+        below.setFocus();
+        // The scanner's keys, waiting to be read while the window is built.
+        for (const QChar ch : QStringLiteral("6901234567890\r")) {
+            const int key = ch == u'\r' ? int(Qt::Key_Return) : int(ch.unicode());
+            QCoreApplication::postEvent(
+                &below, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(ch)));
+            QCoreApplication::postEvent(
+                &below, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch)));
+        }
+        modaldriver::WhenShown<QDialog>([](QDialog* d) {
+            d->activateWindow();
+            QApplication::processEvents();
+            d->findChild<QAbstractButton*>(QStringLiteral("btnSave"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        c.Open();
+        EXPECT_EQ(Scalar(QString::fromLatin1(c.Lines)), 1) << ui.LastMessage().toStdString();
+        EXPECT_EQ(below.text().toStdString(), "");
+    }
 }

@@ -8,5 +8,11 @@ class QWidget;
 template <auto AKind> class TJxcBatchDialog_UI {
 public:
     TJxcBatchDialog_UI() = delete;
-    static bool Show(QWidget* AOwner) { return JxcShowBatchDialog(AOwner, AKind); }
+    static bool Show(QWidget* AOwner) { return JxcShowBatchDialog(AOwner, AKind, 0); }
+    // From an order list: the batch's list starts on the order selected
+    // there, when it is open on the track.
+    static bool Show_OnOrder(QWidget* AOwner, int ASelectedOrderID)
+    {
+        return JxcShowBatchDialog(AOwner, AKind, ASelectedOrderID);
+    }
 };

@@ -8,6 +8,7 @@
 
 #include "ui/BaseDlgOKCancel.h"
 #include "utils/text/KestDateTimeTypes.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <functional>
 #include <memory>
@@ -92,6 +93,8 @@ public:
         TDlg dlg(AOwner);
         if (!AInit(dlg))
             return 0;
+        // A scan begun while the window was built goes to its scanner box.
+        TKeyboardHelper::KeepTypeAhead(&dlg);
         dlg.exec();
         return dlg.Result_IsSaved() ? dlg.ModifyingOrderID() : 0;
     }
@@ -101,6 +104,7 @@ public:
         TDlg dlg(TBySender {ASender});
         if (!dlg.Init_ForModify(AOrderID, ADetailID))
             return false;
+        TKeyboardHelper::KeepTypeAhead(&dlg);
         dlg.exec();
         return dlg.Result_IsSaved();
     }

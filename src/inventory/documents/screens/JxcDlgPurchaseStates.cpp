@@ -138,7 +138,9 @@ bool TJxcDlgPurchaseStockIn_Single::Init_ForReview(int AInID)
     }
     lines.First();
     PageControl->ShowStored(in.BusinessDateTime, in.InGoodsQty, in.CreationDateTime, in.RemarkForSelf);
-    TKeyboardHelper::SetOpeningField(MemoRemarkForSelf);
+    // On the lines it brought, read-only: a scan at the opening never dates
+    // the receipt.
+    TKeyboardHelper::SetOpeningField(frmDetail->frmEditGrid->Grid1);
     return true;
 }
 
@@ -430,7 +432,7 @@ TJxcDlgPurchaseBatch::TJxcDlgPurchaseBatch(TKind AKind, QWidget* AOwner)
 
 TJxcDlgPurchaseBatch::~TJxcDlgPurchaseBatch() = default;
 
-bool TJxcDlgPurchaseBatch::Init()
+bool TJxcDlgPurchaseBatch::Init(int AStartPurchaseID)
 {
     const bool loaded = FKind == kPayment ? frmPurchase->LoadRecords_ByPaymentState(false)
         : FKind == kStockIn               ? frmPurchase->LoadRecords_ByStockInState(false)
@@ -457,6 +459,9 @@ bool TJxcDlgPurchaseBatch::Init()
     frmHeader->Backup_LogisticsNameList();
     frmHeader->ClearAllTicks();
     ActionEvent_AfterChecked();
+    // On the order selected where the batch was asked for: Space ticks it.
+    if (AStartPurchaseID > 0)
+        frmPurchase->QueryPurchase()->Locate(QStringLiteral("PurchaseID"), AStartPurchaseID);
     // The list is where the batch is ticked: Space ticks, typing searches nothing.
     TKeyboardHelper::SetOpeningField(frmPurchase->Grid1);
     return true;
@@ -541,10 +546,10 @@ int ShowMoney(TJxcDlgPurchaseMoney_Single::TKind AKind, QWidget* AOwner, int APu
     return dlg.NewID();
 }
 
-bool ShowBatch(TJxcDlgPurchaseBatch::TKind AKind, QWidget* AOwner)
+bool ShowBatch(TJxcDlgPurchaseBatch::TKind AKind, QWidget* AOwner, int AStartPurchaseID)
 {
     TJxcDlgPurchaseBatch dlg(AKind, AOwner);
-    if (!dlg.Init())
+    if (!dlg.Init(AStartPurchaseID))
         return false;
     dlg.exec();
     return dlg.Ran();
@@ -594,9 +599,9 @@ int TJxcDlgPurchaseInvoice_Single_UI::Show_ForAdd(QWidget* AOwner, int APurchase
     return dlgpstates_d::ShowMoney(TJxcDlgPurchaseMoney_Single::kInvoice, AOwner, APurchaseID);
 }
 
-bool JxcShowBatchDialog(QWidget* AOwner, TJxcDlgPurchaseBatch::TKind AKind)
+bool JxcShowBatchDialog(QWidget* AOwner, TJxcDlgPurchaseBatch::TKind AKind, int AStartPurchaseID)
 {
-    return dlgpstates_d::ShowBatch(AKind, AOwner);
+    return dlgpstates_d::ShowBatch(AKind, AOwner, AStartPurchaseID);
 }
 
 // --- purchase picker ---

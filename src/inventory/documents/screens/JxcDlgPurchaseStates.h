@@ -104,8 +104,9 @@ public:
     QPushButton* btnInputAccountName = nullptr; // "手动输入" (payments)
     QLineEdit* Memo1 = nullptr; // "付款备注" / "发票备注"
 
-    // False (after the warning) when no order is open.
-    bool Init();
+    // False (after the warning) when no order is open. The list starts on
+    // AStartPurchaseID when it shows it.
+    bool Init(int AStartPurchaseID = 0);
     void ActionEvent_AfterChecked();
     bool Ran() const { return FRan; }
 
@@ -145,7 +146,7 @@ public:
 };
 
 // Runs the batch dialog of one track.
-bool JxcShowBatchDialog(QWidget* AOwner, TJxcDlgPurchaseBatch::TKind AKind);
+bool JxcShowBatchDialog(QWidget* AOwner, TJxcDlgPurchaseBatch::TKind AKind, int AStartPurchaseID);
 using TJxcDlgPurchasePayment_Batch_UI = TJxcBatchDialog_UI<TJxcDlgPurchaseBatch::kPayment>;
 using TJxcDlgPurchaseStockIn_Batch_UI = TJxcBatchDialog_UI<TJxcDlgPurchaseBatch::kStockIn>;
 using TJxcDlgPurchaseInvoice_Batch_UI = TJxcBatchDialog_UI<TJxcDlgPurchaseBatch::kInvoice>;

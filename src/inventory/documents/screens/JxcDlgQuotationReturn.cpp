@@ -69,6 +69,8 @@ template <class TDlg, class FInit> int ShowNew(QWidget* AOwner, FInit AInit)
     TDlg dlg(AOwner);
     if (!AInit(dlg))
         return 0;
+    // A scan begun while the window was built goes to its scanner box.
+    TKeyboardHelper::KeepTypeAhead(&dlg);
     dlg.exec();
     return dlg.Result_IsSaved() ? dlg.ModifyingID() : 0;
 }
@@ -80,6 +82,7 @@ template <class TDlg> bool ShowModify(QWidget* AOwner, int AID)
     TDlg dlg(AOwner);
     if (!dlg.Init_ForModify(AID))
         return false;
+    TKeyboardHelper::KeepTypeAhead(&dlg);
     dlg.exec();
     return dlg.Result_IsSaved();
 }

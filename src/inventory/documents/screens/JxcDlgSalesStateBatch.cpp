@@ -143,7 +143,7 @@ TJxcDlgSalesState_Batch::TJxcDlgSalesState_Batch(QWidget* AOwner, TJxcSalesBatch
 
 TJxcDlgSalesState_Batch::~TJxcDlgSalesState_Batch() = default;
 
-bool TJxcDlgSalesState_Batch::Init()
+bool TJxcDlgSalesState_Batch::Init(int AStartSalesID)
 {
     bool ok = false;
     switch (FKind) {
@@ -171,6 +171,9 @@ bool TJxcDlgSalesState_Batch::Init()
     frmHeader->Backup_LogisticsNameList();
     frmHeader->ClearAllTicks();
     frmHeader->TicksChanged();
+    // On the order selected where the batch was asked for: Space ticks it.
+    if (AStartSalesID > 0)
+        data->Locate(QStringLiteral("SalesID"), AStartSalesID);
     // The list is where the batch is ticked: Space ticks, typing searches nothing.
     TKeyboardHelper::SetOpeningField(frmGrid->Grid1);
     return true;
@@ -277,10 +280,10 @@ bool TJxcDlgSalesState_Batch::CheckAndSave()
 
 namespace jxcdlgsalesstatebatch_detail {
 
-bool ShowBatch(QWidget* AOwner, TJxcSalesBatchKind AKind)
+bool ShowBatch(QWidget* AOwner, TJxcSalesBatchKind AKind, int AStartSalesID)
 {
     TJxcDlgSalesState_Batch dlg(AOwner, AKind);
-    if (!dlg.Init())
+    if (!dlg.Init(AStartSalesID))
         return false;
     return dlg.exec() == QDialog::Accepted;
 }
@@ -347,9 +350,9 @@ QWidget* ActiveOwner()
 
 } // namespace jxcdlgsalesstatebatch_detail
 
-bool JxcShowBatchDialog(QWidget* AOwner, TJxcSalesBatchKind AKind)
+bool JxcShowBatchDialog(QWidget* AOwner, TJxcSalesBatchKind AKind, int AStartSalesID)
 {
-    return d_batch::ShowBatch(AOwner, AKind);
+    return d_batch::ShowBatch(AOwner, AKind, AStartSalesID);
 }
 
 void TJxcSalesStateScreensSetup::Register()
@@ -357,9 +360,9 @@ void TJxcSalesStateScreensSetup::Register()
     TJxcSalesGridHooks& hooks = JxcSalesGridHooks();
     hooks.CollectSingle = &TJxcDlgSalesCollect_Single_UI::Show_ForAdd;
     hooks.InvoiceSingle = &TJxcDlgSalesInvoice_Single_UI::Show_ForAdd;
-    hooks.CollectBatch = &TJxcDlgSalesCollect_Batch_UI::Show;
-    hooks.InvoiceBatch = &TJxcDlgSalesInvoice_Batch_UI::Show;
-    hooks.StockOutBatch = &TJxcDlgSalesStockOut_Batch_UI::Show;
+    hooks.CollectBatch = &TJxcDlgSalesCollect_Batch_UI::Show_OnOrder;
+    hooks.InvoiceBatch = &TJxcDlgSalesInvoice_Batch_UI::Show_OnOrder;
+    hooks.StockOutBatch = &TJxcDlgSalesStockOut_Batch_UI::Show_OnOrder;
     JxcGoodsGridHooks().BatchStockOut = &TJxcDlgSalesStockOut_Batch_UI::Show;
     JxcAccountChangeHooks().CollectBatch = &TJxcDlgSalesCollect_Batch_UI::Show;
     JxcAccountChangeHooks().ModifyCollection = &TJxcDlgSalesCollect_Single_UI::Show_ForModify;

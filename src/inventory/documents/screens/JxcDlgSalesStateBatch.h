@@ -35,8 +35,9 @@ public:
     QPushButton* btnInputAccountName = nullptr; // "手动输入" (collection)
     QPlainTextEdit* Memo1 = nullptr; // collection and invoice
 
-    // False (after the warning) when no order is open on the track.
-    bool Init();
+    // False (after the warning) when no order is open on the track. The
+    // list starts on AStartSalesID when it shows it.
+    bool Init(int AStartSalesID = 0);
     // The ticked rows the list shows, in list order.
     QList<int> CheckedShownSalesIDs() const;
     void ActionEvent_AfterChecked();
@@ -56,7 +57,7 @@ private:
 };
 
 // Runs the batch dialog of one track.
-bool JxcShowBatchDialog(QWidget* AOwner, TJxcSalesBatchKind AKind);
+bool JxcShowBatchDialog(QWidget* AOwner, TJxcSalesBatchKind AKind, int AStartSalesID);
 using TJxcDlgSalesCollect_Batch_UI = TJxcBatchDialog_UI<TJxcSalesBatchKind::Collection>;
 using TJxcDlgSalesInvoice_Batch_UI = TJxcBatchDialog_UI<TJxcSalesBatchKind::Invoice>;
 using TJxcDlgSalesStockOut_Batch_UI = TJxcBatchDialog_UI<TJxcSalesBatchKind::StockOut>;

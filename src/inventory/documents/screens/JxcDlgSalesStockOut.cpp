@@ -97,7 +97,10 @@ bool TJxcDlgSalesStockOut::Init_ForModify(int AOutID)
     frmDetail->Lines().SetThisQty_ByDetailID(stored.MovedQty);
     PageControl->ShowStored(
         stored.BusinessDateTime, stored.OutGoodsQty, stored.CreationDateTime, stored.RemarkForSelf);
-    TKeyboardHelper::SetOpeningField(MemoRemarkForSelf);
+    // The review opens on the lines it moved, read-only: a key or a scan at
+    // the opening changes nothing, and the date and remark stay as stored
+    // until the user goes to them.
+    TKeyboardHelper::SetOpeningField(frmDetail->frmEditGrid->Grid1);
     return true;
 }
 

@@ -95,9 +95,9 @@ void TJxcPurchaseScreensSetup::Register()
     h.PaySingle = &TJxcDlgPurchasePay_UI::Show_ForAdd_Manual;
     h.StockInSingle = &TJxcDlgPurchaseStockIn_Single_UI::Show_ForAdd;
     h.InvoiceSingle = &TJxcDlgPurchaseInvoice_Single_UI::Show_ForAdd;
-    h.PayBatch = &TJxcDlgPurchasePayment_Batch_UI::Show;
-    h.StockInBatch = &TJxcDlgPurchaseStockIn_Batch_UI::Show;
-    h.InvoiceBatch = &TJxcDlgPurchaseInvoice_Batch_UI::Show;
+    h.PayBatch = &TJxcDlgPurchasePayment_Batch_UI::Show_OnOrder;
+    h.StockInBatch = &TJxcDlgPurchaseStockIn_Batch_UI::Show_OnOrder;
+    h.InvoiceBatch = &TJxcDlgPurchaseInvoice_Batch_UI::Show_OnOrder;
 
     TJxcFrameDetailEditor::PurchaseOrderPicker()
         = [](QWidget* AOwner) { return TJxcDlgSelectPurchase_UI::Show(AOwner, 0); };

@@ -146,8 +146,9 @@ void TJxcFrameOrderGrid::BuildTrack(int ATrack)
     TJxcListFrameParts::AddStatePopup(
         this, FTrackButtons[ATrack], t.PopupName, QString::fromUtf8(t.SingleCaption), FTrackItems[ATrack],
         QString::fromUtf8(t.BatchCaption),
-        [this, &t] { TJxcOrderListCommands::RunBatch(this, t.Batch(), t.BatchTellsOwner); }, *FQuery,
-        QString::fromUtf8(FKind.OrderName) + QStringLiteral("号"), [this] { return CurrentNumber(); });
+        [this, &t] { TJxcOrderListCommands::RunBatch(this, t.Batch(), CurrentID(), t.BatchTellsOwner); },
+        *FQuery, QString::fromUtf8(FKind.OrderName) + QStringLiteral("号"),
+        [this] { return CurrentNumber(); });
 }
 
 bool TJxcFrameOrderGrid::DefineFields()

@@ -23,9 +23,10 @@ class TDataSetTranslator;
 class TFbQuery;
 struct TJxcCalcFieldDef;
 
-// A track's single state dialog (the new record's key) and batch run (run).
+// A track's single state dialog (the new record's key) and batch run (run;
+// its list starts on the order selected where it was asked for, when open).
 using TJxcTrackSingle = std::function<int(QWidget* AOwner, int AOrderID)>;
-using TJxcTrackBatch = std::function<bool(QWidget* AOwner)>;
+using TJxcTrackBatch = std::function<bool(QWidget* AOwner, int ASelectedOrderID)>;
 
 // The commands other screens install for an order list; unset, the
 // command does nothing.

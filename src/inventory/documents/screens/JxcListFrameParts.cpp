@@ -233,10 +233,10 @@ void TJxcOrderListCommands::RunState(
     }
 }
 
-void TJxcOrderListCommands::RunBatch(
-    TBaseFrameDataGrid* AFrame, const std::function<bool(QWidget*)>& ABatch, bool ATellOwner)
+void TJxcOrderListCommands::RunBatch(TBaseFrameDataGrid* AFrame,
+    const std::function<bool(QWidget*, int)>& ABatch, int ACurrentID, bool ATellOwner)
 {
-    if (!ABatch || !ABatch(AFrame))
+    if (!ABatch || !ABatch(AFrame, ACurrentID))
         return;
     if (ATellOwner)
         AFrame->DoAction_AfterModify();

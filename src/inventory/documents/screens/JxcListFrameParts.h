@@ -84,8 +84,9 @@ public:
     // the owner (when asked) and refreshes the list.
     static void RunState(
         TBaseFrameDataGrid* AFrame, TDataSet& AData, int ACurrentID, const TShow& ASingle, bool ATellOwner);
-    static void RunBatch(
-        TBaseFrameDataGrid* AFrame, const std::function<bool(QWidget*)>& ABatch, bool ATellOwner);
+    // The batch starts on the current order (ACurrentID) when it is one of its own.
+    static void RunBatch(TBaseFrameDataGrid* AFrame, const std::function<bool(QWidget*, int)>& ABatch,
+        int ACurrentID, bool ATellOwner);
 };
 
 // Runs AOnChange when ADataSet's record, data or layout changes (an order dialog

@@ -308,7 +308,9 @@ void TJxcDlgProduction::Build()
     cboGoodsUnit = TJxcDialogParts::NewComboBox(header, "cboGoodsUnit", 10);
     edtProductionQty = new QLineEdit(header);
     edtProductionQty->setObjectName(QStringLiteral("edtProductionQty"));
-    TCustomEditHelper::SetMaxLength(*edtProductionQty, 9);
+    // Room for a whole scan: a count past the column's bound is refused at
+    // saving, naming the bound, never cut to one that fits.
+    TCustomEditHelper::SetMaxLength(*edtProductionQty, 20);
     btnQtyHelp = TJxcListFrameParts::NewToolButton(header, "btnQtyHelp", QStringLiteral("?"));
     btnQtyHelp->hide();
     cboForeignOrderNo = TJxcDialogParts::NewComboBox(header, "cboForeignOrderNo", 50);
@@ -560,20 +562,22 @@ bool TJxcDlgProduction::Sub_Save()
         return false;
     }
     if (!edtProductionQty->isReadOnly()) {
-        // Letters or a decimal are named with what was typed; a count of 0
-        // or less asks for one.
+        // A count of 0 or less asks for one; letters, a decimal or a count
+        // past what the order can hold are named with what was typed.
+        qint64 notPositive = 0;
         int qty = 0;
         QString error;
-        if (!TTypedNumber::ReadInteger(edtProductionQty->text(), QStringLiteral("生产数量"),
-                std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), qty, error)) {
-            TTypedEdit::Refuse(edtProductionQty, error);
-            return false;
-        }
-        if (qty <= 0) {
+        if (TTypedNumber::ReadInteger(edtProductionQty->text(), QString(), std::numeric_limits<qint64>::min(),
+                0, notPositive, error)) {
             TProcedure::MsgBox(this, QStringLiteral("请输入需要生产的产品数量！"), QStringLiteral("提示"),
                 MsgFlags::IconWarning);
             edtProductionQty->setFocus();
             edtProductionQty->selectAll();
+            return false;
+        }
+        if (!TTypedNumber::ReadInteger(edtProductionQty->text(), QStringLiteral("生产数量"), 1,
+                std::numeric_limits<int>::max(), qty, error)) {
+            TTypedEdit::Refuse(edtProductionQty, error);
             return false;
         }
     }
