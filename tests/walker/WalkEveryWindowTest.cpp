@@ -9,6 +9,7 @@
 
 #include "CancelChecks.h"
 #include "WalkShop.h"
+#include "WindowClasses.h"
 #include "WindowWalker.h"
 
 #include "shell/FrameStatusBar.h"
@@ -507,6 +508,9 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     const QStringList changed = Unknown(changes);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     EXPECT_TRUE(changed.isEmpty()) << "the walk changed the shop:\n" << changed.join(u'\n').toStdString();
+    // Each window this part reaches was opened (here, or by a part before it in this process).
+    for (const QString& window : windowclasses::OpenedBy(QLatin1String(part.Name)))
+        EXPECT_TRUE(memory.OpenedClasses.contains(window)) << "window not opened: " << window.toStdString();
     shop.Stop();
 }
 
