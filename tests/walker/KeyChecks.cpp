@@ -599,18 +599,60 @@ QAbstractButton* AcceptButton(QWidget* AWindow)
 
 } // namespace keychecks_detail
 
-QString keychecks::TypeAtOpening(QWidget* AWindow, const QString& AKeys)
+namespace keychecks_detail {
+
+// Once the window is in front (its first activation's work done): where the
+// caret is; null when the window closed meanwhile.
+QWidget* CaretOnceInFront(QWidget* AWindow)
 {
-    using namespace keychecks_detail;
     QPointer<QWidget> window(AWindow);
     for (int round = 0; round < 100 && window && window->isVisible() && !window->isActiveWindow(); ++round)
         Settle();
     if (!window || !window->isVisible())
-        return QString();
+        return nullptr;
     QWidget* at = QApplication::focusWidget();
     if (!at || at->window() != window)
         at = window->focusWidget() ? window->focusWidget() : window.data();
-    QPointer<QWidget> target(at);
+    return at;
+}
+
+} // namespace keychecks_detail
+
+void keychecks::TypeOnly(QWidget* AWindow, const QString& AKeys)
+{
+    QPointer<QWidget> target(keychecks_detail::CaretOnceInFront(AWindow));
+    if (target)
+        typedkeys::Keys(target, AKeys);
+    keychecks_detail::Settle();
+}
+
+void keychecks::EnterAtOnce(QWidget* AWindow)
+{
+    QPointer<QWidget> target(keychecks_detail::CaretOnceInFront(AWindow));
+    if (target)
+        QTest::keyClick(target, Qt::Key_Return);
+    keychecks_detail::Settle();
+}
+
+QString keychecks::HiddenOpeningField(QWidget* AWindow)
+{
+    QPointer<QWidget> window(AWindow);
+    if (!keychecks_detail::CaretOnceInFront(window) || !window)
+        return QString();
+    QWidget* opening = TKeyboardHelper::OpeningField(window);
+    if (!opening || opening->isVisible())
+        return QString();
+    return opening->objectName().isEmpty() ? QLatin1String(opening->metaObject()->className())
+                                           : opening->objectName();
+}
+
+QString keychecks::TypeAtOpening(QWidget* AWindow, const QString& AKeys)
+{
+    using namespace keychecks_detail;
+    QPointer<QWidget> window(AWindow);
+    QPointer<QWidget> target(CaretOnceInFront(window));
+    if (!target || !window)
+        return QString();
     typedkeys::Keys(target, AKeys);
     if (target)
         QTest::keyClick(target, Qt::Key_Return);

@@ -36,4 +36,17 @@ QStringList Check(QWidget* AWindow);
 // Gives that button's label ("" none pressed).
 QString TypeAtOpening(QWidget* AWindow, const QString& AKeys);
 
+// Types AKeys where the caret is once the window is in front, and nothing
+// more (the user then cancels).
+void TypeOnly(QWidget* AWindow, const QString& AKeys);
+
+// Enter where the caret is once the window is in front, as a user who takes
+// what the window proposes.
+void EnterAtOnce(QWidget* AWindow);
+
+// The field the window declared as its opening one when it is not shown
+// (on a page not in front, hidden): its name; "" when none was declared or
+// it is shown. Asked once the window is in front.
+QString HiddenOpeningField(QWidget* AWindow);
+
 } // namespace keychecks

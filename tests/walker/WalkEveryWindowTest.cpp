@@ -7,7 +7,9 @@
 // that does not close, an engine's error text or a box without Chinese is
 // named with the commands that led to it, all in one failure.
 
+#include "CancelChecks.h"
 #include "WalkShop.h"
+#include "WindowClasses.h"
 #include "WindowWalker.h"
 
 #include "shell/FrameStatusBar.h"
@@ -234,6 +236,8 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"*", u"T_EXPRESS_TRACK.MYREMARK"},
     {u"* › 修改 ‹*", u"T_JXC_ACCOUNT_CHANGE.REMARK"},
     {u"* › 修改 ‹*", u"T_REDPACKET_INOUT.REASON"},
+    // An invoice's 修改 changes only its date and remark: it opens in the remark.
+    {u"* › 查看全部开票记录 › 修改 ‹*", u"T_JXC_*_INVOICE.REMARK"},
     {u"*", u"T_LARGE_TEXT.LARGETEXT"},
     {u"*淘宝违禁词检测*", u"T_SYS.FORBIDDENKEYWORDS"},
     {u"*页面边距 ‹*", u"T_BILL_TEMPLATE.OFFSET_*"},
@@ -276,6 +280,18 @@ constexpr const char16_t* KnownFaults[] = {
     u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
     u"* › 导出销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
     u"* › 打印销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
+    // The block font dialog writes the font typed at its cancel (mended on another branch).
+    u"* › 批量修改字体 ‹打*›：存下了取消前打的字 Options_ParcelPrinter.ini[BillControls]BatchFont「*」",
+    // 查看/修改 of a stock-in or stock-out opens in its memo on the page not
+    // shown, the caret on the date: a scan becomes the date (mended on another branch).
+    u"* › 查看/修改：窗口打开时的光标框「MemoRemarkForSelf」不在眼前*",
+    u"* › 查看/修改 ‹打「6901234567890」回车›：存下了 T_JXC_STOCK_*.BUSINESSDATETIME「6901-*",
+    u"* › 查看/修改 ‹打「6901234567890」回车›：存下了 T_JXC_*.STOCK*DATETIME「6901-*",
+    // A scan typed at 打印电子面单's opening and closed by Esc stays the
+    // template's last receiver company (stored once the window's code
+    // returned, after the first keys were compared); 另存为 copies it.
+    u"* › 另存为... ‹打「6901234567890」回车›：存下了 "
+    u"T_BILL_TEMPLATE.LASTEWBCONTENTReceiver.CompanyName「6901234567890」*",
 };
 
 QStringList Unknown(const QStringList& ALines)
@@ -391,6 +407,18 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     walker.AfterTopCommand = [&](const QString& APath) { compare(APath, QString()); };
     walker.TypesFirstKeys = true;
     walker.AroundFirstKeys = compare;
+    // A cancel stores nothing but what its close is there to store.
+    walker.CancelsTypedKeys = true;
+    walker.AroundCancel
+        = [&](const QString& APath, const QString& AWindow, const QStringList& AKeys, TCancelStep AStep) {
+              if (AStep != TCancelStep::Before)
+                  changes << cancelchecks::Stored(APath, AWindow, AKeys, AStep, shop.State(), before);
+              if (AStep == TCancelStep::Cancelled) {
+                  before = shop.State();
+                  ranBefore = walker.Ran.size();
+              } else
+                  compare(APath, QString());
+          };
     // PP_WALK_WHO=1: the shop compared after every command, each change
     // named with the command that made it (slow; to find a meant write's command).
     if (qEnvironmentVariableIsSet("PP_WALK_WHO"))
@@ -480,6 +508,9 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     const QStringList changed = Unknown(changes);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     EXPECT_TRUE(changed.isEmpty()) << "the walk changed the shop:\n" << changed.join(u'\n').toStdString();
+    // Each window this part reaches was opened (here, or by a part before it in this process).
+    for (const QString& window : windowclasses::OpenedBy(QLatin1String(part.Name)))
+        EXPECT_TRUE(memory.OpenedClasses.contains(window)) << "window not opened: " << window.toStdString();
     shop.Stop();
 }
 

@@ -12,7 +12,9 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "inventory/documents/model/JxcFriendTalk.h"
+#include "inventory/documents/model/JxcPurchaseStockInTrans.h"
 #include "inventory/documents/model/JxcSalesStateRecords.h"
+#include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/model/JxcDocumentSave.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
@@ -658,6 +660,12 @@ void TWalkShop::Seed()
             line->Qty = 20;
             line->Price = 8;
             EXPECT_TRUE(TJxcPurchaseSave::Save(purchase, lines, error)) << error.toStdString();
+            // The shop's own supplier's goods are in: the lists of receipts
+            // show one, and 查看/修改 reaches it.
+            if (f->FriendName == Supplier) {
+                EXPECT_TRUE(TJxcPurchaseStockInTrans_UI::DoTrans(purchase.PurchaseID, &error))
+                    << error.toStdString();
+            }
             continue;
         }
         TJxcSales sales;
@@ -672,6 +680,12 @@ void TWalkShop::Seed()
             d->Price = price;
         }
         EXPECT_TRUE(TJxcSalesSave::Save(sales, error)) << error.toStdString();
+        // One customer's order delivered: the lists of stock-outs show one.
+        if (f->FriendName == QStringLiteral("东门小铺")) {
+            TJxcSalesStockOutTrans_ForBatch out;
+            out.FSalesID = sales.SalesID;
+            EXPECT_TRUE(out.SaveData()) << out.FError.toStdString();
+        }
         TJxcSalesMoneyInput paid;
         paid.Money = 20;
         paid.Remark = QStringLiteral("先付一部分");

@@ -304,6 +304,17 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
                      if (guarded && guarded->isVisible() && guarded->isEnabled())
                          QTest::mouseClick(guarded, Qt::LeftButton, {}, guarded->rect().center());
                  }});
+            // A tool button whose click gives its own command drops its menu
+            // down from its arrow.
+            auto* tool = qobject_cast<QToolButton*>(b);
+            if (tool && tool->menu() && tool->popupMode() != QToolButton::InstantPopup) {
+                QPointer<QToolButton> arrow(tool);
+                add({QStringLiteral("dropdown:") + b->objectName() + QLatin1Char('|') + label,
+                    QStringLiteral("「%1」的下拉菜单").arg(label), [arrow] {
+                        if (arrow && arrow->isVisible() && arrow->isEnabled())
+                            arrow->showMenu();
+                    }});
+            }
             continue;
         }
         if (auto* pages = qobject_cast<QTabWidget*>(w)) {
@@ -324,9 +335,11 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
             continue;
         }
         auto* view = qobject_cast<QAbstractItemView*>(w);
-        if (!view || qobject_cast<QHeaderView*>(view) || !view->model() || view->model()->rowCount() == 0)
+        if (!view || qobject_cast<QHeaderView*>(view) || !view->model())
             continue;
         const QString name = ListName(view);
+        // An empty list's menu too (查看全部… there lists what this one does not).
+        const bool empty = view->model()->rowCount() == 0;
         QPointer<QAbstractItemView> guarded(view);
         QList<TWalkCommand> listsOnly;
         QList<TWalkCommand>& target = qobject_cast<QTreeView*>(view) ? trees : listsOnly;
@@ -341,10 +354,10 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
                      if (!guarded->visualRect(i).isEmpty())
                          cell = i;
                  }
-                 if (!cell.isValid())
+                 if (!cell.isValid() && model->rowCount() > 0)
                      return;
-                 const QPoint at = guarded->visualRect(cell).center();
                  QWidget* port = guarded->viewport();
+                 const QPoint at = cell.isValid() ? guarded->visualRect(cell).center() : QPoint(8, 8);
                  QTest::mouseClick(port, Qt::LeftButton, {}, at);
                  if (!guarded)
                      return;
@@ -355,6 +368,23 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
                      QApplication::sendEvent(port, &event);
                  }
              }});
+        // A list's row double-clicked (not a tree's: its node opens or closes).
+        if (!qobject_cast<QTreeView*>(view) && !empty)
+            listsOnly.append(
+                {QStringLiteral("double:") + name, QStringLiteral("双击「%1」的第一行").arg(name), [guarded] {
+                     if (!guarded || !guarded->isVisible() || !guarded->model())
+                         return;
+                     QAbstractItemModel* model = guarded->model();
+                     QModelIndex cell;
+                     for (int c = 0; c < model->columnCount() && !cell.isValid(); ++c) {
+                         const QModelIndex i = model->index(0, c);
+                         if (!guarded->visualRect(i).isEmpty() && !(i.flags() & Qt::ItemIsUserCheckable))
+                             cell = i;
+                     }
+                     if (cell.isValid())
+                         QTest::mouseDClick(
+                             guarded->viewport(), Qt::LeftButton, {}, guarded->visualRect(cell).center());
+                 }});
         for (TWalkCommand& list : listsOnly)
             add(std::move(list));
     }
@@ -376,6 +406,8 @@ bool TWindowWalker::eventFilter(QObject* AObject, QEvent* AEvent)
     // A combo box's list, a completer's, a calendar drop-down: parts of a control.
     if (!menu && w->windowType() == Qt::Popup)
         return false;
+    if (!menu)
+        Memory->OpenedClasses.insert(QLatin1String(w->metaObject()->className()));
     TFrame* frame = m_frames.isEmpty() ? nullptr : m_frames.last();
     if (menu) {
         // A submenu opened by the pointer, or one no command popped, is left
@@ -419,6 +451,11 @@ void TWindowWalker::PostWalk(quint64 ASerial, QPointer<QWidget> AWindow, int AIn
             return;
         }
         const QString previous = std::exchange(m_current, f->Path);
+        if (AWindow && AWindow->isVisible())
+            CheckOpeningShown(AWindow,
+                AIndex == 0
+                    ? f->Path
+                    : f->Path + QStringLiteral(" › （接着打开的「%1」）").arg(AWindow->windowTitle()));
         if (AWindow && AWindow->isVisible())
             f->OnWindow(AWindow, AIndex);
         m_current = previous;
@@ -466,6 +503,9 @@ void TWindowWalker::StrayWindow(QWidget* AWindow)
     Opened << path;
     Log(QStringLiteral("stray ") + path);
     m_walking << AWindow;
+    CheckOpeningShown(AWindow, path);
+    if (!AWindow->isVisible())
+        return;
     CloseByEscape(AWindow, path);
     m_walking.removeAll(nullptr);
     m_walking.removeAll(AWindow);
@@ -658,11 +698,25 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
     // command runs again until both closes of each window were tried.
     // Each kind of window, once: the first keys typed at its opening, a
     // digit and then a scan, each at an opening of its own.
-    enum Phase { Commands, Escape, TypeDigit, TypeScan, TitleBar, EnterOnCancel, Finished };
+    enum Phase {
+        Commands,
+        Escape,
+        TypeDigit,
+        TypeScan,
+        CancelEscape,
+        CancelTab,
+        EnterAtOnceAfterCancel,
+        TitleBar,
+        EnterOnCancel,
+        Finished
+    };
     Phase first = Commands;
     bool firstWalks = false;
     QSet<QString> done;
     QHash<QString, Phase> next;
+    // What a cancel stored is read once the command returned: a window's
+    // code stores after its exec() (and its destructor) too.
+    QList<std::function<void()>> afterOpening;
     const auto advance = [&](Phase& APhase, QPointer<QWidget>& w, const QString& APathOf, bool AWalk,
                              QSet<QString>& ADone, bool& AProgress) {
         if (APhase == Commands) {
@@ -672,24 +726,47 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         }
         AProgress = true;
         const QString identity = Identity(w);
+        // The close button is tried once for each kind of window.
+        const Phase closes = Memory->ClosedBothWays.contains(identity) ? Finished : TitleBar;
+        // A window with a 取消 is cancelled with keys typed, once for each kind.
+        const auto cancelsOr = [&](Phase AOther) {
+            if (!CancelsTypedKeys || Memory->CancelTried.contains(identity)
+                || !windowwalker_detail::CancelButtonOf(w))
+                return AOther;
+            Memory->CancelTried.insert(identity);
+            return CancelEscape;
+        };
         switch (APhase) {
-        case Escape:
-            CloseByEscape(w, APathOf);
-            if (TypesFirstKeys && !Memory->Typed.contains(identity)) {
+        case Escape: {
+            const bool types = TypesFirstKeys && !Memory->Typed.contains(identity);
+            const Phase after = types ? TypeDigit : cancelsOr(closes);
+            if (types)
                 Memory->Typed.insert(identity);
-                APhase = TypeDigit;
-                break;
-            }
-            // The close button is tried once for each kind of window.
-            APhase = Memory->ClosedBothWays.contains(identity) ? Finished : TitleBar;
+            CloseByEscape(w, APathOf);
+            APhase = after;
             break;
+        }
         case TypeDigit:
             TypeFirstKeys(w, APathOf, QStringLiteral("2"));
             APhase = TypeScan;
             break;
-        case TypeScan:
+        case TypeScan: {
+            const Phase after = cancelsOr(closes);
             TypeFirstKeys(w, APathOf, QStringLiteral("6901234567890"));
-            APhase = Memory->ClosedBothWays.contains(identity) ? Finished : TitleBar;
+            APhase = after;
+            break;
+        }
+        case CancelEscape:
+            afterOpening << CancelTypedKeys(w, APathOf, CancelledScan, false);
+            APhase = CancelTab;
+            break;
+        case CancelTab:
+            afterOpening << CancelTypedKeys(w, APathOf, CancelledDigit, true);
+            APhase = EnterAtOnceAfterCancel;
+            break;
+        case EnterAtOnceAfterCancel:
+            afterOpening << EnterAtOnce(w, APathOf);
+            APhase = closes;
             break;
         case TitleBar: {
             const bool cancels = windowwalker_detail::CancelButtonOf(w) != nullptr;
@@ -778,6 +855,8 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             advance(phase, w, path, false, none, progress);
         };
         Run(frame, ATrigger);
+        for (const std::function<void()>& after : std::exchange(afterOpening, {}))
+            after();
         if (frame.IsMenu) {
             for (const TWalkCommand& item : std::as_const(frame.MenuItems))
                 Visit(APath + QStringLiteral(" › ") + item.Label, ALevel, item.Trigger);
@@ -815,6 +894,87 @@ void TWindowWalker::TypeFirstKeys(QWidget* AWindow, const QString& APath, const 
     m_current = previous;
     if (AroundFirstKeys)
         AroundFirstKeys(path, AKeys);
+}
+
+// Other keys than the first keys': what those stored (a name) is the shop's choice.
+const QString TWindowWalker::CancelledScan = QStringLiteral("6923456789012");
+const QString TWindowWalker::CancelledDigit = QStringLiteral("7");
+
+std::function<void()> TWindowWalker::CancelTypedKeys(
+    QWidget* AWindow, const QString& APath, const QString& AKeys, bool AByTab)
+{
+    QPointer<QWidget> w(AWindow);
+    const QString title = w->windowTitle();
+    const QString path = APath
+        + (AByTab ? QStringLiteral(" ‹打「%1」，Tab到「取消」回车›") : QStringLiteral(" ‹打「%1」按Esc›"))
+              .arg(AKeys);
+    Log(QStringLiteral("cancel ") + path);
+    if (AroundCancel)
+        AroundCancel(APath, title, {}, TCancelStep::Before);
+    const QString previous = std::exchange(m_current, path);
+    m_typing = true;
+    keychecks::TypeOnly(w, AKeys);
+    m_typing = false;
+    // A list the keys popped (a completer's) goes first, as the user's Esc does.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    Settle();
+    if (w && w->isVisible()) {
+        if (AByTab)
+            CloseByEnterOnCancel(w, path);
+        else
+            CloseByEscape(w, path);
+    }
+    m_current = previous;
+    return [this, path, title, AKeys] {
+        if (AroundCancel)
+            AroundCancel(path, title, {AKeys}, TCancelStep::Cancelled);
+    };
+}
+
+std::function<void()> TWindowWalker::EnterAtOnce(QWidget* AWindow, const QString& APath)
+{
+    QPointer<QWidget> w(AWindow);
+    const QString title = w->windowTitle();
+    const QString path = APath + QStringLiteral(" ‹取消后再打开，马上按回车›");
+    Log(QStringLiteral("enter ") + path);
+    if (AroundCancel)
+        AroundCancel(APath, title, {}, TCancelStep::Before);
+    const QString previous = std::exchange(m_current, path);
+    // The button Enter pressed is a command given in the window.
+    QStringList pressed;
+    QList<QMetaObject::Connection> watched;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->window() == w)
+            watched << connect(b, &QAbstractButton::clicked, this,
+                [&pressed, b] { pressed << windowwalker_detail::Clean(b->text()); });
+    if (auto* dialog = qobject_cast<QDialog*>(w.data()))
+        watched << connect(
+            dialog, &QDialog::accepted, this, [&pressed] { pressed << QStringLiteral("确定"); });
+    m_typing = true;
+    keychecks::EnterAtOnce(w);
+    m_typing = false;
+    for (const QMetaObject::Connection& c : std::as_const(watched))
+        disconnect(c);
+    for (const QString& label : std::as_const(pressed))
+        Ran.append({title, label});
+    if (w && w->isVisible())
+        CloseByEscape(w, path);
+    m_current = previous;
+    return [this, path, title] {
+        if (AroundCancel)
+            AroundCancel(path, title, {CancelledScan, CancelledDigit}, TCancelStep::EnteredAtOnce);
+    };
+}
+
+void TWindowWalker::CheckOpeningShown(QWidget* AWindow, const QString& APath)
+{
+    // The program's own windows; Qt's boxes are Qt's.
+    if (QByteArray(AWindow->metaObject()->className()).startsWith('Q'))
+        return;
+    const QString hidden = keychecks::HiddenOpeningField(AWindow);
+    if (!hidden.isEmpty())
+        Fault(APath, QStringLiteral("窗口打开时的光标框「%1」不在眼前（在没显示的页上或藏着）").arg(hidden));
 }
 
 void TWindowWalker::VisitStaying(

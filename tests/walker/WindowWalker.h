@@ -48,6 +48,15 @@ struct TWalkMemory {
     QSet<QString> ClosedBothWays;
     QSet<QString> CancelledByEnter; // closed by Enter on its 取消 reached with Tab
     QSet<QString> Typed; // the first keys were typed at its opening
+    QSet<QString> CancelTried; // keys typed and cancelled, then Enter at once
+    QSet<QString> OpenedClasses; // each window's class, as shown
+};
+
+// Where the walk is in the cancel of a window (see CancelsTypedKeys).
+enum class TCancelStep {
+    Before, // the window is open, nothing typed yet
+    Cancelled, // keys typed, then cancelled; the window is closed
+    EnteredAtOnce, // opened again, Enter pressed at once; closed
 };
 
 // A command the walk gave: the window it was given in (its title; a part of
@@ -87,6 +96,19 @@ public:
     // at a window's first opening (the path with " ‹试按键›" after them), so
     // what the commands before stored is never taken for the keys' work.
     std::function<void(const QString& APath, const QString& AKeys)> AroundFirstKeys;
+    // Each kind of window with a 取消, opened three times more: a scan typed
+    // at its opening, then Esc; a digit typed, then Tab to 取消 and Enter;
+    // then Enter pressed at once. AroundCancel is heard before each (AKeys
+    // empty) and after it, with the window's title and the keys typed and
+    // cancelled (at the Enter, those of both cancels before it): what
+    // changed in between is what the cancel stored.
+    bool CancelsTypedKeys = false;
+    std::function<void(
+        const QString& APath, const QString& AWindow, const QStringList& AKeys, TCancelStep AStep)>
+        AroundCancel;
+    // The keys each cancel types.
+    static const QString CancelledScan;
+    static const QString CancelledDigit;
 
     // Runs a command and walks what it opens: a window at level ALevel, or
     // a menu whose items are commands of the same level.
@@ -152,6 +174,16 @@ private:
     // Types AKeys at the window's opening as a user does, then closes it;
     // the walk's owner compares what was stored before and after.
     void TypeFirstKeys(QWidget* AWindow, const QString& APath, const QString& AKeys);
+    // Types AKeys at the window's opening, then cancels it (by Esc, or by
+    // Tab to 取消 and Enter).
+    // Both give the comparison to run once the command that opened the
+    // window returned.
+    std::function<void()> CancelTypedKeys(
+        QWidget* AWindow, const QString& APath, const QString& AKeys, bool AByTab);
+    // Enter at the window's opening; what it pressed is a command given.
+    std::function<void()> EnterAtOnce(QWidget* AWindow, const QString& APath);
+    // A declared opening field not shown is a fault.
+    void CheckOpeningShown(QWidget* AWindow, const QString& APath);
     void CheckShown(const QString& APath, qsizetype AMessagesBefore, qsizetype AHintsBefore);
     void Fault(const QString& APath, const QString& AWhat);
 

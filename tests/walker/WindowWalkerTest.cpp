@@ -2,13 +2,19 @@
 // what it must reach, so a walk that passes means the program passed.
 
 #include "WindowWalker.h"
+#include "CancelChecks.h"
+#include "WalkShop.h"
 
 #include "support/ScriptedUi.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -196,3 +202,146 @@ TEST(WindowWalker, ClosesAWindowThatOpensInACellEditor)
     });
     EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
 }
+
+namespace windowwalkertest_detail {
+
+// A name box with 确定 and 取消; its close writes the box into the options
+// file as the window's code says (at every close, or only at 确定).
+class TNameDialog : public QDialog {
+public:
+    TNameDialog(const QString& ATitle, QString& AOptions, bool AWritesAtEveryClose)
+        : m_options(AOptions)
+        , m_always(AWritesAtEveryClose)
+    {
+        setWindowTitle(ATitle);
+        auto* col = new QVBoxLayout(this);
+        Name = new QLineEdit(this);
+        col->addWidget(Name);
+        auto* ok = new QPushButton(QStringLiteral("确定"), this);
+        ok->setDefault(true);
+        col->addWidget(ok);
+        auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+        col->addWidget(cancel);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        // The box shows the name written last.
+        Name->setText(m_options.section(QLatin1Char('='), 1, 1).section(QLatin1Char('\n'), 0, 0));
+        Name->selectAll();
+    }
+    void done(int AResult) override
+    {
+        // 确定 also applies the name (to the blocks of a design).
+        if (m_always || AResult == Accepted)
+            m_options = QStringLiteral("[BillControls]\nBatchFont=%1\n").arg(Name->text())
+                + (AResult == Accepted ? QStringLiteral("Applied=%1\n").arg(Name->text()) : QString());
+        QDialog::done(AResult);
+    }
+    QLineEdit* Name = nullptr;
+
+private:
+    QString& m_options;
+    bool m_always;
+};
+
+// A stock-out with its date and, on a second page, its memo (the
+// program's own window: Qt's are left alone).
+class TStockOut : public QDialog {
+    Q_OBJECT
+public:
+    explicit TStockOut(bool AMemoInFront)
+    {
+        setWindowTitle(QStringLiteral("修改出库"));
+        auto* pages = new QTabWidget(this);
+        auto* memo = new QPlainTextEdit(pages);
+        memo->setObjectName(QStringLiteral("MemoRemarkForSelf"));
+        pages->addTab(new QLineEdit(pages), QStringLiteral("出库"));
+        pages->addTab(memo, QStringLiteral("备注"));
+        (new QVBoxLayout(this))->addWidget(pages);
+        pages->setCurrentIndex(AMemoInFront ? 1 : 0);
+        TKeyboardHelper::SetOpeningField(memo);
+    }
+};
+
+} // namespace windowwalkertest_detail
+
+// A window with a 取消, cancelled with keys typed at its opening (by Esc,
+// and by Tab to 取消 and Enter), stores nothing but what its close is there
+// to store, and never the keys; opened again, Enter at once stores none of
+// them either.
+TEST(WindowWalker, NamesWhatACancelStored)
+{
+    using windowwalkertest_detail::TNameDialog;
+    const struct {
+        const char* Why;
+        QString Title;
+        bool WritesAtEveryClose;
+        QStringList Faults; // the beginning of each line after the path
+    } cases[] = {
+        {"a dialog that stores at 确定 only", QStringLiteral("修改名称"), false, {}},
+        {"a close that stores where no close is meant to", QStringLiteral("修改名称"), true,
+            {QStringLiteral("单据 ‹打「6923456789012」按Esc›：取消了却"),
+                QStringLiteral("单据 ‹打「6923456789012」按Esc›：存下了取消前打的字"),
+                QStringLiteral("单据 ‹打「7」，Tab到「取消」回车›：取消了却"),
+                QStringLiteral("单据 ‹打「7」，Tab到「取消」回车›：存下了取消前打的字"),
+                QStringLiteral("单据 ‹取消后再打开，马上按回车›：存下了取消掉的字")}},
+        {"the font dialog's close, which stores its font, but the keys", QStringLiteral("修改字体"), true,
+            {QStringLiteral("单据 ‹打「6923456789012」按Esc›：存下了取消前打的字 "
+                            "Options_ParcelPrinter.ini[BillControls]BatchFont「6923456789012」"),
+                QStringLiteral("单据 ‹打「7」，Tab到「取消」回车›：存下了取消前打的字"),
+                QStringLiteral("单据 ‹取消后再打开，马上按回车›：存下了取消掉的字")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        ScriptedUi ui;
+        TWindowWalker walker(ui);
+        walker.Depth = 0;
+        walker.CancelsTypedKeys = true;
+        QString options = QStringLiteral("[BillControls]\nBatchFont=宋体\n");
+        const auto state = [&] {
+            TShopState s;
+            s.Files.insert(QStringLiteral("Options_ParcelPrinter.ini"), options.toUtf8());
+            return s;
+        };
+        TShopState before = state();
+        QStringList stored;
+        walker.AroundCancel
+            = [&](const QString& APath, const QString& AWindow, const QStringList& AKeys, TCancelStep AStep) {
+                  if (AStep != TCancelStep::Before)
+                      stored << cancelchecks::Stored(APath, AWindow, AKeys, AStep, state(), before);
+                  before = state();
+              };
+        walker.Visit(QStringLiteral("单据"), 1, [&] {
+            TNameDialog d(c.Title, options, c.WritesAtEveryClose);
+            d.exec();
+        });
+        EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+        ASSERT_EQ(stored.size(), c.Faults.size()) << stored.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            EXPECT_TRUE(stored[i].startsWith(c.Faults[i])) << stored[i].toStdString();
+    }
+}
+
+// A window whose declared opening field lies on a page not shown opens
+// with the caret elsewhere: named.
+TEST(WindowWalker, NamesAnOpeningFieldNotShown)
+{
+    for (const bool onPageShown : {true, false}) {
+        SCOPED_TRACE(onPageShown ? "the memo's page in front" : "the memo on the page behind");
+        ScriptedUi ui;
+        TWindowWalker walker(ui);
+        walker.Depth = 0;
+        walker.Visit(QStringLiteral("修改出库"), 1, [&] {
+            windowwalkertest_detail::TStockOut d(onPageShown);
+            d.exec();
+        });
+        if (onPageShown) {
+            EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(walker.Faults,
+                QStringList(QStringLiteral(
+                    "修改出库：窗口打开时的光标框「MemoRemarkForSelf」不在眼前（在没显示的页上或藏着）")));
+        }
+    }
+}
+
+#include "WindowWalkerTest.moc"
