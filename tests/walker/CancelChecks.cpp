@@ -19,8 +19,6 @@ struct TCloseStores {
 constexpr TCloseStores CloseStores[] = {
     {u"Options_ParcelPrinter.ini[PageControls.ActivePageIndex]*", u"*",
         u"a window keeps the page it showed last when it closes"},
-    {u"Options_ParcelPrinter.ini[BillControls]BatchFont*", u"修改字体",
-        u"the block font dialog writes its font when it closes, confirmed or not"},
     {u"Log/*", u"*", u"the program's day log names what ran"},
 };
 

@@ -280,13 +280,6 @@ constexpr const char16_t* KnownFaults[] = {
     u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
     u"* › 导出销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
     u"* › 打印销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
-    // The block font dialog writes the font typed at its cancel (mended on another branch).
-    u"* › 批量修改字体 ‹打*›：存下了取消前打的字 Options_ParcelPrinter.ini[BillControls]BatchFont「*」",
-    // 查看/修改 of a stock-in or stock-out opens in its memo on the page not
-    // shown, the caret on the date: a scan becomes the date (mended on another branch).
-    u"* › 查看/修改：窗口打开时的光标框「MemoRemarkForSelf」不在眼前*",
-    u"* › 查看/修改 ‹打「6901234567890」回车›：存下了 T_JXC_STOCK_*.BUSINESSDATETIME「6901-*",
-    u"* › 查看/修改 ‹打「6901234567890」回车›：存下了 T_JXC_*.STOCK*DATETIME「6901-*",
     // A scan typed at 打印电子面单's opening and closed by Esc stays the
     // template's last receiver company (stored once the window's code
     // returned, after the first keys were compared); 另存为 copies it.
