@@ -262,11 +262,20 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
         TProcedure::MsgBox(this, QStringLiteral("请选择打印机！"), QString(), 16);
         return false;
     }
-    double offset = 0;
-    // Offsets are stored below even where the group is hidden.
-    if (!TTypedEdit::ReadDecimal(EditVerOffset, QStringLiteral("上下偏移"), offset)
-        || !TTypedEdit::ReadDecimal(EditHorOffset, QStringLiteral("左右偏移"), offset))
-        return false;
+    // Offsets are stored below even where the group is hidden: a number, no
+    // further than the paper's side.
+    for (const bool top : {true, false}) {
+        QLineEdit* edit = top ? EditVerOffset : EditHorOffset;
+        const QString name = top ? QStringLiteral("上下偏移") : QStringLiteral("左右偏移");
+        double offset = 0;
+        if (!TTypedEdit::ReadDecimal(edit, name, offset))
+            return false;
+        const double side = TEwbTemplateValues::GetTemplatePaperSide_ByTemplateID(FTemplateID, top);
+        if (!TBillTemplateDB::ReadOffset(edit->text(), side, offset)) {
+            TTypedEdit::Refuse(edit, TBillTemplateDB::OffsetMessage(top, edit->text(), side, name));
+            return false;
+        }
+    }
     if (grpBasicCopies->isVisible()) {
         int n = 0;
         if (!EditBasicCopies->ReadOrRefuse(n))
