@@ -153,6 +153,22 @@ void TEwbContentRecord::Clear()
     Freight.clear();
 }
 
+void TEwbContentRecord::ClearParcelValues()
+{
+    GoodsQty.clear();
+    GoodsSpec.clear();
+    GoodsWeight.clear();
+    GoodsPackage.clear();
+    Remark.clear();
+    PaymentText.clear();
+    PaymentValue.clear();
+    InsureanceAmount.clear();
+    CodMoney.clear();
+    ReturnNo.clear();
+    NeedReturnBill = false;
+    Freight.clear();
+}
+
 void TEwbContentRecord::FromLastValuesText(const QString& AText)
 {
     Clear();

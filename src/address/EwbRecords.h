@@ -63,6 +63,12 @@ struct TEwbContentRecord {
     // Both addresses and the payment, service and money fields; the goods
     // fields, NeedReturnBill and Remark keep their values.
     void Clear();
+    // Empties what is typed for one parcel: quantity, spec, weight, package,
+    // remark, payment, insured amount, collection, return number and bill,
+    // freight. The sender, goods name, service and monthly account are the
+    // shop's and stay. A batch row starts from this: a value the tab typed
+    // for another parcel is never sent or printed for it.
+    void ClearParcelValues();
     void FromLastValuesText(const QString& AText);
     QString ToLastValuesText() const;
     // One item of such a values text ("" when missing; the first of a name,

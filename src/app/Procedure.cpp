@@ -238,7 +238,9 @@ QString TProcedure::MakeBillResName(int ABillID)
 
 QString TProcedure::GetNextExpressNo(const QString& AExpressNo, int AInterval)
 {
-    return TxExpressNo::GetNextExpressNo1(AExpressNo, AInterval);
+    // One rule for every window that steps a waybill number: its width kept
+    // ("JD0012" + 1 is "JD0013", never "JD13").
+    return TxExpressNo::IncExpressNo(AExpressNo, AInterval);
 }
 
 QString TProcedure::MakeMutexCode(const QString& S)

@@ -109,6 +109,7 @@ public:
 
     // "Bill_Review_" + the bill ID padded with zeros to 4 digits.
     static QString MakeBillResName(int ABillID);
+    // TxExpressNo::IncExpressNo: the number's width kept; "" past zero.
     static QString GetNextExpressNo(const QString& AExpressNo, int AInterval);
     // The last waybill number and the number step of a template, in memory
     // only (storing it is the caller's task). Defined with the bill

@@ -1,6 +1,8 @@
 #include "CourierTestSupport.h"
 #include "EwbKillSteps.h"
 #include "EwbRefusedWrites.h"
+#include "EwbTestSupport.h"
+#include "FakeComponent.h"
 #include "bill/printing/BillPrintingFixture.h"
 
 #include "address/ExpressAddress.h"
@@ -21,7 +23,9 @@
 #include "bill/screens/BillPanel.h"
 #include "data/DataSet.h"
 #include "data/firebird/FbFaultSwitch.h"
+#include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbAsked.h"
+#include "ewb/model/EwbCainiaoActions.h"
 #include "ewb/model/EwbDirectActions.h"
 #include "ewb/model/EwbOldRecords.h"
 #include "ewb/model/EwbPrintRoad.h"
@@ -42,11 +46,13 @@
 #include "utils/system/IniFile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -61,6 +67,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -3064,6 +3071,228 @@ TEST_F(EwbChoicesTest, PrintingABatchRowThatHasItsNumberAsksBeforeBuyingAnother)
     EXPECT_TRUE(asked.value(0).contains(QStringLiteral("KY10001"))) << asked.value(0).toStdString();
     EXPECT_TRUE(asked.value(0).contains(QStringLiteral("重打旧单"))) << asked.value(0).toStdString();
     EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 2);
+}
+
+// What a courier or the Cainiao gateway was sent, readable: the form
+// decoded, Yunda's base64 order opened.
+QString SentText(const FakeHttpRequest& ARequest)
+{
+    QString text = QUrl::fromPercentEncoding(ARequest.body);
+    const QString xml = ARequest.formValue(QStringLiteral("xmldata"));
+    if (!xml.isEmpty())
+        text += QString::fromUtf8(QByteArray::fromBase64(xml.toLatin1()));
+    return text;
+}
+
+QByteArray SmallPreview()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return buffer.data();
+}
+
+// One job's values stay in that job. In the 电子面单 tab a parcel is printed
+// with a weight, a count and a remark typed and a payment picked there;
+// the tab closes and remembers them. A batch from a sheet without those
+// columns then prints a row: on every platform (Cainiao and the five
+// couriers, on the shop's starter labels) the row's request, its label and
+// its record carry none of the tab's parcel values.
+TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
+{
+    TSys sys;
+    TSettingField_Ewb& account = *sys.Setting()->Ewb;
+    const TSettingField_Ewb& shop = scope->Account;
+    account.YundaCustomerNo = shop.YundaCustomerNo;
+    account.YundaCustomerPassword = shop.YundaCustomerPassword;
+    account.AnnengCustomerCode = shop.AnnengCustomerCode;
+    account.KyClientID = shop.KyClientID;
+    account.SureSiteNo = shop.SureSiteNo;
+    account.SureCustomerNo = shop.SureCustomerNo;
+    account.SurePickerName = shop.SurePickerName;
+    account.UnitopCompanyID = shop.UnitopCompanyID;
+    account.UnitopCustomerID = shop.UnitopCustomerID;
+    account.UnitopCustomerCode = shop.UnitopCustomerCode;
+    sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+
+    // Cainiao beside the couriers: its gateway on the same fake, its print component faked.
+    constexpr int kCainiao = 81000101;
+    TCainiaoTemplateList cainiao;
+    ScopedSlot<TCainiaoTemplateList> cainiaoSlot {CainiaoTemplateListSlot(), &cainiao};
+    {
+        auto t = std::make_unique<TCainiaoTemplate>();
+        t->TemplateID = kCainiao;
+        t->cpCode = QStringLiteral("YTO");
+        t->cpName = QStringLiteral("圆通速递");
+        t->TemplateName = QStringLiteral("圆通 一联单");
+        t->PaperWidth = 76;
+        t->PaperHeight = 130;
+        t->StandardTemplateUrl = QStringLiteral("https://cloudprint.cainiao.com/template/standard/1/2");
+        cainiao.Add(std::move(t));
+    }
+    ewbtest::Answers answers;
+    answers.previewUrl = server.url(QStringLiteral("/preview.jpg"));
+    ewbtest::FakeComponent component(std::ref(answers));
+    ewbtest::ComponentScope componentScope(component.Url());
+    server.on(
+        "GET", QStringLiteral("/preview.jpg"), FakeHttpResponse::bytes(200, SmallPreview(), "image/jpeg"));
+    int cainiaoNo = 0;
+    server.on("POST", QStringLiteral("/gateway/link.do"), [&cainiaoNo](const FakeHttpRequest&) {
+        return FakeHttpResponse::json(200,
+            QStringLiteral(
+                R"({"success":true,"waybillCloudPrintResponseList":[{"waybillCode":"YT90000000%1",)"
+                R"("printData":"{\"encryptedData\":\"e\",\"signature\":\"s\"}","objectId":"o1"}]})")
+                .arg(++cainiaoNo)
+                .toUtf8());
+    });
+    TEwbCainiaoActions::Register();
+    options.EwbPrinters.AddPrinterName(kCainiao, kPrinter);
+    // Sure answers one parcel with its master alone (no child left waiting).
+    int sureNo = 0;
+    server.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path), [&sureNo](const FakeHttpRequest&) {
+        return FakeHttpResponse::json(200,
+            QStringLiteral(R"({"success":true,"data":[{"waybillNum":"SU90%1","disCenterName":"上海中心",)"
+                           R"("destination":"浦东"}]})")
+                .arg(++sureNo)
+                .toUtf8());
+    });
+    QList<std::pair<QString, int>> platforms {{QStringLiteral("菜鸟"), kCainiao}};
+
+    // The couriers' starter labels, as a shop prints them.
+    TDatabaseUpdate::CopyStarterData_Ewb();
+    ASSERT_TRUE(templates.LoadFromDB_All());
+    for (int company :
+        {EwbCompany::Yunda, EwbCompany::Anneng, EwbCompany::Ky, EwbCompany::Sure, EwbCompany::Unitop}) {
+        int starter = 0;
+        for (TBillTemplate* t : templates.PickTemplateListOfBill(1002))
+            if (t->CompanyID == company && t->TemplateID > 990100 && t->TemplateID < 990200)
+                starter = t->TemplateID;
+        ASSERT_GT(starter, 0) << company;
+        options.EwbPrinters.AddPrinterName(starter, kPrinter);
+        platforms << std::pair {QStringLiteral("快递%1").arg(company), starter};
+    }
+    TEwbSetup::InstallHooks();
+    TEwbSetup::InstallScreenHooks();
+    TExpressP2Files::Folder() = dir.path() + QLatin1Char('/');
+
+    const QString weight = QStringLiteral("7.35");
+    const QString remark = QStringLiteral("易碎勿压");
+    const QString freight = QStringLiteral("13.7");
+    for (const auto& [platform, templateID] : platforms) {
+        SCOPED_TRACE(platform.toStdString());
+        names.Find_EwbBill_1002()->LastTemplateID = templateID;
+        const int tracksBefore = TrackCount();
+        QString paid; // the payment picked in the tab, when it offers a choice
+        QStringList typed;
+        {
+            TFormEwb tab;
+            tab.show();
+            QApplication::processEvents();
+            TFrameEwb& f = *tab.frmEwb;
+            TypeParcel(f, 1);
+            for (const auto& [box, text] : {std::pair<QWidget*, QString> {f.cboGoodsWeight, weight},
+                     {f.cboGoodsQty, QStringLiteral("2")}, {f.cboRemark, remark}, {f.EditFreight, freight}})
+                if (box->isVisible()) {
+                    typedkeys::Retype(box, text);
+                    typed << box->objectName();
+                }
+            if (f.cboPayment->isVisible() && f.cboPayment->count() > 1) {
+                PickWithKeys(f.cboPayment, f.cboPayment->itemText(f.cboPayment->count() - 1));
+                paid = f.cboPayment->currentText();
+            }
+            modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* d) {
+                TypeCopies(d, 1);
+                modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* w) { w->btnOK->click(); });
+                d->btnOK->click();
+            });
+            tab.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+        }
+        ASSERT_GT(TrackCount(), tracksBefore) << ui.LastMessage().toStdString();
+        ASSERT_TRUE(typed.contains(QStringLiteral("cboRemark"))) << typed.join(u',').toStdString();
+
+        const int lastTrack
+            = db.DoSelect_ScalarInt(QStringLiteral("select max(TrackID) from t_Express_Track"));
+        const qsizetype requestsBefore = server.requests().size();
+        const qsizetype componentBefore = component.Requests().size();
+        const qsizetype jobsBefore = pdf.jobs.size();
+        QString rowPaid; // the payment picked in the batch window, when it asks for one
+        {
+            TFormExpressP2 sheet;
+            sheet.show();
+            QApplication::processEvents();
+            TDataSet& d = *sheet.frmGrid->FDataSet;
+            d.Append();
+            d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QStringLiteral("王五"));
+            d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+                .SetAsString(QStringLiteral("广东省深圳市南山区科技园1号"));
+            d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo")).SetAsString(QStringLiteral("13912345678"));
+            d.Post();
+            d.First();
+            modaldriver::WhenShown<TFormPrintEwbForP2>([&rowPaid](TFormPrintEwbForP2* w) {
+                // A payment is the batch's own choice, made here where it is offered.
+                QComboBox* payment = w->frmEwb->cboPayment;
+                if (payment->isVisible() && payment->currentText().isEmpty()) {
+                    for (int i = 0; i < payment->count() && rowPaid.isEmpty(); ++i)
+                        rowPaid = payment->itemText(i);
+                    PickWithKeys(payment, rowPaid);
+                }
+                modaldriver::WhenShown<TDlgSelectBatchPrinter>(
+                    [](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+                w->btnPrintBatch->click();
+                w->reject();
+            });
+            sheet.findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+            d.EmptyDataSet(); // the next platform's sheet starts empty
+        }
+
+        // The row's record, printed.
+        QStringList stored;
+        db.DoSelect_EachRow(QStringLiteral("select * from t_Express_Track where TrackID>%1").arg(lastTrack),
+            [&stored](const TDataSet& ARow) {
+                for (int i = 0; i < ARow.FieldCount(); ++i)
+                    stored << ARow.Fields(i)->FieldName() + QLatin1Char('=') + ARow.Fields(i)->AsString();
+            });
+        ASSERT_FALSE(stored.isEmpty()) << ui.LastMessage().toStdString();
+        EXPECT_TRUE(stored.contains(QStringLiteral("RECEIVERNAME=王五"), Qt::CaseInsensitive))
+            << stored.join(u'|').toStdString();
+        // What went out: the requests and the label (the couriers' page, Cainiao's print task).
+        QString sent;
+        for (qsizetype i = requestsBefore; i < server.requests().size(); ++i)
+            sent += SentText(server.requests()[i]) + QLatin1Char('\n');
+        QString printed;
+        for (qsizetype i = jobsBefore; i < pdf.jobs.size(); ++i)
+            printed += JobText(i + 1);
+        const QStringList tasks = component.Requests().mid(componentBefore);
+        printed += tasks.join(u'\n');
+        EXPECT_FALSE(printed.isEmpty());
+        for (const QString& value : {weight, remark, freight}) {
+            EXPECT_FALSE(sent.contains(value)) << value.toStdString() << " sent: " << sent.toStdString();
+            EXPECT_FALSE(printed.contains(value))
+                << value.toStdString() << " printed: " << printed.toStdString();
+            EXPECT_FALSE(stored.join(u'|').contains(value))
+                << value.toStdString() << " stored: " << stored.join(u'|').toStdString();
+        }
+        EXPECT_FALSE(stored.contains(QStringLiteral("GOODSQTY=2"), Qt::CaseInsensitive))
+            << stored.join(u'|').toStdString();
+        const QString content = stored
+                                    .filter(QRegularExpression(QStringLiteral("^EWBCONTENT="),
+                                        QRegularExpression::CaseInsensitiveOption))
+                                    .join(QString());
+        EXPECT_EQ(TEwbContentRecord::ItemOf(content, QStringLiteral("GoodsQty")), QString())
+            << content.toStdString();
+        if (!paid.isEmpty()) {
+            EXPECT_NE(TEwbContentRecord::ItemOf(content, QStringLiteral("PaymentText")), paid)
+                << content.toStdString();
+            EXPECT_NE(rowPaid, paid);
+        }
+        if (!rowPaid.isEmpty()) {
+            EXPECT_EQ(TEwbContentRecord::ItemOf(content, QStringLiteral("PaymentText")), rowPaid)
+                << content.toStdString();
+        }
+    }
 }
 
 } // namespace directactionstest_detail

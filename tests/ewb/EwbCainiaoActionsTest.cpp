@@ -762,6 +762,13 @@ TEST_F(EwbCainiaoActionsTest, ThePrinterDialogsTakeTheNumbersAsTypedOrSayWhatThe
         {VerOffset, "12abc", "上下偏移“12abc”不是数字，请重新输入。", "0|0"},
         {VerOffset, "-2.5", "", "0|-2.5"},
         {HorOffset, "1,5", "左右偏移“1,5”不是数字，请重新输入。", "0|0"},
+        // Beyond the label (76 × 130 mm) an offset is refused naming the bound.
+        {VerOffset, "6901234567890",
+            "上下偏移不正确！\r\n\r\n输入的是“6901234567890”，请输入-130到130之间的毫米数（负数表示上移）。",
+            "0|0"},
+        {HorOffset, "-76.5",
+            "左右偏移不正确！\r\n\r\n输入的是“-76.5”，请输入-76到76之间的毫米数（负数表示左移）。", "0|0"},
+        {HorOffset, "-76", "", "-76|0"},
         {Copies, "2份", "打印数量“2份”不是数字，请重新输入。", "0"},
         {Copies, "1", "", "1"},
         {ChildCount, "3个", "子单数量“3个”不是数字，请重新输入。", "0"},

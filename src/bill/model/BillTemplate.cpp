@@ -515,11 +515,14 @@ bool TBillTemplateDB::ReadOffset(const QString& AText, double APaperSideMM, doub
     return btd::ReadNumber(AText, AMM) && std::abs(AMM) <= btd::OffsetLimit(APaperSideMM);
 }
 
-QString TBillTemplateDB::OffsetMessage(bool ATop, const QString& ATyped, double APaperSideMM)
+QString TBillTemplateDB::OffsetMessage(
+    bool ATop, const QString& ATyped, double APaperSideMM, const QString& AFieldName)
 {
     const QString limit = QString::number(btd::OffsetLimit(APaperSideMM));
+    const QString field
+        = !AFieldName.isEmpty() ? AFieldName : (ATop ? QStringLiteral("上边距") : QStringLiteral("左边距"));
     return QStringLiteral("%1不正确！\r\n\r\n输入的是“%2”，请输入-%3到%3之间的毫米数（%4）。")
-        .arg(ATop ? QStringLiteral("上边距") : QStringLiteral("左边距"), ATyped.trimmed(), limit,
+        .arg(field, ATyped.trimmed(), limit,
             ATop ? QStringLiteral("负数表示上移") : QStringLiteral("负数表示左移"));
 }
 
@@ -557,6 +560,16 @@ bool TBillTemplateDB::StoreOffset(TBillTemplate& ATemplate, double AHorMM, doubl
 bool TBillTemplateDB::StoreOffsetAndOrientation(TBillTemplate& ATemplate, double AHorMM, double AVerMM,
     std::optional<bool> AHorizontalFeed, QString& AError)
 {
+    // Further than the paper, nothing would land on it; a float column would
+    // not even keep the number.
+    for (const bool top : {true, false}) {
+        const double mm = top ? AVerMM : AHorMM;
+        const double side = top ? ATemplate.RealPaperHeight() : ATemplate.RealPaperWidth();
+        if (!std::isfinite(mm) || std::abs(mm) > btd::OffsetLimit(side)) {
+            AError = OffsetMessage(top, QString::number(mm, 'g', 15), side);
+            return false;
+        }
+    }
     return btd::Store(
         ATemplate,
         [&](TBillTemplate& T) {

@@ -154,8 +154,10 @@ public:
     // An offset moves the print at most by the paper's own side: further,
     // nothing of it lands on the paper. An empty text is 0.
     static bool ReadOffset(const QString& AText, double APaperSideMM, double& AMM);
-    // Why ATyped is no top (ATop) or left offset on a paper side of APaperSideMM.
-    static QString OffsetMessage(bool ATop, const QString& ATyped, double APaperSideMM);
+    // Why ATyped is no top (ATop) or left offset on a paper side of APaperSideMM;
+    // the field named AFieldName (上边距 or 左边距 when empty).
+    static QString OffsetMessage(
+        bool ATop, const QString& ATyped, double APaperSideMM, const QString& AFieldName = QString());
 
     // The stores of one template's settings, each in one transaction. The
     // template (the cached one) takes the new values only when they are
@@ -166,6 +168,8 @@ public:
     // The fine-tuned size of a paper printed over a picture (0: as designed).
     [[nodiscard]] static bool StoreFactSize(
         TBillTemplate& ATemplate, double AWidthMM, double AHeightMM, QString& AError);
+    // Offsets beyond the paper's sides (RealPaperWidth, RealPaperHeight) are
+    // refused, AError naming the bound.
     [[nodiscard]] static bool StoreOffset(
         TBillTemplate& ATemplate, double AHorMM, double AVerMM, QString& AError);
     // The offsets and, when given, the paper direction (true: horizontal feed).

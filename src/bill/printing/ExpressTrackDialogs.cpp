@@ -12,6 +12,7 @@
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/TypedNumber.h"
 #include "utils/text/xDateTime.h"
+#include "utils/text/xExpressNo.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 #include "utils/widgets/ListViewHelper.h"
@@ -311,10 +312,22 @@ void TDlgFillExpressNo::btnGenerateClick()
         return;
     if (interval == 0)
         interval = 1;
+    QString last = number;
     for (int i = selected + 1, k = 1; i < RowCount(); ++i, ++k) {
+        // A step beyond an int has no number either.
+        const qint64 step = qint64(interval) * k;
+        const bool fits = step >= std::numeric_limits<int>::min() && step <= std::numeric_limits<int>::max();
+        const QString next = fits ? TProcedure::GetNextExpressNo(number, int(step)) : QString();
+        if (next.isEmpty()) {
+            // Past zero: the rows from here keep what they had.
+            TProcedure::MsgBox(
+                this, TxExpressNo::RunOutText(last, RowCount() - i), QStringLiteral("提示"), 48);
+            return;
+        }
         TFace_ExpressTrack* f = FaceAt(i);
-        f->NewExpressNo = TProcedure::GetNextExpressNo(number, interval * k);
+        f->NewExpressNo = next;
         f->Display();
+        last = next;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "utils/system/xEnglishEncrypt.h"
 #include "utils/system/xWin.h"
 #include "utils/text/TypedNumber.h"
+#include "utils/text/xExpressNo.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/TypedEdit.h"
 #include "utils/widgets/xPrinter.h"
@@ -1396,8 +1397,12 @@ void TFormExpressP2::Sub_InputExpressNo()
     TDlgInputExpressNoP2 dlg(this);
     dlg.Init(d.FieldByName(QStringLiteral("ExpressName")).AsString(),
         d.FieldByName(QStringLiteral("ExpressNo")).AsString());
-    if (dlg.exec() == QDialog::Accepted)
-        TExpressP2Table::FillExpressNo(d, dlg.edtExpressNo->text(), dlg.Interval());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QString last;
+    const int left = TExpressP2Table::FillExpressNo(d, dlg.edtExpressNo->text(), dlg.Interval(), &last);
+    if (left > 0)
+        TProcedure::MsgBox(this, TxExpressNo::RunOutText(last, left), QStringLiteral("提示"), 48);
 }
 
 void TFormExpressP2::ToggleGroupBar()

@@ -465,9 +465,20 @@ void TDlgSelectSlipPrinter::SetPreviewSheet(TBillSheet* ASheet)
 
 bool TDlgSelectSlipPrinter::CheckOffsetEdits()
 {
-    double offset = 0;
-    return TTypedEdit::ReadDecimal(EditVerOffset, QStringLiteral("上下偏移"), offset)
-        && TTypedEdit::ReadDecimal(EditHorOffset, QStringLiteral("左右偏移"), offset);
+    // A number first, then no further than the paper's side (the template's rule).
+    for (const bool top : {true, false}) {
+        QLineEdit* edit = top ? EditVerOffset : EditHorOffset;
+        const QString name = top ? QStringLiteral("上下偏移") : QStringLiteral("左右偏移");
+        double offset = 0;
+        if (!TTypedEdit::ReadDecimal(edit, name, offset))
+            return false;
+        const double side = !FTemplate ? 0 : top ? FTemplate->RealPaperHeight() : FTemplate->RealPaperWidth();
+        if (!TBillTemplateDB::ReadOffset(edit->text(), side, offset)) {
+            TTypedEdit::Refuse(edit, TBillTemplateDB::OffsetMessage(top, edit->text(), side, name));
+            return false;
+        }
+    }
+    return true;
 }
 
 TBillPageSetup TDlgSelectSlipPrinter::PageSetup() const

@@ -340,6 +340,18 @@ bool TEwbTemplateValues::GetTemplateOffset_ByTempalteID(
     return list && list->GetTemplateOffset_ByTempalteID(ATemplateID, AHorOffset, AVerOffset);
 }
 
+double TEwbTemplateValues::GetTemplatePaperSide_ByTemplateID(int ATemplateID, bool ATop)
+{
+    if (TEwbUtils::IsCainiaoTemplateID(ATemplateID)) {
+        const TCainiaoTemplateList* list = CainiaoTemplateList();
+        const TCainiaoTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
+        return !t ? 0 : ATop ? t->PaperHeight : t->PaperWidth;
+    }
+    const TBillTemplateList* list = BillTemplateList();
+    const TBillTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
+    return !t ? 0 : ATop ? t->RealPaperHeight() : t->RealPaperWidth();
+}
+
 bool TEwbTemplateValues::SaveTemplateOffset(
     int ATemplateID, double AHorOffset, double AVerOffset, QString& AError)
 {
@@ -347,6 +359,15 @@ bool TEwbTemplateValues::SaveTemplateOffset(
     if (ATemplateID <= 0)
         return false;
     if (TEwbUtils::IsCainiaoTemplateID(ATemplateID)) {
+        for (const bool top : {true, false}) {
+            const double mm = top ? AVerOffset : AHorOffset;
+            const double side = GetTemplatePaperSide_ByTemplateID(ATemplateID, top);
+            double read = 0;
+            if (!TBillTemplateDB::ReadOffset(QString::number(mm, 'g', 15), side, read)) {
+                AError = TBillTemplateDB::OffsetMessage(top, QString::number(mm, 'g', 15), side);
+                return false;
+            }
+        }
         const TCainiaoTemplateList* list = CainiaoTemplateList();
         TCainiaoTemplate* t = list ? list->Find_ByTemplateID(ATemplateID) : nullptr;
         if (!t)

@@ -111,8 +111,12 @@ public:
     static QString GetTemplateName_ByTemplateID(int ATemplateID);
     // The text offsets (mm) of a Cainiao or an own template; false when not found.
     static bool GetTemplateOffset_ByTempalteID(int ATemplateID, double& AHorOffset, double& AVerOffset);
+    // The paper's side of a Cainiao or an own template the offset moves
+    // along (ATop: its height), 0 when not known.
+    static double GetTemplatePaperSide_ByTemplateID(int ATemplateID, bool ATop);
     // In one transaction; the cached template takes the offsets only when
-    // they are stored. False and why when refused (or no such template).
+    // they are stored. False and why when refused (an offset beyond the
+    // paper, TBillTemplateDB::ReadOffset; or no such template).
     [[nodiscard]] static bool SaveTemplateOffset(
         int ATemplateID, double AHorOffset, double AVerOffset, QString& AError);
     // Goods name, quantity and remark kept as hot data of bill kind 1002

@@ -262,14 +262,23 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
         TProcedure::MsgBox(this, QStringLiteral("请选择打印机！"), QString(), 16);
         return false;
     }
-    // The offsets only where they are shown: a child-label print leaves the
-    // template's as they are.
+    // The offsets only where they are shown (a child-label print leaves the
+    // template's as they are): a number, no further than the paper's side.
     const bool offsets = grpOffset->isVisibleTo(this);
-    double offset = 0;
-    if (offsets
-        && (!TTypedEdit::ReadDecimal(EditVerOffset, QStringLiteral("上下偏移"), offset)
-            || !TTypedEdit::ReadDecimal(EditHorOffset, QStringLiteral("左右偏移"), offset)))
-        return false;
+    for (const bool top : {true, false}) {
+        if (!offsets)
+            break;
+        QLineEdit* edit = top ? EditVerOffset : EditHorOffset;
+        const QString name = top ? QStringLiteral("上下偏移") : QStringLiteral("左右偏移");
+        double offset = 0;
+        if (!TTypedEdit::ReadDecimal(edit, name, offset))
+            return false;
+        const double side = TEwbTemplateValues::GetTemplatePaperSide_ByTemplateID(FTemplateID, top);
+        if (!TBillTemplateDB::ReadOffset(edit->text(), side, offset)) {
+            TTypedEdit::Refuse(edit, TBillTemplateDB::OffsetMessage(top, edit->text(), side, name));
+            return false;
+        }
+    }
     if (grpBasicCopies->isVisible()) {
         int n = 0;
         if (!EditBasicCopies->ReadOrRefuse(n))

@@ -181,6 +181,12 @@ TFormPrintEwbForP2::TFormPrintEwbForP2(QWidget* AOwner)
     frmEwb = TFrameEwbFactory::CreateFrame(this, QStringLiteral("TFrameEwbBill"));
     layout->addWidget(frmEwb, 1);
     frmEwb->SetUp_ForHostForm();
+    // A weight, count, remark or payment the tab typed for its own parcel
+    // would go on every row: a row sends and prints its sheet's values only.
+    FTabValues = frmEwb->ContentRecord();
+    TEwbContentRecord rows = FTabValues;
+    rows.ClearParcelValues();
+    frmEwb->SetParcelValues(rows);
     // The sender is a setting every later label prints; the first keys go to
     // the receiver, which comes from the rows.
     TKeyboardHelper::SetOpeningField(frmEwb->frmReceiver->EditName);
@@ -198,6 +204,7 @@ TFormPrintEwbForP2::~TFormPrintEwbForP2()
     // A row's goods or sender would come back on the next waybill.
     for (const auto& [control, value] : FOwnValues)
         fpe::SetText(control, value);
+    frmEwb->SetParcelValues(FTabValues);
     frmEwb->SaveLastValue_Terminate();
 }
 

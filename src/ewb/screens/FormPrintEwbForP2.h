@@ -3,6 +3,8 @@
 // electronic waybills, one row at a time or all rows from the current one;
 // each printed row gets its courier, number and printed mark.
 
+#include "address/EwbRecords.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPair>
@@ -47,6 +49,9 @@ private:
     // Their values before the first row: the window's own, which it
     // remembers when it closes instead of the last row's.
     QList<QPair<QWidget*, QString>> FOwnValues;
+    // The tab's remembered values as the frame loaded them: its parcel
+    // values are no row's, and are put back for the tab when the window closes.
+    TEwbContentRecord FTabValues;
     TBaseFrameExpressP2Grid* FGrid = nullptr;
     TBaseFrameExpressP2TreeView* FTree = nullptr;
     TDataSet* FDataSet = nullptr;

@@ -594,6 +594,22 @@ void TFrameEwb::SetContentRecord(const TEwbContentRecord& ARecord)
     EditFreight->setText(ARecord.Freight.trimmed());
 }
 
+void TFrameEwb::SetParcelValues(const TEwbContentRecord& ARecord)
+{
+    cboGoodsQty->setEditText(ARecord.GoodsQty);
+    EditGoodsSpec->setText(ARecord.GoodsSpec);
+    cboGoodsWeight->setEditText(ARecord.GoodsWeight);
+    cboGoodsPackage->setEditText(ARecord.GoodsPackage);
+    cboRemark->setEditText(ARecord.Remark);
+    if (cboPayment->isVisibleTo(this))
+        few::SelectTextOrFirst(cboPayment, ARecord.PaymentText);
+    EditInsureanceAmount->setText(ARecord.InsureanceAmount.trimmed());
+    EditCodMoney->setText(ARecord.CodMoney.trimmed());
+    EditReturnNo->setText(ARecord.ReturnNo.trimmed());
+    cbxNeedReturnBill->setChecked(ARecord.NeedReturnBill);
+    EditFreight->setText(ARecord.Freight.trimmed());
+}
+
 QString TFrameEwb::CurrentCompanyName() const
 {
     return TEwbTemplateValues::GetCompanyName_ByTemplateID(FTemplateID);

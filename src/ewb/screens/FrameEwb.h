@@ -95,6 +95,9 @@ public:
     void SetTemplateID(int ATemplateID);
     TEwbContentRecord ContentRecord() const;
     void SetContentRecord(const TEwbContentRecord& ARecord);
+    // Only the values of one parcel (TEwbContentRecord::ClearParcelValues
+    // names them); a payment not among the choices selects the first.
+    void SetParcelValues(const TEwbContentRecord& ARecord);
     QString CurrentCompanyName() const;
     QString CurrentTemplateName() const;
     QString CurrentTemplateName_NoSpace() const;

@@ -100,6 +100,15 @@ QString TxExpressNo::IncExpressNo(const QString& AExpressNo, int AInterval)
     return stepped.isEmpty() ? QString() : s.left(start) + stepped + s.mid(end);
 }
 
+QString TxExpressNo::RunOutText(const QString& ALast, int ARowsLeft)
+{
+    return QStringLiteral(
+        "快递单号“%1”之后没有下一个单号（单号中没有可递增递减的数字，或者再递减就小于0了）。"
+        "\r\n\r\n后面的%2行没有填写，保留原来的快递单号。")
+        .arg(ALast.trimmed())
+        .arg(ARowsLeft);
+}
+
 int TxExpressNo::DecTwoExpressNo(const QString& AExpressNo1, const QString& AExpressNo2)
 {
     const qint64 n1 = xexpressno_detail::LastEightNumber(AExpressNo1);

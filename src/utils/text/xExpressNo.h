@@ -26,6 +26,9 @@ public:
     // eight borrow and carry with them ("SF1000000000"-1 = "SF0999999999").
     // "" when there is no such number or the step goes below zero.
     static QString IncExpressNo(const QString& AExpressNo, int AInterval);
+    // What a fill says when IncExpressNo gives no number after ALast: the
+    // ARowsLeft rows after it keep the numbers they had.
+    static QString RunOutText(const QString& ALast, int ARowsLeft);
     // The first number minus the second by their last eight digits; 0 when
     // either has none. Heads and feet are not compared.
     static int DecTwoExpressNo(const QString& AExpressNo1, const QString& AExpressNo2);

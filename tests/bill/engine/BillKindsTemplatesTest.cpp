@@ -340,8 +340,9 @@ TEST(BillTemplateRules, NearWaybillNumbersStepByTheIntervalBothWays)
     EXPECT_EQ(t.GetNearExpressNosText(), QString());
     t.LastExpressNo = QStringLiteral("YT100");
     t.ExpressNoInterval = -3;
+    // The number keeps its width ("YT88" would be another number).
     EXPECT_EQ(t.GetNearExpressNosText(),
-        QStringLiteral("YT103\r\nYT106\r\nYT109\r\nYT112\r\n\r\nYT88\r\nYT91\r\nYT94\r\nYT97\r\n"));
+        QStringLiteral("YT103\r\nYT106\r\nYT109\r\nYT112\r\n\r\nYT088\r\nYT091\r\nYT094\r\nYT097\r\n"));
     t.ExpressNoInterval = 0;
     EXPECT_TRUE(t.GetNearExpressNosText().startsWith(QStringLiteral("YT101\r\nYT102\r\n")));
 }

@@ -290,6 +290,13 @@ TEST_F(DialogFixture, EachNumberFieldTakesWhatWasTypedOrSaysWhatItCouldNotRead)
         {VerOffset, "-2.25", "", -2.25},
         {HorOffset, "1,5", "左右偏移“1,5”不是数字，请重新输入。", 1.5},
         {HorOffset, "0.75", "", 0.75},
+        // A scan in an offset, or any offset beyond the paper (230 × 127), is refused naming the bound.
+        {VerOffset, "6901234567890",
+            "上下偏移不正确！\r\n\r\n输入的是“6901234567890”，请输入-127到127之间的毫米数（负数表示上移）。",
+            -3},
+        {VerOffset, "-127", "", -127},
+        {HorOffset, "230.5",
+            "左右偏移不正确！\r\n\r\n输入的是“230.5”，请输入-230到230之间的毫米数（负数表示左移）。", 1.5},
         {Copies, "3份", "打印份数“3份”不是数字，请重新输入。", 1},
         {Copies, "0", "打印份数“0”超出范围，只能在1到10000之间，请重新输入。", 1},
         {Copies, "3", "", 3},
@@ -317,6 +324,16 @@ TEST_F(DialogFixture, EachNumberFieldTakesWhatWasTypedOrSaysWhatItCouldNotRead)
             TDlgBillPaperSize_NeedJpg_UI::Show(nullptr, &tmpl);
             taken = c.Field == FactWidth ? tmpl.FactWidth : tmpl.FactHeight;
         } else {
+            // The offset as the template's row keeps it (a float column).
+            const auto stored = [&] {
+                return db
+                    .DoSelect_Scalar(QStringLiteral("select %1 from t_Bill_Template where TemplateID=%2")
+                                         .arg(c.Field == VerOffset ? QStringLiteral("Offset_Ver")
+                                                                   : QStringLiteral("Offset_Hor"))
+                                         .arg(tmpl.TemplateID))
+                    .toDouble();
+            };
+            const double before = stored();
             TDlgSelectSlipPrinter dlg;
             dlg.Init(&tmpl, &bill);
             modaldriver::WhenShown<TDlgSelectSlipPrinter>([&](TDlgSelectSlipPrinter* d) {
@@ -333,6 +350,8 @@ TEST_F(DialogFixture, EachNumberFieldTakesWhatWasTypedOrSaysWhatItCouldNotRead)
             taken = c.Field == VerOffset ? tmpl.Offset_Ver
                 : c.Field == HorOffset   ? tmpl.Offset_Hor
                                          : (stayedOpen ? 1 : dlg.Copies());
+            if (c.Field != Copies)
+                EXPECT_DOUBLE_EQ(stored(), stayedOpen ? before : c.Taken);
         }
         EXPECT_EQ(stayedOpen, *c.Message != 0);
         EXPECT_EQ(ui.LastMessage().toStdString(), c.Message);

@@ -306,18 +306,21 @@ TEST_F(ExpressBatchWindowsTest, ARowAddedByHandIsTypedAndPrinted)
 
 // "批量填写快递单号" fills the rows from the current one down, stepping the
 // whole number: across eight zeros or eight nines it borrows and carries
-// and keeps its width.
+// and keeps its width. Below zero it stops and says so: the rows after keep
+// the numbers they had (the table is kept between the cases, so the case
+// before's).
 TEST_F(ExpressBatchWindowsTest, FillingNumbersStepsThroughEightZerosAndNines)
 {
     struct Case {
         const char* First;
         const char* Interval;
         QStringList Filled; // rows 2 to 4
+        bool RanOut = false; // the fill stopped and said so
     };
     const Case cases[] = {
         {"SF1000000001", "-1", {"SF1000000001", "SF1000000000", "SF0999999999"}},
         {"YT4599999998", "1", {"YT4599999998", "YT4599999999", "YT4600000000"}},
-        {"JD0000000002X", "-4", {"JD0000000002X", "", ""}},
+        {"JD0000000002X", "-4", {"JD0000000002X", "YT4599999999", "YT4600000000"}, true},
     };
     for (const Case& c : cases) {
         TFormExpressP2 form;
@@ -338,6 +341,8 @@ TEST_F(ExpressBatchWindowsTest, FillingNumbersStepsThroughEightZerosAndNines)
         for (int r = 0; r < 4; ++r)
             filled << d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString();
         EXPECT_EQ(filled, QStringList {QString()} + c.Filled) << c.First;
+        EXPECT_EQ(ui.Messages.size(), c.RanOut ? 1 : 0) << c.First;
+        ui.Messages.clear();
     }
 }
 

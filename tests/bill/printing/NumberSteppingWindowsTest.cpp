@@ -1,10 +1,9 @@
 // Every window that steps a waybill number, driven as the user does: the
 // first number and the step typed key by key, the window's button or key
 // pressed, the numbers it stored read back. Short numbers, leading zeros
-// and steps down tell the two stepping rules apart: 批量填写快递单号 and the
-// guess of 补填单号 keep the number's width; 生成后续单号 and the list of
-// 填写快递单号 step the first digit run and write a short one without its
-// zeros.
+// and steps down: every window keeps the number's width (a number without
+// its zeros is another number), and a fill that steps past zero stops
+// there and says so, the rows after it keeping the numbers they had.
 
 #include "BillPrintingFixture.h"
 #include "bill/printing/ExpressTrackDialogs.h"
@@ -50,7 +49,12 @@ struct TCase {
     const char* First; // typed; the guess: the newer of the two numbers before; the list: the last one
     const char* Step; // typed; the guess: the older of the two numbers before; the list: the template's
     QStringList Stored; // the numbers of the rows, the first one's included
+    QStringList Held = {}; // the fills: the rows' numbers before
+    const char* Told = ""; // a part of the one message shown; "" for none
 };
+
+const QStringList kHeld {QStringLiteral("ZT901"), QStringLiteral("ZT902"), QStringLiteral("ZT903")};
+const char* const kRunOut = "快递单号“YT0000”之后没有下一个单号";
 
 const TCase Cases[] = {
     {TWindow::BatchFill, "SF100", "-1", {"SF100", "SF099", "SF098"}},
@@ -58,13 +62,17 @@ const TCase Cases[] = {
     {TWindow::BatchFill, "A0009", "4", {"A0009", "A0013", "A0017"}},
     {TWindow::BatchFill, "YT0002", "-1", {"YT0002", "YT0001", "YT0000"}},
     {TWindow::BatchFill, "YT12345678901", "-2", {"YT12345678901", "YT12345678899", "YT12345678897"}},
+    {TWindow::BatchFill, "YT0001", "-1", {"YT0001", "YT0000", "ZT903"}, kHeld, kRunOut},
+    {TWindow::BatchFill, "JD0012", "1", {"JD0012", "JD0013", "JD0014"}, kHeld},
     {TWindow::Guess, "SF100", "SF101", {"SF099"}},
     {TWindow::Guess, "JD0012", "JD0011", {"JD0013"}},
     {TWindow::Guess, "A0009", "A0005", {"A0013"}},
-    {TWindow::FillFollowing, "SF100", "-1", {"SF100", "SF99", "SF98"}},
-    {TWindow::FillFollowing, "JD0012", "1", {"JD0012", "JD13", "JD14"}},
+    {TWindow::FillFollowing, "SF100", "-1", {"SF100", "SF099", "SF098"}},
+    {TWindow::FillFollowing, "JD0012", "1", {"JD0012", "JD0013", "JD0014"}},
     {TWindow::FillFollowing, "YT12345678901", "-2", {"YT12345678901", "YT12345678899", "YT12345678897"}},
-    {TWindow::PickNear, "JD0012", "1", {"JD13"}},
+    // The rows 生成后续单号 fills are those after the first without a number.
+    {TWindow::FillFollowing, "YT0001", "-1", {"YT0001", "YT0000", ""}, {}, kRunOut},
+    {TWindow::PickNear, "JD0012", "1", {"JD0013"}},
     {TWindow::PickNear, "SF100", "-4", {"SF104"}},
 };
 
@@ -112,9 +120,11 @@ protected:
         {
             TFormExpressP2 form;
             TDataSet& d = *form.frmGrid->FDataSet;
+            int row = 0;
             for (const char* name : {"甲一", "乙二", "丙三"}) {
                 d.Append();
                 d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(name));
+                d.FieldByName(QStringLiteral("ExpressNo")).SetAsString(c.Held.value(row++));
                 d.Post();
             }
             d.SetRecNo(1);
@@ -162,7 +172,7 @@ protected:
     // the step typed again, 生成后续单号, 确定.
     QStringList FillFollowing(const TCase& c)
     {
-        const int ids[] = {Insert(QString()), Insert(QString()), Insert(QString())};
+        const int ids[] = {Insert(c.Held.value(0)), Insert(c.Held.value(1)), Insert(c.Held.value(2))};
         TFrameExpressTrackListView frame;
         frame.LoadAndDisplay_ByDateRange(0, dtv::Now() + 1);
         frame.lvMain->setCurrentItem(frame.lvMain->topLevelItem(0));
@@ -247,7 +257,13 @@ TEST_F(NumberSteppingWindowsTest, EachWindowStepsTheNumberByTheRuleItsStepNames)
             break;
         }
         EXPECT_EQ(stored.join(u','), c.Stored.join(u',')) << int(c.Window) << " " << c.First << " " << c.Step;
-        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+        if (*c.Told) {
+            EXPECT_EQ(ui.Messages.size(), 1) << int(c.Window) << " " << c.First << " " << c.Step;
+            EXPECT_TRUE(ui.Messages.value(0).Text.contains(QString::fromUtf8(c.Told)))
+                << ui.Messages.value(0).Text.toStdString();
+        } else {
+            EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+        }
         ui.Messages.clear();
         TFormRecentExpressTrack_UI::FreeWindow();
         ExecOrFail(db, QStringLiteral("delete from t_Express_Track where TrackID>0"));

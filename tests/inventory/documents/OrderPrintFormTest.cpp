@@ -305,6 +305,9 @@ TEST_F(PrintFormDb, ReportSettingNumbersAreTakenAsTypedOrNamed)
         {TopMargin, "12abc", "上边距“12abc”不是数字，请重新输入。", 10},
         {TopMargin, "15.5", "", 15.5},
         {TopMargin, "-5", "上边距“-5”不能为负数，请重新输入。", 10},
+        // A scan, or any margin beyond the paper (二等分, 139.7 mm high), names the bound.
+        {TopMargin, "6901234567890", "上边距“6901234567890”超出范围，只能在0到139.7之间，请重新输入。", 10},
+        {TopMargin, "139.7", "", 139.7},
         {HeaderHeight, "0,8", "标题行高度“0,8”不是数字，请重新输入。", 0.6},
         {HeaderHeight, "0.9", "", 0.9},
         {SpaceRows, "3行", "空白行数量“3行”不是数字，请重新输入。", 0},
@@ -321,6 +324,8 @@ TEST_F(PrintFormDb, ReportSettingNumbersAreTakenAsTypedOrNamed)
         TFrxConfig_Template* t = form.frmReport->GetActiveTemplateConfig();
         ASSERT_NE(t, nullptr);
         t->ReportMargin_TopMM = 10;
+        t->ReportMargin_BottomMM = 0;
+        t->PaperID = 3002; // 二等分, 241 × 139.7
         t->GridHeaderHeightCM = 0.6;
         t->SpaceRowCount = 0;
         ui.Messages.clear();

@@ -480,23 +480,35 @@ void TExpressP2Table::SetReceiverAddressRecord(TDataSet& ADataSet, const TAddres
     ADataSet.FieldByName(QStringLiteral("ReceiverPostCode")).SetAsString(ARecord.PostCode());
 }
 
-void TExpressP2Table::FillExpressNo(TDataSet& ADataSet, const QString& ANumber, int AStep)
+int TExpressP2Table::FillExpressNo(TDataSet& ADataSet, const QString& ANumber, int AStep, QString* ALast)
 {
     ADataSet.CheckBrowseMode();
     const int start = ADataSet.RecNo();
     if (start <= 0)
-        return;
+        return 0;
+    // An empty number typed empties the numbers; a number that steps past
+    // zero stops there, never wiping the rows after it.
+    const bool clearing = ANumber.trimmed().isEmpty();
     QString number = ANumber.trimmed();
     ADataSet.DisableControls();
+    int left = 0;
     while (!ADataSet.Eof()) {
-        ADataSet.Edit();
-        ADataSet.FieldByName(QStringLiteral("ExpressNo")).SetAsString(number);
-        ADataSet.Post();
-        number = TxExpressNo::IncExpressNo(number, AStep);
+        if (number.isEmpty() && !clearing) {
+            ++left;
+        } else {
+            ADataSet.Edit();
+            ADataSet.FieldByName(QStringLiteral("ExpressNo")).SetAsString(number);
+            ADataSet.Post();
+            if (ALast)
+                *ALast = number;
+            if (!clearing)
+                number = TxExpressNo::IncExpressNo(number, AStep);
+        }
         ADataSet.Next();
     }
     ADataSet.SetRecNo(start);
     ADataSet.EnableControls();
+    return left;
 }
 
 void TExpressP2Table::CopyRecordsFrom(TDataSet& ADataSet, TDataSet& APreview)

@@ -141,8 +141,11 @@ public:
     static void SetReceiverAddressRecord(TDataSet& ADataSet, const TAddressRecord& ARecord);
 
     // ExpressNo of the current row and those after it: ANumber, then each
-    // the one before advanced by AStep. The cursor comes back.
-    static void FillExpressNo(TDataSet& ADataSet, const QString& ANumber, int AStep);
+    // the one before advanced by AStep. Where no next number is (past zero)
+    // the fill stops: the rows after keep theirs, and their count is
+    // returned (0 when every row was filled); ALast is the last number
+    // written. The cursor comes back.
+    static int FillExpressNo(TDataSet& ADataSet, const QString& ANumber, int AStep, QString* ALast = nullptr);
     // Appends every row of APreview (data fields present in both, as text).
     static void CopyRecordsFrom(TDataSet& ADataSet, TDataSet& APreview);
     // The current row printed with the template of ACompanyName.

@@ -311,6 +311,19 @@ QString TFrxConfig_Template::SectionName() const
     return QStringLiteral("Template_%1_%2").arg(TemplateID).arg(fc::KindSuffix(OrderKind));
 }
 
+void TFrxConfig_Template::PaperSizeMM(
+    const TStandardPaperList& APapers, double& AWidth, double& AHeight) const
+{
+    AWidth = PaperCustomWidth;
+    AHeight = PaperCustomHeight;
+    if (const TStandardPaper* paper = APapers.Find_ByPaperID(PaperID)) {
+        AWidth = paper->Width;
+        AHeight = paper->Height;
+    }
+    AWidth = AWidth > 0 ? AWidth : 241;
+    AHeight = AHeight > 0 ? AHeight : 279.4;
+}
+
 void TFrxConfig_Template::AccessIni(TCustomIniFile& AIni, TReadOrWrite AOperation)
 {
     QString s = SectionName();

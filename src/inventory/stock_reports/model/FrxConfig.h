@@ -157,6 +157,10 @@ public:
     TBand& AddTitleBand(int ABandID, const QString& ABandEngName, const QString& ABandChsName);
     TBand& AddFriendBand(int ABandID, const QString& ABandEngName, const QString& ABandChsName);
 
+    // The paper the form prints on: the standard paper of PaperID, else the
+    // custom size (241 × 279.4 for a side not above 0).
+    void PaperSizeMM(const TStandardPaperList& APapers, double& AWidth, double& AHeight) const;
+
     const TFrxCompanyRecord& ActiveCompanyRecord() const;
     TFrxCompanyRecord& ActiveCompanyRecord();
     int CompanyID_LimitedIn01234() const;

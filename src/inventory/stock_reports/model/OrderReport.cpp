@@ -922,14 +922,10 @@ TfrxPreparedReport TOrderReport::BuildReport()
                 m->Text = TFrxChsUtils::ReplaceOrderToChs_S(m->Text, FReportKind);
     }
     // Paper and margins.
-    double pw = T->PaperCustomWidth;
-    double ph = T->PaperCustomHeight;
-    if (const TStandardPaper* paper = FStandardPaperList.Find_ByPaperID(T->PaperID)) {
-        pw = paper->Width;
-        ph = paper->Height;
-    }
-    H::SetPaperWidthMM(R, pw > 0 ? pw : 241);
-    H::SetPaperHeightMM(R, ph > 0 ? ph : 279.4);
+    double pw = 0, ph = 0;
+    T->PaperSizeMM(FStandardPaperList, pw, ph);
+    H::SetPaperWidthMM(R, pw);
+    H::SetPaperHeightMM(R, ph);
     if (TfrxReportPage* p = H::GetFirstReportPage(R)) {
         p->LeftMarginMM = std::max(0.0, T->ReportMargin_LeftMM);
         p->RightMarginMM = std::max(0.0, T->ReportMargin_RightMM);

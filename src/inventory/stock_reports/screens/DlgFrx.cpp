@@ -259,19 +259,32 @@ void TDlgFrxPageMargins::FocusByItemName(const QString& AItemName)
 
 bool TDlgFrxPageMargins::CheckAndSave()
 {
-    double v = 0;
+    // Top and bottom, then left and right: each pair on its side of the paper.
     const std::pair<QLineEdit*, const char*> edits[]
         = {{edtTop, "上边距"}, {edtBottom, "下边距"}, {edtLeft, "左边距"}, {edtRight, "右边距"}};
-    for (const auto& [edit, name] : edits)
-        if (!dlgfrx::ReadLength(edit, QString::fromUtf8(name), v))
+    double v[4] = {};
+    for (int i = 0; i < 4; ++i)
+        if (!dlgfrx::ReadLength(edits[i].first, QString::fromUtf8(edits[i].second), v[i]))
             return false;
+    for (int i = 0; i < 4; ++i) {
+        const double side = i < 2 ? PaperHeightMM : PaperWidthMM;
+        const double bound = side - v[i ^ 1];
+        if (side > 0 && v[i] > bound) {
+            TTypedEdit::Refuse(edits[i].first,
+                TTypedNumber::OutOfRangeText(QString::fromUtf8(edits[i].second),
+                    edits[i].first->text().trimmed(), 0, std::max(0.0, bound)));
+            return false;
+        }
+    }
     return true;
 }
 
-bool TDlgFrxPageMargins_UI::Show(
-    QWidget* AOwner, double& ATop, const QString& AItemName, double& ARight, double& ALeft, double& ABottom)
+bool TDlgFrxPageMargins_UI::Show(QWidget* AOwner, double& ATop, const QString& AItemName, double& ARight,
+    double& ALeft, double& ABottom, double APaperWidthMM, double APaperHeightMM)
 {
     TDlgFrxPageMargins dlg(AOwner);
+    dlg.PaperWidthMM = APaperWidthMM;
+    dlg.PaperHeightMM = APaperHeightMM;
     dlg.edtTop->setText(dlgfrx::Num(ATop));
     dlg.edtBottom->setText(dlgfrx::Num(ABottom));
     dlg.edtLeft->setText(dlgfrx::Num(ALeft));

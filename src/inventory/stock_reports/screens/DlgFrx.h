@@ -46,18 +46,22 @@ public:
     QLineEdit* edtBottom = nullptr;
     QLineEdit* edtLeft = nullptr;
     QLineEdit* edtRight = nullptr;
+    // The paper the margins lie on (0: not known).
+    double PaperWidthMM = 0;
+    double PaperHeightMM = 0;
     // "popMarginTop" focuses the top edit; the last of top/bottom/left/right found wins.
     void FocusByItemName(const QString& AItemName);
 
 protected:
-    // Each margin as typed: letters are named, never taken as 0.
+    // Each margin as typed: letters are named, never taken as 0; a margin
+    // with the one opposite beyond the paper is refused naming its bound.
     bool CheckAndSave() override;
 };
 
 class TDlgFrxPageMargins_UI {
 public:
     static bool Show(QWidget* AOwner, double& ATop, const QString& AItemName, double& ARight, double& ALeft,
-        double& ABottom);
+        double& ABottom, double APaperWidthMM, double APaperHeightMM);
 };
 
 class TDlgFrxGridHeight : public TBaseDlgOKCancel {

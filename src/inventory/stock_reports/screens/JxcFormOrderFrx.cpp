@@ -310,8 +310,10 @@ void TJxcFormOrderFrx::BuildMenuTree()
         const QString name = QLatin1String(m.Name);
         child(n, QString::fromUtf8(m.Caption).arg(QString::number(m.Value, 'g', 10)),
             onConfirm([this, name](TFrxConfig_Template& t) {
+                double width = 0, height = 0;
+                t.PaperSizeMM(frmReport->Report.FStandardPaperList, width, height);
                 return TDlgFrxPageMargins_UI::Show(this, t.ReportMargin_TopMM, name, t.ReportMargin_RightMM,
-                    t.ReportMargin_LeftMM, t.ReportMargin_BottomMM);
+                    t.ReportMargin_LeftMM, t.ReportMargin_BottomMM, width, height);
             }));
     }
     n = top(QStringLiteral("表格"));
