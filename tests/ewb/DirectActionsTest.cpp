@@ -473,8 +473,9 @@ TEST_F(DirectActionsTest, BookkeepingRefusedAfterALabelPrintedIsSaidAndTheLabelS
     const int writes = fb::FaultSwitch::WritesSeen();
     const int commits = fb::FaultSwitch::CommitsSeen();
     fb::FaultSwitch::Disarm();
-    // Each party and the template counted once, by the label's print job.
-    ASSERT_EQ(kept(), "book 2/2 used 2 count 1/1 printed 1/1");
+    // Each party entered once (a print leaves an entry's own count as it
+    // is) and the template counted once, by the label's print job.
+    ASSERT_EQ(kept(), "book 2/2 used 0 count 1/1 printed 1/1");
 
     int told = 0;
     const auto attempt = [&](const std::function<void()>& AArm) {
@@ -495,7 +496,7 @@ TEST_F(DirectActionsTest, BookkeepingRefusedAfterALabelPrintedIsSaidAndTheLabelS
         EXPECT_EQ(StoredLabels(), QStringList({QStringLiteral("KY10001 of KY10001 1/1 printed")}));
         // What the print job stored with the page stays; the count of
         // printed waybills is what is stored.
-        EXPECT_EQ(kept(), "book 2/2 used 2 count 1/1 printed 0/0");
+        EXPECT_EQ(kept(), "book 2/2 used 0 count 1/1 printed 0/0");
     };
     for (int n = 1; n <= writes; ++n) {
         SCOPED_TRACE(QStringLiteral("statement %1 refused").arg(n).toStdString());
