@@ -80,7 +80,7 @@ struct TMeantChange {
     u"Options_ParcelPrinter.ini[JxcGeneral]*+|Options_ParcelPrinter.ini[Ewb]*+|"                             \
     u"Options_ParcelPrinter.ini[EwbPrinters]*+|Options_ParcelPrinter.ini[LanMaster]*+"
 #define PP_WALK_PRINT_RECORDS                                                                                \
-    u"T_EXPRESS_TRACK+|T_BILL_TRACK+|T_HOT_DATA+|T_HOT_DATA.PRINTEDCOUNT|"                                   \
+    u"T_EXPRESS_TRACK+|T_BILL_TRACK+|T_HOT_DATA+|T_HOT_DATA.PRINTEDCOUNT|T_HOT_DATA.PRINTEDDATETIME|"        \
     u"T_BILL_TEMPLATE.LASTPRINTEDDATETIME|T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|"                                \
     u"T_EXPRESS_ADDRESS.PRINTEDCOUNT|T_EXPRESS_ADDRESS.LASTPRINTEDDATETIME"
 constexpr TMeantChange MeantChanges[] = {
@@ -307,7 +307,7 @@ QString MadeByKeys(const TChangedValue& AChange, const QString& AKeys, const THe
         if (value.count(first) <= before.count(first))
             return QString();
         // A name the shop held, copied where the records name it ("id/name" too).
-        if (AHeld.Anywhere.contains(value) || AHeld.Anywhere.contains(value.section(QLatin1Char('/'), 1)))
+        if (AHeld.Names.contains(value) || AHeld.Names.contains(value.section(QLatin1Char('/'), 1)))
             return QString();
         return QStringLiteral("存下了");
     }
@@ -661,6 +661,59 @@ TEST(WalkEveryWindowKeys, NameWhatTheKeysStoredAndNotWhatTheShopHeld)
     for (const TChangedValue& change : after.ChangedValues(before))
         EXPECT_TRUE(MadeByKeys(change, QStringLiteral("6901234567890"), before.Held()).isEmpty())
             << change.Where.toStdString();
+    // A goods' barcode the shop held is no name: a return named by the scan is the keys'.
+    TShopState withGoods;
+    withGoods.Tables.insert(QStringLiteral("T_JXC_GOODS"), {row({"GOODSID=1", "BARCODE=6901234567890"})});
+    TShopState withReturn = withGoods;
+    withReturn.Tables.insert(
+        QStringLiteral("T_JXC_RETURN"), {row({"RETURNID=1", "FRIENDNAME=6901234567890"})});
+    const QList<TChangedValue> changes = withReturn.ChangedValues(withGoods);
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_FALSE(MadeByKeys(changes[1], QStringLiteral("6901234567890"), withGoods.Held()).isEmpty());
+}
+
+// What a command may change, by the commands that ran: a kind's choices
+// after a template is chosen, made or printed with, never after a search
+// or the favourites' 更多模板 alone; a print's records after a print; fonts
+// after 修改字体's 确定, a first one as it closes.
+TEST(WalkEveryWindowMeant, AChangeIsMeantOnlyAfterTheCommandsItsReasonNames)
+{
+    const struct {
+        const char* Where;
+        QList<TWalkRan> Ran;
+        bool Meant;
+    } cases[] = {
+        {"Options_ParcelPrinter.ini[Bill_1001]BestTemplateIDs+",
+            {{QStringLiteral("打印快递单"),
+                QStringLiteral("常用快递模板 › 更多模板...（软件会自动更新模板）")}},
+            false},
+        {"Options_ParcelPrinter.ini[Bill_1001]BestTemplateIDs",
+            {{QStringLiteral("选择模板，共 8 个模板"), QStringLiteral("查找")}}, false},
+        {"Options_ParcelPrinter.ini[Bill_1001]BestTemplateIDs+",
+            {{QStringLiteral("打印快递单"), QStringLiteral("常用快递模板 › 通用快递单 230×127")}}, true},
+        {"Options_ParcelPrinter.ini[Bill_1001]BestTemplateIDs",
+            {{QStringLiteral("选择模板，共 8 个模板"), QStringLiteral("确定")}}, true},
+        {"Options_ParcelPrinter.ini[Main]InstallDateTime+",
+            {{QStringLiteral("打印快递单"),
+                QStringLiteral("常用快递模板 › 更多模板...（软件会自动更新模板）")}},
+            false},
+        {"Options_ParcelPrinter.ini[Main]InstallDateTime+",
+            {{QStringLiteral("打印销售单"), QStringLiteral("立即打印")}}, true},
+        {"T_EXPRESS_TRACK+", {{QStringLiteral("查看打印记录"), QStringLiteral("修改备注")}}, false},
+        {"T_EXPRESS_TRACK+", {{QStringLiteral("打印 - 通用快递单"), QStringLiteral("回车")}}, true},
+        {"T_BILL_TEMPLATE+", {{QStringLiteral("选择模板，共 8 个模板"), QStringLiteral("查找")}}, false},
+        {"T_BILL_TEMPLATE+", {{QStringLiteral("新建自定义模板 - 快递单"), QStringLiteral("确定")}}, true},
+        {"Options_ParcelPrinter.ini[BillControls]BatchFont",
+            {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, false},
+        {"Options_ParcelPrinter.ini[BillControls]BatchFont+",
+            {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, true},
+        {"Options_ParcelPrinter.ini[BillControls]BatchFont",
+            {{QStringLiteral("修改字体"), QStringLiteral("确定")}}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!WhyChangeMeant(QString::fromUtf8(c.Where), c.Ran).isEmpty(), c.Meant)
+            << c.Where << " after " << c.Ran.first().Window.toStdString() << "｜"
+            << c.Ran.first().Command.toStdString();
 }
 
 // A menu or a module tab added later is walked too: each one the running

@@ -593,7 +593,8 @@ THeldValues TShopState::Held() const
     const TShopState none;
     for (const TChangedValue& v : ChangedValues(none)) {
         out.InColumns.insert(ColumnOf(v.Where) + QLatin1Char('\t') + v.Value.trimmed());
-        out.Anywhere.insert(v.Value.trimmed());
+        if (v.Where.endsWith(QLatin1String("NAME")))
+            out.Names.insert(v.Value.trimmed());
     }
     return out;
 }

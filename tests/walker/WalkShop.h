@@ -36,7 +36,7 @@ struct TChangedValue {
 // one typed.
 struct THeldValues {
     QSet<QString> InColumns; // "where\tvalue", a design's block named ""
-    QSet<QString> Anywhere; // each field's whole value
+    QSet<QString> Names; // each name's whole value (a column "…NAME")
     // Whether the column of AWhere (any row, any block) held AValue.
     bool InColumn(const QString& AWhere, const QString& AValue) const;
 };

@@ -96,10 +96,7 @@ TDlgExcelExport::TDlgExcelExport(QWidget* AParent)
     TControlHelper::MoveToUpperCenter(this);
 }
 
-TDlgExcelExport::~TDlgExcelExport()
-{
-    SaveToIni();
-}
+TDlgExcelExport::~TDlgExcelExport() = default;
 
 void TDlgExcelExport::Init(const QString& ATitle, const QString& AModuleName,
     TExportCallBackEvent AExportProc, const QString& AIniFilePath)
@@ -288,6 +285,9 @@ void TDlgExcelExport::btnOKClick()
     const QString path = SelectOutputFile(head);
     if (path.isEmpty())
         return; // stays open
+    // The format and folder are the user's once a file is chosen; a dialog
+    // closed before that stores nothing.
+    SaveToIni();
     btnOK->setEnabled(false);
     bool ok = false;
     if (FEvent_Export)

@@ -26,7 +26,7 @@ class TDlgExcelExport : public QDialog {
     Q_OBJECT
 public:
     explicit TDlgExcelExport(QWidget* AParent = nullptr);
-    ~TDlgExcelExport() override; // saves the choices
+    ~TDlgExcelExport() override;
 
     QString FIniFilePath;
     QString LastDir;

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -62,17 +63,42 @@ TEST(DlgExcelExportTest, RemembersFormatAndFolderInTheIni)
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("导出发货单"));
     }
 
-    {
-        TDlgExcelExport dlg;
-        dlg.Init(QStringLiteral("标题"), QStringLiteral("m"), {}, ini);
-        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("标题"));
-        dlg.SetExportFileFormat(ffcsv);
-        dlg.LastDir = QStringLiteral("/data/out/");
-    } // saved when destroyed
-    const TMemIniFile saved(ini);
-    EXPECT_EQ(saved.ReadInteger(QStringLiteral("Export"), QStringLiteral("LastFormat"), -1), 0);
-    EXPECT_EQ(saved.ReadString(QStringLiteral("Export"), QStringLiteral("LastDir"), QString()),
-        QStringLiteral("/data/out/"));
+    // Closed by Esc or 取消 (or without a file chosen), the dialog stores nothing; a
+    // file chosen at 立即导出 stores the format and its folder.
+    ScriptedUi ui;
+    QTemporaryDir out;
+    for (const char* how : {"Esc", "取消", "no file", "立即导出"}) {
+        QFile::remove(ini);
+        WriteText(ini, "[Main]\r\nA=1\r\n");
+        {
+            TDlgExcelExport dlg;
+            dlg.Init(
+                QStringLiteral("标题"), QStringLiteral("m"),
+                [](const QString&, TDlgExcelExport*, bool& AIsOK) { AIsOK = false; }, ini);
+            EXPECT_EQ(dlg.windowTitle(), QStringLiteral("标题"));
+            dlg.show();
+            QTest::mouseClick(dlg.rbCSV, Qt::LeftButton);
+            const QString h = QString::fromUtf8(how);
+            if (h == QStringLiteral("Esc"))
+                QTest::keyClick(&dlg, Qt::Key_Escape);
+            else if (h == QStringLiteral("取消"))
+                dlg.btnCancel->click();
+            else {
+                ui.PathAnswers.enqueue(
+                    h == QStringLiteral("no file") ? QString() : out.filePath(QStringLiteral("list.csv")));
+                dlg.btnOK->click();
+                dlg.reject();
+            }
+        }
+        const TMemIniFile saved(ini);
+        const bool stored = QString::fromUtf8(how) == QStringLiteral("立即导出");
+        EXPECT_EQ(
+            saved.ReadInteger(QStringLiteral("Export"), QStringLiteral("LastFormat"), -1), stored ? 0 : -1)
+            << how;
+        EXPECT_EQ(saved.ReadString(QStringLiteral("Export"), QStringLiteral("LastDir"), QString()),
+            stored ? out.path() + QLatin1Char('/') : QString())
+            << how;
+    }
 }
 
 TEST(DlgExcelExportTest, ProposedNameDropsSlashesAndCancelKeepsTheDialogOpen)
