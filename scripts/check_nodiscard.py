@@ -25,7 +25,9 @@ DoUpdate*, DoDelete*, DoExecNonQuery*, ExecSQL, or T...Transaction::Run or
 ::StoreField) — a class's, defined in its class or out of it (T::Name), or
 a free one (a file's own helper included) — is a write too:
 its declaration is held to the same rule (SetTrackState, UpdateColumn,
-RememberPrintedValues ...), and so is a (void) on its name.
+RememberPrintedValues ...), and so is a (void) on its name. So is a
+function that returns a database write's result (return SetTrackState(...),
+or a variable set from one and returned): a wrapper passes the refusal on.
 
 A result dropped with (void) or static_cast<void> on a write's call
 carries its reason as a comment on the same line.
@@ -97,7 +99,10 @@ def strip(text):
         else:
             out.append(c)
             i += 1
-    return "".join(out)
+    # Preprocessor lines are no declarations: a file's includes must not
+    # read as the head of its first definition.
+    return re.sub(r"(?m)^[ \t]*#(?:[^\n]*\\\n)*[^\n]*", lambda m: re.sub(r"[^\n]", " ", m.group(0)),
+                  "".join(out))
 
 
 def scopes(code):
@@ -204,27 +209,152 @@ def writes_itself(body):
     return bool(DB_RUNNER.search(body)) or any(DB_WRITE.match(n) for n in CALL.findall(body))
 
 
-def deed_writers(src):
-    """(class, name) of every out-of-class definition (T::Name) under src
-    whose body writes to the database itself."""
-    found = set()
+QUALIFIED_CALL = re.compile(r"(\.|->)?\s*\b((?:\w+::)*)([A-Za-z_]\w*)\s*\(")
+
+
+def calls_writer(text, cls, in_file, found):
+    """Whether the text, in a function of class cls, calls a database
+    write: by name (but one left out with its reason), a transaction's
+    runner, or a write by deed in found: T::Name as named, a plain call as
+    its class's own or else a free one, and a call on an object when every
+    function of that name writes (every free one, for a free call)."""
+    if DB_RUNNER.search(text):
+        return True
+    for m in QUALIFIED_CALL.finditer(text):
+        member, qual, name = m.group(1), m.group(2), m.group(3)
+        if name in RUNNER_NAME:
+            continue
+        if (DB_WRITE.match(name) or "ToDB" in name) and name not in EXEMPT_NAMES:
+            return True
+        if qual:
+            if (qual[:-2].split("::")[-1], name) in found:
+                return True
+        elif member:
+            if name in ALL_WRITERS_NAMES:
+                return True
+        elif (cls, name) in found or ((cls, name) not in DEFINED and name in FREE_WRITERS_NAMES):
+            return True
+        elif (in_file, name) in found:
+            return True
+    return False
+
+
+LAMBDA = re.compile(r"\]\s*(?:\([^()]*(?:\([^()]*\)[^()]*)*\))?\s*(?:mutable\s*)?(?:->\s*[\w:<>]+\s*)?\{")
+
+
+def without_lambdas(body):
+    """The body with its lambdas' bodies left out: their returns are theirs."""
+    out = []
+    at = 0
+    for m in LAMBDA.finditer(body):
+        if m.start() < at:
+            continue
+        depth = 1
+        k = m.end()
+        while k < len(body) and depth:
+            depth += {"{": 1, "}": -1}.get(body[k], 0)
+            k += 1
+        out.append(body[at:m.end()])
+        at = k - 1
+    out.append(body[at:])
+    return "".join(out)
+
+
+def returns_write(body, cls, in_file, found):
+    """Whether a body returns a write's result: in its return's expression,
+    or through a variable set from one and returned."""
+    body = without_lambdas(body)
+    if any(calls_writer(m.group(1), cls, in_file, found) for m in re.finditer(r"\breturn\b([^;]*);", body)):
+        return True
+    for m in re.finditer(r"\b(\w+)\s*(?:=|\{)([^;]*);", body):
+        if calls_writer(m.group(2), cls, in_file, found) and re.search(
+                r"\breturn\s*!?\s*%s\s*;" % re.escape(m.group(1)), body):
+            return True
+    return False
+
+
+def definitions(src):
+    """(class, name, body, whether it returns a value) of every function
+    defined with its body under src: out of its class (T::Name), in its
+    class, or free."""
+    found = []
     for root, _, files in os.walk(src):
-        for fn in files:
+        for fn in sorted(files):
             if not fn.endswith((".h", ".cpp")):
                 continue
             code = read(os.path.join(root, fn))[1]
-            for m in re.finditer(r"\b(\w+)::(\w+)\s*\(", code):
-                head = code[max(code.rfind(";", 0, m.start()), code.rfind("}", 0, m.start()),
-                                code.rfind("{", 0, m.start())) + 1:m.start()]
-                if not type_words(head):
-                    continue
-                if writes_itself(body_after(code, m.start(2))):
-                    found.add((m.group(1), m.group(2)))
+            marks = None
+            for m in re.finditer(r"\b(?:(\w+)::)?(\w+)\s*\(", code):
+                if m.group(1):
+                    at = m.start(1)
+                    head = code[max(code.rfind(";", 0, at), code.rfind("}", 0, at), code.rfind("{", 0, at)) + 1:at]
+                    if not type_words(head):
+                        continue
+                    cls = m.group(1)
+                else:
+                    head = declaration_head(code, m.start(2))
+                    if head is None:
+                        continue
+                    if marks is None:
+                        marks = scopes(code)
+                    cls = class_at(marks, m.start(2))
+                body = body_after(code, m.start(2))
+                if body:
+                    found.append((cls, m.group(2), body, type_words(head) != ["void"], "file:" + os.path.join(root, fn)))
     return found
 
 
-# (class, name) of the out-of-class definitions that write by deed, and
-# their names alone (for the (void) rule); filled by check().
+def exempt_names(src):
+    """The names declared with "not a write: REASON" or "unchecked: REASON"
+    on their line."""
+    names = set()
+    for root, _, files in os.walk(src):
+        for fn in files:
+            if fn.endswith((".h", ".cpp")):
+                for line in read(os.path.join(root, fn))[0].split("\n"):
+                    if EXEMPT.search(line):
+                        names.update(CALL.findall(line.split("//", 1)[0]))
+    return names
+
+
+EXEMPT_NAMES = set()
+ALL_WRITERS_NAMES = set()
+FREE_WRITERS_NAMES = set()
+DEFINED = set()
+
+
+def deed_writers(src):
+    """(class, name) of every function defined under src whose body writes
+    to the database itself, or returns another write's result (a wrapper
+    of a wrapper too)."""
+    global EXEMPT_NAMES, ALL_WRITERS_NAMES, FREE_WRITERS_NAMES, DEFINED
+    EXEMPT_NAMES = exempt_names(src)
+    defs = definitions(src)
+    # A free function is known by its file too: its name is often reused
+    # by other files' helpers.
+    key = lambda cls, name, in_file: (cls or in_file, name)
+    DEFINED = {(cls, name) for cls, name, _, _, _ in defs}
+    found = {key(cls, name, f) for cls, name, body, _, f in defs if writes_itself(body)}
+    while True:
+        by_name = {}
+        free = {}
+        for cls, name, _, _, f in defs:
+            by_name.setdefault(name, set()).add(key(cls, name, f))
+            if cls is None:
+                free.setdefault(name, set()).add((f, name))
+        ALL_WRITERS_NAMES = {n for n, all_ in by_name.items() if all_ <= found}
+        FREE_WRITERS_NAMES = {n for n, all_ in free.items() if all_ <= found}
+        # A function that returns nothing returns no write's result (a
+        # lambda's return in it is the lambda's).
+        more = {key(cls, name, f) for cls, name, body, returns, f in defs
+                if key(cls, name, f) not in found and returns and returns_write(body, cls, f, found)}
+        if not more:
+            return found
+        found |= more
+
+
+# (class, name) of the definitions that write by deed, and their names
+# alone (for the (void) rule); filled by check().
 DEEDS = set()
 DEED_NAMES = set()
 
@@ -245,7 +375,9 @@ def faults_in(path, rel):
             # A write by deed: a class's defined out of the class, or any
             # function defined here with its body.
             cls = class_at(marks, m.start(1))
-            if (cls, name) not in DEEDS and not writes_itself(body_after(code, m.start(1))):
+            known = ("file:" + path, name) in DEEDS or name in FREE_WRITERS_NAMES if cls is None else (
+                cls, name) in DEEDS
+            if not known and not writes_itself(body_after(code, m.start(1))):
                 continue
         if runner:
             cls = class_at(marks, m.start(1))
@@ -284,7 +416,7 @@ def check(src):
     global DEEDS, DEED_NAMES
     READ.clear()
     DEEDS = deed_writers(src)
-    DEED_NAMES = {n for _, n in DEEDS}
+    DEED_NAMES = {n for c, n in DEEDS if not c.startswith("file:")} | FREE_WRITERS_NAMES
     faults = []
     for root, _, files in os.walk(src):
         for fn in sorted(files):

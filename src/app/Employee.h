@@ -99,9 +99,9 @@ public:
     // "" when there is no such row.
     static QString GetEmployeeName_ByEmployeeID(int AEmployeeID);
     // The row exists and its password is the initial "958".
-    static bool PasswordIsDefault(int AEmployeeID);
+    [[nodiscard]] static bool PasswordIsDefault(int AEmployeeID);
     // The row exists and its password is empty.
-    static bool PasswordIsEmpty(int AEmployeeID);
+    [[nodiscard]] static bool PasswordIsEmpty(int AEmployeeID);
     // The row exists and its password is exactly APassword.
     [[nodiscard]] static bool PasswordIs(int AEmployeeID, const QString& APassword);
 };

@@ -24,7 +24,7 @@ public:
     // Maker: never; LAN master and client: always; single: unless employee 1
     // still has the initial or an empty password. Without an application
     // object the dialog is asked for.
-    static bool NeedsLoginDialog();
+    [[nodiscard]] static bool NeedsLoginDialog();
     // True without a dialog when none is needed, else the dialog's result
     // (false, which ends the program, also when no dialog is given).
     static bool TryLogin(QWidget* AOwner, const std::function<bool(QWidget*)>& AShowLoginDialog);

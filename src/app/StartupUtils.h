@@ -11,5 +11,5 @@ public:
     // was refused (the reason in AnyDB().LastExceptionMessage): every
     // setting saved after it would find no row. A database without the
     // table is left to the schema upgrade.
-    static bool TryAppendRecord_Sys_1();
+    [[nodiscard]] static bool TryAppendRecord_Sys_1();
 };

@@ -28,7 +28,7 @@ public:
 
     // The selected employee exists and the password edit holds exactly its
     // password.
-    bool Check_IsValidPassword();
+    [[nodiscard]] bool Check_IsValidPassword();
 
 protected:
     bool CheckAndSave() override;

@@ -210,7 +210,7 @@ TEST(MarkSenderAddress, OriginCityIsCheckedAndSavedToTheSettings)
     db.SetConnectionParams_Local_UTF8(tempDb.path());
     ASSERT_TRUE(db.OpenConnection(false));
     TAnyDB_Firedac_Firebird* previousDb = SetAnyDB(&db);
-    TStartupUtils::TryAppendRecord_Sys_1();
+    ASSERT_TRUE(TStartupUtils::TryAppendRecord_Sys_1());
     TSys sys;
     ASSERT_TRUE(sys.LoadFromDB());
     TSys* previousSys = std::exchange(SysSlot(), &sys);

@@ -57,7 +57,7 @@ protected:
         BillDbTest::SetUp();
         if (HasFatalFailure())
             return;
-        TStartupUtils::TryAppendRecord_Sys_1();
+        ASSERT_TRUE(TStartupUtils::TryAppendRecord_Sys_1());
         for (const auto& [id, company, name] : {std::tuple {kKy, EwbCompany::Ky, "跨越标准"},
                  std::tuple {kSure, EwbCompany::Sure, "速尔标准"}}) {
             auto t = std::make_unique<TBillTemplate>();

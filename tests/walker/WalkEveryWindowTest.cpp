@@ -67,57 +67,88 @@ struct TMeantChange {
     const char16_t* Window;
     const char16_t* Command;
     const char16_t* Why;
+    const char16_t* Except = nullptr; // a command matching Command that is not meant
 };
+// A template chosen (from a kind's list of favourites or by switching, not
+// the favourites' 更多模板 that only opens 选择模板), made, saved as another
+// or printed with: each writes its kind's options section whole.
+#define PP_WALK_TEMPLATE_CHOSEN                                                                              \
+    u"常用* › *|切换模板 › *|快速打印*|新建自定义模板|另存为*|打印当前电子面单|下一步*|*立即打印*"
+// What a print records: the waybill or bill, its values counted for the
+// lists of frequent values, its template and its receiver counted.
+// The program's own options, apart from a kind of bill's section.
+#define PP_WALK_OPTIONS_KEYS                                                                                 \
+    u"Options_ParcelPrinter.ini[Main]*+|Options_ParcelPrinter.ini[Express]*+|"                               \
+    u"Options_ParcelPrinter.ini[JxcGeneral]*+|Options_ParcelPrinter.ini[Ewb]*+|"                             \
+    u"Options_ParcelPrinter.ini[EwbPrinters]*+|Options_ParcelPrinter.ini[LanMaster]*+"
+#define PP_WALK_PRINT_RECORDS                                                                                \
+    u"T_EXPRESS_TRACK+|T_BILL_TRACK+|T_HOT_DATA+|T_HOT_DATA.PRINTEDCOUNT|T_HOT_DATA.PRINTEDDATETIME|"        \
+    u"T_BILL_TEMPLATE.LASTPRINTEDDATETIME|T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|"                                \
+    u"T_EXPRESS_ADDRESS.PRINTEDCOUNT|T_EXPRESS_ADDRESS.LASTPRINTEDDATETIME"
 constexpr TMeantChange MeantChanges[] = {
     // Last choices and a window's place.
     {u"Options_ParcelPrinter.ini[PageControls.ActivePageIndex]*", u"*", u"*",
-        u"the page a window showed last"},
+        u"the page a window showed last, written as any window with pages closes"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"选择模板*", u"确定",
         u"a template chosen is one of the kind's templates in use"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs+", u"*", u"*",
-        u"a kind's starter list, written the first time one of its templates is chosen"},
+    {u"Options_ParcelPrinter.ini[Bill_*]*+|Options_ParcelPrinter.ini[Bill_*]Last*|"
+     u"Options_ParcelPrinter.ini[Bill_*]Batch_*",
+        u"*", PP_WALK_TEMPLATE_CHOSEN,
+        u"a kind of bill's last choices (the template, its search, the printer, the batch settings), "
+        u"written whole when a template is chosen, made or printed with; its starter list the first time",
+        u"*更多模板*"},
+    {u"Options_ParcelPrinter.ini[Bill_*]*+|Options_ParcelPrinter.ini[Bill_*]Last*|"
+     u"Options_ParcelPrinter.ini[Bill_*]Batch_*",
+        u"选择模板*|打印 - *", u"确定|回车", u"and when 选择模板 or a print dialog takes one"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*新建自定义模板",
         u"a template the shop makes is one of them from the start"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*另存为*", u"and one saved as another"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*删除*", u"a template deleted leaves it"},
-    {u"Options_ParcelPrinter.ini[Bill_*]Last*", u"*", u"*",
-        u"a kind of bill's last choices: the template, its search and the printer chosen last"},
-    {u"Options_ParcelPrinter.ini[Bill_*]Batch_*", u"*", u"*", u"and the batch settings chosen last"},
-    {u"Options_ParcelPrinter.ini[BillControls]*", u"*", u"*",
-        u"the fonts last chosen by the bill windows' buttons"},
-    {u"Options_ParcelPrinter.ini[Export]*", u"*", u"*", u"the export format chosen last"},
+    {u"Options_ParcelPrinter.ini[BillControls]*", u"修改字体*", u"确定|设置为默认字体",
+        u"the fonts chosen in 修改字体"},
+    {u"Options_ParcelPrinter.ini[BillControls]*+", u"*", u"*修改字体",
+        u"and the font it shows, written the first time it closes"},
+    {u"Options_ParcelPrinter.ini[Export]*", u"导出*", u"立即导出*|确定*", u"the export format chosen last"},
     {u"Options_ParcelPrinter.ini[JxcGeneral]LastFrxPrinterName*", u"*", u"*打印*",
         u"the printer an order's report was printed on, proposed for the next one"},
-    {u"Options_ParcelPrinter.ini[Express]*", u"*", u"*打印*",
+    {u"Options_ParcelPrinter.ini[Express]*", u"*", u"*打印*|下一步*",
         u"a waybill's print options, written whole at the first print"},
-    {u"data/ExpressP2.ini*", u"*", u"*", u"the batch window's ticked columns, kept for its next opening"},
+    {u"Options_ParcelPrinter.ini[Express]*", u"打印 - *", u"确定|回车", u"and by its print dialog's 确定"},
+    {PP_WALK_OPTIONS_KEYS, u"*", u"立即打印|下一步*|快速打印*|打印当前*|*重打*",
+        u"a print writes the program's options whole, each key the first time (not a kind of bill's "
+        u"choices, nor fonts, nor a window's page)"},
+    {PP_WALK_OPTIONS_KEYS, u"打印 - *", u"确定|回车", u"and so does a print dialog's 确定"},
+    {u"data/ExpressP2.ini*", u"批量打印*", u"*",
+        u"the batch window's ticked columns, kept for its next opening"},
     {u"data/ExpressP2_2.dat", u"*", u"删除", u"the batch's rows: 删除 takes the current one away"},
     {u"data/ExpressP2_2.dat", u"*", u"增加", u"增加 adds one (an untouched one goes again)"},
     {u"data/ExpressP2_2.dat", u"*", u"*打印*", u"a row printed is marked printed"},
     {u"data/ExpressP2_2.dat", u"*", u"批量填写快递单号", u"the waybill numbers filled in"},
+    {u"data/ExpressP2_2.dat", u"*", u"*导入", u"an import's rows"},
+    // Written as a bill window is left (another tab, window or template):
+    // whatever command leaves it.
     {u"T_BILL_TEMPLATE.LASTINNERVALUES", u"*", u"*",
         u"the values a template's fields showed last, proposed next time"},
     {u"T_BILL_TEMPLATE.LASTEWBCONTENT", u"*", u"*", u"the same for an electronic waybill"},
     {u"T_SYS.LASTEWBCONTENT", u"*", u"*", u"and for the electronic waybill without a template"},
-    {u"Options_ParcelPrinter.ini[*]*+", u"*", u"*打印*",
-        u"a print writes the options file whole, each key the first time"},
-    {u"Options_ParcelPrinter.ini[*]*+", u"*", u"*重打*", u"and so does a reprint of an old waybill"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"常用电子面单模板 › *",
-        u"the starter list written when a template is taken from the favourites, also over the empty "
-        u"one a print wrote"},
     {u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT", u"*", u"*",
         u"the same for a courier's published electronic waybill"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"常用电子面单模板 › *",
+        u"the starter list written when a template is taken from the favourites, also over the empty "
+        u"one a print wrote",
+        u"*更多模板*"},
     // What a command clicked is there to write.
-    {u"T_EXPRESS_TRACK+", u"*", u"*", u"a waybill the walk printed is recorded"},
-    {u"T_BILL_TRACK+", u"*", u"*", u"a bill the walk printed is recorded"},
-    {u"T_BILL_TEMPLATE.LASTPRINTEDDATETIME", u"*", u"*",
-        u"a template the walk printed with keeps when it last printed"},
-    {u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT", u"*", u"*", u"and how often"},
-    {u"T_HOT_DATA*", u"*", u"*", u"the values printed, counted for the lists of frequent values"},
+    {PP_WALK_PRINT_RECORDS, u"*", u"快速打印*|*打印当前*|*立即打印*|下一步*",
+        u"a waybill or bill printed is recorded, its values counted for the lists of frequent values, "
+        u"its template and receiver counted"},
+    {PP_WALK_PRINT_RECORDS, u"打印 - *", u"确定|回车|属性*", u"and so by a print dialog's 确定"},
+    {u"T_EXPRESS_ADDRESS+", u"打印 - *", u"确定|回车|属性*",
+        u"a waybill printed puts its receiver into the address book"},
+    {u"T_EXPRESS_ADDRESS+", u"*", u"快速打印*", u"and so does a quick print"},
     {u"T_LOG+", u"*", u"*", u"the operations log names each record the walk stored"},
     {u"Log/*", u"*", u"*", u"the program's day log names what ran"},
-    {u"calc*.txt", u"*", u"*", u"a calculator keeps its sheet in its own file"},
-    {u"Excel模板/*", u"*", u"*", u"an order's export sheet is laid out in the folder when first needed"},
+    {u"calc*.txt", u"*", u"求和计算器*", u"a calculator keeps its sheet in its own file"},
+    {u"Excel模板/*", u"*", u"*导出*", u"an order's export sheet is laid out in the folder when first needed"},
     {u"home/Desktop/*", u"*", u"创建桌面快捷方式", u"创建桌面快捷方式 makes the shortcut"},
     {u"T_JXC_FRIEND.PHONECODES", u"*", u"*",
         u"the search key of a customer's phone numbers, made again on each save"},
@@ -132,15 +163,10 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_JXC_*.GROUPID", u"*", u"确定",
         u"确定 in 修改 stores the group shown (the first one, where none was chosen)"},
     {u"T_JXC_*.GROUPID", u"*", u"保存", u"and so does 保存"},
-    {u"T_BILL_TEMPLATE+", u"*", u"*", u"新建自定义模板 and 另存为 make a template"},
+    {u"T_BILL_TEMPLATE+", u"新建自定义模板*|另存为*", u"确定", u"新建自定义模板 and 另存为 make a template"},
     {u"T_BILL_TEMPLATE.BLOCKSCONFIG+", u"*", u"*添加*",
         u"添加文字 and the like add a block, stored with the design"},
     {u"T_BILL_TEMPLATE.BLOCKSCONFIG-", u"*", u"*删除*", u"删除 takes one away"},
-    {u"T_EXPRESS_ADDRESS+", u"*", u"*",
-        u"a waybill printed from an order puts its receiver into the address book"},
-    {u"T_EXPRESS_ADDRESS.PRINTEDCOUNT", u"*", u"*",
-        u"a waybill or label the walk printed counts for its receiver"},
-    {u"T_EXPRESS_ADDRESS.LASTPRINTEDDATETIME", u"*", u"*", u"and when it was last printed to"},
     {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*", u"保存*",
         u"保存 stores the order a window proposes, with its lines: for the last customer, or a copy "
         u"(重复销售)"},
@@ -152,11 +178,14 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*报价*", u"确定", u"and their window's 确定"},
     {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*", u"保存*|打印*", u"and for returns (添加退货)"},
     {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*退货*", u"确定", u"and their window's 确定"},
-    {u"T_SYS.SETTINGTEXT[*]IndustryID", u"*", u"确定",
+    {u"T_SYS.SETTINGTEXT[*]IndustryID", u"进销存设置", u"确定",
         u"进销存设置 shows 通用行业 while none was ever chosen; its 确定 stores what it shows"},
-    {u"T_LARGE_TEXT*", u"*", u"确定",
+    {u"T_LARGE_TEXT*", u"进销存设置|*单 - *", u"确定",
         u"进销存设置's 确定 stores its lists as shown, an empty one as an empty text"},
 };
+#undef PP_WALK_TEMPLATE_CHOSEN
+#undef PP_WALK_PRINT_RECORDS
+#undef PP_WALK_OPTIONS_KEYS
 
 // Whether AText is APattern, "*" in it standing for any text.
 bool Matches(const QString& APattern, const QString& AText)
@@ -181,22 +210,27 @@ bool Matches(const QString& APattern, const QString& AText)
     return at == AText.size();
 }
 
+// Whether AText is one of AChoices ("|" between them).
+bool MatchesOne(const char16_t* AChoices, const QString& AText)
+{
+    const QStringList choices = QString::fromUtf16(AChoices).split(QLatin1Char('|'));
+    return std::any_of(
+        choices.begin(), choices.end(), [&](const QString& AOne) { return Matches(AOne, AText); });
+}
+
 // Why the change at AWhere is meant after the commands ARan ("" it is not).
 QString WhyChangeMeant(const QString& AWhere, const QList<TWalkRan>& ARan)
 {
-    const auto matchesOne = [](const char16_t* AChoices, const QString& AText) {
-        const QStringList choices = QString::fromUtf16(AChoices).split(QLatin1Char('|'));
-        return std::any_of(
-            choices.begin(), choices.end(), [&](const QString& AOne) { return Matches(AOne, AText); });
-    };
+    const auto matchesOne = MatchesOne;
     for (const TMeantChange& row : MeantChanges) {
         if (!matchesOne(row.Where, AWhere))
             continue;
-        const QString window = QString::fromUtf16(row.Window);
-        if (window == QLatin1String("*") && QString::fromUtf16(row.Command) == QLatin1String("*"))
+        if (QString::fromUtf16(row.Window) == QLatin1String("*")
+            && QString::fromUtf16(row.Command) == QLatin1String("*"))
             return QString::fromUtf16(row.Why);
         if (std::any_of(ARan.begin(), ARan.end(), [&](const TWalkRan& AOne) {
-                return Matches(window, AOne.Window) && matchesOne(row.Command, AOne.Command);
+                return matchesOne(row.Window, AOne.Window) && matchesOne(row.Command, AOne.Command)
+                    && !(row.Except && matchesOne(row.Except, AOne.Command));
             }))
             return QString::fromUtf16(row.Why);
     }
@@ -207,38 +241,43 @@ QString WhyChangeMeant(const QString& AWhere, const QList<TWalkRan>& ARan)
 // meant to store, by the path of the window ("…" its last command, then
 // the keys) and where: what the window is opened for, when the keys land
 // there and its 确定 takes them (an amount, a quantity, a new name, a list's
-// new line). Nothing else a digit or a scan typed first may become: an
-// offset, a date, a mode, a shop's name.
+// new line). Each row names the windows whose own field it is, by the
+// command that opens them (a window is typed into where the walk meets it
+// first, which a shard's share changes). Nothing else a digit or a scan
+// typed first may become: an offset, a date, a mode, a shop's name, a
+// customer of a return.
 struct TMeantTyping {
     const char16_t* Path;
     const char16_t* Where;
 };
 constexpr TMeantTyping MeantTyping[] = {
-    // A window opened to name something new or to rename it opens in the name.
-    {u"*", u"T_JXC_FRIEND.FRIENDNAME"},
-    {u"*", u"T_JXC_GOODS.GOODSNAME"},
-    {u"*", u"T_GROUP.GROUPNAME"},
-    {u"*", u"T_SIMPLE_ARTICLE.ARTICLETITLE"},
-    {u"*", u"T_REDPACKET_FRIEND.FRIENDNAME"},
-    {u"*", u"T_BILL_TEMPLATE.TEMPLATENAME"},
-    {u"*", u"T_EXPRESS_ADDRESS.NAME"},
-    // A name typed there is copied where the records name it.
-    {u"*", u"T_*.FRIENDREF"},
-    {u"*", u"T_JXC_SALES.FRIENDNAME"},
-    {u"*", u"T_JXC_PURCHASE.FRIENDNAME"},
-    {u"*", u"T_JXC_RETURN.FRIENDNAME"},
-    {u"*", u"T_JXC_QUOTATION.FRIENDNAME"},
-    {u"*", u"T_JXC_FRIEND_TALK.FRIENDNAME"},
-    {u"*", u"T_JXC_FRIEND_TALK.TOPIC"},
-    {u"*", u"T_BILL_ACCOUNT.ACCOUNTNAME"},
+    // A window opened to name something new or to rename it opens in the name:
+    // a customer or supplier (修改 in its list, in an order's window, in 选择客户)...
+    {u"* › 添加客户 ‹*|* › 增加客户 ‹*|* › 新建客户 ‹*|* › 修改客户 ‹*|* › 添加供应商 ‹*|* › 增加供应商 ‹*|"
+     u"* › 新建供应商 ‹*|* › 修改供应商 ‹*|* › 修改 ‹*|* › 选择客户 › 修 改 ‹*|* › 选择供应商 › 修 改 ‹*",
+        u"T_JXC_FRIEND.FRIENDNAME"},
+    // ...and, renamed, the name its records copy (a renamed customer's orders, returns, quotations, talks).
+    {u"* › 修改客户 ‹*|* › 修改供应商 ‹*|* › 修改 ‹*|* › 选择客户 › 修 改 ‹*|* › 选择供应商 › 修 改 ‹*",
+        u"T_*.FRIENDREF|T_JXC_SALES.FRIENDNAME|T_JXC_PURCHASE.FRIENDNAME|T_JXC_RETURN.FRIENDNAME|"
+        u"T_JXC_QUOTATION.FRIENDNAME|T_JXC_FRIEND_TALK.FRIENDNAME"},
+    {u"* › 添加商品 ‹*|* › 增加商品 ‹*|* › 复制商品 ‹*|* › 修改 ‹*", u"T_JXC_GOODS.GOODSNAME"},
+    {u"* › 新建分组 ‹*", u"T_GROUP.GROUPNAME"},
+    {u"* › 知识库 › * ‹*|* › 笔记 › * ‹*|* › 待办事宜 › * ‹*", u"T_SIMPLE_ARTICLE.ARTICLETITLE"},
+    {u"* › *红包 › 新建 ‹*|* › *红包 › 修改 ‹*|* › 添加亲友 ‹*", u"T_REDPACKET_FRIEND.FRIENDNAME"},
+    {u"* › 新建自定义模板 ‹*|* › 另存为* ‹*", u"T_BILL_TEMPLATE.TEMPLATENAME"},
+    {u"* › 选择发件人 › * ‹*|* › 选择收件人 › * ‹*|* › 地址簿 › * ‹*|* › *地址* › 增*加 ‹*|* › *地址* › "
+     u"修*改 ‹*",
+        u"T_EXPRESS_ADDRESS.NAME"},
+    {u"* › 选择出票人 › * ‹*|* › 选择收款人 › * ‹*|* › *账户* › * ‹*", u"T_BILL_ACCOUNT.ACCOUNTNAME"},
+    {u"* › 添加记录 ‹*|* › 查看关联数据 * › 修改 ‹*|* › 交流记录 › * ‹*", u"T_JXC_FRIEND_TALK.TOPIC"},
     // Windows opened for a number, a remark or a list's new line.
-    {u"*", u"T_EXPRESS_TRACK.EXPRESSNO"},
-    {u"*", u"T_EXPRESS_TRACK.MYREMARK"},
+    {u"* › 填写快递单号 ‹*|* › 补填快递单号 ‹*|* › 补填单号 ‹*", u"T_EXPRESS_TRACK.EXPRESSNO"},
+    {u"* › 修改备注 ‹*", u"T_EXPRESS_TRACK.MYREMARK"},
     {u"* › 修改 ‹*", u"T_JXC_ACCOUNT_CHANGE.REMARK"},
     {u"* › 修改 ‹*", u"T_REDPACKET_INOUT.REASON"},
     // An invoice's 修改 changes only its date and remark: it opens in the remark.
     {u"* › 查看全部开票记录 › 修改 ‹*", u"T_JXC_*_INVOICE.REMARK"},
-    {u"*", u"T_LARGE_TEXT.LARGETEXT"},
+    {u"* › 进销存设置 › * ‹*", u"T_LARGE_TEXT.LARGETEXT"},
     {u"*淘宝违禁词检测*", u"T_SYS.FORBIDDENKEYWORDS"},
     {u"*页面边距 ‹*", u"T_BILL_TEMPLATE.OFFSET_*"},
     {u"* › 开通电子面单 › * ‹*", u"T_SYS.SETTINGTEXT[Ewb]*"},
@@ -251,23 +290,61 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 单品采购*", u"T_JXC_STOCK_IN.INGOODSTEXT"},
 };
 
-// Whether a value stored at AWhere is one the first keys AKeys made: the
-// number typed (in no key or state column), or the scan's digits (a year
-// 6901 too). The logs, which repeat what was stored, are left out.
-bool MadeByKeys(const QString& AWhere, const QString& AValue, const QString& AKeys)
+// What the first keys AKeys made of a value stored: "" nothing; else how
+// it names what they made. A scan's digits (its first four: a year 6901),
+// the digit typed as the whole value or added to a text that was there, a
+// value emptied. Not the keys': a value the shop held before (AHeld) where
+// it is copied from (a customer's name into an order; a key or state
+// column's, or a design's, number in a row the keys' button made, which
+// that column held already). The logs, which repeat what was stored, are
+// left out.
+QString MadeByKeys(const TChangedValue& AChange, const QString& AKeys, const THeldValues& AHeld)
 {
-    if (AWhere.startsWith(QLatin1String("T_LOG")) || AWhere.startsWith(QLatin1String("Log/")))
-        return false;
-    const QString value = AValue.trimmed();
-    if (AKeys.size() > 4)
-        return value.contains(AKeys.left(4));
-    // Key and state columns, and a design's places and sizes, hold small numbers of their own.
-    static const QRegularExpression code(
-        QStringLiteral("(ID|STATE|ACTION|KIND|TYPE|ROWNO|TIMES|MM|Align|Size|Bold|Italic|Visible|Angle|Left|"
-                       "Top|Width|Height)$"));
+    if (AChange.Where.startsWith(QLatin1String("T_LOG")) || AChange.Where.startsWith(QLatin1String("Log/")))
+        return QString();
+    const QString value = AChange.Value.trimmed();
+    const QString before = AChange.Before.trimmed();
+    if (value.isEmpty())
+        return before.isEmpty() ? QString() : QStringLiteral("清空了（原为「%1」）").arg(before.left(40));
+    if (AKeys.size() > 4) {
+        const QString first = AKeys.left(4);
+        if (value.count(first) <= before.count(first))
+            return QString();
+        // A name the shop held, copied where the records name it ("id/name" too).
+        if (AHeld.Names.contains(value) || AHeld.Names.contains(value.section(QLatin1Char('/'), 1)))
+            return QString();
+        return QStringLiteral("存下了");
+    }
+    if (!before.isEmpty() && (value == before + AKeys || value == AKeys + before))
+        return QStringLiteral("在「%1」上添了数字，成了").arg(before.left(40));
     bool number = false;
     const double v = value.toDouble(&number);
-    return number && v == AKeys.toDouble() && !code.match(AWhere).hasMatch();
+    if (!number || v != AKeys.toDouble())
+        return QString();
+    // A row or key the keys' button made: a key or state column's small
+    // number is its own, and a number its column held already is copied
+    // (a template saved as another keeps its design).
+    static const QRegularExpression code(QStringLiteral("(ID|STATE|ACTION|KIND|TYPE|ROWNO|TIMES)$"));
+    if (before.isEmpty() && (code.match(AChange.Where).hasMatch() || AHeld.InColumn(AChange.Where, value)))
+        return QString();
+    return QStringLiteral("存下了");
+}
+
+// A scan kept only in part (its first digits, a box's length of them):
+// typed text is never cut unseen, even where the window is there for it.
+bool CutScan(const TChangedValue& AChange, const QString& AKeys)
+{
+    if (AKeys.size() <= 4 || AChange.Where.startsWith(QLatin1String("T_LOG"))
+        || AChange.Where.startsWith(QLatin1String("Log/")))
+        return false;
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    for (auto m = digits.globalMatch(AChange.Value); m.hasNext();) {
+        const QString run = m.next().captured(0);
+        if (run.size() >= 4 && run.size() < AKeys.size() && AKeys.startsWith(run)
+            && !AChange.Before.contains(run))
+            return true;
+    }
+    return false;
 }
 
 // What the walk still names and is known, each with why it stays, by the
@@ -381,21 +458,32 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
         if (AKeys.isEmpty())
             for (const QString& d : now.DifferencesFrom(before, meant))
                 changes << APath + QStringLiteral("：") + d;
-        else
-            for (const auto& [where, value] : now.ChangedValues(before)) {
-                if (!MadeByKeys(where, value, AKeys)
+        else {
+            const THeldValues held = before.Held();
+            for (const TChangedValue& change : now.ChangedValues(before)) {
+                if (CutScan(change, AKeys)) {
+                    changes << APath
+                            + QStringLiteral("：%1 只存下了扫码的一部分「%2」")
+                                  .arg(change.Where, change.Value.simplified().left(60));
+                    continue;
+                }
+                const QString made = MadeByKeys(change, AKeys, held);
+                if (made.isEmpty()
                     || std::any_of(
                         std::begin(MeantTyping), std::end(MeantTyping), [&](const TMeantTyping& ARow) {
-                            return Matches(QString::fromUtf16(ARow.Path), APath)
-                                && Matches(QString::fromUtf16(ARow.Where), where);
+                            return MatchesOne(ARow.Path, APath) && MatchesOne(ARow.Where, change.Where);
                         }))
                     continue;
                 changes << APath
-                        + QStringLiteral("：存下了 %1「%2」（窗口不是为它打开的）")
-                              .arg(where, value.simplified().left(60));
+                        + QStringLiteral("：%1 %2「%3」（窗口不是为它打开的）")
+                              .arg(made, change.Where, change.Value.simplified().left(60));
             }
+        }
         before = std::move(now);
-        ranBefore = walker.Ran.size();
+        // The button pressed after the keys (确定) counts for what its window's
+        // caller stores once it closed, compared next.
+        if (AKeys.isEmpty())
+            ranBefore = walker.Ran.size();
     };
     walker.AfterTopCommand = [&](const QString& APath) { compare(APath, QString()); };
     walker.TypesFirstKeys = true;
@@ -414,11 +502,19 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
           };
     // PP_WALK_WHO=1: the shop compared after every command, each change
     // named with the command that made it (slow; to find a meant write's command).
+    TShopState whoBefore = before;
+    qsizetype whoRan = 0;
     if (qEnvironmentVariableIsSet("PP_WALK_WHO"))
         walker.AfterEachCommand = [&](const QString& APath) {
             TShopState now = shop.State();
-            for (const QString& d : now.DifferencesFrom(before, [](const QString&) { return QString(); }))
-                std::fprintf(stderr, "who: %s ← %s\n", qPrintable(d), qPrintable(APath));
+            QStringList ran;
+            for (const TWalkRan& r : walker.Ran.mid(whoRan))
+                ran << r.Window + QStringLiteral("｜") + r.Command;
+            for (const QString& d : now.DifferencesFrom(whoBefore, [](const QString&) { return QString(); }))
+                std::fprintf(stderr, "who: %s ← %s ［%s］\n", qPrintable(d), qPrintable(APath),
+                    qPrintable(ran.join(QStringLiteral("；"))));
+            whoBefore = std::move(now);
+            whoRan = walker.Ran.size();
         };
 
     switch (part.Kind) {
@@ -509,6 +605,136 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, WalkEveryWindow, ::testing::ValuesIn(Parts),
     [](const ::testing::TestParamInfo<TWalkPart>& AInfo) { return std::string(AInfo.param.Name); });
+
+// What the first keys made, told from what the shop held: each case a
+// table before and after the keys, and whether the walk names the change.
+TEST(WalkEveryWindowKeys, NameWhatTheKeysStoredAndNotWhatTheShopHeld)
+{
+    const QChar sep(0x1f);
+    const auto row = [&](std::initializer_list<const char*> AFields) {
+        QStringList fields;
+        for (const char* f : AFields)
+            fields << QString::fromUtf8(f);
+        return fields.join(sep);
+    };
+    const QString design = QStringLiteral("[Kind=Text][Name=收件人姓名][TopMM=20][FontSize=9][Angle=0]");
+    const struct {
+        const char* Case;
+        QString Table;
+        QStringList Before;
+        QStringList After;
+        const char* Keys;
+        bool Named;
+    } cases[] = {
+        {"a digit in a design's place", QStringLiteral("T_BILL_TEMPLATE"),
+            {row({"TEMPLATEID=7", "BLOCKSCONFIG="}) + design},
+            {row({"TEMPLATEID=7", "BLOCKSCONFIG="})
+                + QString(design).replace(QStringLiteral("TopMM=20"), QStringLiteral("TopMM=2"))},
+            "2", true},
+        {"a digit as a font's size", QStringLiteral("T_BILL_TEMPLATE"),
+            {row({"TEMPLATEID=7", "BLOCKSCONFIG="}) + design},
+            {row({"TEMPLATEID=7", "BLOCKSCONFIG="})
+                + QString(design).replace(QStringLiteral("FontSize=9"), QStringLiteral("FontSize=2"))},
+            "2", true},
+        {"a copy of a design keeps its numbers", QStringLiteral("T_BILL_TEMPLATE"),
+            {row({"TEMPLATEID=7", "BLOCKSCONFIG="})
+                + QString(design).replace(QStringLiteral("TopMM=20"), QStringLiteral("TopMM=2"))},
+            {row({"TEMPLATEID=7", "BLOCKSCONFIG="})
+                    + QString(design).replace(QStringLiteral("TopMM=20"), QStringLiteral("TopMM=2")),
+                row({"TEMPLATEID=8", "BLOCKSCONFIG="})
+                    + QString(design).replace(QStringLiteral("TopMM=20"), QStringLiteral("TopMM=2"))},
+            "2", false},
+        {"a digit added to a shop's name", QStringLiteral("T_SYS"), {row({"ID=1", "SHOPNAME=示例商店"})},
+            {row({"ID=1", "SHOPNAME=示例商店2"})}, "2", true},
+        {"a name the keys emptied", QStringLiteral("T_SYS"), {row({"ID=1", "SHOPNAME=示例商店"})},
+            {row({"ID=1", "SHOPNAME="})}, "2", true},
+        {"a state the keys changed", QStringLiteral("T_JXC_SALES"), {row({"SALESID=1", "STOCKOUTSTATE=1"})},
+            {row({"SALESID=1", "STOCKOUTSTATE=2"})}, "2", true},
+        {"a new row's own key and state", QStringLiteral("T_JXC_SALES"),
+            {row({"SALESID=1", "STOCKOUTSTATE=1"})},
+            {row({"SALESID=1", "STOCKOUTSTATE=1"}), row({"SALESID=2", "STOCKOUTSTATE=2"})}, "2", false},
+        {"a scan cut to the box's nine digits", QStringLiteral("T_JXC_PRODUCTION"), {},
+            {row({"PRODUCTIONID=1", "PRODUCTIONQTY=690123456"})}, "6901234567890", true},
+        {"a scan as a return's customer", QStringLiteral("T_JXC_RETURN"), {},
+            {row({"RETURNID=1", "FRIENDNAME=6901234567890"})}, "6901234567890", true},
+        {"a scan as a date's year", QStringLiteral("T_JXC_STOCK_OUT"),
+            {row({"STOCKOUTID=1", "BUSINESSDATETIME=2026-12-17 10:00:00"})},
+            {row({"STOCKOUTID=1", "BUSINESSDATETIME=6901-02-03 04:56:00"})}, "6901234567890", true},
+    };
+    for (const auto& c : cases) {
+        TShopState before;
+        TShopState after;
+        before.Tables.insert(c.Table, c.Before);
+        after.Tables.insert(c.Table, c.After);
+        const QString keys = QString::fromUtf8(c.Keys);
+        QStringList named;
+        for (const TChangedValue& change : after.ChangedValues(before))
+            if (CutScan(change, keys) || !MadeByKeys(change, keys, before.Held()).isEmpty())
+                named << change.Where;
+        EXPECT_EQ(!named.isEmpty(), c.Named) << c.Case << ": " << named.join(u' ').toStdString();
+    }
+    // A customer the shop held, renamed by earlier keys, copied into a new order: not these keys'.
+    TShopState before;
+    before.Tables.insert(QStringLiteral("T_JXC_FRIEND"), {row({"FRIENDID=1", "FRIENDNAME=6901234567890"})});
+    TShopState after = before;
+    after.Tables.insert(QStringLiteral("T_JXC_SALES"), {row({"SALESID=1", "FRIENDNAME=6901234567890"})});
+    for (const TChangedValue& change : after.ChangedValues(before))
+        EXPECT_TRUE(MadeByKeys(change, QStringLiteral("6901234567890"), before.Held()).isEmpty())
+            << change.Where.toStdString();
+    // A goods' barcode the shop held is no name: a return named by the scan is the keys'.
+    TShopState withGoods;
+    withGoods.Tables.insert(QStringLiteral("T_JXC_GOODS"), {row({"GOODSID=1", "BARCODE=6901234567890"})});
+    TShopState withReturn = withGoods;
+    withReturn.Tables.insert(
+        QStringLiteral("T_JXC_RETURN"), {row({"RETURNID=1", "FRIENDNAME=6901234567890"})});
+    const QList<TChangedValue> changes = withReturn.ChangedValues(withGoods);
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_FALSE(MadeByKeys(changes[1], QStringLiteral("6901234567890"), withGoods.Held()).isEmpty());
+}
+
+// What a command may change, by the commands that ran: a kind's choices
+// after a template is chosen, made or printed with, never after a search
+// or the favourites' 更多模板 alone; a print's records after a print; fonts
+// after 修改字体's 确定, a first one as it closes.
+TEST(WalkEveryWindowMeant, AChangeIsMeantOnlyAfterTheCommandsItsReasonNames)
+{
+    const struct {
+        const char* Where;
+        QList<TWalkRan> Ran;
+        bool Meant;
+    } cases[] = {
+        {"Options_ParcelPrinter.ini[Bill_1001]BestTemplateIDs+",
+            {{QStringLiteral("打印快递单"),
+                QStringLiteral("常用快递模板 › 更多模板...（软件会自动更新模板）")}},
+            false},
+        {"Options_ParcelPrinter.ini[Bill_1001]BestTemplateIDs",
+            {{QStringLiteral("选择模板，共 8 个模板"), QStringLiteral("查找")}}, false},
+        {"Options_ParcelPrinter.ini[Bill_1001]BestTemplateIDs+",
+            {{QStringLiteral("打印快递单"), QStringLiteral("常用快递模板 › 通用快递单 230×127")}}, true},
+        {"Options_ParcelPrinter.ini[Bill_1001]BestTemplateIDs",
+            {{QStringLiteral("选择模板，共 8 个模板"), QStringLiteral("确定")}}, true},
+        {"Options_ParcelPrinter.ini[Main]InstallDateTime+",
+            {{QStringLiteral("打印快递单"),
+                QStringLiteral("常用快递模板 › 更多模板...（软件会自动更新模板）")}},
+            false},
+        {"Options_ParcelPrinter.ini[Main]InstallDateTime+",
+            {{QStringLiteral("打印销售单"), QStringLiteral("立即打印")}}, true},
+        {"T_EXPRESS_TRACK+", {{QStringLiteral("查看打印记录"), QStringLiteral("修改备注")}}, false},
+        {"T_EXPRESS_TRACK+", {{QStringLiteral("打印 - 通用快递单"), QStringLiteral("回车")}}, true},
+        {"T_BILL_TEMPLATE+", {{QStringLiteral("选择模板，共 8 个模板"), QStringLiteral("查找")}}, false},
+        {"T_BILL_TEMPLATE+", {{QStringLiteral("新建自定义模板 - 快递单"), QStringLiteral("确定")}}, true},
+        {"Options_ParcelPrinter.ini[BillControls]BatchFont",
+            {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, false},
+        {"Options_ParcelPrinter.ini[BillControls]BatchFont+",
+            {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, true},
+        {"Options_ParcelPrinter.ini[BillControls]BatchFont",
+            {{QStringLiteral("修改字体"), QStringLiteral("确定")}}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!WhyChangeMeant(QString::fromUtf8(c.Where), c.Ran).isEmpty(), c.Meant)
+            << c.Where << " after " << c.Ran.first().Window.toStdString() << "｜"
+            << c.Ran.first().Command.toStdString();
+}
 
 // A menu or a module tab added later is walked too: each one the running
 // program shows is one of the parts above.

@@ -493,37 +493,56 @@ QStringList TShopState::DifferencesFrom(
     return out;
 }
 
-QList<std::pair<QString, QString>> TShopState::ChangedValues(const TShopState& ABefore) const
+QList<TChangedValue> TShopState::ChangedValues(const TShopState& ABefore) const
 {
-    QList<std::pair<QString, QString>> out;
+    QList<TChangedValue> out;
+    // What the keyed lines AOld held, by key.
+    const auto byKey = [](const QList<std::pair<QString, QString>>& ALines) {
+        QMap<QString, QString> m;
+        for (const auto& line : ALines)
+            m.insert(line.first, line.second);
+        return m;
+    };
+    // Keyed lines: each key whose value is new or other than before, or emptied.
+    const auto compareLines = [&](const QString& AWhere, const QList<std::pair<QString, QString>>& AOld,
+                                  const QList<std::pair<QString, QString>>& ANew) {
+        const QMap<QString, QString> had = byKey(AOld);
+        for (const auto& line : ANew) {
+            const QString was = had.value(line.first);
+            if (was != line.second && !(line.second.isEmpty() && was.isEmpty()))
+                out.append({AWhere + line.first, was, line.second});
+        }
+    };
     // A settings text, a design or a plain value: each key, block item or
     // the value itself that is new or other than before.
     const auto compare = [&](const QString& AWhere, const QString& AOld, const QString& ANew) {
-        if (AOld == ANew || ANew.isEmpty())
+        if (AOld == ANew)
             return;
         if (IsDesign(AWhere)) {
             static const QRegularExpression item(QStringLiteral("\\[([^=\\]]+)=([^\\]]*)\\]"));
             const QMap<QString, QString> a = BlocksByName(AOld);
             const QMap<QString, QString> b = BlocksByName(ANew);
             for (auto it = b.cbegin(); it != b.cend(); ++it) {
-                const QString was = a.value(it.key());
+                QMap<QString, QString> had;
+                for (auto m = item.globalMatch(a.value(it.key())); m.hasNext();) {
+                    const QRegularExpressionMatch one = m.next();
+                    had.insert(one.captured(1), one.captured(2));
+                }
                 for (auto m = item.globalMatch(it.value()); m.hasNext();) {
                     const QRegularExpressionMatch one = m.next();
-                    if (!was.contains(one.captured(0)))
+                    if (had.value(one.captured(1)) != one.captured(2))
                         out.append({AWhere + QStringLiteral("[%1]%2").arg(it.key(), one.captured(1)),
-                            one.captured(2)});
+                            had.value(one.captured(1)), one.captured(2)});
                 }
             }
             return;
         }
-        if (ANew.contains(QLatin1Char('\n')) && ANew.contains(QLatin1Char('='))) {
-            const auto a = KeyedLines(AOld.toUtf8());
-            for (const auto& line : KeyedLines(ANew.toUtf8()))
-                if (!a.contains(line) && !line.second.isEmpty())
-                    out.append({AWhere + line.first, line.second});
+        if ((ANew.contains(QLatin1Char('\n')) && ANew.contains(QLatin1Char('=')))
+            || (AOld.contains(QLatin1Char('\n')) && AOld.contains(QLatin1Char('=')))) {
+            compareLines(AWhere, KeyedLines(AOld.toUtf8()), KeyedLines(ANew.toUtf8()));
             return;
         }
-        out.append({AWhere, ANew});
+        out.append({AWhere, AOld, ANew});
     };
     for (auto t = Tables.cbegin(); t != Tables.cend(); ++t) {
         const QStringList before = ABefore.Tables.value(t.key());
@@ -549,12 +568,35 @@ QList<std::pair<QString, QString>> TShopState::ChangedValues(const TShopState& A
     }
     for (auto f = Files.cbegin(); f != Files.cend(); ++f) {
         const QByteArray before = ABefore.Files.value(f.key());
-        if (before == f.value())
-            continue;
-        const auto a = KeyedLines(before);
-        for (const auto& line : KeyedLines(f.value()))
-            if (!a.contains(line) && !line.second.isEmpty())
-                out.append({f.key() + line.first, line.second});
+        if (before != f.value())
+            compareLines(f.key(), KeyedLines(before), KeyedLines(f.value()));
+    }
+    return out;
+}
+
+namespace {
+// A column of a value's place: a design's block left out.
+QString ColumnOf(const QString& AWhere)
+{
+    static const QRegularExpression block(QStringLiteral("^([^\\[]*\\.BLOCKSCONFIG)\\[[^\\]]*\\]"));
+    QString out = AWhere;
+    return out.replace(block, QStringLiteral("\\1[]"));
+}
+} // namespace
+
+bool THeldValues::InColumn(const QString& AWhere, const QString& AValue) const
+{
+    return InColumns.contains(ColumnOf(AWhere) + QLatin1Char('\t') + AValue);
+}
+
+THeldValues TShopState::Held() const
+{
+    THeldValues out;
+    const TShopState none;
+    for (const TChangedValue& v : ChangedValues(none)) {
+        out.InColumns.insert(ColumnOf(v.Where) + QLatin1Char('\t') + v.Value.trimmed());
+        if (v.Where.endsWith(QLatin1String("NAME")))
+            out.Names.insert(v.Value.trimmed());
     }
     return out;
 }

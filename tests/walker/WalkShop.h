@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,6 +24,22 @@
 #include <memory>
 
 class TMainForm;
+
+struct TChangedValue {
+    QString Where;
+    QString Before;
+    QString Value;
+};
+
+// The values a shop held, to tell a value copied from another row (a
+// customer's name into an order, a template's design into its copy) from
+// one typed.
+struct THeldValues {
+    QSet<QString> InColumns; // "where\tvalue", a design's block named ""
+    QSet<QString> Names; // each name's whole value (a column "…NAME")
+    // Whether the column of AWhere (any row, any block) held AValue.
+    bool InColumn(const QString& AWhere, const QString& AValue) const;
+};
 
 // What the shop holds: every table's rows and every file of the program
 // folder (options, settings, templates) but the database itself.
@@ -39,10 +56,12 @@ struct TShopState {
     // added asked as "TABLE.BLOCKSCONFIG+", one removed as "…-".
     QStringList DifferencesFrom(
         const TShopState& ABefore, const std::function<QString(const QString& AWhere)>& AAllowed) const;
-    // Each value stored now that was not before, by where it is
-    // ("TABLE.FIELD", with "[section]key" of a settings text or "[block]item"
-    // of a design; "path[section]key" of a file) and the value.
-    QList<std::pair<QString, QString>> ChangedValues(const TShopState& ABefore) const;
+    // Each value stored now that was not before (an emptied one too), by
+    // where it is ("TABLE.FIELD", with "[section]key" of a settings text or
+    // "[block]item" of a design; "path[section]key" of a file), with what
+    // was there before ("" for a row or key that is new).
+    QList<TChangedValue> ChangedValues(const TShopState& ABefore) const;
+    THeldValues Held() const;
 };
 
 class TWalkShop {

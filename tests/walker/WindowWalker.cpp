@@ -887,8 +887,8 @@ void TWindowWalker::TypeFirstKeys(QWidget* AWindow, const QString& APath, const 
     m_typing = true;
     const QString pressed = keychecks::TypeAtOpening(w, AKeys);
     m_typing = false;
-    if (!pressed.isEmpty())
-        Ran.append({title, pressed});
+    // An Enter that closed the window is its 回车 (a print dialog's print).
+    Ran.append({title, pressed.isEmpty() ? QStringLiteral("回车") : pressed});
     if (w && w->isVisible())
         CloseByEscape(w, path);
     m_current = previous;

@@ -164,7 +164,7 @@ public:
     void UpdateCharCount();
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     void SetTitles(bool AIsSender, bool AModify);

@@ -19,12 +19,12 @@ enum class TResult {
 
 // A new row of the bill kind and field, print count 0; AHotID gets its key.
 // AChsName names the field in the messages.
-TResult Add(int ABillID, const QString& AInnerName, const QString& AChsName, const QString& ATyped,
-    int& AHotID, QString& AError);
+[[nodiscard]] TResult Add(int ABillID, const QString& AInnerName, const QString& AChsName,
+    const QString& ATyped, int& AHotID, QString& AError);
 // The value of row AHotID.
-TResult Modify(int AHotID, const QString& AChsName, const QString& ATyped, QString& AError);
+[[nodiscard]] TResult Modify(int AHotID, const QString& AChsName, const QString& ATyped, QString& AError);
 // The rows AHotIDs, all in one transaction: false (none deleted) when the
 // database refused, with AError saying so.
-bool Delete(const QList<int>& AHotIDs, QString& AError);
+[[nodiscard]] bool Delete(const QList<int>& AHotIDs, QString& AError);
 
 } // namespace THotDataEntry

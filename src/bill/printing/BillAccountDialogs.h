@@ -131,7 +131,7 @@ public:
     QPlainTextEdit* memRemark = nullptr;
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     TAccountRecord EditedRecord() const;

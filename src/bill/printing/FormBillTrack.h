@@ -108,7 +108,7 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     int FTrackID = 0;

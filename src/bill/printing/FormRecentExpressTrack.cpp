@@ -83,7 +83,7 @@ public:
     }
 
 protected:
-    bool CheckTyped(QWidget* AEditor, const QModelIndex& AIndex) const override
+    [[nodiscard]] bool CheckTyped(QWidget* AEditor, const QModelIndex& AIndex) const override
     {
         auto* combo = qobject_cast<QComboBox*>(AEditor);
         const TExpressTrack* track = m_form->TrackOfRow(AIndex.row());

@@ -87,7 +87,7 @@ public:
     // SaveLastFieldValues makes their values the template's remembered ones.
     const QStringList& BatchRowFields() const { return m_batchRowFields; }
     void SetBatchRowFields(const QStringList& AFieldNames) { m_batchRowFields = AFieldNames; }
-    bool Sub_SaveTemplate_BeforePrint();
+    [[nodiscard]] bool Sub_SaveTemplate_BeforePrint();
     void SaveHotData(const QString& AInnerValues = QString()); // unchecked: told inside
     // Reads the remembered values again (after they were maintained) and
     // offers them in the editor bar of the active block.

@@ -566,7 +566,7 @@ void TFrameExpressTrackListView::ActionBatch_ClearExpressNo(bool AIsAll)
         ? QStringLiteral("真的要清除全部快递单号吗？")
         : QStringLiteral("真的要清除打勾的 %1 个快递单号吗？").arg(TListViewHelper::GetCheckedCount(lvMain));
     if (fetl::AskYesNo(window(), text, QStringLiteral("清除快递单号")))
-        Batch_ClearExpressNo(AIsAll);
+        (void)Batch_ClearExpressNo(AIsAll); // its outcome is told there
 }
 
 void TFrameExpressTrackListView::ActionModifyGoodsContent()

@@ -108,7 +108,7 @@ public:
     bool Sub_InputExpressNo();
     bool Sub_InputRemark();
     bool Sub_DeleteSelectedRecord();
-    int Batch_ClearExpressNo(bool AIsAll);
+    [[nodiscard]] int Batch_ClearExpressNo(bool AIsAll);
     int Batch_DeleteRecords(bool AIsAll);
     void Sub_PopupMenu_Batch(QWidget* Sender);
     void Sub_PopupMenu_Export(QWidget* Sender);

@@ -289,7 +289,7 @@ template <class TOrder, class TEntity, class TLines>
 }
 
 template <class TOrder, class TEntity, class TLines>
-bool RecomputeStates(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, QString& AError)
+[[nodiscard]] bool RecomputeStates(const StatesKind<TOrder, TEntity, TLines>& K, int AKey, QString& AError)
 {
     AError.clear();
     const QString keyField = QLatin1String(K.OrderKeys->KeyField);

@@ -143,7 +143,7 @@ public:
     static int GetNextGoodsID() { return TJxcKeySources::GetNextID(TJxcKeySources::GoodsID); }
     // The absolute stock balance of one goods (the caller reloaded the
     // goods and computed it; never an increment).
-    static bool Update_StockQty(int AGoodsID, double ANewQty);
+    [[nodiscard]] static bool Update_StockQty(int AGoodsID, double ANewQty);
     [[nodiscard]] static bool DB_Update_Balance(int AGoodsID, double ANewQty)
     {
         return Update_StockQty(AGoodsID, ANewQty);

@@ -75,14 +75,14 @@ TDateTime DateOf(const QVariant& AValue)
     return AValue.isValid() && !AValue.isNull() ? AValue.toDouble() : 0;
 }
 
-bool UpdateMoney(const QString& AColumn, int APurchaseID, double AValue)
+[[nodiscard]] bool UpdateMoney(const QString& AColumn, int APurchaseID, double AValue)
 {
     return TJxcTable::UpdateColumn(PurchaseTable, QStringLiteral("PurchaseID"), APurchaseID, AColumn,
                TJxcDecimal::ToVariant(AValue))
         && !AnyDB().LastExecutionFailed();
 }
 
-bool UpdateState(
+[[nodiscard]] bool UpdateState(
     int APurchaseID, const char* AState, const char* ADate, TNumberState AValue, TDateTime ADateValue)
 {
     if (APurchaseID <= 0)
@@ -92,7 +92,7 @@ bool UpdateState(
         && !AnyDB().LastExecutionFailed();
 }
 
-bool UpdateStateOnly(int APurchaseID, const char* AState, TNumberState AValue)
+[[nodiscard]] bool UpdateStateOnly(int APurchaseID, const char* AState, TNumberState AValue)
 {
     if (APurchaseID <= 0)
         return false;

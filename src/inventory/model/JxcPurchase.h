@@ -117,7 +117,7 @@ class TJxcPurchaseDetailDB {
 public:
     TJxcPurchaseDetailDB() = delete;
     static int GetNextDetailID();
-    static bool Update_StockInQty(int ADetailID, double ANewQty);
+    [[nodiscard]] static bool Update_StockInQty(int ADetailID, double ANewQty);
     // The newest purchase line of a goods; 0 when none.
     static int GetLastDetailID_ByGoodsID(int AGoodsID);
 };

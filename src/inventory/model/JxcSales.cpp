@@ -112,14 +112,14 @@ double SumColumn(const QString& ATable, const QString& AColumn, const QString& A
     return db.DoUpdate(ATable, AKeyField, AKey) && !db.LastExecutionFailed();
 }
 
-bool UpdateMoney(const QString& AColumn, int ASalesID, double AValue)
+[[nodiscard]] bool UpdateMoney(const QString& AColumn, int ASalesID, double AValue)
 {
     return TJxcTable::UpdateColumn(
                SalesTable, QStringLiteral("SalesID"), ASalesID, AColumn, TJxcDecimal::ToVariant(AValue))
         && !AnyDB().LastExecutionFailed();
 }
 
-bool UpdateState(
+[[nodiscard]] bool UpdateState(
     int ASalesID, const char* AState, const char* ADate, TNumberState AValue, TDateTime ADateValue)
 {
     return TJxcTable::UpdateState(SalesTable, QStringLiteral("SalesID"), ASalesID, QLatin1String(AState),

@@ -155,7 +155,7 @@ class TJxcSalesDetailDB {
 public:
     TJxcSalesDetailDB() = delete;
     static int GetNextDetailID();
-    static bool Update_StockOutQty(int ADetailID, double ANewStockOutQty);
+    [[nodiscard]] static bool Update_StockOutQty(int ADetailID, double ANewStockOutQty);
 };
 
 class TJxcSalesDetailProcedure {

@@ -270,7 +270,7 @@ const LineKind PurchaseIn {&TJxcStockChangeDB::InsertRecord_ForPurchaseDetailSto
 
 // The balance and the line's moved quantity of one line; AOld gets the
 // balance before it, for its ledger row.
-bool MoveLineStock(
+[[nodiscard]] bool MoveLineStock(
     TJxcTransContext& ACtx, const LineKind& AKind, const TJxcStockMoveLine& ALine, double& AOld)
 {
     if (!ReadBalance(ACtx, ALine.Line.GoodsID, AOld))

@@ -32,7 +32,7 @@ public:
     int ResultGroupID() const { return FResultGroupID; }
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
     void FormShow() override;
 
 private:

@@ -84,7 +84,7 @@ public:
     [[nodiscard]] static bool DeleteRecords(const std::vector<TExpressTrack*>& ATracks, QString& AError);
     // Empties the numbers of the records that have one; their count, -1
     // (with what the user is told) on failure.
-    static int ClearExpressNos(const std::vector<TExpressTrack*>& ATracks, QString& AError);
+    [[nodiscard]] static int ClearExpressNos(const std::vector<TExpressTrack*>& ATracks, QString& AError);
 
     // The text view of one record (with its child waybills when it has any).
     static QString MemoText(const TExpressTrack& ATrack);

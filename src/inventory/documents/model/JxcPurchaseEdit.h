@@ -48,7 +48,7 @@ public:
     static QString RefusalText(const QString& APurchaseIDString, const QString& ARelatedRecords);
     // Its lines, the order and the log row in one transaction; refused
     // (false, AError) when related records exist or the order is gone.
-    static bool Delete(int APurchaseID, QString& AError);
+    [[nodiscard]] static bool Delete(int APurchaseID, QString& AError);
 };
 
 // One goods bought in one step ("单品采购入库").

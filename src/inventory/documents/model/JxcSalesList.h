@@ -49,5 +49,5 @@ public:
     // Its lines, the order and the log row "删除销售单" in one transaction;
     // refused (false, AError) when related records exist or the order is
     // gone. The text log after the commit when switched on.
-    static bool Delete(int ASalesID, QString& AError);
+    [[nodiscard]] static bool Delete(int ASalesID, QString& AError);
 };

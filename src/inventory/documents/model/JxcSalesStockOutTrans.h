@@ -107,7 +107,7 @@ public:
 
 protected:
     bool ReadUnderLock(TJxcTransContext& ACtx) override;
-    bool RecomputeOrder(TJxcTransContext& ACtx, const TJxcStockOut& AOut) override;
+    [[nodiscard]] bool RecomputeOrder(TJxcTransContext& ACtx, const TJxcStockOut& AOut) override;
 };
 
 // The goods of a movement, shared by the stock-out and stock-in runs.

@@ -34,7 +34,7 @@ public:
     int NewPurchaseID() const { return FNewPurchaseID; }
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     void Show(const TJxcQuickPurchase& AEntry);

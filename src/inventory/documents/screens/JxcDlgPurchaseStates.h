@@ -77,7 +77,7 @@ public:
     bool Saved() const { return FSaved; }
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     TKind FKind;

@@ -61,15 +61,15 @@ public:
     // The same from a file of the sibling inventory product (its customer,
     // supplier and goods tables); new friends are stamped now and by the
     // logged-in employee. False with "不是Qc进销存文件！" when a table is missing.
-    static bool RunQc(const QString& ASourcePath, TFdbImportResults& AResults,
+    [[nodiscard]] static bool RunQc(const QString& ASourcePath, TFdbImportResults& AResults,
         const TImportStatus& AStatus = {}, QString* AError = nullptr);
 
     // The same from a file holding the old sales module's tables
     // (customers with their groups, goods, addresses); the current data file
     // itself is read through the current database. False with
     // "不是岚杉数据文件！" when a table is missing.
-    static bool RunSales(const QString& ASourcePath, const QString& ACurrentPath, TFdbImportResults& AResults,
-        const TImportStatus& AStatus = {}, QString* AError = nullptr);
+    [[nodiscard]] static bool RunSales(const QString& ASourcePath, const QString& ACurrentPath,
+        TFdbImportResults& AResults, const TImportStatus& AStatus = {}, QString* AError = nullptr);
 
     // Why a file could not be read: ANotOurs with the engine's words, or
     // the advice for a file of the older database engine.

@@ -30,7 +30,7 @@ public:
     bool Init_ForModify(int AChangeID);
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     void EditNewQtyEdited();
