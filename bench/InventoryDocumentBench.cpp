@@ -84,7 +84,11 @@ void BM_SalesOrderSave5Lines(benchmark::State& state)
         return;
     }
     TAnyDB_Firedac_Firebird* previousDb = SetAnyDB(&db);
-    TStartupUtils::TryAppendRecord_Sys_1();
+    if (!TStartupUtils::TryAppendRecord_Sys_1()) {
+        SetAnyDB(previousDb);
+        state.SkipWithError("t_Sys row not written");
+        return;
+    }
     TApp app;
     TSys sys;
     TApp* previousApp = std::exchange(AppSlot(), &app);

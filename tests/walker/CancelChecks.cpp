@@ -85,12 +85,12 @@ QStringList cancelchecks::Stored(const QString& APath, const QString& AWindow, c
     bool hadRead = false;
     const auto storedBefore = [&](const QString& AWhere, const QString& AValue) {
         if (!std::exchange(hadRead, true))
-            for (const auto& one : ABefore.ChangedValues(TShopState()))
-                had.insert(one);
+            for (const TChangedValue& one : ABefore.ChangedValues(TShopState()))
+                had.insert({one.Where, one.Value});
         return had.contains({AWhere, AValue});
     };
     // The logs repeat what was stored.
-    for (const auto& [where, value] : ANow.ChangedValues(ABefore)) {
+    for (const auto& [where, before, value] : ANow.ChangedValues(ABefore)) {
         if (where.startsWith(QLatin1String("T_LOG")) || where.startsWith(QLatin1String("Log/")))
             continue;
         if (std::none_of(AKeys.begin(), AKeys.end(),

@@ -350,8 +350,9 @@ TEST_F(DialogFixture, EachNumberFieldTakesWhatWasTypedOrSaysWhatItCouldNotRead)
             taken = c.Field == VerOffset ? tmpl.Offset_Ver
                 : c.Field == HorOffset   ? tmpl.Offset_Hor
                                          : (stayedOpen ? 1 : dlg.Copies());
-            if (c.Field != Copies)
+            if (c.Field != Copies) {
                 EXPECT_DOUBLE_EQ(stored(), stayedOpen ? before : c.Taken);
+            }
         }
         EXPECT_EQ(stayedOpen, *c.Message != 0);
         EXPECT_EQ(ui.LastMessage().toStdString(), c.Message);
