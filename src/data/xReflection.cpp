@@ -5,8 +5,10 @@
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMetaProperty>
+#include <QThread>
 #include <QtDebug>
 
 #include <memory>
@@ -301,6 +303,11 @@ QString TxReflection::DataSetToT2(
 
 void TxReflection::ShowReadError(const QString& AErrorText)
 {
+    // Rows read off the window thread (a server's or worker's) have no one to
+    // show a box to; their callers report the failure.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
     // The first line is the box's title.
     const qsizetype end = AErrorText.indexOf(u'\n');
     Ui().MessageBox(end < 0 ? AErrorText : AErrorText.mid(end + 1), AErrorText.left(end), MsgFlags::IconStop);
