@@ -21,8 +21,16 @@ bool Load(TAnyDB& ADB, TKestBaseEntityInfo& AEntity, const QString& ATableOrSQL,
     if (!ds || !ds->Active() || ds->IsEmpty())
         return false;
     ds->First();
-    AEntity.ReadFromDataSet(*ds);
-    return true;
+    // A value that cannot become its member's type leaves that member as it
+    // was: the row is not the stored one, so it is not handed on as loaded.
+    QStringList errors;
+    AEntity.ReadFromDataSet(*ds, &errors);
+    if (errors.isEmpty())
+        return true;
+    ADB.LastExceptionMessage = errors.join(u'\n');
+    for (const QString& error : errors)
+        TxReflection::ShowReadError(error);
+    return false;
 }
 
 } // namespace entityloader_detail

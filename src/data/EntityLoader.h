@@ -20,7 +20,10 @@ public:
 
     // True when a row was found and read into AEntity; false when none was
     // found or the query failed (reported as every query is), and the entity
-    // is then left as it was. Without ADB the program-wide AnyDB() is used.
+    // is then left as it was. A value of the row that cannot become its
+    // member's type also gives false: the user is shown why, and the reason
+    // is left in ADB.LastExceptionMessage. Without ADB the program-wide
+    // AnyDB() is used.
     static bool LoadSingleRecord_ByID(
         TKestBaseEntityInfo& AEntity, const QString& ATableOrSQL, const QString& AKeyFieldName, int AKeyID);
     static bool LoadSingleRecord_ByID(TAnyDB& ADB, TKestBaseEntityInfo& AEntity, const QString& ATableOrSQL,

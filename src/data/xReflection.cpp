@@ -1,11 +1,14 @@
 #include "data/xReflection.h"
 
 #include "data/DataSet.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMetaProperty>
+#include <QThread>
 #include <QtDebug>
 
 #include <memory>
@@ -288,12 +291,26 @@ QString TxReflection::DataSetToT2(
         if (error.isEmpty())
             error = u"字段 %1 的值“%2”不能写入 %3"_qs.arg(field.FieldName(), field.AsString(), name);
         const QString text = xreflection_detail::ReadErrorText(ADataSet, field, error);
-        if (AErrors)
+        if (AErrors) {
             AErrors->append(text);
-        else
+        } else {
             qWarning().noquote() << text;
+            ShowReadError(text);
+        }
     }
     return allFilled ? plan->AllNames : filled.join(u',');
+}
+
+void TxReflection::ShowReadError(const QString& AErrorText)
+{
+    // Rows read off the window thread (a server's or worker's) have no one to
+    // show a box to; their callers report the failure.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    // The first line is the box's title.
+    const qsizetype end = AErrorText.indexOf(u'\n');
+    Ui().MessageBox(end < 0 ? AErrorText : AErrorText.mid(end + 1), AErrorText.left(end), MsgFlags::IconStop);
 }
 
 QString TxReflection::DataSetToEntity(

@@ -51,9 +51,12 @@ public:
     // of ADest) that have a column of the same name (case ignored). Nulls
     // become 0, false, date 0 or empty text. A value that does not fit its
     // member leaves the member as it was and adds an error text to AErrors
-    // (first line "读取DataSet记录时异常"). The names filled, joined by ",".
+    // (first line "读取DataSet记录时异常"); without AErrors the user is shown
+    // each in a stop box. The names filled, joined by ",".
     static QString DataSetToT2(const TDataSet& ADataSet, const TRttiInstance& ADest,
         const QMetaObject* AClass, QStringList* AErrors = nullptr);
+    // A stop box titled with the error text's first line, the rest its text.
+    static void ShowReadError(const QString& AErrorText);
     static QString DataSetToEntity(
         const TDataSet& ADataSet, const TRttiInstance& AEntity, QStringList* AErrors = nullptr);
     static QString DataSetToObject(

@@ -3,6 +3,7 @@
 #include "data/xReflection.h"
 
 #include "SampleEntities.h"
+#include "support/ScriptedUi.h"
 
 #include <QObject>
 
@@ -184,6 +185,16 @@ TEST(EntityMapping, AValueThatDoesNotFitIsReportedAndTheRestIsRead)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first().split(u'\n').size(), 4);
     EXPECT_EQ(sales.SalesDate, dtv::EncodeDate(2024, 1, 2));
+
+    // A caller that collects no errors leaves them to the user: one stop box each.
+    ScriptedUi ui;
+    ds->First();
+    EXPECT_EQ(sales.ReadFromDataSet(*ds), u"GroupName,FriendName,SalesDate"_qs);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Caption, u"读取DataSet记录时异常"_qs);
+    EXPECT_EQ(ui.Messages[0].Flags, MsgFlags::IconStop);
+    EXPECT_TRUE(ui.Messages[0].Text.endsWith(u"问题字段：SalesID=七"_qs))
+        << ui.Messages[0].Text.toStdString();
 }
 
 TEST(EntityMapping, NothingIsReadWithoutACurrentRecordOrEntityClass)

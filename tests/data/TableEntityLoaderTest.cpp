@@ -119,6 +119,46 @@ TEST_F(EntityLoader, ASelectTextOfTheCallersOwnIsUsedAsItIs)
         TEntityLoader::LoadSingleRecord_ByNo(db, goods, u"t_Jxc_Goods"_qs, u"GoodsNo"_qs, u"N-8"_qs));
 }
 
+// A select of the caller's own (or a column an older program left typed
+// otherwise) can give a value its member cannot take: the load fails with the
+// reason, the user is shown it, and the member keeps what it had.
+TEST_F(EntityLoader, AValueThatCannotBecomeItsMemberFailsTheLoadAndIsSaid)
+{
+    Exec(u"insert into t_Jxc_Sales (SalesID, FriendName, FriendID) values (1, '甲', 4)"_qs);
+    const struct {
+        const char* Column;
+        const char* Member;
+        QString Shown;
+    } cases[] = {
+        {"'abc' as FriendID", "FriendID", u"abc"_qs},
+        {"cast(3000000000 as bigint) as FriendID", "FriendID", u"3000000000"_qs},
+        {"'someday' as CreationDateTime", "CreationDateTime", u"someday"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Column);
+        ui.Messages.clear();
+        table_entities::TEntity_Jxc_Sales sales;
+        sales.FriendID = 7;
+        sales.CreationDateTime = 45000;
+        const QString sql
+            = u"select SalesID, FriendName, %1 from t_Jxc_Sales where SalesID = :SalesID"_qs.arg(
+                QLatin1String(c.Column));
+        EXPECT_FALSE(TEntityLoader::LoadSingleRecord_ByID(db, sales, sql, u"SalesID"_qs, 1));
+        EXPECT_TRUE(db.LastExceptionMessage.contains(c.Shown)) << db.LastExceptionMessage.toStdString();
+        EXPECT_EQ(sales.FriendID, 7);
+        EXPECT_EQ(sales.CreationDateTime, 45000);
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.Messages[0].Caption, u"读取DataSet记录时异常"_qs);
+        EXPECT_TRUE(ui.Messages[0].Text.contains(
+            u"问题字段：%1=%2"_qs.arg(QLatin1String(c.Member).toString().toUpper(), c.Shown)))
+            << ui.Messages[0].Text.toStdString();
+    }
+    // The stored values themselves load.
+    table_entities::TEntity_Jxc_Sales sales;
+    EXPECT_TRUE(TEntityLoader::LoadSingleRecord_ByID(db, sales, u"t_Jxc_Sales"_qs, u"SalesID"_qs, 1));
+    EXPECT_EQ(sales.FriendID, 4);
+}
+
 TEST_F(EntityLoader, WithoutADatabaseObjectTheProgramsOneIsUsed)
 {
     Exec(u"insert into t_Group (GroupID, GroupName) values (2, '二')"_qs);
