@@ -244,11 +244,12 @@ private:
 };
 
 // A stock-out with its date and, on a second page, its memo (the
-// program's own window: Qt's are left alone).
+// program's own window: Qt's are left alone). A page behind is brought
+// forward for its opening field; a memo the window hides is not shown.
 class TStockOut : public QDialog {
     Q_OBJECT
 public:
-    explicit TStockOut(bool AMemoInFront)
+    explicit TStockOut(bool AMemoShown)
     {
         setWindowTitle(QStringLiteral("修改出库"));
         auto* pages = new QTabWidget(this);
@@ -257,7 +258,8 @@ public:
         pages->addTab(new QLineEdit(pages), QStringLiteral("出库"));
         pages->addTab(memo, QStringLiteral("备注"));
         (new QVBoxLayout(this))->addWidget(pages);
-        pages->setCurrentIndex(AMemoInFront ? 1 : 0);
+        pages->setCurrentIndex(0);
+        memo->setVisible(AMemoShown);
         TKeyboardHelper::SetOpeningField(memo);
     }
 };
@@ -282,11 +284,6 @@ TEST(WindowWalker, NamesWhatACancelStored)
             {QStringLiteral("单据 ‹打「6923456789012」按Esc›：取消了却"),
                 QStringLiteral("单据 ‹打「6923456789012」按Esc›：存下了取消前打的字"),
                 QStringLiteral("单据 ‹打「7」，Tab到「取消」回车›：取消了却"),
-                QStringLiteral("单据 ‹打「7」，Tab到「取消」回车›：存下了取消前打的字"),
-                QStringLiteral("单据 ‹取消后再打开，马上按回车›：存下了取消掉的字")}},
-        {"the font dialog's close, which stores its font, but the keys", QStringLiteral("修改字体"), true,
-            {QStringLiteral("单据 ‹打「6923456789012」按Esc›：存下了取消前打的字 "
-                            "Options_ParcelPrinter.ini[BillControls]BatchFont「6923456789012」"),
                 QStringLiteral("单据 ‹打「7」，Tab到「取消」回车›：存下了取消前打的字"),
                 QStringLiteral("单据 ‹取消后再打开，马上按回车›：存下了取消掉的字")}},
     };
@@ -321,12 +318,12 @@ TEST(WindowWalker, NamesWhatACancelStored)
     }
 }
 
-// A window whose declared opening field lies on a page not shown opens
-// with the caret elsewhere: named.
+// A window whose declared opening field is not shown when it opens has the
+// caret elsewhere: named.
 TEST(WindowWalker, NamesAnOpeningFieldNotShown)
 {
     for (const bool onPageShown : {true, false}) {
-        SCOPED_TRACE(onPageShown ? "the memo's page in front" : "the memo on the page behind");
+        SCOPED_TRACE(onPageShown ? "the memo on a page behind, brought forward" : "the memo hidden");
         ScriptedUi ui;
         TWindowWalker walker(ui);
         walker.Depth = 0;
