@@ -103,6 +103,8 @@ constexpr TMeantChange MeantChanges[] = {
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*新建自定义模板",
         u"a template the shop makes is one of them from the start"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*另存为*", u"and one saved as another"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"新建自定义模板*|另存为*", u"确定|回车",
+        u"also when that window is opened again and confirmed at once"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*删除*", u"a template deleted leaves it"},
     {u"Options_ParcelPrinter.ini[BillControls]*", u"修改字体*", u"确定|设置为默认字体",
         u"the fonts chosen in 修改字体"},
@@ -163,7 +165,8 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_JXC_*.GROUPID", u"*", u"确定",
         u"确定 in 修改 stores the group shown (the first one, where none was chosen)"},
     {u"T_JXC_*.GROUPID", u"*", u"保存", u"and so does 保存"},
-    {u"T_BILL_TEMPLATE+", u"新建自定义模板*|另存为*", u"确定", u"新建自定义模板 and 另存为 make a template"},
+    {u"T_BILL_TEMPLATE+", u"新建自定义模板*|另存为*", u"确定|回车",
+        u"新建自定义模板 and 另存为 make a template"},
     {u"T_BILL_TEMPLATE.BLOCKSCONFIG+", u"*", u"*添加*",
         u"添加文字 and the like add a block, stored with the design"},
     {u"T_BILL_TEMPLATE.BLOCKSCONFIG-", u"*", u"*删除*", u"删除 takes one away"},
@@ -324,8 +327,12 @@ QString MadeByKeys(const TChangedValue& AChange, const QString& AKeys, const THe
     // A row or key the keys' button made: a key or state column's small
     // number is its own, and a number its column held already is copied
     // (a template saved as another keeps its design).
+    // A name the shop held (a supplier the first keys renamed at its own
+    // 修改) is copied where the records name it, as a scan's is.
     static const QRegularExpression code(QStringLiteral("(ID|STATE|ACTION|KIND|TYPE|ROWNO|TIMES)$"));
-    if (before.isEmpty() && (code.match(AChange.Where).hasMatch() || AHeld.InColumn(AChange.Where, value)))
+    if (before.isEmpty()
+        && (code.match(AChange.Where).hasMatch() || AHeld.InColumn(AChange.Where, value)
+            || AHeld.Names.contains(value)))
         return QString();
     return QStringLiteral("存下了");
 }

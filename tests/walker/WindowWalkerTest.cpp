@@ -253,10 +253,12 @@ public:
     {
         setWindowTitle(QStringLiteral("修改出库"));
         auto* pages = new QTabWidget(this);
-        auto* memo = new QPlainTextEdit(pages);
+        auto* memoPage = new QWidget(pages);
+        auto* memo = new QPlainTextEdit(memoPage);
         memo->setObjectName(QStringLiteral("MemoRemarkForSelf"));
+        (new QVBoxLayout(memoPage))->addWidget(memo);
         pages->addTab(new QLineEdit(pages), QStringLiteral("出库"));
-        pages->addTab(memo, QStringLiteral("备注"));
+        pages->addTab(memoPage, QStringLiteral("备注"));
         (new QVBoxLayout(this))->addWidget(pages);
         pages->setCurrentIndex(0);
         memo->setVisible(AMemoShown);
