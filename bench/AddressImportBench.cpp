@@ -28,9 +28,11 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace addressimportbench_detail {
 
@@ -202,7 +204,8 @@ static void BM_AddressImport(benchmark::State& state)
     state.counters["floor_us_per_row"] = floorSeconds / iterations / std::max(1, rows) * 1e6;
 }
 // Two iterations (each order once) per repetition; the figures are medians
-// of the repetitions.
+// of five repetitions, their spread the lowest and highest beside them (three
+// gave medians that moved by 0.2x between runs).
 BENCHMARK(BM_AddressImport)
     ->Apply([](benchmark::internal::Benchmark* ABench) {
         ABench->Arg(benchsmoke::Rows(20000));
@@ -211,6 +214,10 @@ BENCHMARK(BM_AddressImport)
             ABench->Arg(1000000);
     })
     ->Iterations(benchsmoke::Count(2))
-    ->Repetitions(benchsmoke::Count(3))
+    ->Repetitions(benchsmoke::Count(5))
+    ->ComputeStatistics("min",
+        [](const std::vector<double>& AValues) { return *std::min_element(AValues.begin(), AValues.end()); })
+    ->ComputeStatistics("max",
+        [](const std::vector<double>& AValues) { return *std::max_element(AValues.begin(), AValues.end()); })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
