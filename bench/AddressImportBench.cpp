@@ -4,12 +4,13 @@
 // as the dialog is told it) beside its floor in the same iteration: the
 // Firebird client's OO interface inserting the same rows, every column the
 // program stores, with one prepared statement in one transaction, the
-// message filled byte by byte. Each iteration removes the rows the last one
-// stored and reads the book again (outside the time), then runs both, the
-// order alternating; the time is the import's, the floor's is the counter
-// "floor_ms", the ratio "x_floor", and "us_per_row" the import's time per
-// row. Goal (README): at most 1.5x, the same cost per row at 100,000 and at
-// 1,000,000 rows. The million-row run is long: it is registered only with
+// message filled byte by byte. Each pass (the import's or the floor's)
+// starts on a fresh copy of the shop with its book read (outside the time);
+// each iteration runs both, the order alternating; the time is the
+// import's, the floor's is the counter "floor_ms", the ratio "x_floor", and
+// "us_per_row" the import's time per row. Goal (README): at most 1.3x, the
+// same cost per row at 100,000 and at 1,000,000 rows. The million-row run
+// is long: it is registered only with
 // PP_BENCH_MILLION=1 in the environment.
 
 #include "BenchShopFile.h"
@@ -19,14 +20,19 @@
 #include "address/ExpressAddressImport.h"
 #include "data/firebird/FbStatement.h"
 #include "data/firebird/FbTransaction.h"
+#include "utils/system/FreedMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace addressimportbench_detail {
 
@@ -134,57 +140,60 @@ static void BM_AddressImport(benchmark::State& state)
     double ourSeconds = 0;
     try {
         d::AddBook(file.params);
-        TBenchAnyDB any(file.params.Database);
-        if (!any.ok)
-            throw std::runtime_error("not connected");
-        TAnyDB_Firedac_Firebird& db = any.db;
-        TExpressAddressList book;
-        TExpressAddressList* previousBook = std::exchange(ExpressAddressListSlot(), &book);
-        TFirebirdRawClient raw;
-        raw.Attach(file.params.Database);
+        // Every pass, the import's and the floor's, starts from the same
+        // state: a copy of the shop with only its book, the book read into
+        // the engine's cache and the list, and a heap that gave back what the
+        // last pass freed. Rows deleted and stored again left garbage, free
+        // space and a grown file behind that moved both sides' times.
+        const QString passFile = file.dir.filePath(QStringLiteral("pass.fdb"));
         bool floorFirst = true;
         for (auto _ : state) {
-            const auto bookOnly = [&] {
-                if (!db.DoExecNonQuery(QStringLiteral("delete from t_Express_Address where AddressID > %1")
-                                           .arg(benchsmoke::Rows(d::BookEntries)))
-                    && db.LastExecutionFailed())
-                    throw std::runtime_error("the book was not emptied");
-                // The count reads every version, so the next insert meets no garbage.
-                if (db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address"))
-                    != benchsmoke::Rows(d::BookEntries))
-                    throw std::runtime_error("the book did not go back to its entries");
-                book.LoadFromDB_All();
-            };
             double ours = 0;
             for (int pass = 0; pass < 2; ++pass) {
-                bookOnly();
-                QElapsedTimer timer;
-                if ((pass == 0) == floorFirst) {
-                    timer.start();
-                    d::RawInsert(raw, preview);
-                    floorSeconds += double(timer.nsecsElapsed()) / 1e9;
-                } else {
-                    // The dialog's own telling of the progress.
-                    QElapsedTimer shown;
-                    int told = 0;
-                    timer.start();
-                    const TExpressAddressImportCounts counts
-                        = TExpressAddressImport::ImportAll(preview, false, [&](int ARow, int ACount) {
-                              if (shown.isValid() && shown.elapsed() < 200 && ARow < ACount)
-                                  return;
-                              shown.start();
-                              ++told;
-                          });
-                    ours = double(timer.nsecsElapsed()) / 1e9;
-                    if (counts.Imported != rows || told == 0)
-                        throw std::runtime_error("the import did not store every row");
+                const bool isFloor = (pass == 0) == floorFirst;
+                QFile::remove(passFile);
+                if (!QFile::copy(file.params.Database, passFile))
+                    throw std::runtime_error("the shop was not copied");
+                {
+                    TBenchAnyDB any(passFile);
+                    if (!any.ok)
+                        throw std::runtime_error("not connected");
+                    TExpressAddressList book;
+                    TExpressAddressList* previousBook = std::exchange(ExpressAddressListSlot(), &book);
+                    const auto putBack = qScopeGuard([&] { ExpressAddressListSlot() = previousBook; });
+                    if (!book.LoadFromDB_All() || book.Count() != benchsmoke::Rows(d::BookEntries))
+                        throw std::runtime_error("the book was not read");
+                    QElapsedTimer timer;
+                    if (isFloor) {
+                        TFirebirdRawClient raw;
+                        raw.Attach(passFile);
+                        timer.start();
+                        d::RawInsert(raw, preview);
+                        floorSeconds += double(timer.nsecsElapsed()) / 1e9;
+                    } else {
+                        // The dialog's own telling of the progress.
+                        QElapsedTimer shown;
+                        int told = 0;
+                        timer.start();
+                        const TExpressAddressImportCounts counts
+                            = TExpressAddressImport::ImportAll(preview, false, [&](int ARow, int ACount) {
+                                  if (shown.isValid() && shown.elapsed() < 200 && ARow < ACount)
+                                      return;
+                                  shown.start();
+                                  ++told;
+                              });
+                        ours = double(timer.nsecsElapsed()) / 1e9;
+                        if (counts.Imported != rows || told == 0)
+                            throw std::runtime_error("the import did not store every row");
+                    }
                 }
+                QFile::remove(passFile);
+                GiveBackFreedMemory();
             }
             floorFirst = !floorFirst;
             ourSeconds += ours;
             state.SetIterationTime(ours);
         }
-        ExpressAddressListSlot() = previousBook;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -195,7 +204,8 @@ static void BM_AddressImport(benchmark::State& state)
     state.counters["floor_us_per_row"] = floorSeconds / iterations / std::max(1, rows) * 1e6;
 }
 // Two iterations (each order once) per repetition; the figures are medians
-// of the repetitions.
+// of five repetitions, their spread the lowest and highest beside them (three
+// gave medians that moved by 0.2x between runs).
 BENCHMARK(BM_AddressImport)
     ->Apply([](benchmark::internal::Benchmark* ABench) {
         ABench->Arg(benchsmoke::Rows(20000));
@@ -204,6 +214,10 @@ BENCHMARK(BM_AddressImport)
             ABench->Arg(1000000);
     })
     ->Iterations(benchsmoke::Count(2))
-    ->Repetitions(benchsmoke::Count(3))
+    ->Repetitions(benchsmoke::Count(5))
+    ->ComputeStatistics("min",
+        [](const std::vector<double>& AValues) { return *std::min_element(AValues.begin(), AValues.end()); })
+    ->ComputeStatistics("max",
+        [](const std::vector<double>& AValues) { return *std::max_element(AValues.begin(), AValues.end()); })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
