@@ -99,7 +99,9 @@ constexpr TMeantChange MeantChanges[] = {
         u"*更多模板*"},
     {u"Options_ParcelPrinter.ini[Bill_*]*+|Options_ParcelPrinter.ini[Bill_*]Last*|"
      u"Options_ParcelPrinter.ini[Bill_*]Batch_*",
-        u"选择模板*|打印 - *", u"确定|回车", u"and when 选择模板 or a print dialog takes one"},
+        u"选择模板*|打印 - *|新建自定义模板*|另存为*", u"确定|回车",
+        u"and when 选择模板 or a print dialog takes one, or a template is made at its own window's 确定 or "
+        u"Enter (also when that window is opened again and confirmed at once)"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*新建自定义模板",
         u"a template the shop makes is one of them from the start"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*另存为*", u"and one saved as another"},
@@ -327,12 +329,8 @@ QString MadeByKeys(const TChangedValue& AChange, const QString& AKeys, const THe
     // A row or key the keys' button made: a key or state column's small
     // number is its own, and a number its column held already is copied
     // (a template saved as another keeps its design).
-    // A name the shop held (a supplier the first keys renamed at its own
-    // 修改) is copied where the records name it, as a scan's is.
     static const QRegularExpression code(QStringLiteral("(ID|STATE|ACTION|KIND|TYPE|ROWNO|TIMES)$"));
-    if (before.isEmpty()
-        && (code.match(AChange.Where).hasMatch() || AHeld.InColumn(AChange.Where, value)
-            || AHeld.Names.contains(value)))
+    if (before.isEmpty() && (code.match(AChange.Where).hasMatch() || AHeld.InColumn(AChange.Where, value)))
         return QString();
     return QStringLiteral("存下了");
 }
@@ -364,6 +362,11 @@ constexpr const char16_t* KnownFaults[] = {
     u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
     u"* › 导出销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
     u"* › 打印销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
+    // The supplier the first keys renamed 「2」 at its own 修改 is the one the
+    // supplier list's 添加采购 proposes: its name, not the keys, is copied.
+    // (A digit alone cannot tell a copy from the keys: 添加退货 opening in
+    // 客户名称 stores the same 「2」 while a customer of that name is held.)
+    u"供应商 › 添加采购 ‹打「2」回车›：存下了 T_JXC_PURCHASE.FRIENDNAME「2」（窗口不是为它打开的）",
     // A scan typed at 打印电子面单's opening and closed by Esc stays the
     // template's last receiver company (stored once the window's code
     // returned, after the first keys were compared); 另存为 copies it.
