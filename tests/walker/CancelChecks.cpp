@@ -20,6 +20,8 @@ constexpr TCloseStores CloseStores[] = {
     {u"Options_ParcelPrinter.ini[PageControls.ActivePageIndex]*", u"*",
         u"a window keeps the page it showed last when it closes"},
     {u"Log/*", u"*", u"the program's day log names what ran"},
+    {u"Options_ParcelPrinter.ini[Bill_*]LastTemplateKey", u"选择模板*",
+        u"选择模板 keeps the search text last typed in it, however it closes"},
 };
 
 // Whether AText is APattern, "*" in it standing for any text.
@@ -95,7 +97,7 @@ QStringList cancelchecks::Stored(const QString& APath, const QString& AWindow, c
             continue;
         if (std::none_of(AKeys.begin(), AKeys.end(),
                 [&](const QString& AOne) { return HoldsKeys(where, value, AOne); })
-            || storedBefore(where, value))
+            || storedBefore(where, value) || !WhyCloseStores(where, AWindow).isEmpty())
             continue;
         out << APath
                 + (AStep == TCancelStep::Cancelled ? QStringLiteral("：存下了取消前打的字 %1「%2」")

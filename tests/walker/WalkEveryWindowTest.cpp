@@ -83,7 +83,7 @@ struct TMeantChange {
     u"Options_ParcelPrinter.ini[EwbPrinters]*+|Options_ParcelPrinter.ini[LanMaster]*+"
 #define PP_WALK_PRINT_RECORDS                                                                                \
     u"T_EXPRESS_TRACK+|T_BILL_TRACK+|T_HOT_DATA+|T_HOT_DATA.PRINTEDCOUNT|T_HOT_DATA.PRINTEDDATETIME|"        \
-    u"T_BILL_TEMPLATE.LASTPRINTEDDATETIME|T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|"                                \
+    u"T_BILL_TEMPLATE.LASTPRINTEDDATETIME|T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|T_BILL_TEMPLATE.BLOCKSCRCCODE|"  \
     u"T_EXPRESS_ADDRESS.PRINTEDCOUNT|T_EXPRESS_ADDRESS.LASTPRINTEDDATETIME"
 constexpr TMeantChange MeantChanges[] = {
     // Last choices and a window's place.
@@ -99,7 +99,7 @@ constexpr TMeantChange MeantChanges[] = {
         u"*更多模板*"},
     {u"Options_ParcelPrinter.ini[Bill_*]*+|Options_ParcelPrinter.ini[Bill_*]Last*|"
      u"Options_ParcelPrinter.ini[Bill_*]Batch_*",
-        u"选择模板*|打印 - *|新建自定义模板*|另存为*", u"确定|回车",
+        u"选择模板*|打印 - *|批量打印*|新建自定义模板*|另存为*", u"确定|回车",
         u"and when 选择模板 or a print dialog takes one, or a template is made at its own window's 确定 or "
         u"Enter (also when that window is opened again and confirmed at once)"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*新建自定义模板",
@@ -183,6 +183,10 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*报价*", u"确定", u"and their window's 确定"},
     {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*", u"保存*|打印*", u"and for returns (添加退货)"},
     {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*退货*", u"确定", u"and their window's 确定"},
+    {u"T_JXC_SALES.COLLECTION*|T_JXC_SALES.INVOICE*|T_JXC_PURCHASE.PAYMENT*|T_JXC_PURCHASE.INVOICE*",
+        u"单笔收款*|单笔开票*|单笔付款*|单笔收票*", u"确定|回车",
+        u"an amount collected, paid or invoiced moves its order's state and last date"},
+    {u"T_JXC_GOODS.STOCKQTY", u"单品采购入库", u"确定|回车", u"a quantity bought adds to the goods' stock"},
     {u"T_SYS.SETTINGTEXT[*]IndustryID", u"进销存设置", u"确定",
         u"进销存设置 shows 通用行业 while none was ever chosen; its 确定 stores what it shows"},
     {u"T_LARGE_TEXT*", u"进销存设置|*单 - *", u"确定",
@@ -293,6 +297,8 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 单笔收票*", u"T_JXC_*MONEY"},
     {u"* › 单品采购*", u"T_JXC_*QTY*"},
     {u"* › 单品采购*", u"T_JXC_STOCK_IN.INGOODSTEXT"},
+    // 选择模板's search box: the search text last typed, proposed next time.
+    {u"*更多模板* ‹*|*选择模板* ‹*", u"Options_ParcelPrinter.ini[Bill_*]LastTemplateKey"},
 };
 
 // What the first keys AKeys made of a value stored: "" nothing; else how
@@ -318,6 +324,16 @@ QString MadeByKeys(const TChangedValue& AChange, const QString& AKeys, const THe
         // A name the shop held, copied where the records name it ("id/name" too).
         if (AHeld.Names.contains(value) || AHeld.Names.contains(value.section(QLatin1Char('/'), 1)))
             return QString();
+        // A bill's block that joins several fields (收件人公司姓名电话): the
+        // order's held names among them are copies too.
+        if (AChange.Where.startsWith(QLatin1String("T_BILL_TEMPLATE.LAST"))) {
+            QString rest = value;
+            for (const QString& name : AHeld.Names)
+                if (name.contains(first))
+                    rest.remove(name);
+            if (rest.count(first) <= before.count(first))
+                return QString();
+        }
         return QStringLiteral("存下了");
     }
     if (!before.isEmpty() && (value == before + AKeys || value == AKeys + before))
@@ -470,6 +486,33 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
                 changes << APath + QStringLiteral("：") + d;
         else {
             const THeldValues held = before.Held();
+            // Where the keys themselves landed is judged by MeantTyping below.
+            QStringList typedWhere;
+            for (const TChangedValue& change : now.ChangedValues(before)) {
+                if (!MadeByKeys(change, AKeys, held).isEmpty() || CutScan(change, AKeys)
+                    || change.Value.contains(AKeys))
+                    typedWhere << change.Where;
+            }
+            // The rest is the work of the command the keys' Enter gave (a
+            // 确定 that saves, a search's Enter that only lists): meant only
+            // after that command, as after a click.
+            const auto meantOrTyped = [&](const QString& AWhere) {
+                const QString why = meant(AWhere);
+                if (!why.isEmpty())
+                    return why;
+                // A table's row the keys' button stored (its other columns:
+                // when, by whom), or a file's key they landed in.
+                QString table = AWhere.section(u'.', 0, 0);
+                if (table.endsWith(u'+') || table.endsWith(u'-'))
+                    table.chop(1);
+                for (const QString& typed : std::as_const(typedWhere))
+                    if (typed == AWhere || (!AWhere.contains(u'[') && typed.startsWith(table + u'.'))
+                        || typed.startsWith(AWhere + u'['))
+                        return QStringLiteral("where the keys landed");
+                return QString();
+            };
+            for (const QString& d : now.DifferencesFrom(before, meantOrTyped))
+                changes << APath + QStringLiteral("：") + d;
             for (const TChangedValue& change : now.ChangedValues(before)) {
                 if (CutScan(change, AKeys)) {
                     changes << APath

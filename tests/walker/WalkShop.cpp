@@ -3,6 +3,7 @@
 #include "address/AddressRecord.h"
 #include "address/ExpressAddress.h"
 #include "app/Software.h"
+#include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/printing/BillPrinter.h"
 #include "bill/printing/model/ExpressBatch.h"
@@ -29,6 +30,7 @@
 #include "ui/LayoutUtils.h"
 #include "ui/ShellRegistry.h"
 #include "utils/system/ApplicationHelper.h"
+#include "utils/system/IniFile.h"
 #include "utils/system/QtTranslations.h"
 #include "utils/system/Registry.h"
 #include "utils/system/TextFileLog.h"
@@ -54,6 +56,9 @@
 #include <gtest/gtest.h>
 
 namespace walkshop_detail {
+
+// The first template a shop makes takes the first of the shop's own IDs.
+constexpr int OwnWaybillTemplateID = 55550001;
 
 // One printer; every job, whatever prints it, becomes a PDF file.
 class TWalkPrinters final : public IPrinterProvider {
@@ -314,10 +319,14 @@ void TWalkShop::Prepare()
     config.write(QStringLiteral("[Maker]\r\nCompanyWebsite=%1\r\nClientRootUrl=%1\r\nFilesRootUrl=%1\r\n")
                      .arg(root)
                      .toUtf8());
-    // The waybill templates in use: the starter one only, not the shop's own copy.
+    // The waybill templates in use: the shop's own copy only, the starter
+    // it was made from shown (the last one chosen) but not among them, so a
+    // search in 选择模板 lists a template not in use first.
     QFile options(FolderPath(QStringLiteral("Options_ParcelPrinter.ini")));
     EXPECT_TRUE(options.open(QIODevice::WriteOnly));
-    options.write("[Bill_1001]\r\nBestTemplateIDs=990001\r\nLastTemplateID=990001\r\n");
+    options.write(QStringLiteral("[Bill_1001]\r\nBestTemplateIDs=%1\r\nLastTemplateID=990001\r\n")
+                      .arg(OwnWaybillTemplateID)
+                      .toUtf8());
 }
 
 TWalkShop::~TWalkShop()
@@ -375,6 +384,23 @@ TShopState TWalkShop::State() const
         QFile f(path);
         if (f.open(QIODevice::ReadOnly))
             state.Files.insert(QDir(root).relativeFilePath(path), f.readAll());
+    }
+    // A kind of bill's choices are held by the program and written whole at
+    // its next save, under whatever command makes it: read here as that
+    // save would write them, so a change counts for the command that made it
+    // (a search in 选择模板 that adds a favourite, then cancelled).
+    const QString options = QStringLiteral("Options_ParcelPrinter.ini");
+    if (TBillNames* bills = BillNames(); bills && state.Files.contains(options)) {
+        QTemporaryDir scratch;
+        const QString copy = scratch.filePath(options);
+        QFile::copy(FolderPath(options), copy);
+        TMemIniFile ini(copy);
+        for (int i = 0; i < bills->Count(); ++i)
+            bills->Items(i)->WriteSectionTo(ini);
+        EXPECT_TRUE(ini.UpdateFile());
+        QFile f(copy);
+        if (f.open(QIODevice::ReadOnly))
+            state.Files[options] = f.readAll();
     }
     return state;
 }
@@ -736,8 +762,8 @@ void TWalkShop::Seed()
             << error.toStdString();
     }
 
-    // A waybill template of the shop's own beside the starter one, not
-    // among the templates in use: a search for 通用 lists both.
+    // A waybill template of the shop's own beside the starter one, the one
+    // in use: a search for 通用 lists both.
     TBillTemplate starter;
     ASSERT_TRUE(starter.Load_ByTemplateID_IncludeBlobFields(990001));
     TNewBillTemplate own;
@@ -747,7 +773,7 @@ void TWalkShop::Seed()
     own.PaperHeightMM = starter.PaperHeightMM;
     own.CopyOfTemplateID = starter.TemplateID;
     own.BlocksConfig = starter.BlocksConfig;
-    EXPECT_GT(TBillTemplateDB::InsertUserTemplate(own), 0);
+    EXPECT_EQ(TBillTemplateDB::InsertUserTemplate(own), OwnWaybillTemplateID);
 
     const TAddressRecord sender = Address(
         QStringLiteral("张三"), QStringLiteral("13900001111"), QStringLiteral("杭州市西湖区文三路1号"));

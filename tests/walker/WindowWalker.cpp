@@ -747,12 +747,12 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             break;
         }
         case TypeDigit:
-            TypeFirstKeys(w, APathOf, QStringLiteral("2"));
+            afterOpening << TypeFirstKeys(w, APathOf, QStringLiteral("2"));
             APhase = TypeScan;
             break;
         case TypeScan: {
             const Phase after = cancelsOr(closes);
-            TypeFirstKeys(w, APathOf, QStringLiteral("6901234567890"));
+            afterOpening << TypeFirstKeys(w, APathOf, QStringLiteral("6901234567890"));
             APhase = after;
             break;
         }
@@ -875,7 +875,8 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         AfterTopCommand(APath);
 }
 
-void TWindowWalker::TypeFirstKeys(QWidget* AWindow, const QString& APath, const QString& AKeys)
+std::function<void()> TWindowWalker::TypeFirstKeys(
+    QWidget* AWindow, const QString& APath, const QString& AKeys)
 {
     QPointer<QWidget> w(AWindow);
     const QString path = APath + QStringLiteral(" ‹打「%1」回车›").arg(AKeys);
@@ -892,8 +893,10 @@ void TWindowWalker::TypeFirstKeys(QWidget* AWindow, const QString& APath, const 
     if (w && w->isVisible())
         CloseByEscape(w, path);
     m_current = previous;
-    if (AroundFirstKeys)
-        AroundFirstKeys(path, AKeys);
+    return [this, path, AKeys] {
+        if (AroundFirstKeys)
+            AroundFirstKeys(path, AKeys);
+    };
 }
 
 // Other keys than the first keys': what those stored (a name) is the shop's choice.

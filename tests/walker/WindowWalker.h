@@ -172,8 +172,11 @@ private:
     bool CloseByTitleBar(QWidget* AWindow, const QString& APath);
     bool EndClose(QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked);
     // Types AKeys at the window's opening as a user does, then closes it;
-    // the walk's owner compares what was stored before and after.
-    void TypeFirstKeys(QWidget* AWindow, const QString& APath, const QString& AKeys);
+    // the walk's owner compares what was stored before and after, once
+    // the command that opened the window returned (the step returned): a
+    // caller stores what its window chose after exec().
+    [[nodiscard]] std::function<void()> TypeFirstKeys(
+        QWidget* AWindow, const QString& APath, const QString& AKeys);
     // Types AKeys at the window's opening, then cancels it (by Esc, or by
     // Tab to 取消 and Enter).
     // Both give the comparison to run once the command that opened the

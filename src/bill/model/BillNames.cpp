@@ -125,8 +125,13 @@ void TBill::SaveToIni() const
     if (file.isEmpty())
         return;
     TMemIniFile ini(file);
-    const_cast<TBill*>(this)->AccessIni(ini, true);
+    WriteSectionTo(ini);
     ini.UpdateFile();
+}
+
+void TBill::WriteSectionTo(TCustomIniFile& AIni) const
+{
+    const_cast<TBill*>(this)->AccessIni(AIni, true);
 }
 
 void TBill::ChooseTemplate(int ATemplateID)

@@ -58,6 +58,8 @@ public:
     // This kind's section of the options file alone.
     void LoadFromIni();
     void SaveToIni() const; // unchecked: a bill's last print choices, chosen again
+    // This kind's section as SaveToIni writes it, into AIni.
+    void WriteSectionTo(class TCustomIniFile& AIni) const;
     // The template the user chose for this kind, written at once: the next
     // start (after a crash too) prints with it, not with the one before.
     void ChooseTemplate(int ATemplateID);
