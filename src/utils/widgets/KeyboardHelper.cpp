@@ -459,6 +459,30 @@ void TKeyboardHelper::KeepTypeAhead(QWidget* AWindow)
         (new TTypeAheadKeys(AWindow))->Keys = catcher.Keys;
 }
 
+QString TKeyboardHelper::TakeTypedAheadText(QWidget* AWindow)
+{
+    auto* keys = AWindow
+        ? AWindow->findChild<TTypeAheadKeys*>(QLatin1String(TypeAheadName), Qt::FindDirectChildrenOnly)
+        : nullptr;
+    if (!keys)
+        return QString();
+    QString text;
+    qsizetype taken = 0;
+    for (const TTypedKey& k : std::as_const(keys->Keys)) {
+        const bool plain = !(k.Modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier)) && k.Text.size() == 1
+            && k.Text.at(0).isPrint();
+        if (!plain)
+            break;
+        if (k.Type == QEvent::KeyPress)
+            text += k.Text;
+        ++taken;
+    }
+    keys->Keys.remove(0, taken);
+    if (keys->Keys.isEmpty())
+        delete keys;
+    return text;
+}
+
 void TKeyboardHelper::SetOpeningField(QWidget* AField)
 {
     if (!AField)

@@ -66,6 +66,10 @@ QWidget* CaretMovedFrom(QWidget* AWindow);
 // as the window's modality would drop them) and the kept keys are typed at
 // the window's caret once its first activation has placed it.
 void KeepTypeAhead(QWidget* AWindow);
+// The text of the plain letters KeepTypeAhead kept first for the window,
+// taken from what it will type: for a box the window fills before it shows
+// (a search that goes on with the letters typed meanwhile).
+QString TakeTypedAheadText(QWidget* AWindow);
 
 // Space on the view's current row (outside a cell editor) runs AClick with
 // that index, and the view does nothing else with the key.

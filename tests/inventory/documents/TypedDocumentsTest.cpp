@@ -1213,6 +1213,40 @@ TEST_F(TypedDocumentsDb, ABatchFromAListStartsOnTheOrderSelectedThere)
     JxcPurchaseGridHooks() = purchaseHooks;
 }
 
+// A customer's name typed into an order's 销售客户 opens the customer
+// picker at its first letter; the letters typed while the picker is built
+// go on in its search box, none is lost.
+TEST_F(TypedDocumentsDb, ANameTypedOnWhileTheCustomerPickerOpensReachesItsSearch)
+{
+    AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    db.CommitTrans();
+    QString searched;
+    modaldriver::WhenShown<TJxcDlgSales>([&searched](TJxcDlgSales* d) {
+        d->activateWindow();
+        QApplication::processEvents();
+        QLineEdit* name = d->EditFriendName;
+        name->setFocus();
+        // The letters after the first, waiting to be read while the picker is built.
+        for (const QChar ch : QStringLiteral("强五金")) {
+            const int key = typedkeys::KeyOf(ch);
+            QCoreApplication::postEvent(
+                name, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(ch)));
+            QCoreApplication::postEvent(
+                name, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch)));
+        }
+        modaldriver::WhenShown<TJxcDlgSelectFriend>([&searched](TJxcDlgSelectFriend* p) {
+            p->activateWindow();
+            QApplication::processEvents();
+            searched = p->cboKey->currentText();
+            p->reject();
+        });
+        typedkeys::Keys(name, QStringLiteral("华"));
+        d->reject();
+    });
+    TJxcDlgSales_UI::Show_ForAdd(nullptr, 0);
+    EXPECT_EQ(searched.toStdString(), "华强五金");
+}
+
 // A scan begun right after the click that opens an order, while the window
 // is still being built (longer on a workstation, whose database is across
 // the network), waits for the list below, which the new window then

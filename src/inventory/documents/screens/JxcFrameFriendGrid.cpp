@@ -1,4 +1,5 @@
 #include "inventory/documents/screens/JxcFrameFriendGrid.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include "address/AddressRecord.h"
 #include "app/Employee.h"
@@ -581,7 +582,9 @@ int TJxcDlgSelectFriend_UI::Show_ByFriendID(
     TJxcDlgSelectFriend dlg(AOwner);
     dlg.Init_ByFriendID(AFriendKind, AOldFriendID);
     if (!ATypedKey.isEmpty()) {
-        dlg.cboKey->setEditText(ATypedKey);
+        // The name's next letters, typed while the picker was built, go on in its box.
+        TKeyboardHelper::KeepTypeAhead(&dlg);
+        dlg.cboKey->setEditText(ATypedKey + TKeyboardHelper::TakeTypedAheadText(&dlg));
         // After the picker's own first focus, so the next keys go on in the box.
         QTimer::singleShot(0, &dlg, [box = dlg.cboKey] {
             box->setFocus();
