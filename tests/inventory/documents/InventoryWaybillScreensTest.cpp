@@ -10,6 +10,7 @@
 
 #include "address/screens/FrameAddressRecord.h"
 #include "app/Options.h"
+#include "app/ResSQL.h"
 #include "bill/model/BillNames.h"
 #include "bill/model/BillTemplate.h"
 #include "bill/printing/BillPrinter.h"
@@ -43,6 +44,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -357,63 +359,79 @@ TEST_F(WaybillScreensDb, UnreadableGoodsLinesAreSaidAndOpenNothing)
     EXPECT_EQ(modaldriver::FindShown<TJxcDlgPrintExpress>(), nullptr);
 }
 
-// 销售单 › 打印快递单 › 打印商品物料标签 › 打印商品物料标签 › 打印: the
-// label's 数量 prints the line's quantity and its 单位 the unit, each in
-// its own block (the starter label's two blocks side by side).
+// 销售单 › 打印快递单 › 打印商品物料标签 › 打印商品物料标签 › 打印 on the
+// starter label every shop has: its 数量 block prints the line's quantity
+// as the order writes it and its 单位 block the unit, each once.
 TEST_F(WaybillScreensDb, TheMaterialLabelPrintsTheQuantityAndTheUnitInTheirOwnBlocks)
 {
-    const int id = SaveOrder();
-    TBillTemplate label;
-    label.TemplateID = 5001;
-    label.BillID = 5001;
-    label.TemplateName = QStringLiteral("商品物料标签 60×40");
-    label.PaperWidthMM = 60;
-    label.PaperHeightMM = 40;
-    label.BlocksConfig = QStringLiteral(
-        "[Kind=Text][Name=商品数量][LeftMM=3][TopMM=23][WidthMM=27][HeightMM=5.5][FontName=宋体][FontSize=9]"
-        "[HorAlign=1][Prefix=数量：]\r\n"
-        "[Kind=Text][Name=商品单位][LeftMM=31][TopMM=23][WidthMM=26][HeightMM=5.5][FontName=宋体][FontSize=9]"
-        "[HorAlign=1][Prefix=单位：]\r\n");
-    ASSERT_TRUE(label.DB_Insert()) << db.LastExceptionMessage.toStdString();
-    ASSERT_TRUE(label.DB_Update_BlockConfigs()) << db.LastExceptionMessage.toStdString();
-    db.CommitTrans();
+    for (const QString& statement : TResSQL_FireDAC::SplitSQLTexts(
+             TResSQL_FireDAC::ReadScript(QStringLiteral("SQL_Starter_Bill")), QStringLiteral("---"))) {
+        if (statement.contains(QStringLiteral("商品物料标签 60×40"))) {
+            ASSERT_TRUE(Exec(statement.trimmed())) << db.LastExceptionMessage.toStdString();
+        }
+    }
     ASSERT_TRUE(BillTemplateListSlot()->LoadFromDB_All());
+    ASSERT_EQ(BillNamesSlot()->GetLastTemplateIDOrFirst_ByBillID(5001), 990011);
     QTemporaryDir dir;
     OnePrinter printers;
     PdfPrintTarget<IBillPrintTarget> pdf {dir.path()};
     IPrinterProvider* previousPrinters = TxPrinter::SetPrinterProvider(&printers);
     IBillPrintTarget* previousTarget = TBillPrinter::SetPrintTarget(&pdf);
+    const auto restore = qScopeGuard([&] {
+        TBillPrinter::SetPrintTarget(previousTarget);
+        TxPrinter::SetPrinterProvider(previousPrinters);
+    });
+    const int customer = AddFriend(fkJxcCustomer, "华强五金", "东门路1号");
 
-    TJxcDlgSales dialog;
-    ASSERT_TRUE(dialog.Init_ForModify(id, 0));
-    dialog.btnPrintExpress->click();
-    ASSERT_EQ(ShownItems(), SalesItems);
-    modaldriver::WhenShown<TJxcFormPrintSalesGoodsMaterialLabelEntrance>(
-        [](TJxcFormPrintSalesGoodsMaterialLabelEntrance* F) {
-            modaldriver::WhenShown<TFormPrintGeneralLabel>([](TFormPrintGeneralLabel* L) {
-                modaldriver::WhenShown<TDlgSelectSlipPrinter>(
-                    [](TDlgSelectSlipPrinter* P) { P->btnOK->click(); });
-                L->btnPrint->click();
-                L->btnClose->click();
+    struct LabelCase {
+        double Qty;
+        const char* Unit;
+        const char* Quantity;
+        const char* UnitText;
+    };
+    const LabelCase cases[] = {
+        {2, "U", "数量：2", "单位：U"},
+        {2.5, "箱", "数量：2.5", "单位：箱"},
+        {12.34567, "kg", "数量：12.34567", "单位：kg"},
+    };
+    int job = 0;
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.Quantity);
+        TJxcSales s;
+        TJxcSalesEdit::NewOrder(s, customer);
+        AddLine(s, "螺丝", c.Qty, 5)->GoodsUnit = QString::fromUtf8(c.Unit);
+        int id = 0;
+        QString error;
+        ASSERT_TRUE(TJxcSalesEdit::Save(s, id, error)) << error.toStdString();
+
+        TJxcDlgSales dialog;
+        ASSERT_TRUE(dialog.Init_ForModify(id, 0));
+        dialog.btnPrintExpress->click();
+        ASSERT_EQ(ShownItems(), SalesItems);
+        modaldriver::WhenShown<TJxcFormPrintSalesGoodsMaterialLabelEntrance>(
+            [](TJxcFormPrintSalesGoodsMaterialLabelEntrance* F) {
+                modaldriver::WhenShown<TFormPrintGeneralLabel>([](TFormPrintGeneralLabel* L) {
+                    modaldriver::WhenShown<TDlgSelectSlipPrinter>(
+                        [](TDlgSelectSlipPrinter* P) { P->btnOK->click(); });
+                    L->btnPrint->click();
+                    L->btnClose->click();
+                });
+                F->btnPrintGoodsMaterialLabel->click();
+                F->btnClose->click();
             });
-            F->btnPrintGoodsMaterialLabel->click();
-            F->btnClose->click();
-        });
-    Menu()->mniPrintGoodsMaterialLabe->trigger();
-    TBillPrinter::SetPrintTarget(previousTarget);
-    TxPrinter::SetPrinterProvider(previousPrinters);
-
-    ASSERT_EQ(pdf.jobs.size(), 1);
-    // The first line, "A" 2 "U": the words from each block's left edge on.
-    QString quantity, unit;
-    for (const TPdfWord& w : PdfWords(pdf.FilePath(1))) {
-        if (std::abs(w.TopMM - 23) > 5.5)
-            continue;
-        if (w.LeftMM >= 2.5 && w.LeftMM < 30.5)
-            quantity += w.Text;
-        else if (w.LeftMM >= 30.5)
-            unit += w.Text;
+        Menu()->mniPrintGoodsMaterialLabe->trigger();
+        ASSERT_EQ(pdf.jobs.size(), ++job);
+        // The words of the row at 23 mm, from each block's left edge on.
+        QString quantity, unit;
+        for (const TPdfWord& w : PdfWords(pdf.FilePath(job))) {
+            if (w.TopMM < 22.5 || w.TopMM >= 28.5)
+                continue;
+            if (w.LeftMM >= 2.5 && w.LeftMM < 30.5)
+                quantity += w.Text;
+            else if (w.LeftMM >= 30.5)
+                unit += w.Text;
+        }
+        EXPECT_EQ(quantity.toStdString(), c.Quantity);
+        EXPECT_EQ(unit.toStdString(), c.UnitText);
     }
-    EXPECT_EQ(quantity.toStdString(), "数量：2");
-    EXPECT_EQ(unit.toStdString(), "单位：U");
 }
