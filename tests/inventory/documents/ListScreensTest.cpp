@@ -6,8 +6,10 @@
 #include "GridUserInput.h"
 #include "SalesFixture.h"
 #include "support/ModalDriver.h"
+#include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
 
+#include "app/Employee.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgFriendTalk.h"
@@ -25,10 +27,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -411,6 +418,99 @@ TEST_F(ListScreensDb, SalesDialogSavesOnceThenModifiesWithProfit)
     EXPECT_EQ(copy.EditFriendName->text(), "华强五金");
     TJxcDlgSales modify;
     EXPECT_FALSE(modify.Init_ForModify(99, 0));
+}
+
+// A clerk without the right to see costs still finds the page " 利润 " with
+// the goods money on it, but no cost or profit anywhere in the order;
+// saving keeps the order's other cost and profit. With the right, all shows.
+TEST_F(ListScreensDb, TheProfitPageShowsTheGoodsMoneyAndCostsOnlyWithTheRight)
+{
+    AddCustomer(1, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 0, 10, QString(), 0, 0, 6);
+    AddSales(1, 1, QStringLiteral("华强五金"), 100);
+    AddSalesLine(11, 1, 1, 1, QStringLiteral("螺丝"), 10, 10);
+    ASSERT_TRUE(Exec("update t_Jxc_Sales set GoodsQty=10, GoodsCostMoney=60, OtherCostMoney=5, Profit=35 "
+                     "where SalesID=1"))
+        << db.LastExceptionMessage.toStdString();
+    ASSERT_TRUE(Exec("update t_Jxc_Sales_Detail set CostPrice=6 where DetailID=11"));
+    TEmployeeList employees;
+    ScopedSlot<TEmployeeList> employeeSlot {EmployeeListSlot(), &employees};
+    app.FAppDeployment = TAppDeployment::adLanClient;
+
+    struct Case {
+        const char* Name;
+        const char* Rights;
+        bool SeesCost;
+        QStringList Page; // what the page shows, row by row
+    };
+    const Case cases[] = {
+        {"店员", "[General]\r\nAllowShowCost=0\r\n", false, {"商品金额", "100.00"}},
+        {"店长", "[General]\r\nAllowShowCost=1\r\n", true,
+            {"商品金额", "100.00", "商品成本", "60.00", "手动修改利润", "其它成本", "5", "利润", "35.00",
+                "按当前成本价重新计算成本"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int id
+            = TEmployeeProcedure::DB_InsertEmployee(QString::fromUtf8(c.Name), QString::fromUtf8(c.Rights));
+        db.CommitTrans();
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(employees.LoadRecords_All());
+        app.CurrentEmployeeID = id;
+
+        bool tabShown = false;
+        int current = -1;
+        QStringList page;
+        QStringList leaks;
+        QStringList lineTitles;
+        modaldriver::WhenShown<TJxcDlgSales>([&](TJxcDlgSales* ADialog) {
+            QTabBar* tabs = ADialog->PageControlSummary->tabBar();
+            int profitTab = -1;
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QStringLiteral(" 利润 "))
+                    profitTab = i;
+            tabShown = profitTab >= 0 && tabs->isTabVisible(profitTab);
+            if (tabShown)
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(profitTab).center());
+            current = ADialog->PageControlSummary->currentIndex();
+            auto text = [](const QWidget* AWidget) {
+                if (auto* l = qobject_cast<const QLabel*>(AWidget))
+                    return l->text();
+                if (auto* e = qobject_cast<const QLineEdit*>(AWidget))
+                    return e->text();
+                if (auto* b = qobject_cast<const QAbstractButton*>(AWidget))
+                    return b->text();
+                return QString();
+            };
+            if (tabShown) {
+                auto* grid
+                    = qobject_cast<QGridLayout*>(ADialog->PageControlSummary->currentWidget()->layout());
+                for (int r = 0; grid && r < grid->rowCount(); ++r)
+                    for (int col = 0; col < grid->columnCount(); ++col)
+                        if (QLayoutItem* item = grid->itemAtPosition(r, col);
+                            item && item->widget() && item->widget()->isVisible())
+                            page << text(item->widget());
+            }
+            // Nowhere else in the order a cost or the profit either.
+            for (const QWidget* w : ADialog->findChildren<QWidget*>())
+                if (w->isVisible())
+                    for (const QString& t : {text(w), w->toolTip()})
+                        if (t.contains(QStringLiteral("60.00")) || t.contains(QStringLiteral("35.00")))
+                            leaks << t;
+            lineTitles = Titles(ADialog->frmDetail->Grid1);
+            QTest::mouseClick(ADialog->btnOK, Qt::LeftButton);
+        });
+        EXPECT_TRUE(TJxcDlgSales_UI::Show_ForModify(nullptr, 1, 0));
+        EXPECT_TRUE(tabShown);
+        EXPECT_EQ(current, 1);
+        EXPECT_EQ(page, c.Page) << page.join(u',').toStdString();
+        EXPECT_EQ(leaks.isEmpty(), !c.SeesCost) << leaks.join(u',').toStdString();
+        EXPECT_FALSE(lineTitles.join(u',').contains(QStringLiteral("成本")))
+            << lineTitles.join(u',').toStdString();
+        // The save keeps what the clerk could not see.
+        EXPECT_EQ(Text("select OtherCostMoney from t_Jxc_Sales"), "5");
+        EXPECT_EQ(Text("select Profit from t_Jxc_Sales"), "35");
+    }
 }
 
 TEST_F(ListScreensDb, SalesDialogTakesATypedCustomerAndAnOpenQuantityBeforeSaving)

@@ -42,6 +42,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 namespace jxcdlgsales_detail {
 
@@ -118,6 +119,7 @@ TJxcDlgSales::~TJxcDlgSales() = default;
 void TJxcDlgSales::Build()
 {
     using namespace dlgsales_d;
+    FShowCost = TEmployeePermissionUI::AllowShowCost();
     EditSalesIDString = BuildTop({}, {});
     cboTransactionMode->addItem(QStringLiteral("代收货款"));
     DataSourceMaster = new TDataSetModel(m_master.get(), this);
@@ -145,16 +147,26 @@ void TJxcDlgSales::Build()
         EditProfit = ReadOnly(w, "EditProfit");
         btnManualProfit = Tool(w, "btnManualProfit", QStringLiteral("手动修改利润"));
         btnRecalcCost = Tool(w, "btnRecalcCost", QStringLiteral("按当前成本价重新计算成本"));
+        QLabel* lblGoodsCostMoney = Label(w, QStringLiteral("商品成本"));
+        QLabel* lblOtherCostMoney = Label(w, QStringLiteral("其它成本"));
+        QLabel* lblProfit = Label(w, QStringLiteral("利润"));
         l->addWidget(Label(w, QStringLiteral("商品金额")), 0, 0);
         l->addWidget(EditGoodsMoney2, 0, 1);
-        l->addWidget(Label(w, QStringLiteral("商品成本")), 0, 2);
+        l->addWidget(lblGoodsCostMoney, 0, 2);
         l->addWidget(EditGoodsCostMoney, 0, 3);
-        l->addWidget(Label(w, QStringLiteral("其它成本")), 1, 0);
+        l->addWidget(lblOtherCostMoney, 1, 0);
         l->addWidget(EditOtherCostMoney, 1, 1);
-        l->addWidget(Label(w, QStringLiteral("利润")), 1, 2);
+        l->addWidget(lblProfit, 1, 2);
         l->addWidget(EditProfit, 1, 3);
         l->addWidget(btnManualProfit, 0, 4);
         l->addWidget(btnRecalcCost, 1, 4);
+        // Without the right to see costs the page keeps only the goods
+        // money; the profit is still computed and saved.
+        if (!FShowCost)
+            for (QWidget* c :
+                std::initializer_list<QWidget*> {lblGoodsCostMoney, EditGoodsCostMoney, lblOtherCostMoney,
+                    EditOtherCostMoney, lblProfit, EditProfit, btnManualProfit, btnRecalcCost})
+                c->hide();
     }
     {
         auto [w, l] = AddPage(QStringLiteral(" 物流 "));
@@ -213,11 +225,6 @@ void TJxcDlgSales::Build()
     AddRemarkPage();
     FinishBuild(PageControlSummary->count() - 1);
 
-    if (!TEmployeePermissionUI::AllowShowCost()) {
-        // The profit is still computed and saved; it is only not shown.
-        PageControlSummary->setTabVisible(1, false);
-    }
-
     connect(btnSelectFriend, &QToolButton::clicked, this, [this] { PickFriend(); });
     connect(btnSelectFriendSmall, &QToolButton::clicked, this, [this] { PickFriend(); });
     connect(btnNewFriend, &QToolButton::clicked, this, &TJxcDlgSales::NewFriend);
@@ -269,7 +276,7 @@ void TJxcDlgSales::ShowOrder()
     dtpCreationDateTime->setDate(dtv::ToQDate(S.CreationDateTime));
     // A cost as typed stays: shown again after a customer is picked, a
     // text that is no number would turn into 0 and be saved as such.
-    if (dlgsales_d::MoneyOf(EditOtherCostMoney) != S.OtherCostMoney)
+    if (FShowCost && dlgsales_d::MoneyOf(EditOtherCostMoney) != S.OtherCostMoney)
         EditOtherCostMoney->setText(
             S.OtherCostMoney == 0 ? QString() : TJxcDecimal::TextQty(S.OtherCostMoney));
     EditLogisticsWayBillNo->setText(S.LogisticsWayBillNo);
@@ -328,9 +335,14 @@ void TJxcDlgSales::SumsChanged()
 
 void TJxcDlgSales::UpdateControl_Profit()
 {
-    FOrder.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
+    // Hidden, the cost fields hold no figure either: the order keeps its
+    // other cost as loaded.
+    if (FShowCost)
+        FOrder.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
     EditGoodsMoney->setText(dlgsales_d::Money2(FOrder.GoodsMoney));
     EditGoodsMoney2->setText(dlgsales_d::Money2(FOrder.GoodsMoney));
+    if (!FShowCost)
+        return;
     EditGoodsCostMoney->setText(dlgsales_d::Money2(FOrder.GoodsCostMoney));
     EditProfit->setText(dlgsales_d::Money2(TJxcSalesEdit::Profit(FOrder)));
 }
@@ -345,7 +357,8 @@ void TJxcDlgSales::ReadControls()
     S.LogisticsWayBillNo = EditLogisticsWayBillNo->text().trimmed();
     S.LogisticsRemark = EditLogisticsRemark->text().trimmed();
     S.LogisticsPackageCount = cboPackageCount->currentIndex() > 0 ? cboPackageCount->currentIndex() - 1 : 0;
-    S.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
+    if (FShowCost)
+        S.OtherCostMoney = dlgsales_d::MoneyOf(EditOtherCostMoney);
     ReadCommonControls(S);
 }
 
@@ -443,6 +456,8 @@ void TJxcDlgSales::SetProfit_Manual(double AProfit)
 
 void TJxcDlgSales::ManualProfit()
 {
+    if (!FShowCost)
+        return;
     double profit = TJxcSalesEdit::Profit(FOrder);
     if (!TDlgInputMoney_UI::Show(this, profit, QStringLiteral("利润："), QStringLiteral("手动修改利润")))
         return;
@@ -457,7 +472,9 @@ bool TJxcDlgSales::SaveOrder(QString& AError)
 {
     // Letters in the cost are refused, not stored as 0; the text stays for mending.
     double otherCost = 0;
-    if (!TJxcDecimal::ReadTyped(EditOtherCostMoney->text(), QStringLiteral("其它成本"), otherCost, AError)) {
+    if (FShowCost
+        && !TJxcDecimal::ReadTyped(
+            EditOtherCostMoney->text(), QStringLiteral("其它成本"), otherCost, AError)) {
         for (int i = 0; i < PageControlSummary->count(); ++i)
             if (PageControlSummary->widget(i)->isAncestorOf(EditOtherCostMoney))
                 PageControlSummary->setCurrentIndex(i);

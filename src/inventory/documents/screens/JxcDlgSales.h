@@ -72,6 +72,8 @@ private:
 
     TJxcSales FOrder;
     int FModifyingSalesID = 0;
+    // The employee may see costs and profit (read once at creation).
+    bool FShowCost = true;
     TDataSetModel* DataSourceMaster = nullptr;
 };
 
