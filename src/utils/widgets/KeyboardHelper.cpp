@@ -30,6 +30,7 @@ namespace keyboardhelper_detail {
 constexpr const char* TabStopTaken = "ppTabStopTaken";
 constexpr const char* OpeningFieldProperty = "ppOpeningField";
 constexpr const char* CaretMovedFromProperty = "ppCaretMovedFrom";
+constexpr const char* OpeningTypedIntoProperty = "ppOpeningTypedInto";
 
 // A spin box or combo box answers for the line edit inside it.
 const QWidget* OwnerOf(const QWidget* AControl)
@@ -427,6 +428,14 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
         had && had != first && IsChoice(had, AWindow))
         AWindow->setProperty(CaretMovedFromProperty, QVariant::fromValue<QObject*>(had));
     first->setFocus(Qt::OtherFocusReason);
+    if (first == OpeningField(AWindow) && AWindow->property(OpeningTypedIntoProperty).toBool()) {
+        // The user's own text, not a proposal: the keys go on after it.
+        if (auto* edit = qobject_cast<QLineEdit*>(first))
+            edit->end(false);
+        else if (auto* combo = qobject_cast<QComboBox*>(first); combo && combo->lineEdit())
+            combo->lineEdit()->end(false);
+        return;
+    }
     // As Tab would: what is typed first replaces the proposed value.
     if (auto* edit = qobject_cast<QLineEdit*>(first))
         edit->selectAll();
@@ -509,6 +518,14 @@ QWidget* FieldNamedBy(QWidget* AWindow, const char* AProperty)
 }
 
 } // namespace keyboardhelper_detail
+
+void TKeyboardHelper::SetOpeningFieldTypedInto(QWidget* AField)
+{
+    if (!AField)
+        return;
+    SetOpeningField(AField);
+    AField->window()->setProperty(OpeningTypedIntoProperty, true);
+}
 
 QWidget* TKeyboardHelper::OpeningField(QWidget* AWindow)
 {

@@ -52,6 +52,10 @@ void InstallForEveryWindow();
 // at once too). OpeningField gives it back (null when none was chosen or
 // it is gone).
 void SetOpeningField(QWidget* AField);
+// The same for a box that opens holding what the user typed before the
+// window opened (a search begun elsewhere): the caret goes to its end and
+// the text is not selected, so the next keys go on with it.
+void SetOpeningFieldTypedInto(QWidget* AField);
 QWidget* OpeningField(QWidget* AWindow);
 // A control the window's own code put the caret in before it opened (a
 // field, a list, a grid, a box), which OrderFieldsAndFocus then moved away

@@ -1215,7 +1215,8 @@ TEST_F(TypedDocumentsDb, ABatchFromAListStartsOnTheOrderSelectedThere)
 
 // A customer's name typed into an order's 销售客户 opens the customer
 // picker at its first letter; the letters typed while the picker is built
-// go on in its search box, none is lost.
+// go on in its search box, and so do the ones typed once it shows: none is
+// lost, none replaces the others.
 TEST_F(TypedDocumentsDb, ANameTypedOnWhileTheCustomerPickerOpensReachesItsSearch)
 {
     AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
@@ -1237,6 +1238,8 @@ TEST_F(TypedDocumentsDb, ANameTypedOnWhileTheCustomerPickerOpensReachesItsSearch
         modaldriver::WhenShown<TJxcDlgSelectFriend>([&searched](TJxcDlgSelectFriend* p) {
             p->activateWindow();
             QApplication::processEvents();
+            // And the next letter goes on after them, replacing nothing.
+            typedkeys::Keys(p->cboKey->lineEdit(), QStringLiteral("店"));
             searched = p->cboKey->currentText();
             p->reject();
         });
@@ -1244,7 +1247,7 @@ TEST_F(TypedDocumentsDb, ANameTypedOnWhileTheCustomerPickerOpensReachesItsSearch
         d->reject();
     });
     TJxcDlgSales_UI::Show_ForAdd(nullptr, 0);
-    EXPECT_EQ(searched.toStdString(), "华强五金");
+    EXPECT_EQ(searched.toStdString(), "华强五金店");
 }
 
 // A scan begun right after the click that opens an order, while the window

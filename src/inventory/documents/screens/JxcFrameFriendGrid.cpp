@@ -585,12 +585,8 @@ int TJxcDlgSelectFriend_UI::Show_ByFriendID(
         // The name's next letters, typed while the picker was built, go on in its box.
         TKeyboardHelper::KeepTypeAhead(&dlg);
         dlg.cboKey->setEditText(ATypedKey + TKeyboardHelper::TakeTypedAheadText(&dlg));
-        // After the picker's own first focus, so the next keys go on in the box.
-        QTimer::singleShot(0, &dlg, [box = dlg.cboKey] {
-            box->setFocus();
-            box->lineEdit()->deselect();
-            box->lineEdit()->end(false);
-        });
+        // The search goes on with the next keys, nothing of it selected.
+        TKeyboardHelper::SetOpeningFieldTypedInto(dlg.cboKey);
     }
     return dlg.exec() == QDialog::Accepted ? dlg.SelectedFriendID() : 0;
 }
