@@ -285,7 +285,7 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 修改 ‹*", u"T_JXC_ACCOUNT_CHANGE.REMARK"},
     {u"* › 修改 ‹*", u"T_REDPACKET_INOUT.REASON"},
     // An invoice's 修改 changes only its date and remark: it opens in the remark.
-    {u"* › 查看全部开票记录 › 修改 ‹*", u"T_JXC_*_INVOICE.REMARK"},
+    {u"* › 查看全部开票记录 › 修改 ‹*|* › 查看全部采购发票 › 修改 ‹*", u"T_JXC_*_INVOICE.REMARK"},
     {u"* › 进销存设置 › * ‹*", u"T_LARGE_TEXT.LARGETEXT"},
     {u"*淘宝违禁词检测*", u"T_SYS.FORBIDDENKEYWORDS"},
     {u"*页面边距 ‹*", u"T_BILL_TEMPLATE.OFFSET_*"},
@@ -297,6 +297,8 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 单笔收票*", u"T_JXC_*MONEY"},
     {u"* › 单品采购*", u"T_JXC_*QTY*"},
     {u"* › 单品采购*", u"T_JXC_STOCK_IN.INGOODSTEXT"},
+    // A print dialog opens in 打印份数: the copies typed are counted on the template.
+    {u"*打印* ‹*", u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT"},
     // 选择模板's search box: the search text last typed, proposed next time.
     {u"*更多模板* ‹*|*选择模板* ‹*", u"Options_ParcelPrinter.ini[Bill_*]LastTemplateKey"},
 };
@@ -383,6 +385,10 @@ constexpr const char16_t* KnownFaults[] = {
     // (A digit alone cannot tell a copy from the keys: 添加退货 opening in
     // 客户名称 stores the same 「2」 while a customer of that name is held.)
     u"供应商 › 添加采购 ‹打「2」回车›：存下了 T_JXC_PURCHASE.FRIENDNAME「2」（窗口不是为它打开的）",
+    // So do the customer list's 添加记录 and 转为销售单 for the customer the
+    // first keys renamed 「2」 (where a shard walks that 修改 before them).
+    u"客户 › 添加记录 ‹打「2」回车›：存下了 T_JXC_FRIEND_TALK.FRIENDNAME「2」（窗口不是为它打开的）",
+    u"客户 › 转为销售单 ‹打「2」回车›：存下了 T_JXC_SALES.FRIENDNAME「2」（窗口不是为它打开的）",
     // A scan typed at 打印电子面单's opening and closed by Esc stays the
     // template's last receiver company (stored once the window's code
     // returned, after the first keys were compared); 另存为 copies it.
