@@ -298,7 +298,7 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 单品采购*", u"T_JXC_*QTY*"},
     {u"* › 单品采购*", u"T_JXC_STOCK_IN.INGOODSTEXT"},
     // A print dialog opens in 打印份数: the copies typed are counted on the template.
-    {u"*打印* ‹*", u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT"},
+    {u"* › 打印快递单 ‹*", u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT"},
     // 选择模板's search box: the search text last typed, proposed next time.
     {u"*更多模板* ‹*|*选择模板* ‹*", u"Options_ParcelPrinter.ini[Bill_*]LastTemplateKey"},
 };
@@ -506,13 +506,15 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
                 const QString why = meant(AWhere);
                 if (!why.isEmpty())
                     return why;
-                // A table's row the keys' button stored (its other columns:
-                // when, by whom), or a file's key they landed in.
-                QString table = AWhere.section(u'.', 0, 0);
-                if (table.endsWith(u'+') || table.endsWith(u'-'))
-                    table.chop(1);
+                // A row of a table the keys landed in, added or taken by their
+                // button, and its stamp of when and by whom; or a file's key.
+                static const QRegularExpression stamp(
+                    QStringLiteral("\\.[A-Z]*(DATETIME|EMPLOYEEID|EMPLOYEENAME)$"));
+                const bool row = AWhere.endsWith(u'+') || AWhere.endsWith(u'-');
+                const QString table = row ? AWhere.chopped(1) : AWhere.section(u'.', 0, 0);
+                const bool rowOrStamp = !AWhere.contains(u'[') && (row || stamp.match(AWhere).hasMatch());
                 for (const QString& typed : std::as_const(typedWhere))
-                    if (typed == AWhere || (!AWhere.contains(u'[') && typed.startsWith(table + u'.'))
+                    if (typed == AWhere || (rowOrStamp && typed.startsWith(table + u'.'))
                         || typed.startsWith(AWhere + u'['))
                         return QStringLiteral("where the keys landed");
                 return QString();
