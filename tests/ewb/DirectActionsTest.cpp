@@ -925,12 +925,12 @@ TEST_F(DirectActionsTest, SureGetsWholePhoneNumbersNeverOneCutShort)
     // What Sure cannot take was named first, for each side, and the shop said go on.
     QStringList asked;
     for (const auto& m : ui.Messages)
-        if (m.Text.startsWith(QStringLiteral("顺心捷达的电话一栏最多20个字符")))
+        if (m.Text.startsWith(QStringLiteral("速尔的电话一栏最多20个字符")))
             asked << m.Text;
     EXPECT_EQ(asked,
-        (QStringList {QStringLiteral("顺心捷达的电话一栏最多20个字符：发件人电话“0755-88886666 13812345678”"
+        (QStringList {QStringLiteral("速尔的电话一栏最多20个字符：发件人电话“0755-88886666 13812345678”"
                                      "只能发送“13812345678”，其余的号码不会交给快递公司。\n\n仍然下单吗？"),
-            QStringLiteral("顺心捷达的电话一栏最多20个字符：收件人电话“0755-88886666 13812345678”"
+            QStringLiteral("速尔的电话一栏最多20个字符：收件人电话“0755-88886666 13812345678”"
                            "只能发送“13812345678”，其余的号码不会交给快递公司。\n\n仍然下单吗？")}));
 
     // Three numbers, and the shop says no: nothing is asked of Sure, nothing recorded.

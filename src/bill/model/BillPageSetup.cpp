@@ -98,6 +98,8 @@ TBillPageSetup::TFaults TBillPageSetup::PageFaults(TBillSheet& ASheet) const
             texts.push_back(t);
             if (t->IsUnreadableOnPaper())
                 faults.Unreadable << t->BlockName;
+            else if (t->IsSmallFontOnPaper())
+                faults.SmallFont << t->BlockName;
         }
     // Lines of neighbouring blocks may touch by a hair: over each other is
     // half a point across and a quarter of the lower line's height.

@@ -53,6 +53,8 @@ struct TBillPageSetup {
     struct TFaults {
         QStringList Unreadable;
         QList<QStringList> DrawnOver;
+        // Texts printed in a font of their own under 6 pt.
+        QStringList SmallFont;
     };
     TFaults PageFaults(TBillSheet& ASheet) const;
     QStringList UnreadableTexts(TBillSheet& ASheet) const { return PageFaults(ASheet).Unreadable; }

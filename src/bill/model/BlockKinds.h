@@ -34,6 +34,9 @@ public:
     // True when its last drawing on paper met the page's edge and had to
     // make the text smaller than can be read (under 6 pt) to keep it whole.
     bool IsUnreadableOnPaper() const { return FUnreadableOnPaper; }
+    // True when its last drawing on paper printed text in its own font of
+    // under 6 pt (a size typed in the font dialogs).
+    bool IsSmallFontOnPaper() const { return FSmallFontOnPaper; }
     // Where its last drawing on paper put its text: a rectangle a line (a
     // character in cells), in the page's pixels.
     QList<QRectF> DrawnOnPaper;
@@ -56,6 +59,7 @@ private:
     };
     TScreenMeasure FScreenMeasure;
     bool FUnreadableOnPaper = false;
+    bool FSmallFontOnPaper = false;
 };
 
 class TTextBlock_Check : public TTextBlock {

@@ -656,6 +656,7 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
     }
     // On paper the rectangle grows so that the text is never cut off.
     FUnreadableOnPaper = false;
+    FSmallFontOnPaper = false;
     DrawnOnPaper.clear();
     QRect r = Bounds();
     const auto onPaper = [&DP](QRect R) {
@@ -672,6 +673,8 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
     // screen and on the device, laid out there in the screen's lines, has
     // the height its lines give; the device's layout is then the drawing's.
     const QFont font = DrawFont();
+    const int sixPoints = (6 * TMyUtil::ScreenPPI() + 71) / 72;
+    FSmallFontOnPaper = !text.isEmpty() && ScreenPixelSize(font) < sixPoints;
     const int cells = Styles().CellCount();
     const TScreenSize known = text.isEmpty() ? TScreenSize::SurelyFits()
                                              : ScreenSizeFromBreaks(font, text, r.width(), r.height());
@@ -699,7 +702,7 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
         const QFont smaller = FontFitting(font, text, width, height);
         // Smaller than 6 pt no one reads it; the print says so before it
         // goes out (TBillPageSetup::UnreadableTexts).
-        const int readable = qMin(ScreenPixelSize(font), (6 * TMyUtil::ScreenPPI() + 71) / 72);
+        const int readable = qMin(ScreenPixelSize(font), sixPoints);
         FUnreadableOnPaper = ScreenPixelSize(smaller) < readable;
         TTextDrawUtils::DrawText(this, c, DP.DrawDestination, text, room, &smaller);
         return;

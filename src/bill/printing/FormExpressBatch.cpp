@@ -423,6 +423,7 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
     QStringList names;
     QStringList barcodes;
     QList<QStringList> drawnOver;
+    QStringList smallFont;
     int checked = 0;
     for (int row = qMax(0, AFromRow); row < RowCount(); ++row) {
         if (ASkipPrinted && IsRowPrinted(row))
@@ -435,6 +436,9 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
         for (const QStringList& pair : faults.DrawnOver)
             if (!drawnOver.contains(pair))
                 drawnOver << pair;
+        for (const QString& name : faults.SmallFont)
+            if (!smallFont.contains(name) && !names.contains(name))
+                smallFont << name;
         for (const QString& name : frmExpress->UnprintableBarcodes())
             if (!barcodes.contains(name))
                 barcodes << name;
@@ -447,7 +451,7 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
     }
     ShowPrintingPanel(false);
     Navigate(current);
-    return TFrameBillForBusiness::AskPrintUnreadable(names, barcodes, drawnOver);
+    return TFrameBillForBusiness::AskPrintUnreadable(names, barcodes, drawnOver, smallFont);
 }
 
 void TBaseFormPrintExpressBatch::ShowPrintingPanel(bool AShow)

@@ -40,10 +40,10 @@ QStringList TFrameBillForBusiness::UnprintableBarcodes()
     return BillPanel1->Sheet().UnprintableBarcodes();
 }
 
-bool TFrameBillForBusiness::AskPrintUnreadable(
-    const QStringList& ANames, const QStringList& ABarcodes, const QList<QStringList>& ADrawnOver)
+bool TFrameBillForBusiness::AskPrintUnreadable(const QStringList& ANames, const QStringList& ABarcodes,
+    const QList<QStringList>& ADrawnOver, const QStringList& ASmallFont)
 {
-    if (ANames.isEmpty() && ABarcodes.isEmpty() && ADrawnOver.isEmpty())
+    if (ANames.isEmpty() && ABarcodes.isEmpty() && ADrawnOver.isEmpty() && ASmallFont.isEmpty())
         return true;
     const QString quoted = QStringLiteral("”、“");
     QStringList says;
@@ -51,6 +51,9 @@ bool TFrameBillForBusiness::AskPrintUnreadable(
         says << QStringLiteral("“%1”的内容太长，纸边放不下，只能印成很小的字（小于6磅），可能看不清。"
                                "\n\n请缩短内容或调大模板中的方框。")
                     .arg(ANames.join(quoted));
+    if (!ASmallFont.isEmpty())
+        says << QStringLiteral("“%1”的字号小于6磅，印出来可能看不清。\n\n请在模板设计中调大字号。")
+                    .arg(ASmallFont.join(quoted));
     if (!ABarcodes.isEmpty())
         says << QStringLiteral("“%1”的内容不能印成条码（条码只能是英文字母、数字和符号），"
                                "打印出来没有这个条码。\n\n请改正内容。")
@@ -89,7 +92,7 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     // first one).
     if (!FUnreadableAnswered) {
         const TBillPageSetup::TFaults faults = PageFaults();
-        if (!AskPrintUnreadable(faults.Unreadable, UnprintableBarcodes(), faults.DrawnOver))
+        if (!AskPrintUnreadable(faults.Unreadable, UnprintableBarcodes(), faults.DrawnOver, faults.SmallFont))
             return false;
     }
     TBillPrintJob job(BillPanel1->Sheet(), *t, *bill);

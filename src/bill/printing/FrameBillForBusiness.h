@@ -25,11 +25,11 @@ public:
     TBillPageSetup::TFaults PageFaults();
     // The barcodes whose value no bars can carry: they would not print.
     QStringList UnprintableBarcodes();
-    // Names those fields, barcodes and texts drawn over each other (pairs
-    // of names) and asks whether to print all the same; true without a
+    // Names those fields, barcodes, texts drawn over each other (pairs
+    // of names) and texts in a font under 6 pt, and asks whether to print all the same; true without a
     // question when there are none.
     static bool AskPrintUnreadable(const QStringList& ANames, const QStringList& ABarcodes = {},
-        const QList<QStringList>& ADrawnOver = {});
+        const QList<QStringList>& ADrawnOver = {}, const QStringList& ASmallFont = {});
     // A batch asked once for all its rows: its prints ask no more.
     void SetUnreadableAnswered(bool AValue) { FUnreadableAnswered = AValue; }
 

@@ -1578,7 +1578,7 @@ bool TEwbContentChecker_Sure::DoCheck_IsValid()
         if (sent == whole)
             continue;
         const QString text = QStringLiteral(
-            "顺心捷达的电话一栏最多20个字符：%1电话“%2”只能发送“%3”，其余的号码不会交给快递公司。"
+            "速尔的电话一栏最多20个字符：%1电话“%2”只能发送“%3”，其余的号码不会交给快递公司。"
             "\n\n仍然下单吗？")
                                  .arg(party, whole.simplified(), sent);
         if (TProcedure::MsgBox(

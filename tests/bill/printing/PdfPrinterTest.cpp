@@ -578,3 +578,57 @@ TEST_F(PdfPrinterTest, ABarcodeLeftEmptyPrintsNoZerosAndOneThatCannotPrintIsName
         withNumber += PdfText(QDir(pdfDir).filePath(file)).contains(QStringLiteral("ZT123456"));
     EXPECT_EQ(withNumber, 1);
 }
+
+// A size under 6 pt typed in 批量修改字体 prints text no one reads: the
+// print names the fields first and a "no" prints nothing; at 6 pt it prints
+// without a question.
+TEST_F(PdfPrinterTest, AFontTypedUnderSixPointsIsNamedBeforeThePrint)
+{
+    names.Find_ByBillID(1001)->LastTemplateID = kExpressTemplateID;
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TFrameBillForExpress* f = form.frmExpress;
+    ASSERT_EQ(f->TemplateID(), kExpressTemplateID);
+    TAddressRecord r;
+    r.SetName(QStringLiteral("张三"));
+    f->SetReceiverAddressRecord(r);
+    const auto typeSize = [this, f](const char* ASize) {
+        modaldriver::WhenShown<TDlgChangeBlocksFont>([this, ASize](TDlgChangeBlocksFont* d) {
+            typedkeys::Retype(d->cboFontSize, QString::fromLatin1(ASize));
+            typedkeys::AtCaret(QStringLiteral("\r"));
+            if (d->isVisible()) {
+                ADD_FAILURE() << "not confirmed: " << ui.LastMessage().toStdString();
+                d->reject();
+            }
+        });
+        f->Item(QStringLiteral("popTopDesign_ModifyFonts"))->trigger();
+    };
+    const auto print = [&form] {
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+            d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
+            d->btnOK->click();
+        });
+        form.btnPrint->click();
+    };
+
+    typeSize("5");
+    ui.Messages.clear();
+    ui.PathAnswers.enqueue(pdfDir);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+    print();
+    const QString asked = ui.LastMessage();
+    EXPECT_TRUE(asked.contains(QStringLiteral("“收件人姓名"))
+        && asked.contains(QStringLiteral("的字号小于6磅"))
+        && asked.endsWith(QStringLiteral("\n\n仍然打印吗？")))
+        << asked.toStdString();
+    EXPECT_TRUE(PdfFiles().isEmpty());
+
+    typeSize("6");
+    ui.Messages.clear();
+    print();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    ASSERT_EQ(PdfFiles().size(), 1);
+    EXPECT_TRUE(PdfText(QDir(pdfDir).filePath(PdfFiles().first())).contains(QStringLiteral("张三")));
+}
