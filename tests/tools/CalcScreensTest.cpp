@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -161,39 +163,7 @@ TEST_F(CalcScreens, QuantityTimesPriceSheet)
     EXPECT_EQ(form.EditTotalQty->text(), QStringLiteral("3"));
     EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥0.30"));
 
-    // A letter typed into a quantity stays while it is typed (it was dropped
-    // without a word: "a5" read 5); Enter names what cannot be read and the
-    // cell keeps what it held. The amount cannot be edited.
-    grid->setCurrentCell(2, 1);
-    grid->edit(grid->model()->index(2, 1));
-    auto* editor = grid->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    for (const QString& key : {QStringLiteral("a"), QStringLiteral("5")}) {
-        QKeyEvent press(QEvent::KeyPress, key == u"a" ? Qt::Key_A : Qt::Key_5, Qt::NoModifier, key);
-        QApplication::sendEvent(editor, &press);
-    }
-    EXPECT_EQ(editor->text(), QStringLiteral("a5"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(editor, &enter);
-    QApplication::processEvents();
-    EXPECT_EQ(ui.LastMessage(), QStringLiteral("数量“a5”不是数字，请重新输入。"));
-    EXPECT_EQ(grid->Cell(1, 2), QString());
-    EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥0.30"));
-    // The cell opens again holding what was typed, to be mended rather than
-    // retyped: the letter deleted, Enter keeps the number.
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    editor = grid->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), QStringLiteral("a5"));
-    EXPECT_EQ(grid->currentRow(), 2);
-    EXPECT_EQ(grid->currentColumn(), 1);
-    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Return}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(editor, &press);
-    }
-    QApplication::processEvents();
-    EXPECT_EQ(grid->Cell(1, 2), QStringLiteral("5"));
-    EXPECT_EQ(form.EditTotalQty->text(), QStringLiteral("8"));
+    // The amount cannot be edited.
     EXPECT_TRUE(grid->IsReadOnlyCell(3, 2));
     EXPECT_FALSE(grid->IsReadOnlyCell(2, 2));
 
@@ -206,6 +176,91 @@ TEST_F(CalcScreens, QuantityTimesPriceSheet)
     form.btnClear->click();
     EXPECT_EQ(form.EditTotalQty->text(), QStringLiteral("0"));
     EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥0.00"));
+}
+
+// The quantity and the price are typed key by key where the caret is, as a
+// user types them: a letter, a Chinese character (typed or given by the
+// input method) or a full-width digit never lands in the cell; digits, "-"
+// and "." do. What is still no number ("1-2", "..") stays as typed and the
+// totals show the input error.
+TEST_F(CalcScreens, TheSheetsNumberCellsTakeOnlyDigitsMinusAndPoint)
+{
+    const QString inputError = QStringLiteral("输入错误！\r\n\r\n请不要输入英语字母、中文汉字！");
+    // A key that starts a cell goes to the sheet, the next ones to the
+    // cell's editor: a wrong character is tried at both.
+    const struct {
+        const char* Qty; // keys typed in 数量, then Enter
+        const char* Price; // keys typed in 单价
+        const char* Ime; // then given there by the input method ("" none), then Enter
+        const char* QtyCell;
+        const char* PriceCell;
+        const char* TotalQty;
+        const char* TotalMoney;
+        bool InputError;
+    } cases[] = {
+        {"a5", "2", "", "5", "2", "5", "￥10.00", false},
+        {"3x", "1.5元", "", "3", "1.5", "3", "￥4.50", false},
+        {"2五", "０.5", "", "2", ".5", "2", "￥1.00", false},
+        {"2４", "3", "单价", "2", "3", "2", "￥6.00", false},
+        {"2", "", "五", "2", "", "2", "￥0.00", false},
+        {"-2", "0.5", "", "-2", "0.5", "-2", "￥-1.00", false},
+        {"Qa", "", "", "", "", "0", "￥0.00", false},
+        {"1-2", "3", "", "1-2", "3", "0", "￥0.00", true},
+        {"2", "..", "", "2", "..", "0", "￥0.00", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Qty) + " / " + c.Price);
+        ui.Hints.clear();
+        TFormCalc002 form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        TKestStringGrid* grid = form.Grid1;
+        // Tab takes the caret into the sheet, at 数量 of row 1.
+        if (QApplication::focusWidget() != grid)
+            typedkeys::AtCaret(QStringLiteral("\t"));
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        ASSERT_EQ(grid->currentRow(), 1);
+        ASSERT_EQ(grid->currentColumn(), 1);
+        typedkeys::AtCaret(QString::fromUtf8(c.Qty) + u'\r');
+        ASSERT_EQ(grid->currentColumn(), 2);
+        typedkeys::AtCaret(QString::fromUtf8(c.Price));
+        if (*c.Ime) {
+            QInputMethodEvent ime;
+            ime.setCommitString(QString::fromUtf8(c.Ime));
+            QApplication::sendEvent(QApplication::focusWidget(), &ime);
+        }
+        typedkeys::AtCaret(QStringLiteral("\r"));
+        EXPECT_EQ(grid->Cell(1, 1), QString::fromUtf8(c.QtyCell));
+        EXPECT_EQ(grid->Cell(2, 1), QString::fromUtf8(c.PriceCell));
+        EXPECT_EQ(form.EditTotalQty->text(), QString::fromUtf8(c.TotalQty));
+        EXPECT_EQ(form.EditTotalMoney->text(), QString::fromUtf8(c.TotalMoney));
+        EXPECT_EQ(ui.Hints.contains(inputError), c.InputError);
+        EXPECT_TRUE(ui.Messages.isEmpty());
+        form.close();
+    }
+}
+
+// A scan or a paste into a number cell keeps the digits, "-" and "." it
+// holds; the rest is dropped as it would be typed.
+TEST_F(CalcScreens, APasteIntoTheSheetsNumberCellKeepsItsNumberCharacters)
+{
+    TFormCalc002 form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TKestStringGrid* grid = form.Grid1;
+    QApplication::clipboard()->setText(QStringLiteral("约１2a.5个"));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("2.5"));
+    typedkeys::AtCaret(QStringLiteral("\r4\r"));
+    EXPECT_EQ(grid->Cell(1, 1), QStringLiteral("2.5"));
+    EXPECT_EQ(form.EditTotalMoney->text(), QStringLiteral("￥10.00"));
+    QApplication::clipboard()->clear();
+    form.close();
 }
 
 // A cell still being edited when the window goes is committed as the window

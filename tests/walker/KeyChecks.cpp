@@ -174,17 +174,50 @@ QWidget* Focused(QWidget* AWindow)
 
 // --- the caret and Tab
 
+// Windows whose own design opens on a button, not in a field: the first
+// keys there go nowhere and Enter presses that button. By class and the
+// button's name, each with why. Any other window that declares a button
+// as its opening is named.
+struct TOpensOnButton {
+    const char* Class;
+    const char* Button;
+    const char16_t* Why;
+};
+constexpr TOpensOnButton OpensOnButton[] = {
+    {"TKestDlgSelectDateTimeRange", "btnOK",
+        u"选择起止时间范围 opens on 确定: Enter at once takes the range it shows, Esc cancels; a date is "
+        u"typed once the user clicks or tabs into its box"},
+};
+
+// The button the window's own design opens on; null for a window not listed.
+QWidget* ButtonToOpenOn(QWidget* AWindow)
+{
+    for (const TOpensOnButton& row : OpensOnButton)
+        if (AWindow->inherits(row.Class))
+            return AWindow->findChild<QWidget*>(QLatin1String(row.Button));
+    return nullptr;
+}
+
 void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
 {
     const QList<QWidget*> fields = Fields(AWindow);
     if (fields.isEmpty())
         return;
     // The first field, or what the window declared (the margin named by the
-    // clicked item, a list, the scanner's box).
+    // clicked item, a list, the scanner's box, a button listed above).
     QWidget* opening = TKeyboardHelper::OpeningField(AWindow);
     if (!fields.contains(opening) && !(opening && opening->isVisible() && opening->isEnabled()))
         opening = fields.first();
     QWidget* at = Focused(AWindow);
+    if (QWidget* meant = ButtonToOpenOn(AWindow)) {
+        if (at != meant)
+            AFaults << QStringLiteral("打开时光标不在按钮「%1」上，而在「%2」上")
+                           .arg(LabelOf(meant, AWindow),
+                               at ? LabelOf(at, AWindow) : QStringLiteral("（没有控件）"));
+        opening = at = meant;
+    } else if (IsButton(opening))
+        AFaults << QStringLiteral("打开时光标放在按钮「%1」上，不在第一个框「%2」里（没写明为什么）")
+                       .arg(LabelOf(opening, AWindow), LabelOf(fields.first(), AWindow));
     if (QWidget* meant = TKeyboardHelper::CaretMovedFrom(AWindow))
         AFaults << QStringLiteral("窗口自己把光标放进「%1」，打开时却被移到「%2」里")
                        .arg(LabelOf(meant, AWindow), LabelOf(opening, AWindow));

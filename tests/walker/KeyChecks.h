@@ -1,7 +1,9 @@
 #pragma once
 // Keys are commands too. In a window the walk opens (each kind once per
 // process) the keys are tried as a user tries them:
-// - the caret starts in the first field, where the window has one;
+// - the caret starts in the first field, where the window has one, or in
+//   the control it declares; on a button only where the window's own
+//   design opens there (listed with why in KeyChecks.cpp);
 // - Tab, from the first field, goes through every field in reading order
 //   before it reaches any button, and stops at no box that takes no typing
 //   (a date box may take a few Tabs, one for each part of the date);

@@ -8,6 +8,7 @@
 
 #include "support/ScriptedUi.h"
 #include "ui/BaseDlgOKCancel.h"
+#include "utils/widgets/KestDlgSelectDateTimeRange.h"
 #include "utils/widgets/KeyboardHelper.h"
 
 #include <QComboBox>
@@ -121,6 +122,8 @@ public:
             TKeyboardHelper::SetOpeningField(remark);
         remark->setFocus();
     }
+    // The window opens on its 确定 instead, declared so.
+    void OpenOnOK() { TKeyboardHelper::SetOpeningField(btnOK); }
 };
 
 } // namespace keycheckstest_detail
@@ -147,6 +150,42 @@ TEST(KeyChecks, NameACaretMovedOffTheFieldTheWindowChose)
         else
             EXPECT_EQ(walker.Faults.join(u'\n').toStdString(),
                 "备注乙：窗口自己把光标放进「备注」，打开时却被移到「名称」里");
+    }
+}
+
+// A window that opens on a button is named unless its own design opens
+// there (the list of such windows, each with why), and a window listed
+// there is named when it opens elsewhere: the date-range dialog opens on
+// 确定.
+TEST(KeyChecks, NameAWindowOpeningOnAButtonUnlessItIsMeantTo)
+{
+    const struct {
+        const char* Title;
+        std::function<void()> Open;
+        QString Fault; // "" for none
+    } cases[] = {
+        {"选择起止时间范围",
+            [] {
+                TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, dtv::Today(), dtv::Today() + 1);
+            },
+            QString()},
+        {"备注丙",
+            [] {
+                TTwoFields d(QStringLiteral("备注丙"), false);
+                d.OpenOnOK();
+                d.exec();
+            },
+            QStringLiteral("备注丙：打开时光标放在按钮「确定」上，不在第一个框「名称」里（没写明为什么）")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        ScriptedUi ui;
+        TWindowWalker walker(ui);
+        // Opened, its keys checked and closed; its one-click periods, each
+        // closing it, are not walked.
+        walker.Depth = 0;
+        walker.Visit(QString::fromUtf8(c.Title), 1, c.Open);
+        EXPECT_EQ(walker.Faults.join(u'\n').toStdString(), c.Fault.toStdString());
     }
 }
 

@@ -4,7 +4,6 @@
 #include "data/Bcd.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
-#include "utils/text/TypedNumber.h"
 #include "utils/widgets/ApplicationFormHelper.h"
 #include "utils/widgets/PasteGuard.h"
 
@@ -23,8 +22,8 @@
 #include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <utility>
 
@@ -84,6 +83,42 @@ namespace calcform_d = formcalc_detail;
 
 // ---------------------------------------------------------------------------
 // TKestStringGrid
+
+// What goes into a number cell's editor, typed, pasted or given by an input
+// method, keeps only the characters its column takes; a text that is still
+// no number ("1-2") is the totals' input error.
+class TKestCellCharFilter : public QValidator {
+public:
+    TKestCellCharFilter(const TKestStringGrid* AGrid, int ACol, QObject* AParent)
+        : QValidator(AParent)
+        , FGrid(AGrid)
+        , FCol(ACol)
+    {
+    }
+
+    State validate(QString& AText, int& APos) const override
+    {
+        QString kept;
+        kept.reserve(AText.size());
+        int pos = APos;
+        for (qsizetype i = 0; i < AText.size(); ++i) {
+            if (FGrid->AcceptsChar(FCol, AText.at(i)))
+                kept += AText.at(i);
+            else if (i < APos)
+                --pos;
+        }
+        if (kept.size() != AText.size()) {
+            QApplication::beep();
+            AText = kept;
+            APos = pos;
+        }
+        return Acceptable;
+    }
+
+private:
+    const TKestStringGrid* FGrid;
+    int FCol;
+};
 
 class TKestStringGridDelegate : public QStyledItemDelegate {
 public:
@@ -150,46 +185,10 @@ public:
     {
         if (FGrid->IsReadOnlyCell(AIndex.column(), AIndex.row()))
             return nullptr;
-        return QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
-    }
-
-    // A number cell keeps what was typed while it is edited and reads it
-    // when the editor closes: a text that is no number is not written, the
-    // user hears what could not be read, and the cell opens again with the
-    // typed text to be mended rather than retyped.
-    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override
-    {
-        const int col = AIndex.column();
-        auto* line = qobject_cast<QLineEdit*>(AEditor);
-        const bool number = col < 256
-            && (FGrid->FColsNumber.test(col) || FGrid->FColsPrice.test(col)
-                || FGrid->FColsCurrency.test(col));
-        double v = 0;
-        QString error;
-        if (!line || !number || TTypedNumber::ReadDecimal(line->text(), FGrid->Cell(col, 0), v, error)) {
-            QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
-            return;
-        }
-        FRefusedCell = AIndex;
-        FRefusedText = line->text();
-        QTimer::singleShot(0, FGrid, [grid = FGrid, error, cell = QPersistentModelIndex(AIndex)] {
-            Ui().MessageBoxFor(grid->window(), error, QStringLiteral("提示"), MsgFlags::IconWarning);
-            if (!cell.isValid() || !grid->isVisible())
-                return;
-            grid->setCurrentIndex(cell);
-            grid->edit(cell);
-        });
-    }
-
-    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override
-    {
-        auto* line = qobject_cast<QLineEdit*>(AEditor);
-        if (line && FRefusedCell.isValid() && FRefusedCell == AIndex) {
-            FRefusedCell = QPersistentModelIndex();
-            line->setText(std::exchange(FRefusedText, QString()));
-            return;
-        }
-        QStyledItemDelegate::setEditorData(AEditor, AIndex);
+        QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setValidator(new TKestCellCharFilter(FGrid, AIndex.column(), line));
+        return editor;
     }
 
     bool eventFilter(QObject* AEditor, QEvent* AEvent) override
@@ -225,10 +224,6 @@ private:
     }
 
     TKestStringGrid* FGrid;
-    // The cell whose typed text was refused, and that text, shown again
-    // when the cell's editor opens.
-    mutable QPersistentModelIndex FRefusedCell;
-    mutable QString FRefusedText;
 };
 
 TKestStringGrid::TKestStringGrid(QWidget* AParent)

@@ -5,6 +5,7 @@
 #include "utils/system/xDateTimeRangeType.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xString.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/PopupMenuHelper.h"
 
 #include <QAction>
@@ -141,7 +142,9 @@ TKestDlgSelectDateTimeRange::TKestDlgSelectDateTimeRange(QWidget* AOwner)
     SetE_DateTime(today);
     OffsetTime = 0;
     BuildYearsMenu();
-    btnOK->setFocus();
+    // The dialog opens on 确定, not in the start date: Enter takes the range
+    // shown, and a date is typed once the user has clicked or tabbed there.
+    TKeyboardHelper::SetOpeningField(btnOK);
 }
 
 void TKestDlgSelectDateTimeRange::CreateControls()

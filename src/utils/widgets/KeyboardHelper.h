@@ -48,8 +48,9 @@ void OrderFieldsAndFocus(QWidget* AWindow);
 // dialogs and the main window are left as they are.
 void InstallForEveryWindow();
 // The control the caret starts in when AField's window opens, in place of
-// the first field: a field, a list, a grid, a box (the caret is put there
-// at once too). OpeningField gives it back (null when none was chosen or
+// the first field: a field, a list, a grid, a box, or the button a window's
+// own design opens on (the date-range dialog's 确定); the caret is put there
+// at once too. OpeningField gives it back (null when none was chosen or
 // it is gone).
 void SetOpeningField(QWidget* AField);
 // The same for a box that opens holding what the user typed before the

@@ -160,16 +160,61 @@ TEST_F(DateRangeDialogTest, CancelGivesTheClearedRecord)
     EXPECT_TRUE(r.RangeName.isEmpty());
 }
 
+// The dialog opens on 确定: Enter at once takes the range it shows, Esc
+// cancels, in both modes.
+TEST_F(DateRangeDialogTest, OpensOnOKSoThatEnterTakesTheRangeShown)
+{
+    using namespace daterangedialogtest_detail;
+    const struct {
+        const char* Why;
+        bool DateOnly;
+        Qt::Key Key;
+        bool IsOK;
+        TDateTime SS, EE;
+    } cases[] = {
+        {"Enter, dates", true, Qt::Key_Return, true, D(2024, 3, 2), D(2024, 4, 5)},
+        {"Enter on the keypad, dates and times", false, Qt::Key_Enter, true, DT(2024, 3, 2, 8, 15),
+            DT(2024, 4, 5, 17, 30)},
+        {"Esc, dates", true, Qt::Key_Escape, false, 0, 0},
+        {"Esc, dates and times", false, Qt::Key_Escape, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        QWidget* focused = nullptr;
+        WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
+            dlg->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+            focused = QApplication::focusWidget();
+            EXPECT_EQ(focused, dlg->btnOK);
+            QTest::keyClick(QApplication::focusWidget(), c.Key);
+        });
+        const auto r = c.DateOnly
+            ? TKestDlgSelectDateTimeRange_UI::ShowForSelectDate(nullptr, D(2024, 3, 2), D(2024, 4, 5))
+            : TKestDlgSelectDateTimeRange_UI::ShowForSelectDateTime(
+                nullptr, DT(2024, 3, 2, 8, 15), DT(2024, 4, 5, 17, 30), 0);
+        EXPECT_NE(focused, nullptr);
+        EXPECT_EQ(r.IsOK, c.IsOK);
+        EXPECT_EQ(r.SS, c.SS);
+        EXPECT_EQ(r.EE, c.EE);
+        EXPECT_EQ(r.RangeName, QString());
+        EXPECT_EQ(OpenDialog(), nullptr);
+    }
+}
+
 // The user types dates and times as they are written, separators included,
 // into the caret's field and on with Tab; Enter keeps them, Esc drops them.
 TEST_F(DateRangeDialogTest, TypedDatesAndTimesAreKeptAsTyped)
 {
     using namespace daterangedialogtest_detail;
-    // Keys go where the keyboard sends them: the window's focus.
+    // Keys go where the keyboard sends them: the window's focus. It opens
+    // on 确定; the user tabs on into the start date.
     const auto activate = [](TKestDlgSelectDateTimeRange* dlg) {
         dlg->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
-        EXPECT_EQ(QApplication::focusWidget(), dlg->dtpS_Date); // the caret starts in the start date
+        EXPECT_EQ(QApplication::focusWidget(), dlg->btnOK);
+        for (int n = 0; n < 60 && QApplication::focusWidget() != dlg->dtpS_Date; ++n)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->dtpS_Date);
     };
     const auto type = [](const char* AText) {
         for (const char* c = AText; *c; ++c)
@@ -241,7 +286,7 @@ TEST_F(DateRangeDialogTest, EnterPressesTheButtonThatHasTheFocus)
         WhenShown([&](TKestDlgSelectDateTimeRange* dlg) {
             dlg->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
-            // Tab from the start date until the button has the focus.
+            // Tab from 确定 until the button has the focus.
             QPushButton* target = c.Button(dlg);
             for (int n = 0; n < 60 && QApplication::focusWidget() != target; ++n)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
