@@ -99,6 +99,22 @@ TEST_F(CalcScreens, WhatIsTypedAtTheOpeningIsTheNextNumber)
     }
 }
 
+// 求和计算器2 opened from the menu: what is typed first is the quantity of
+// row 1, Enter takes it to its price.
+TEST_F(CalcScreens, TheSheetOpensAtTheFirstQuantity)
+{
+    QPointer<TFormCalc002> form = TFormCalc002_UI::Show();
+    ASSERT_TRUE(form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    typedkeys::AtCaret(QStringLiteral("3\r2.5\r"));
+    EXPECT_EQ(form->Grid1->Cell(1, 1), QStringLiteral("3"));
+    EXPECT_EQ(form->Grid1->Cell(2, 1), QStringLiteral("2.5"));
+    EXPECT_EQ(form->EditTotalMoney->text(), QStringLiteral("￥7.50"));
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The program ends with the calculator still open: the main window goes,
 // and with it the calculator, which never saw a close.
 TEST_F(CalcScreens, SumCalculatorKeepsItsLinesWhenTheProgramEndsWithItOpen)

@@ -5,6 +5,7 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ApplicationFormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/PasteGuard.h"
 
 #include <QApplication>
@@ -586,6 +587,8 @@ TFormCalc002::TFormCalc002(QWidget* AOwner)
     layout->addLayout(bottom);
 
     Grid1->setCurrentCell(1, 1);
+    // The sheet opens at 数量 of row 1: the first number typed goes there.
+    TKeyboardHelper::SetOpeningField(Grid1);
     Grid1->OnEnter = [this](int ACol, int ARow) {
         if (ACol == 1)
             Grid1->setCurrentCell(ARow, 2);
