@@ -1394,10 +1394,11 @@ void TFormExpressP2::btnOpenExcelFileClick()
     dlg.Init_ByFilePath(path, frmTree);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (TExpressP2Table::HasPrintedRows(*frmGrid->FDataSet)
-        && TProcedure::MsgBox(this,
-               QStringLiteral("导入会替换现有的全部记录，其中有已经打印的记录。\r\n\r\n真的要替换吗？"),
-               QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+    // The rows held go for good: typed, pasted or printed, each counts.
+    frmGrid->FDataSet->CheckBrowseMode();
+    const QString question = TExpressP2Table::ImportReplaceQuestion(*frmGrid->FDataSet);
+    if (!question.isEmpty()
+        && TProcedure::MsgBox(this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
             != MsgFlags::ResultYes)
         return;
     frmGrid->Sub_CreateEmptyDataSet();

@@ -559,3 +559,53 @@ TEST_F(BatchChoicesTest, TheTopPanelsCommandsDoWhatTheToolbarsDo)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(pages[i].contains(kRows[i].Name)) << pages[i].toStdString();
 }
+
+// An import replaces the whole table; the rows dropped are kept nowhere
+// else. So it asks whenever the table holds rows, typed ones too, and
+// counts them; "否" keeps every row as it was.
+TEST_F(BatchChoicesTest, AnImportAsksBeforeItDropsAnyRowHeld)
+{
+    const QString sheet = WriteSheet(files.path(), QStringLiteral("货物"), kRows);
+    const QStringList imported {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")};
+    struct Case {
+        const char* Name;
+        QStringList Held; // typed by hand before the import ("√": then printed)
+        int Answer; // to the question (0: none is asked)
+        const char* Question;
+        bool Replaced;
+    };
+    const Case cases[] = {
+        {"empty", {}, 0, "", true},
+        {"typed, No", {QStringLiteral("甲一")}, MsgFlags::ResultNo,
+            "导入会替换现有的全部记录（共1条）。替换掉的记录不会另外保存。\r\n\r\n真的要替换吗？", false},
+        {"typed, Yes", {QStringLiteral("甲一"), QStringLiteral("乙二")}, MsgFlags::ResultYes,
+            "导入会替换现有的全部记录（共2条）。替换掉的记录不会另外保存。\r\n\r\n真的要替换吗？", true},
+        {"printed, No", {QStringLiteral("甲一√"), QStringLiteral("乙二")}, MsgFlags::ResultNo,
+            "导入会替换现有的全部记录（共2条），其中有1条已经打印的记录。替换掉的记录不会另外保存。"
+            "\r\n\r\n真的要替换吗？",
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString folder = files.filePath(QLatin1String(c.Name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        UseFolder(folder);
+        TFormExpressP2 form;
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        for (const QString& held : c.Held) {
+            TypeRow(form, QString(held).remove(QStringLiteral("√")));
+            if (held.endsWith(QStringLiteral("√")))
+                PrintBatch(form); // the rows typed so far
+        }
+        ui.Messages.clear();
+        if (c.Answer)
+            ui.MessageAnswers.enqueue(c.Answer);
+        Import(form, sheet);
+        EXPECT_EQ((ui.Messages.isEmpty() ? QString() : ui.Messages.last().Text).toStdString(), c.Question);
+        EXPECT_EQ(
+            RowsOf(form).join(u',').toStdString(), (c.Replaced ? imported : c.Held).join(u',').toStdString());
+        EXPECT_TRUE(ui.MessageAnswers.isEmpty());
+    }
+}
