@@ -128,7 +128,9 @@ constexpr TMeantChange MeantChanges[] = {
     {u"data/ExpressP2_2.dat", u"*", u"增加", u"增加 adds one (an untouched one goes again)"},
     {u"data/ExpressP2_2.dat", u"*", u"*打印*", u"a row printed is marked printed"},
     {u"data/ExpressP2_2.dat", u"*", u"批量填写快递单号", u"the waybill numbers filled in"},
-    {u"data/ExpressP2_2.dat", u"*", u"*导入", u"an import's rows"},
+    {u"data/ExpressP2_2.dat", u"批量打印 - Excel自由格式导入", u"打开Excel文件|打开Excel文件，并导入",
+        u"an import's rows: the toolbar's 打开Excel文件, which the top panel's 打开Excel文件，并导入 "
+        u"presses"},
     // Written as a bill window is left (another tab, window or template):
     // whatever command leaves it.
     {u"T_BILL_TEMPLATE.LASTINNERVALUES", u"*", u"*",
@@ -289,7 +291,9 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 进销存设置 › * ‹*", u"T_LARGE_TEXT.LARGETEXT"},
     {u"*淘宝违禁词检测*", u"T_SYS.FORBIDDENKEYWORDS"},
     {u"*页面边距 ‹*", u"T_BILL_TEMPLATE.OFFSET_*"},
-    {u"* › 开通电子面单 › * ‹*", u"T_SYS.SETTINGTEXT[Ewb]*"},
+    // The couriers' account numbers: 开通电子面单's windows, and the batch
+    // window's 电子面单账号设置 › 直连电子面单账号设置 that opens the same one.
+    {u"* › 开通电子面单 › * ‹*|* › 电子面单账号设置 › 直连电子面单账号设置 ‹*", u"T_SYS.SETTINGTEXT[Ewb]*"},
     // Windows opened for an amount or a quantity.
     {u"* › 单笔收款*", u"T_JXC_*MONEY"},
     {u"* › 单笔付款*", u"T_JXC_*MONEY"},

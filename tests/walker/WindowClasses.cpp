@@ -76,7 +76,8 @@ const TWindowRow RowsTable[] = {
     {"TDlgExpressAddressInfo", "TabElectronicWaybill", nullptr},
     {"TDlgExpressAddressList", "TabSales", nullptr},
     {"TDlgExpressImportP2", nullptr,
-        u"批量打印 › 导入 once a sheet file is chosen (FormExpressBatch.cpp); the walk chooses no file"},
+        u"批量打印 › Excel自由格式导入 › 打开Excel文件 (or 打开Excel文件，并导入) once a sheet file is "
+        u"chosen (FormExpressBatch.cpp); the walk chooses no file"},
     {"TDlgFillExpressNo", "LinksToBills", nullptr},
     {"TDlgFrxCompany", nullptr,
         u"打印销售单 › 报表设计 › 公司信息 (JxcFormOrderFrx.cpp): the report designer's commands lie below "

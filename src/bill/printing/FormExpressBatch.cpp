@@ -1183,48 +1183,42 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
         : QRect(0, 0, 1280, 800);
     resize(int(area.width() * 0.9), int(area.height() * 0.9));
 
-    auto add = [this](const QString& AName, const QString& ACaption, std::function<void()> AClick) {
-        QToolButton* b = feb::ToolButton(pnlToolbar, AName, ACaption);
-        connect(b, &QToolButton::clicked, this, [AClick] { AClick(); });
-        return b;
-    };
-    add(QStringLiteral("btnOpenExcelFile"), QStringLiteral("打开Excel文件，并导入"),
-        [this] { btnOpenExcelFileClick(); });
-    add(QStringLiteral("btnPrintNormal"), QStringLiteral("打印快递单"), [this] {
-        if (CanPrint())
-            Show_PrintNormal();
-    });
-    add(QStringLiteral("btnPrintEwb"), QStringLiteral("打印电子面单"), [this] {
-        if (CanPrint())
-            Show_PrintEwb();
-    });
-    add(QStringLiteral("btnPaste"), QStringLiteral("粘贴地址"), [this] { frmGrid->Sub_AddRecord_Paste(); });
-    add(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { frmGrid->Sub_AddRecord_Manual(); });
-    add(QStringLiteral("btnDelete"), QStringLiteral("删除"), [this] {
-        if (!frmGrid->FDataSet->IsEmpty())
-            frmGrid->FDataSet->Delete();
-    });
-    add(QStringLiteral("btnDeleteAll"), QStringLiteral("删除全部"),
-        [this] { frmGrid->Sub_DeleteAllRecords(); });
-    add(QStringLiteral("btnGroup"), QStringLiteral("分组"), [this] { ToggleGroupBar(); });
-    add(QStringLiteral("btnInputExpressNo"), QStringLiteral("批量填写快递单号"),
-        [this] { Sub_InputExpressNo(); });
-    add(QStringLiteral("btnExport"), QStringLiteral("导出Excel文件"), [this] { frmGrid->Sub_Export(); });
-    // The reference buttons sit beside the note, so that the toolbar's own
-    // buttons keep clear of "关闭返回" on a small screen.
-    auto* pnlHelp = new QFrame(this);
-    pnlHelp->setObjectName(QStringLiteral("pnlHelp"));
-    pnlHelp->setGeometry(0, 0, width(), 41);
-    TControlHelper::SetAlign(pnlHelp, alTop);
-    auto* note = new QLabel(QStringLiteral("Excel自由格式导入说明：1、Excel第一行必须是列名标题\n"
+    // Two bars: the top panel (the notes, the reference buttons, 关闭返回
+    // and the main commands) above the grid's own toolbar. The top panel's
+    // commands press the toolbar's buttons.
+    pnlTop = new QFrame(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setGeometry(0, 0, width(), 86);
+    auto* tl = new QHBoxLayout(pnlTop);
+    tl->setContentsMargins(8, 4, 20, 4);
+    auto* note = new QLabel(QStringLiteral("Excel自由格式导入说明：\n"
+                                           "1、Excel第一行必须是列名标题\n\n"
                                            "2、软件只导入第一个Sheet1，忽略Sheet2、Sheet3。"),
-        pnlHelp);
-    note->setIndent(8);
-    feb::DockLeft(note, note->sizeHint().width() + 16);
-    const auto addHelp = [pnlHelp](const QString& AName, const QString& ACaption) {
-        return feb::ToolButton(pnlHelp, AName, ACaption);
+        pnlTop);
+    note->setObjectName(QStringLiteral("lblNote"));
+    tl->addWidget(note);
+    auto* topButtons = new QWidget(pnlTop);
+    topButtons->setObjectName(QStringLiteral("pnlTopButtons"));
+    auto* bl = new QGridLayout(topButtons);
+    bl->setContentsMargins(12, 0, 0, 0);
+    bl->setSpacing(4);
+    tl->addWidget(topButtons, 1);
+    int topCount = 0;
+    const auto placeTop = [bl, &topCount](QToolButton* AButton, int ARow) {
+        AButton->setAutoRaise(true);
+        AButton->setCursor(Qt::PointingHandCursor);
+        AButton->setMinimumWidth(AButton->fontMetrics().horizontalAdvance(AButton->text()) + 24);
+        bl->addWidget(AButton, ARow, ARow == 0 ? topCount : topCount - 4);
+        ++topCount;
+        return AButton;
     };
-    QToolButton* btnTrack = addHelp(QStringLiteral("btnTrack"), QStringLiteral("查看打印记录"));
+    const auto addTop = [topButtons, &placeTop](const QString& AName, const QString& ACaption, int ARow) {
+        auto* b = new QToolButton(topButtons);
+        b->setObjectName(AName);
+        b->setText(ACaption);
+        return placeTop(b, ARow);
+    };
+    QToolButton* btnTrack = addTop(QStringLiteral("btnTrack"), QStringLiteral("查看打印记录"), 0);
     connect(btnTrack, &QToolButton::clicked, this, [] { TBusinessModules::Show_SlipPrinter_ExpressTrack(); });
     auto* accounts = new QMenu(this);
     accounts->setObjectName(QStringLiteral("PopupMenuEwbAccount"));
@@ -1232,10 +1226,14 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
         [this] { TExpressImportHooks::ShowAccount(TExpressImportHooks::ShowCainiaoAccount(), this); });
     accounts->addAction(QStringLiteral("直连电子面单账号设置"), this,
         [this] { TExpressImportHooks::ShowAccount(TExpressImportHooks::ShowDirectAccounts(), this); });
-    QToolButton* btnAccounts = addHelp(QStringLiteral("btnEwbAccount"), QStringLiteral("电子面单账号设置"));
+    QToolButton* btnAccounts = addTop(QStringLiteral("btnEwbAccount"), QStringLiteral("电子面单账号设置"), 0);
     connect(btnAccounts, &QToolButton::clicked, this, [btnAccounts, accounts] {
         accounts->popup(btnAccounts->mapToGlobal(QPoint(0, btnAccounts->height())));
     });
+    // The base's 关闭返回 belongs to the top panel here.
+    TControlHelper::SetAlign(btnClose, alNone);
+    btnClose->setParent(topButtons);
+    placeTop(btnClose, 0);
     auto* samples = new QMenu(this);
     const std::pair<const char*, const char*> files[] = {{"标准格式 (无发件人)", "Standard"},
         {"淘宝格式 (无发件人)", "Taobao"}, {"团购格式 (无发件人)", "TuanGou"}, {nullptr, nullptr},
@@ -1252,13 +1250,53 @@ TFormExpressP2::TFormExpressP2(QWidget* AOwner)
         samples->addAction(QString::fromUtf8(files[i].first), this,
             [remote, name] { TProcedure::DownloadXls(remote, name); });
     }
-    QToolButton* btnSamples = addHelp(QStringLiteral("btnDownload"), QStringLiteral("下载Excel示例"));
+    QToolButton* btnSamples = addTop(QStringLiteral("btnDownload"), QStringLiteral("下载Excel示例"), 0);
     connect(btnSamples, &QToolButton::clicked, this,
         [btnSamples, samples] { samples->popup(btnSamples->mapToGlobal(QPoint(0, btnSamples->height()))); });
+    QToolButton* btnOpenAndImport
+        = addTop(QStringLiteral("btnOpenAndImport"), QStringLiteral("打开Excel文件，并导入"), 1);
+    QToolButton* btnPrintExpress
+        = addTop(QStringLiteral("btnPrintExpress"), QStringLiteral("打印普通快递单"), 1);
+    QToolButton* btnPrintEwb = addTop(QStringLiteral("btnPrintEwb"), QStringLiteral("打印电子面单"), 1);
+    connect(btnPrintEwb, &QToolButton::clicked, this, [this] {
+        if (CanPrint())
+            Show_PrintEwb();
+    });
+    bl->setColumnStretch(4, 1);
+    // The grid's toolbar (the base's bar) goes below the top panel.
+    pnlToolbar->move(0, pnlTop->height() + 1);
+    TControlHelper::SetAlign(pnlTop, alTop);
+
+    auto add = [this](const QString& AName, const QString& ACaption, std::function<void()> AClick) {
+        QToolButton* b = feb::ToolButton(pnlToolbar, AName, ACaption);
+        connect(b, &QToolButton::clicked, this, [AClick] { AClick(); });
+        return b;
+    };
+    QToolButton* btnPrintNormal = add(QStringLiteral("btnPrintNormal"), QStringLiteral("打印快递单"), [this] {
+        if (CanPrint())
+            Show_PrintNormal();
+    });
+    add(QStringLiteral("btnPaste"), QStringLiteral("粘贴地址"), [this] { frmGrid->Sub_AddRecord_Paste(); });
+    add(QStringLiteral("btnDelete"), QStringLiteral("删除"), [this] {
+        if (!frmGrid->FDataSet->IsEmpty())
+            frmGrid->FDataSet->Delete();
+    });
+    QToolButton* btnOpenExcelFile = add(QStringLiteral("btnOpenExcelFile"), QStringLiteral("打开Excel文件"),
+        [this] { btnOpenExcelFileClick(); });
+    add(QStringLiteral("btnDeleteAll"), QStringLiteral("删除全部"),
+        [this] { frmGrid->Sub_DeleteAllRecords(); });
+    add(QStringLiteral("btnAdd"), QStringLiteral("增加"), [this] { frmGrid->Sub_AddRecord_Manual(); });
+    add(QStringLiteral("btnGroup"), QStringLiteral("分组"), [this] { ToggleGroupBar(); });
+    add(QStringLiteral("btnInputExpressNo"), QStringLiteral("批量填写快递单号"),
+        [this] { Sub_InputExpressNo(); });
+    add(QStringLiteral("btnExport"), QStringLiteral("导出Excel文件"), [this] { frmGrid->Sub_Export(); });
+    connect(btnOpenAndImport, &QToolButton::clicked, btnOpenExcelFile, &QToolButton::click);
+    connect(btnPrintExpress, &QToolButton::clicked, btnPrintNormal, &QToolButton::click);
 
     pnlSearch = new QFrame(this);
     pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
-    pnlSearch->setGeometry(0, 0, width(), 36);
+    // Below both bars when it shows.
+    pnlSearch->setGeometry(0, pnlTop->height() + pnlToolbar->height() + 2, width(), 36);
     TControlHelper::SetAlign(pnlSearch, alTop);
     auto* sl = new QHBoxLayout(pnlSearch);
     sl->addWidget(new QLabel(QStringLiteral("分组内容："), pnlSearch));
@@ -1360,10 +1398,11 @@ void TFormExpressP2::btnOpenExcelFileClick()
     dlg.Init_ByFilePath(path, frmTree);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (TExpressP2Table::HasPrintedRows(*frmGrid->FDataSet)
-        && TProcedure::MsgBox(this,
-               QStringLiteral("导入会替换现有的全部记录，其中有已经打印的记录。\r\n\r\n真的要替换吗？"),
-               QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+    // The rows held go for good: typed, pasted or printed, each counts.
+    frmGrid->FDataSet->CheckBrowseMode();
+    const QString question = TExpressP2Table::ImportReplaceQuestion(*frmGrid->FDataSet);
+    if (!question.isEmpty()
+        && TProcedure::MsgBox(this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
             != MsgFlags::ResultYes)
         return;
     frmGrid->Sub_CreateEmptyDataSet();

@@ -270,6 +270,9 @@ public:
 
     TBaseFrameExpressP2Grid* frmGrid = nullptr;
     TBaseFrameExpressP2TreeView* frmTree = nullptr;
+    // The notes, the reference buttons, 关闭返回 and the main commands, above
+    // the grid's toolbar (pnlToolbar).
+    QFrame* pnlTop = nullptr;
     QWidget* pnlSearch = nullptr;
     QComboBox* cboGroup = nullptr;
 

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -409,4 +410,202 @@ TEST_F(BatchChoicesTest, SpaceOnAFieldIsTheClickOnIt)
     ASSERT_EQ(pages.size(), kRows.size()) << ui.LastMessage().toStdString();
     for (int i = 0; i < kRows.size(); ++i)
         EXPECT_TRUE(pages[i].contains(kRows[i].Goods)) << pages[i].toStdString();
+}
+
+namespace batchchoicestest {
+
+// The captions of a bar's buttons as the user reads them: row by row, left
+// to right.
+QStringList CaptionsOf(QWidget* ABar)
+{
+    QList<QToolButton*> shown;
+    for (QToolButton* b : ABar->findChildren<QToolButton*>())
+        if (b->isVisible())
+            shown << b;
+    std::sort(shown.begin(), shown.end(), [ABar](QToolButton* A, QToolButton* B) {
+        const QPoint a = A->mapTo(ABar, QPoint(0, 0));
+        const QPoint b = B->mapTo(ABar, QPoint(0, 0));
+        return a.y() + A->height() / 2 < b.y() ? true
+                                               : (b.y() + B->height() / 2 < a.y() ? false : a.x() < b.x());
+    });
+    QStringList captions;
+    for (QToolButton* b : shown)
+        captions << b->text();
+    return captions;
+}
+
+QToolButton* ButtonCaptioned(QWidget* ABar, const QString& ACaption)
+{
+    for (QToolButton* b : ABar->findChildren<QToolButton*>())
+        if (b->isVisible() && b->text() == ACaption)
+            return b;
+    return nullptr;
+}
+
+// The receivers in the table, in its order, each with its printed mark.
+QStringList RowsOf(TFormExpressP2& AForm)
+{
+    TDataSet& d = *AForm.frmGrid->FDataSet;
+    QStringList rows;
+    for (int r = 0; r < d.RecordCount(); ++r)
+        rows << d.ValueAt(r, d.FindField(QStringLiteral("ReceiverName"))).toString()
+                + (d.ValueAt(r, d.FindField(QStringLiteral("IsPrinted"))).toBool() ? QStringLiteral("√")
+                                                                                   : QString());
+    return rows;
+}
+
+// 增加 on the toolbar, then the receiver's name typed into its cell, key by
+// key, and Enter.
+void TypeRow(TFormExpressP2& AForm, const QString& AName)
+{
+    AForm.activateWindow(); // again after a window it opened
+    QApplication::processEvents();
+    QTest::mouseClick(ButtonCaptioned(AForm.pnlToolbar, QStringLiteral("增加")), Qt::LeftButton);
+    TDBGridEh* grid = AForm.frmGrid->Grid;
+    const int section = grid->SectionOfColumn(grid->FieldColumn(QStringLiteral("ReceiverName")));
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), section));
+    typedkeys::AtCaret(AName + QStringLiteral("\r"));
+    QApplication::processEvents(); // the delegate commits on the next turn
+}
+
+} // namespace batchchoicestest
+
+// The window has two bars: the top panel with the notes, the reference
+// buttons, 关闭返回 and the main commands, and the grid's own toolbar. Each
+// of the top panel's commands, clicked, does what the toolbar's does: the
+// import dialog opens and its rows fill the table, the waybills print and
+// their rows are marked, the electronic waybills are asked for, the window
+// closes.
+TEST_F(BatchChoicesTest, TheTopPanelsCommandsDoWhatTheToolbarsDo)
+{
+    const QString sheet = WriteSheet(files.path(), QStringLiteral("货物"), kRows);
+    TFormExpressP2 form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CaptionsOf(form.pnlTop).join(u',').toStdString(),
+        "查看打印记录,电子面单账号设置,关闭返回,下载Excel示例,打开Excel文件，并导入,打印普通快递单,"
+        "打印电子面单");
+    EXPECT_EQ(CaptionsOf(form.pnlToolbar).join(u',').toStdString(),
+        "打印快递单,粘贴地址,删除,打开Excel文件,删除全部,增加,分组,批量填写快递单号,导出Excel文件");
+    EXPECT_TRUE(form.pnlTop->geometry().bottom() < form.pnlToolbar->geometry().top());
+
+    struct Case {
+        const char* Caption;
+        std::function<void()> Arrange; // the answers the windows that open get
+        QStringList Rows; // the table after the click
+        const char* Told; // the last message or hint ("" none)
+        bool StaysOpen = true;
+    };
+    QString dialog;
+    QStringList pages;
+    const qsizetype jobsBefore = pdf.jobs.size();
+    const Case cases[] = {
+        {"打印普通快递单", [] {}, {}, "一条记录也没有！"},
+        {"打印电子面单", [] {}, {}, "一条记录也没有！"},
+        {"打开Excel文件，并导入",
+            [&] {
+                ui.PathAnswers.enqueue(sheet);
+                modaldriver::WhenShown<TDlgExpressImportP2>([&dialog](TDlgExpressImportP2* d) {
+                    dialog = d->windowTitle();
+                    QTest::mouseClick(d->btnOK, Qt::LeftButton);
+                });
+            },
+            {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")}, ""},
+        {"打印普通快递单",
+            [&] {
+                modaldriver::WhenShown<TFormPrintExpressForP2>([&dialog](TFormPrintExpressForP2* w) {
+                    dialog = w->windowTitle();
+                    modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* d) {
+                        d->SetOneCount(9999);
+                        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+                    });
+                    QTest::mouseClick(w->btnPrintMore, Qt::LeftButton);
+                    w->reject();
+                });
+            },
+            {QStringLiteral("张三√"), QStringLiteral("李四√"), QStringLiteral("王五√")},
+            "已经将 3 个打印任务下发给打印机！"},
+        {"打印电子面单", [] {}, {QStringLiteral("张三√"), QStringLiteral("李四√"), QStringLiteral("王五√")},
+            "没有安装电子面单组件，不能批量打印电子面单！"},
+        {"关闭返回", [] {}, {QStringLiteral("张三√"), QStringLiteral("李四√"), QStringLiteral("王五√")}, "",
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        ui.Messages.clear();
+        ui.Hints.clear();
+        dialog.clear();
+        c.Arrange();
+        QToolButton* b = ButtonCaptioned(form.pnlTop, QString::fromUtf8(c.Caption));
+        ASSERT_TRUE(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(RowsOf(form).join(u',').toStdString(), c.Rows.join(u',').toStdString());
+        const QString told = !ui.Messages.isEmpty() ? ui.Messages.last().Text
+            : !ui.Hints.isEmpty()                   ? ui.Hints.last()
+                                                    : QString();
+        EXPECT_EQ(told.toStdString(), c.Told);
+        EXPECT_EQ(form.isVisible(), c.StaysOpen);
+        const QString caption = QString::fromUtf8(c.Caption);
+        if (caption == QStringLiteral("打开Excel文件，并导入")) {
+            EXPECT_EQ(dialog.toStdString(), "打开Excel文件");
+        } else if (caption == QStringLiteral("打印普通快递单") && !c.Rows.isEmpty()) {
+            EXPECT_EQ(dialog.toStdString(), "批量打印快递单 [1/3]");
+        }
+    }
+    for (qsizetype job = jobsBefore + 1; job <= pdf.jobs.size(); ++job)
+        pages << PdfText(pdf.FilePath(int(job)));
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(pages[i].contains(kRows[i].Name)) << pages[i].toStdString();
+}
+
+// An import replaces the whole table; the rows dropped are kept nowhere
+// else. So it asks whenever the table holds rows, typed ones too, and
+// counts them; "否" keeps every row as it was.
+TEST_F(BatchChoicesTest, AnImportAsksBeforeItDropsAnyRowHeld)
+{
+    const QString sheet = WriteSheet(files.path(), QStringLiteral("货物"), kRows);
+    const QStringList imported {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")};
+    struct Case {
+        const char* Name;
+        QStringList Held; // typed by hand before the import ("√": then printed)
+        int Answer; // to the question (0: none is asked)
+        const char* Question;
+        bool Replaced;
+    };
+    const Case cases[] = {
+        {"empty", {}, 0, "", true},
+        {"typed, No", {QStringLiteral("甲一")}, MsgFlags::ResultNo,
+            "导入会替换现有的全部记录（共1条）。替换掉的记录不会另外保存。\r\n\r\n真的要替换吗？", false},
+        {"typed, Yes", {QStringLiteral("甲一"), QStringLiteral("乙二")}, MsgFlags::ResultYes,
+            "导入会替换现有的全部记录（共2条）。替换掉的记录不会另外保存。\r\n\r\n真的要替换吗？", true},
+        {"printed, No", {QStringLiteral("甲一√"), QStringLiteral("乙二")}, MsgFlags::ResultNo,
+            "导入会替换现有的全部记录（共2条），其中有1条已经打印的记录。替换掉的记录不会另外保存。"
+            "\r\n\r\n真的要替换吗？",
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString folder = files.filePath(QLatin1String(c.Name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        UseFolder(folder);
+        TFormExpressP2 form;
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        for (const QString& held : c.Held) {
+            TypeRow(form, QString(held).remove(QStringLiteral("√")));
+            if (held.endsWith(QStringLiteral("√")))
+                PrintBatch(form); // the rows typed so far
+        }
+        ui.Messages.clear();
+        if (c.Answer)
+            ui.MessageAnswers.enqueue(c.Answer);
+        Import(form, sheet);
+        EXPECT_EQ((ui.Messages.isEmpty() ? QString() : ui.Messages.last().Text).toStdString(), c.Question);
+        EXPECT_EQ(
+            RowsOf(form).join(u',').toStdString(), (c.Replaced ? imported : c.Held).join(u',').toStdString());
+        EXPECT_TRUE(ui.MessageAnswers.isEmpty());
+    }
 }

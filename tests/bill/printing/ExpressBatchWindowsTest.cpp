@@ -443,9 +443,10 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatButtonsStayClearOfEachOtherOnASmallScr
     form.show();
     QApplication::processEvents();
     QStringList captions;
-    for (const char* panel : {"pnlToolbar", "pnlHelp"}) {
+    for (const char* panel : {"pnlToolbar", "pnlTopButtons"}) {
         auto* p = form.findChild<QWidget*>(QString::fromLatin1(panel));
         ASSERT_TRUE(p) << panel;
+        EXPECT_TRUE(form.rect().contains(QRect(p->mapTo(&form, QPoint(0, 0)), p->size()))) << panel;
         QList<QToolButton*> shown;
         for (QToolButton* b : p->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
             if (b->isVisible())
@@ -459,7 +460,8 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatButtonsStayClearOfEachOtherOnASmallScr
                     << b->text().toStdString() << " / " << other->text().toStdString();
         }
     }
-    for (const char* c : {"导出Excel文件", "关闭返回", "查看打印记录", "电子面单账号设置", "下载Excel示例"})
+    for (const char* c : {"导出Excel文件", "关闭返回", "查看打印记录", "电子面单账号设置", "下载Excel示例",
+             "打开Excel文件，并导入", "打印普通快递单", "打印电子面单"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
 }
 

@@ -553,6 +553,28 @@ bool TExpressP2Table::HasPrintedRows(TDataSet& ADataSet)
     return false;
 }
 
+QString TExpressP2Table::ImportReplaceQuestion(TDataSet& ADataSet)
+{
+    std::unique_ptr<TDataSet> all = ADataSet.Clone();
+    if (!all->Active())
+        return QString();
+    all->SetFiltered(false);
+    const int rows = all->RecordCount();
+    if (rows == 0)
+        return QString();
+    const TField* p = all->FindField(QStringLiteral("IsPrinted"));
+    int printed = 0;
+    for (int r = 0; p && r < rows; ++r)
+        if (all->ValueAt(r, p).toBool())
+            ++printed;
+    const QString held = printed > 0
+        ? QStringLiteral("导入会替换现有的全部记录（共%1条），其中有%2条已经打印的记录。")
+              .arg(rows)
+              .arg(printed)
+        : QStringLiteral("导入会替换现有的全部记录（共%1条）。").arg(rows);
+    return held + QStringLiteral("替换掉的记录不会另外保存。\r\n\r\n真的要替换吗？");
+}
+
 QString TExpressP2Table::SenderCheckMessage(TDataSet& ADataSet)
 {
     if (!ADataSet.Active() || ADataSet.IsEmpty())
