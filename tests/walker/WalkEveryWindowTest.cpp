@@ -272,7 +272,8 @@ constexpr TMeantTyping MeantTyping[] = {
         u"T_*.FRIENDREF|T_JXC_SALES.FRIENDNAME|T_JXC_PURCHASE.FRIENDNAME|T_JXC_RETURN.FRIENDNAME|"
         u"T_JXC_QUOTATION.FRIENDNAME|T_JXC_FRIEND_TALK.FRIENDNAME"},
     {u"* › 添加商品 ‹*|* › 增加商品 ‹*|* › 复制商品 ‹*|* › 修改 ‹*", u"T_JXC_GOODS.GOODSNAME"},
-    {u"* › 新建分组 ‹*", u"T_GROUP.GROUPNAME"},
+    // A group named in 新建分组, or from a group tree's right-click 增加分组, 增加二级分组 or 重命名.
+    {u"* › 新建分组 ‹*|* › 增加分组 ‹*|* › 增加二级分组 ‹*|* › 重命名 ‹*", u"T_GROUP.GROUPNAME"},
     {u"* › 知识库 › * ‹*|* › 笔记 › * ‹*|* › 待办事宜 › * ‹*", u"T_SIMPLE_ARTICLE.ARTICLETITLE"},
     {u"* › *红包 › 新建 ‹*|* › *红包 › 修改 ‹*|* › 添加亲友 ‹*", u"T_REDPACKET_FRIEND.FRIENDNAME"},
     {u"* › 新建自定义模板 ‹*|* › 另存为* ‹*", u"T_BILL_TEMPLATE.TEMPLATENAME"},
