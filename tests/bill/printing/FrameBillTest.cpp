@@ -281,6 +281,8 @@ TEST_F(FrameBillTest, DesignOnTheBlankSheetMakesATemplateFirstAndSurvivesAReload
             EXPECT_EQ(d->EditTemplateName->text(), QStringLiteral("自定义快递单"));
             EXPECT_EQ(d->EditPaperWidth->text(), QStringLiteral("230"));
             EXPECT_EQ(d->EditPaperHeight->text(), QStringLiteral("127"));
+            // Paper and name only: a template the shop makes is no courier's.
+            EXPECT_TRUE(d->findChildren<QComboBox*>().isEmpty());
             d->EditTemplateName->setText(QStringLiteral(" 我的快递单 "));
             d->btnOK->click();
         });
