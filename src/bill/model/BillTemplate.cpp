@@ -658,12 +658,12 @@ int TBillTemplateDB::InsertUserTemplate(const TNewBillTemplate& AValues, QString
         t->BlocksCrcCode = TBillTemplateProcedure::MakeBlocksDefCrcCode(t->BlocksConfig);
         t->BlocksCrcCodeDef = t->BlocksCrcCode;
     } else {
+        t->CompanyID = 0;
         t->SetLeftMargin(0);
         t->SetTopMargin(0);
         t->SetPaperEnterIsHorizontal(true);
     }
     t->TemplateName = AValues.TemplateName.trimmed();
-    t->CompanyID = AValues.CompanyID;
     t->BillID = AValues.BillID;
     t->PaperWidthMM = AValues.PaperWidthMM;
     t->FactWidth = AValues.PaperWidthMM;

@@ -115,9 +115,9 @@ private:
 };
 
 // A user's own template as the new-template dialog collects it.
+// A template the shop makes has no courier; a copy keeps its source's.
 struct TNewBillTemplate {
     QString TemplateName;
-    int CompanyID = 0;
     int BillID = 0;
     double PaperWidthMM = 0;
     double PaperHeightMM = 0;

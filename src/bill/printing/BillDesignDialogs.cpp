@@ -234,7 +234,7 @@ bool TDlgBillMargins_UI::Show(QWidget* AOwner, int ATemplateID)
 TDlgNewTemplate::TDlgNewTemplate(QWidget* AOwner)
     : TBaseDlgOKCancel(AOwner)
 {
-    resize(360, 290);
+    resize(360, 250);
     auto* paper = new QGroupBox(QStringLiteral("纸张大小"), this);
     paper->setGeometry(12, 10, 336, 100);
     auto* g1 = new QGridLayout(paper);
@@ -247,16 +247,12 @@ TDlgNewTemplate::TDlgNewTemplate(QWidget* AOwner)
     g1->addWidget(EditPaperHeight, 1, 1);
     g1->addWidget(new QLabel(QStringLiteral("毫米"), paper), 1, 2);
     auto* name = new QGroupBox(QStringLiteral("模板名称"), this);
-    name->setGeometry(12, 118, 336, 104);
+    name->setGeometry(12, 118, 336, 70);
     auto* g2 = new QGridLayout(name);
     EditTemplateName = new QLineEdit(name);
     TCustomEditHelper::SetMaxLength(*EditTemplateName, bdd::TemplateNameLength);
-    cboCompany = new QComboBox(name);
-    cboCompany->setObjectName(QStringLiteral("cboCompany"));
     g2->addWidget(new QLabel(QStringLiteral("模板名称："), name), 0, 0);
     g2->addWidget(EditTemplateName, 0, 1);
-    g2->addWidget(new QLabel(QStringLiteral("快递公司："), name), 1, 0);
-    g2->addWidget(cboCompany, 1, 1);
     setFocusProxy(EditTemplateName);
 }
 
@@ -272,11 +268,6 @@ bool TDlgNewTemplate::Init(int ABillID)
     EditTemplateName->selectAll();
     EditPaperWidth->setText(QString::number(v.PaperWidthMM));
     EditPaperHeight->setText(QString::number(v.PaperHeightMM));
-    cboCompany->clear();
-    cboCompany->addItem(QStringLiteral("（不指定）"), 0);
-    if (const TBillCompanyList* companies = BillCompanyList())
-        for (int i = 0; i < companies->Count(); ++i)
-            cboCompany->addItem(companies->Items(i)->CompanyName, companies->Items(i)->CompanyID);
     // A new template is named first; its paper is mostly the proposed one.
     TKeyboardHelper::SetOpeningField(EditTemplateName);
     return true;
@@ -295,10 +286,6 @@ bool TDlgNewTemplate::Init_ForCopy(int ATemplateID, const QString& ABlocksConfig
     EditTemplateName->selectAll();
     EditPaperWidth->setText(QString::number(t->RealPaperWidth()));
     EditPaperHeight->setText(QString::number(t->RealPaperHeight()));
-    // A courier the list does not hold stays the copy's courier.
-    if (t->CompanyID > 0 && cboCompany->findData(t->CompanyID) < 0)
-        cboCompany->addItem(QString::number(t->CompanyID), t->CompanyID);
-    cboCompany->setCurrentIndex(std::max(0, cboCompany->findData(t->CompanyID)));
     return true;
 }
 
@@ -309,7 +296,6 @@ bool TDlgNewTemplate::CheckAndSave()
     v.CopyOfTemplateID = FCopyOfTemplateID;
     v.BlocksConfig = FBlocksConfig;
     v.BillID = FBillID;
-    v.CompanyID = cboCompany->currentData().toInt();
     // Text that is not a number reads as 0, which the check refuses.
     TBillTemplateDB::ReadPaperSide(EditPaperWidth->text(), v.PaperWidthMM);
     TBillTemplateDB::ReadPaperSide(EditPaperHeight->text(), v.PaperHeightMM);

@@ -82,7 +82,6 @@ public:
     QLineEdit* EditPaperWidth = nullptr;
     QLineEdit* EditPaperHeight = nullptr;
     QLineEdit* EditTemplateName = nullptr;
-    QComboBox* cboCompany = nullptr; // the courier companies; first "（不指定）" (0)
     int ResultNewTemplateID() const { return FResultNewTemplateID; }
 
 protected:

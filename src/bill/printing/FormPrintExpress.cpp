@@ -193,7 +193,6 @@ void TFormPrintExpress::FormShow()
 void TFormPrintExpress::hideEvent(QHideEvent* AEvent)
 {
     // A closing form saved in its close step already, when it was active.
-    // The design stays in the window until it is left (the close question).
     if (!AEvent->spontaneous() && !m_closing && frmExpress->TemplateID() > 0)
         SaveFrame();
     TBaseChildForm::hideEvent(AEvent);
@@ -230,7 +229,7 @@ void TFormPrintExpress::changeEvent(QEvent* AEvent)
 
 bool TFormPrintExpress::FormCloseQuery()
 {
-    return frmExpress->Sub_QuerySaveDesign();
+    return frmExpress->Sub_SaveDesign_WhenLeave();
 }
 
 void TFormPrintExpress::FormClose()
@@ -243,8 +242,8 @@ void TFormPrintExpress::FormClose()
 
 void TFormPrintExpress::SaveFrame()
 {
-    // The field values only: a changed design is asked about when it is left.
     frmExpress->SetActiveBlock(nullptr);
+    (void)frmExpress->SaveBlocksConfig(); // told inside
     frmExpress->SaveLastFieldValues();
 }
 

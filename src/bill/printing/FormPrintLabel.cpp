@@ -72,14 +72,14 @@ void TFormPrintLabel::FormShow()
 
 void TFormPrintLabel::done(int AResult)
 {
-    if (m_frame && !m_frame->Sub_QuerySaveDesign())
+    if (m_frame && !m_frame->Sub_SaveDesign_WhenLeave())
         return;
     TBaseFormSizable::done(AResult);
 }
 
 void TFormPrintLabel::closeEvent(QCloseEvent* AEvent)
 {
-    if (m_frame && !m_frame->Sub_QuerySaveDesign()) {
+    if (m_frame && !m_frame->Sub_SaveDesign_WhenLeave()) {
         AEvent->ignore();
         return;
     }

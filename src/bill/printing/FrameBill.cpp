@@ -470,14 +470,15 @@ bool TFrameBill::FindAndReload(int ATemplateID, TBillTemplate*& ATemplate)
 void TFrameBill::SetTemplateID(int ATemplateID)
 {
     if (BillID() == 0 && ATemplateID != 0) {
-        Ui().MessageBox(QStringLiteral("还没有选定单据种类，不能打开模板。"), QString(), MsgFlags::IconStop);
+        Ui().MessageBox(
+            QStringLiteral("BillID=0，请先设置BillID，再设置TemplateID"), QString(), MsgFlags::IconStop);
         return;
     }
     if (ATemplateID == FTemplateID)
         return;
     const int oldID = FTemplateID;
     if (oldID > 0) {
-        if (!Sub_QuerySaveDesign())
+        if (!Sub_SaveDesign_WhenLeave())
             return;
         SaveLastFieldValues();
     }
@@ -567,7 +568,7 @@ bool TFrameBill::DisplayBlocks_WhenSwitch(int ATemplateID)
 void TFrameBill::ReloadBlocksConfig()
 {
     TBillTemplate t;
-    // Unsaved design work is kept; it is asked about when the design is left.
+    // Design work whose save failed stays on the sheet for another try.
     if (BillPanel1->Sheet().IsDesignChanged())
         return;
     if (FTemplateID > 0 && t.Load_ByTemplateID_IncludeBlobFields(FTemplateID))
@@ -576,13 +577,11 @@ void TFrameBill::ReloadBlocksConfig()
 
 bool TFrameBill::SaveBlocksConfig()
 {
-    // A window that only showed the template leaves its stored design alone.
+    // A window that only showed the template leaves its stored design alone;
+    // a changed one empty means every block was deleted, which is kept.
     if (!BillPanel1->Sheet().IsDesignChanged())
         return true;
-    const QString text = BillPanel1->Sheet().BlocksConfig().trimmed();
-    if (text.isEmpty())
-        return true;
-    return StoreDesign(text);
+    return StoreDesign(BillPanel1->Sheet().BlocksConfig().trimmed());
 }
 
 bool TFrameBill::StoreDesign(const QString& ABlocksConfig)
@@ -605,36 +604,23 @@ bool TFrameBill::StoreDesign(const QString& ABlocksConfig)
     } else {
         error = AnyDB().LastExceptionMessage;
     }
-    // The design stays on the sheet, still unsaved, for another try.
+    // The design stays on the sheet, still unsaved, for another try. The
+    // box leaves the window, which saves again: that try is not told twice.
+    if (m_tellingDesignFailure)
+        return false;
+    m_tellingDesignFailure = true;
     Ui().MessageBox(QStringLiteral("模板“%1”的设计没有保存！\r\n\r\n%2").arg(t->TemplateName, error),
         QString(), MsgFlags::IconStop);
+    m_tellingDesignFailure = false;
     return false;
 }
 
-bool TFrameBill::Sub_QuerySaveDesign()
+bool TFrameBill::Sub_SaveDesign_WhenLeave()
 {
-    TBillTemplate* t = CurrentTemplate();
-    if (!t || !BillPanel1->Sheet().IsDesignChanged())
+    if (!CurrentTemplate() || !BillPanel1->Sheet().IsDesignChanged())
         return true;
     DeactivateBlock();
-    // A close forced by the system (logout, shutdown) keeps the work without a question.
-    const int answer = qApp && qApp->property("pp.closingUnattended").toBool()
-        ? MsgFlags::ResultYes
-        : Ui().MessageBox(QStringLiteral("模板“%1”的设计已修改，是否保存？").arg(t->TemplateName),
-            QStringLiteral("保存模板"), MsgFlags::IconQuestion | MsgFlags::YesNoCancel);
-    if (answer == MsgFlags::ResultYes) {
-        // Every block deleted: an empty layout is what the user keeps. A
-        // design that could not be stored keeps the user where it is.
-        return StoreDesign(BillPanel1->Sheet().BlocksConfig().trimmed());
-    }
-    if (answer == MsgFlags::ResultNo) {
-        TBillTemplate stored;
-        BillPanel1->Sheet().SetBlocksConfig_WhenSwitch(
-            stored.Load_ByTemplateID_IncludeBlobFields(FTemplateID) ? stored.BlocksConfig : QString());
-        BillPanel1->Sheet().RepaintAllBlocks_Force();
-        return true;
-    }
-    return false;
+    return SaveBlocksConfig();
 }
 
 bool TFrameBill::Sub_EnsureTemplate()

@@ -72,13 +72,13 @@ public:
     bool DisplayJpg(int ATemplateID);
     bool DisplayBlocks_WhenSwitch(int ATemplateID);
     void ReloadBlocksConfig();
-    // The design on the sheet, when it holds blocks; a failure is told (the
-    // sheet keeps the design, unsaved) and gives false.
+    // The design on the sheet when the user changed it (also with every
+    // block deleted); a failure is told (the sheet keeps the design,
+    // unsaved) and gives false.
     [[nodiscard]] bool SaveBlocksConfig();
-    // Before leaving a changed design (another template, closing): asks
-    // whether to save it. Yes saves, No goes back to the stored design;
-    // false for Cancel (stay). True at once when nothing changed.
-    bool Sub_QuerySaveDesign();
+    // Before a changed design is left (another template, closing): saves it
+    // without asking; false when that failed (told), so the user stays.
+    [[nodiscard]] bool Sub_SaveDesign_WhenLeave();
     // With no template chosen, a new one is made first (the new-template
     // dialog) and chosen; false when there is still none.
     bool Sub_EnsureTemplate();
@@ -186,6 +186,7 @@ private:
     bool PopupQuick(TQuickPrintKind AKind, QObject* ASender);
 
     int FTemplateID = 0;
+    bool m_tellingDesignFailure = false;
     TQuickPrintKind FQuickPrintKind = pkManualPrint;
     QStringList FPrinterListForQuick;
     QStringList m_batchRowFields;

@@ -75,14 +75,14 @@ void TJxcDlgPrintExpress::Preset(
 
 void TJxcDlgPrintExpress::done(int AResult)
 {
-    if (!frmExpress->Sub_QuerySaveDesign())
+    if (!frmExpress->Sub_SaveDesign_WhenLeave())
         return;
     TBaseFormSizable::done(AResult);
 }
 
 void TJxcDlgPrintExpress::closeEvent(QCloseEvent* AEvent)
 {
-    if (!frmExpress->Sub_QuerySaveDesign()) {
+    if (!frmExpress->Sub_SaveDesign_WhenLeave()) {
         AEvent->ignore();
         return;
     }

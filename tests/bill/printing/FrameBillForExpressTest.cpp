@@ -1,5 +1,6 @@
 #include "bill/printing/FrameBillForExpress.h"
 #include "BillPrintingFixture.h"
+#include "bill/printing/BillDesignDialogs.h"
 #include "bill/printing/ExpressTrackDialogs.h"
 #include "bill/printing/FormExpressTrack.h"
 #include "bill/printing/FormPrintExpress.h"
@@ -40,12 +41,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -116,6 +119,27 @@ QStringList TreeTexts(QTreeWidget* ATree)
         if (!(*it)->text(0).isEmpty())
             out << (*it)->text(0);
     return out;
+}
+
+// The item of a menu a button dropped, clicked where it shows.
+void ClickMenuItem(QMenu* AMenu, const QString& AText)
+{
+    ASSERT_TRUE(AMenu->isVisible()) << AText.toStdString();
+    for (QAction* a : AMenu->actions())
+        if (a->text() == AText) {
+            QTest::mouseClick(AMenu, Qt::LeftButton, {}, AMenu->actionGeometry(a).center());
+            return;
+        }
+    ADD_FAILURE() << "no menu item " << AText.toStdString();
+}
+
+QString StoredDesign(int ATemplateID)
+{
+    return AnyDB()
+        .DoSelect_Scalar(
+            QStringLiteral("select BlocksConfig from t_Bill_Template where TemplateID=%1").arg(ATemplateID))
+        .toString()
+        .trimmed();
 }
 
 } // namespace framebillforexpresstest_detail
@@ -409,8 +433,52 @@ TEST_F(FrameBillForExpressTest, FactoryGivesTheExpressLeafAndLabelsPrintUnderThe
     EXPECT_EQ(pdf.titles, QStringList({QStringLiteral("标签")}));
 }
 
-TEST_F(FrameBillForExpressTest, ClosingTheTabWithAChangedDesignAsksFirst)
+// 模板设计 › 批量修改字体, then another template from 常用快递模板: the
+// template left keeps the new fonts, and nobody is asked.
+TEST_F(FrameBillForExpressTest, ATemplateLeftFromTheFavouritesKeepsItsChangedDesignWithoutAQuestion)
 {
+    AddTemplate(78, 230, 127, 0, 0, 1001, QStringLiteral("另一快递"));
+    names.Find_ByBillID(1001)->BestTemplateIDs = QStringLiteral("77,78");
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    ASSERT_EQ(f->TemplateID(), 77);
+    ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
+    ASSERT_TRUE(f->SaveBlocksConfig());
+    const QString before = StoredDesign(77);
+    ASSERT_TRUE(before.contains(QStringLiteral("收件人姓名")));
+
+    modaldriver::WhenShown<TDlgChangeBlocksFont>([](TDlgChangeBlocksFont* d) {
+        d->cboFontSize->lineEdit()->selectAll();
+        QTest::keyClicks(d->cboFontSize->lineEdit(), QStringLiteral("26"));
+        QTest::mouseClick(d->btnFontBold, Qt::LeftButton);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.btnDesign, Qt::LeftButton);
+    ClickMenuItem(f->PopupMenu_DesignTop, QStringLiteral("批量修改字体"));
+    const QString changed = f->BillPanel1->Sheet().BlocksConfig().trimmed();
+    ASSERT_NE(changed, before);
+
+    QTest::mouseClick(form.btnBestTemplates, Qt::LeftButton);
+    ClickMenuItem(f->PopupMenuBestTemplates, QStringLiteral("另一快递"));
+    EXPECT_EQ(f->TemplateID(), 78);
+    EXPECT_EQ(StoredDesign(77), changed);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+}
+
+// Closing the tab saves a changed design without a question; a save the
+// database refuses is told and keeps the window, with the work, open.
+TEST_F(FrameBillForExpressTest, ClosingTheTabSavesAChangedDesignAndARefusedSaveKeepsItOpen)
+{
+    ExecOrFail(db, QStringLiteral("create exception e_no_design 'no design'"));
+    db.CommitTrans();
+    ExecOrFail(db,
+        QStringLiteral("create trigger t_no_design for t_Bill_Template before update as begin "
+                       "if (new.BlocksConfig containing '收件人姓名') then exception e_no_design; "
+                       "end"));
+    db.CommitTrans();
     QPointer<TFormPrintExpress> form = new TFormPrintExpress;
     form->resize(1100, 700);
     form->show();
@@ -418,20 +486,20 @@ TEST_F(FrameBillForExpressTest, ClosingTheTabWithAChangedDesignAsksFirst)
     TFrameBillForExpress* f = form->frmExpress;
     ASSERT_EQ(f->TemplateID(), 77);
     ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QStringLiteral("收件人姓名")));
-    const auto stored = [this] {
-        return db
-            .DoSelect_Scalar(QStringLiteral("select BlocksConfig from t_Bill_Template where TemplateID=77"))
-            .toString();
-    };
-    ui.MessageAnswers.enqueue(MsgFlags::ResultCancel);
     EXPECT_FALSE(form->close());
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(stored().contains(QStringLiteral("收件人姓名")));
-    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("模板“测试快递”的设计没有保存！")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_FALSE(StoredDesign(77).contains(QStringLiteral("收件人姓名")));
+    EXPECT_TRUE(f->BillPanel1->Sheet().IsDesignChanged());
+
+    ExecOrFail(db, QStringLiteral("drop trigger t_no_design"));
+    db.CommitTrans();
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(ui.Messages.size(), 2);
-    EXPECT_TRUE(stored().contains(QStringLiteral("收件人姓名")));
+    EXPECT_EQ(ui.Messages.size(), 1);
+    EXPECT_TRUE(StoredDesign(77).contains(QStringLiteral("收件人姓名")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete form.data();
 }
@@ -593,26 +661,11 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
     form.Item(QStringLiteral("popClearReceiver"))->trigger();
     EXPECT_EQ(form.frmExpress->FieldValue(QStringLiteral("收件人姓名")), QString());
 
-    // Leaving the tab keeps unsaved design work in it, even when another
-    // window stores the template meanwhile.
+    // Leaving the tab saves the design work; coming back shows what another
+    // window stored meanwhile.
     ASSERT_EQ(form.frmExpress->TemplateID(), 77);
     form.frmExpress->Sub_AddText();
     const int blocks = form.frmExpress->BillPanel1->Sheet().Blocks.Count();
-    form.hide();
-    {
-        TFrameBillForExpress other;
-        other.SetBillID(1001);
-        other.SetTemplateID(77);
-        other.Sub_AddText();
-        EXPECT_TRUE(other.SaveBlocksConfig());
-    }
-    form.show();
-    QApplication::processEvents();
-    EXPECT_EQ(form.frmExpress->BillPanel1->Sheet().Blocks.Count(), blocks);
-    EXPECT_TRUE(ui.Messages.isEmpty());
-
-    // With the design saved, coming back shows what another window stored.
-    EXPECT_TRUE(form.frmExpress->SaveBlocksConfig());
     form.hide();
     {
         TFrameBillForExpress other;
@@ -625,6 +678,7 @@ TEST_F(FrameBillForExpressTest, ExpressTabShowsItsToolbarLeftTreeAndToolsMenu)
     form.show();
     QApplication::processEvents();
     EXPECT_EQ(form.frmExpress->BillPanel1->Sheet().Blocks.Count(), blocks + 1);
+    EXPECT_TRUE(ui.Messages.isEmpty());
 }
 
 TEST_F(FrameBillForExpressTest, ShippingLabelOpensFromTheExpressTabWithPartiesAndTakesTheInputDialog)

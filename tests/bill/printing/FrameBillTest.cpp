@@ -124,7 +124,7 @@ TEST_F(FrameBillTest, SavingBeforePrintCountsEveryPrintAndSwitchingToTheSameTemp
     TFrameBill frame;
     frame.SetTemplateID(5); // no bill kind yet
     ASSERT_EQ(ui.Messages.size(), 1);
-    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("还没有选定单据种类，不能打开模板。"));
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("BillID=0，请先设置BillID，再设置TemplateID"));
     EXPECT_EQ(frame.TemplateID(), 0);
 
     frame.SetBillID(1001);
@@ -270,12 +270,6 @@ void PickFields(TDlgSelectBlocks* ADialog, int ACount)
 
 TEST_F(FrameBillTest, DesignOnTheBlankSheetMakesATemplateFirstAndSurvivesAReload)
 {
-    TBillCompanyList companies;
-    auto zto = std::make_unique<TBillCompany>();
-    zto->CompanyID = 3;
-    zto->CompanyName = QStringLiteral("中通快递");
-    companies.Add(std::move(zto));
-    TBillCompanyList* previous = std::exchange(BillCompanyListSlot(), &companies);
     QString layout;
     {
         TFrameBill frame;
@@ -287,7 +281,8 @@ TEST_F(FrameBillTest, DesignOnTheBlankSheetMakesATemplateFirstAndSurvivesAReload
             EXPECT_EQ(d->EditTemplateName->text(), QStringLiteral("自定义快递单"));
             EXPECT_EQ(d->EditPaperWidth->text(), QStringLiteral("230"));
             EXPECT_EQ(d->EditPaperHeight->text(), QStringLiteral("127"));
-            d->cboCompany->setCurrentIndex(d->cboCompany->findText(QStringLiteral("中通快递")));
+            // Paper and name only: a template the shop makes is no courier's.
+            EXPECT_TRUE(d->findChildren<QComboBox*>().isEmpty());
             d->EditTemplateName->setText(QStringLiteral(" 我的快递单 "));
             d->btnOK->click();
         });
@@ -306,20 +301,16 @@ TEST_F(FrameBillTest, DesignOnTheBlankSheetMakesATemplateFirstAndSurvivesAReload
             }
         }
         layout = sheet.BlocksConfig();
-        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
-        EXPECT_TRUE(frame.Sub_QuerySaveDesign());
-        ASSERT_EQ(ui.Messages.size(), 1);
-        EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("模板“我的快递单”的设计已修改，是否保存？"));
-        EXPECT_EQ(ui.Messages[0].Flags, MsgFlags::IconQuestion | MsgFlags::YesNoCancel);
+        EXPECT_TRUE(frame.Sub_SaveDesign_WhenLeave());
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
     }
-    BillCompanyListSlot() = previous;
 
     // After a restart: the stored template with its blocks.
     templates.LoadFromDB_All();
     TBillTemplate* t = templates.Find_ByTemplateID(55550001);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->TemplateName, QStringLiteral("我的快递单"));
-    EXPECT_EQ(t->CompanyID, 3);
+    EXPECT_EQ(t->CompanyID, 0);
     EXPECT_EQ(t->BillID, 1001);
     EXPECT_EQ(t->PaperWidthMM, 230);
     TFrameBill again;
@@ -339,54 +330,35 @@ TEST_F(FrameBillTest, CancellingTheNewTemplateLeavesTheBlankSheetAlone)
     EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select count(*) from t_Bill_Template")).toInt(), 0);
 }
 
-TEST_F(FrameBillTest, LeavingAChangedDesignAsksToSaveIt)
+TEST_F(FrameBillTest, LeavingAChangedDesignSavesItWithoutAQuestion)
 {
-    struct Case {
-        int answer;
-        bool saved, left;
-    };
-    for (const Case& c : {Case {MsgFlags::ResultYes, true, true}, Case {MsgFlags::ResultNo, false, true},
-             Case {MsgFlags::ResultCancel, false, false}}) {
-        SCOPED_TRACE(c.answer);
-        ExecOrFail(db, QStringLiteral("delete from t_Bill_Template where TemplateID>0"));
-        db.CommitTrans();
-        AddTemplate(20, 100, 150, 0, 0, 1006);
-        AddTemplate(21, 100, 150, 0, 0, 1006);
-        ui.Messages.clear();
-        TFrameBill frame;
-        frame.SetBillID(1006);
-        frame.SetTemplateID(20);
-        // Nothing changed: no question.
-        frame.SetTemplateID(21);
-        frame.SetTemplateID(20);
-        EXPECT_TRUE(ui.Messages.isEmpty());
-        ASSERT_TRUE(frame.Sub_AddText());
-        ui.MessageAnswers.enqueue(c.answer);
-        frame.SetTemplateID(21);
-        ASSERT_EQ(ui.Messages.size(), 1);
-        EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("模板“模板20”的设计已修改，是否保存？"));
-        TBillTemplate stored;
-        ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(20));
-        EXPECT_EQ(!stored.BlocksConfig.trimmed().isEmpty(), c.saved);
-        EXPECT_EQ(frame.TemplateID(), c.left ? 21 : 20);
-        // Cancel keeps the work on the sheet, still unsaved.
-        EXPECT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), c.left ? 0 : 1);
-        EXPECT_EQ(frame.BillPanel1->Sheet().IsDesignChanged(), !c.left);
-    }
-
-    // Every block deleted and saved: the template keeps the empty layout.
+    AddTemplate(20, 100, 150, 0, 0, 1006);
+    AddTemplate(21, 100, 150, 0, 0, 1006);
     TFrameBill frame;
     frame.SetBillID(1006);
     frame.SetTemplateID(20);
+    frame.SetTemplateID(21);
+    frame.SetTemplateID(20);
     ASSERT_TRUE(frame.Sub_AddText());
-    EXPECT_TRUE(frame.SaveBlocksConfig());
-    frame.BillPanel1->Sheet().RemoveBlock(frame.BillPanel1->Sheet().Blocks[0]);
-    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
-    EXPECT_TRUE(frame.Sub_QuerySaveDesign());
+    const QString design = frame.BillPanel1->Sheet().BlocksConfig().trimmed();
+    frame.SetTemplateID(21);
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(frame.TemplateID(), 21);
     TBillTemplate stored;
+    ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(20));
+    EXPECT_EQ(stored.BlocksConfig.trimmed(), design);
+    EXPECT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), 0);
+    EXPECT_FALSE(frame.BillPanel1->Sheet().IsDesignChanged());
+
+    // Every block deleted: the template keeps the empty layout.
+    frame.SetTemplateID(20);
+    ASSERT_EQ(frame.BillPanel1->Sheet().Blocks.Count(), 1);
+    frame.BillPanel1->Sheet().RemoveBlock(frame.BillPanel1->Sheet().Blocks[0]);
+    EXPECT_TRUE(frame.Sub_SaveDesign_WhenLeave());
     ASSERT_TRUE(stored.Load_ByTemplateID_IncludeBlobFields(20));
     EXPECT_TRUE(stored.BlocksConfig.trimmed().isEmpty());
     EXPECT_FALSE(frame.BillPanel1->Sheet().IsDesignChanged());
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
 }
 
 TEST(BillDesignDialogsTest, MarginsShowTheShortestExactText)
@@ -448,8 +420,7 @@ TEST_F(FrameBillTest, AnAddedTickIsCentredAndAnAddedRectangleKeepsItsBorderAndCo
         EXPECT_EQ(tick->Bounds(), QRect((200 - 20) / 2, (paper.height() - 20) / 2, 20, 20));
         frame.Item(QStringLiteral("popTopDesign_AddRectangle"))->trigger();
         ASSERT_TRUE(frame.ActiveBlock() && frame.ActiveBlock()->BlockKindType == bkRectangle);
-        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
-        EXPECT_TRUE(frame.Sub_QuerySaveDesign());
+        EXPECT_TRUE(frame.Sub_SaveDesign_WhenLeave());
     }
     templates.LoadFromDB_All();
     TFrameBill again;

@@ -355,6 +355,12 @@ TEST_F(PdfPrinterTest, SavedAsCopyOfTheStarterWaybillPrintsLikeItAndDeletesWithA
     TBillCompanyList companies;
     ScopedSlot<TBillCompanyList> companiesSlot {BillCompanyListSlot(), &companies};
     ASSERT_TRUE(companies.LoadFromDB_All());
+    // The waybill is a courier's: its copy stays that courier's.
+    ExecOrFail(db,
+        QStringLiteral("update t_Bill_Template set CompanyID=10002 where TemplateID=%1")
+            .arg(kExpressTemplateID));
+    db.CommitTrans();
+    ASSERT_TRUE(templates.LoadFromDB_All());
     ui.PathAnswers.enqueue(pdfDir);
     names.Find_ByBillID(1001)->LastPrinterName = TxPrinter::PdfPrinterName();
     TFrameBillForExpress frame;
@@ -374,7 +380,6 @@ TEST_F(PdfPrinterTest, SavedAsCopyOfTheStarterWaybillPrintsLikeItAndDeletesWithA
         EXPECT_EQ(d->EditPaperWidth->text(), QStringLiteral("230"));
         EXPECT_EQ(d->EditPaperHeight->text(), QStringLiteral("127"));
         d->EditTemplateName->setText(QStringLiteral("申通五联单"));
-        d->cboCompany->setCurrentIndex(d->cboCompany->findText(QStringLiteral("申通快递")));
         d->btnOK->click();
     });
     saveAs->trigger();

@@ -183,8 +183,7 @@ TEST_F(UntouchedDesignsTest, AddingAFieldMovesNoBlockOfTheDesign)
         d->btnOK->click();
     });
     frame.findChild<QAction*>(QStringLiteral("popTopDesign_AddField"))->trigger();
-    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
-    ASSERT_TRUE(frame.Sub_QuerySaveDesign());
+    ASSERT_TRUE(frame.Sub_SaveDesign_WhenLeave());
     const TBillTemplate after = Stored(990001);
     EXPECT_FALSE(LineOf(after.BlocksConfig, QStringLiteral("固定备注1")).isEmpty());
     for (const char* name : {"收件人姓名", "收件人手机电话", "收件详细地址", "大头笔(省市)"}) {
