@@ -302,8 +302,9 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 单笔收票*", u"T_JXC_*MONEY"},
     {u"* › 单品采购*", u"T_JXC_*QTY*"},
     {u"* › 单品采购*", u"T_JXC_STOCK_IN.INGOODSTEXT"},
-    // A print dialog opens in 打印份数: the copies typed are counted on the template.
-    {u"* › 打印快递单 ‹*", u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT"},
+    // A print dialog (打印快递单, a bill's 立即打印) opens in 打印份数: the copies typed are counted on
+    // the template and on the frequent values they print.
+    {u"* › 打印快递单 ‹*|* › 立即打印 ‹*", u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|T_HOT_DATA.PRINTEDCOUNT"},
     // 选择模板's search box: the search text last typed, proposed next time.
     {u"*更多模板* ‹*|*选择模板* ‹*", u"Options_ParcelPrinter.ini[Bill_*]LastTemplateKey"},
 };
