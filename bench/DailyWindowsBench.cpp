@@ -4,7 +4,10 @@
 //   GoodsList_OpenClose: the goods list ("商品信息") opened, its goods read
 //   and ordered, and closed again, with the goods cache in use; the counter
 //   "rows_read" is what the window read of t_Jxc_Goods each time (the goods
-//   once: the close reads only what the window changed).
+//   twice: the list, and the cache again at the close). Its floor fetches
+//   the rows twice.
+//   GoodsCache_Reload: that close's reading of the cache on its own,
+//   beside the same columns of the same rows.
 //   AddressBook_Open/0: the address list's first opening (the book not read
 //   since the start), shown and painted as the user sees it; /1 a later
 //   opening.
@@ -170,8 +173,9 @@ static void BM_GoodsList_OpenClose_GrownShop(benchmark::State& state)
                 TJxcFormGoods_UI::ShowForGoods(nullptr);
             },
             [&raw, goods] {
-                if (rawfetchfloor::Fetch(raw, "select * from t_Jxc_Goods") != goods)
-                    throw std::runtime_error("wrong row count");
+                for (int pass = 0; pass < 2; ++pass)
+                    if (rawfetchfloor::Fetch(raw, "select * from t_Jxc_Goods") != goods)
+                        throw std::runtime_error("wrong row count");
             });
         state.counters["goods"] = goods;
         state.counters["rows_read"] = double(RowsRead(any.db, QStringLiteral("t_Jxc_Goods")) - readBefore)
@@ -184,6 +188,51 @@ static void BM_GoodsList_OpenClose_GrownShop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GoodsList_OpenClose_GrownShop)
+    ->Iterations(benchsmoke::Count(5))
+    ->Repetitions(benchsmoke::Count(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+static void BM_GoodsCache_Reload_GrownShop(benchmark::State& state)
+{
+    benchapp::EnsureApp();
+    GrownShopFile& shop = Shop();
+    if (!shop.error.isEmpty()) {
+        state.SkipWithError(shop.error.toStdString().c_str());
+        return;
+    }
+    try {
+        TBenchAnyDB any(shop.file.params.Database);
+        if (!any.ok)
+            throw std::runtime_error("not connected");
+        TJxcGoodsList cache(true);
+        TJxcGoodsList* previousCache = std::exchange(JxcGoodsListSlot(), &cache);
+        cache.LoadFromDB_All();
+        TFirebirdRawClient raw;
+        raw.Attach(shop.file.params.Database);
+        const int goods = cache.Count();
+        Interleave(
+            state, nullptr,
+            [&cache] {
+                if (!cache.Refresh_All())
+                    throw std::runtime_error("reload failed");
+            },
+            [&raw, goods] {
+                if (rawfetchfloor::Fetch(raw,
+                        "select GoodsID, GroupID, GoodsNo, BarCode, GoodsName, GoodsSpec1, GoodsSpec2, "
+                        "GoodsSpec3, GoodsSpec4, GoodsSpec5, GoodsUnit, CostPrice, SalesPrice, "
+                        "AgencyPrices, PackageIncluded, PackageUnit, StockQty, Remark, LowerLimit, "
+                        "PictureFileName, Weight from t_Jxc_Goods")
+                    != goods)
+                    throw std::runtime_error("wrong row count");
+            });
+        state.counters["goods"] = goods;
+        JxcGoodsListSlot() = previousCache;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_GoodsCache_Reload_GrownShop)
     ->Iterations(benchsmoke::Count(5))
     ->Repetitions(benchsmoke::Count(3))
     ->UseManualTime()

@@ -4,6 +4,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
 #include "data/AnyDBKeys.h"
+#include "data/AnyDBRecord.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
@@ -249,16 +250,51 @@ void TJxcGoodsList::Clear()
 
 namespace jxcgoods_detail {
 
+// Every column of the goods row, in the order ReadGoods takes them.
+const QString GoodsColumns = QStringLiteral(
+    "GoodsID, GroupID, GoodsNo, BarCode, GoodsName, GoodsSpec1, GoodsSpec2, GoodsSpec3, GoodsSpec4, "
+    "GoodsSpec5, GoodsUnit, CostPrice, SalesPrice, AgencyPrices, PackageIncluded, PackageUnit, StockQty, "
+    "Remark, LowerLimit, PictureFileName, Weight");
+
+// A fetched row of GoodsColumns, each value read once as it arrived.
+void ReadGoods(TJxcGoods& AGoods, const TAnyDBRecord& ARow)
+{
+    AGoods.GoodsID = ARow.Int(0);
+    AGoods.GroupID = ARow.Int(1);
+    AGoods.GoodsNo = ARow.Text(2);
+    AGoods.BarCode = ARow.Text(3);
+    AGoods.GoodsName = ARow.Text(4);
+    AGoods.GoodsSpec1 = ARow.Text(5);
+    AGoods.GoodsSpec2 = ARow.Text(6);
+    AGoods.GoodsSpec3 = ARow.Text(7);
+    AGoods.GoodsSpec4 = ARow.Text(8);
+    AGoods.GoodsSpec5 = ARow.Text(9);
+    AGoods.GoodsUnit = ARow.Text(10);
+    AGoods.CostPrice = StoredFloat(ARow.Value(11));
+    AGoods.SalesPrice = StoredFloat(ARow.Value(12));
+    AGoods.AgencyPrices = ARow.Text(13);
+    AGoods.PackageIncluded = ARow.Int(14);
+    AGoods.PackageUnit = ARow.Text(15);
+    AGoods.StockQty = StoredFloat(ARow.Value(16));
+    AGoods.Remark = ARow.Text(17);
+    AGoods.LowerLimit = ARow.Int(18);
+    AGoods.PictureFileName = ARow.Text(19);
+    AGoods.Weight = StoredFloat(ARow.Value(20));
+}
+
+// ASql selects GoodsColumns (its where parameters set in ADB).
 bool LoadInto(TJxcGoodsList& AList, TAnyDB& ADB, const QString& ASql)
 {
     if (!ADB.IsConnected())
         return false;
-    // Each row goes straight into its goods (100,000 of them keep no rows
-    // besides); the list changes only when the whole select was read.
+    // The goods are made on a thread beside the fetch, straight from the
+    // fetched rows (no dataset, no variant per text): 100,000 of them cost
+    // little more than the fetch. The list changes only when the whole
+    // select was read.
     std::vector<std::unique_ptr<TJxcGoods>> read;
-    const bool ok = ADB.DoSelect_EachRow(ASql, [&read](const TDataSet& ARow) {
+    const bool ok = ADB.DoSelect_EachRecordBeside(ASql, [&read](const TAnyDBRecord& ARow) {
         read.push_back(std::make_unique<TJxcGoods>());
-        read.back()->ReadFromDataSet(ARow);
+        ReadGoods(*read.back(), ARow);
     });
     if (!ok)
         return false;
@@ -276,14 +312,14 @@ bool TJxcGoodsList::LoadFromDB_All()
     FLoadOnFirstUse = false;
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
-    return LoadInto(*this, db, QStringLiteral("select * from t_Jxc_Goods"));
+    return LoadInto(*this, db, QStringLiteral("select %1 from t_Jxc_Goods").arg(GoodsColumns));
 }
 
 bool TJxcGoodsList::LoadRecords_ByGoodsName(const QString& AGoodsName)
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
-    db.AddSqlText(QStringLiteral("select * from t_Jxc_Goods"));
+    db.AddSqlText(QStringLiteral("select %1 from t_Jxc_Goods").arg(GoodsColumns));
     db.AddWhereParam(QStringLiteral("GoodsName"), AGoodsName);
     return LoadInto(*this, db, QString());
 }
@@ -295,6 +331,17 @@ void TJxcGoodsList::EnsureLoaded()
     TAppSingletons::NoticeLoad(QStringLiteral("正在读取商品资料，请稍候……"));
     LoadFromDB_All();
     TAppSingletons::NoticeLoad(QString());
+}
+
+bool TJxcGoodsList::Refresh_All()
+{
+    if (FLoadOnFirstUse)
+        return true;
+    // A large catalogue takes a moment: the screen says why it waits.
+    TAppSingletons::NoticeLoad(QStringLiteral("正在读取商品资料，请稍候……"));
+    const bool ok = LoadFromDB_All();
+    TAppSingletons::NoticeLoad(QString());
+    return ok;
 }
 
 TJxcGoods* TJxcGoodsList::Find_ByGoodsID(int AGoodsID) const

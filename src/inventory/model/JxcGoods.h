@@ -81,6 +81,10 @@ public:
     // its creator; the first EnsureLoaded (the global accessor) reads it.
     void SetLoadOnFirstUse(bool AOnFirstUse) { FLoadOnFirstUse = AOnFirstUse; }
     void EnsureLoaded();
+    // Every goods read again as stored now (changes of other workstations
+    // too), with the load notice; a list still waiting for its first use is
+    // left to that read.
+    bool Refresh_All();
     bool LoadRecords_ByGoodsName(const QString& AGoodsName);
 
     TJxcGoods* Find_ByGoodsID(int AGoodsID) const;

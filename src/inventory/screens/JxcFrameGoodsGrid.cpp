@@ -268,10 +268,8 @@ void TJxcFrameGoodsGrid::BuildMenusAndToolBars()
     };
     connect(popSinglePurchase, &QAction::triggered, this, [this, reloadWhen] {
         const int goodsID = CurrentGoodsID();
-        if (const auto& f = JxcGoodsGridHooks().SinglePurchase; f && goodsID > 0 && f(this, goodsID)) {
-            NoteChangedGoods(goodsID);
+        if (const auto& f = JxcGoodsGridHooks().SinglePurchase; f && goodsID > 0 && f(this, goodsID))
             reloadWhen(true);
-        }
     });
     connect(popBatchStockIn, &QAction::triggered, this, [this, reloadWhen] {
         if (const auto& f = JxcGoodsGridHooks().BatchStockIn)
@@ -589,7 +587,6 @@ int TJxcFrameGoodsGrid::Sub_AddRecord_Auto()
     const int group = FLastWhere.GetGroupID() > 0 ? FLastWhere.GetGroupID() : CurrentGroupID();
     const int id = show(this, group);
     if (id > 0) {
-        NoteChangedGoods(id);
         if (!FQuery->Active())
             LoadRecords_All();
         ShowNewGoods(id);
@@ -604,10 +601,8 @@ int TJxcFrameGoodsGrid::Sub_AddRecord_Dup()
         return 0;
     Ui().ShowHintOver(this, QStringLiteral("正在读取旧的商品信息..."), 1, 800);
     const int id = show(this, CurrentGoodsID());
-    if (id > 0) {
-        NoteChangedGoods(id);
+    if (id > 0)
         ShowNewGoods(id);
-    }
     return id;
 }
 
@@ -620,7 +615,6 @@ bool TJxcFrameGoodsGrid::Sub_ModifyRecord()
         return false;
     if (!show(this, CurrentGoodsID()))
         return false;
-    NoteChangedGoods(CurrentGoodsID());
     Sub_Reopen_SortRecord_LocateOld();
     return true;
 }
@@ -664,7 +658,6 @@ bool TJxcFrameGoodsGrid::Sub_DeleteRecord()
             (void)log.Save(QStringLiteral("Jxc")); // a log never stops a save
             if (JxcGoodsList())
                 JxcGoodsList()->Delete_ByGoodsID(goodsID);
-            NoteChangedGoods(goodsID);
             FQuery->Delete();
             deleted = true;
         } else {
@@ -686,7 +679,6 @@ bool TJxcFrameGoodsGrid::Sub_ChangeGroupID(int ANewGroupID)
     const int goodsID = CurrentGoodsID();
     if (!jxcframegoodsgrid_detail::StoreNewGroup(this, goodsID, ANewGroupID))
         return false;
-    NoteChangedGoods(goodsID);
     // The row takes the stored group in memory: re-reading a list of
     // 100,000 goods for one changed column would stall the screen.
     FQuery->DisableControls();
@@ -708,7 +700,6 @@ bool TJxcFrameGoodsGrid::DB_ChangeGroupID_AfterDrag(int ANewGroupID)
     const int goodsID = CurrentGoodsID();
     if (!jxcframegoodsgrid_detail::StoreNewGroup(this, goodsID, ANewGroupID))
         return false;
-    NoteChangedGoods(goodsID);
     RefreshAllRecords_Silent();
     FQuery->SetIndexFieldNames(QString());
     FQuery->Locate(QStringLiteral("GoodsID"), goodsID);
@@ -724,7 +715,6 @@ bool TJxcFrameGoodsGrid::Sub_CorrectStockQty()
         return false;
     if (!f(this, CurrentGoodsID()))
         return false;
-    NoteChangedGoods(CurrentGoodsID());
     Sub_Reopen_SortRecord_LocateOld();
     return true;
 }
@@ -806,8 +796,7 @@ bool TJxcFrameGoodsGrid::Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice AS
         }
         changedIDs << goodsID;
     }
-    // The cache reads them now, 500 a query (the window's close need not
-    // read them again).
+    // The cache reads them now, 500 a query.
     if (JxcGoodsList())
         JxcGoodsList()->ReloadSome(changedIDs);
     FQuery->Locate(QStringLiteral("GoodsID"), key);

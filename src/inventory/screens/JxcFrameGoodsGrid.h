@@ -15,7 +15,6 @@
 #include "utils/text/BLL_Type.h"
 
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -129,17 +128,6 @@ public:
     // switch it off).
     bool CalcEnabled() const { return m_calcOn; }
 
-    // The goods this frame's commands stored (added, changed, moved,
-    // deleted) since it was made, for its window to refresh in the cache on
-    // close. Not listed: the batch stock dialogs' moves and the batch price
-    // revision, which put what they stored into the cache themselves.
-    QList<int> ChangedGoodsIDs() const { return FChangedGoodsIDs.values(); }
-    void NoteChangedGoods(int AGoodsID)
-    {
-        if (AGoodsID > 0)
-            FChangedGoodsIDs.insert(AGoodsID);
-    }
-
     // After a dialog added a goods: refresh, sort, go to it. A list not
     // loaded yet is left alone (it reads the new goods when it loads).
     void ShowNewGoods(int AGoodsID);
@@ -162,7 +150,6 @@ private:
 
     std::unique_ptr<TFbQuery> FQuery;
     bool m_calcOn = true;
-    QSet<int> FChangedGoodsIDs;
 };
 
 // The goods grid with "记忆价": the last price of each goods for one

@@ -2,12 +2,15 @@
 
 #include "DocumentsFixture.h"
 #include "GridTexts.h"
+#include "GridUserInput.h"
 
 #include "app/Employee.h"
 #include "data/FbQuery.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
+#include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoodsSave.h"
 #include "inventory/model/JxcStock.h"
@@ -24,6 +27,7 @@
 #include "ui/DmBusinessModules.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDrag>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,14 +43,15 @@ using modaldriver::WhenShown;
 
 using GoodsFormTest = DocumentsDb;
 
-TEST_F(GoodsFormTest, ClosingTheListReadsOnlyTheGoodsItChanged)
+TEST_F(GoodsFormTest, ClosingTheListReadsTheWholeGoodsCacheAgain)
 {
     AddGroup(5, QStringLiteral("工具"), gkJxcGoods);
     ASSERT_TRUE(groups.LoadRecords_All());
     AddGoods(1, QStringLiteral("螺丝"), 10);
     AddGoods(2, QStringLiteral("螺母"), 3);
     TJxcStockScreensSetup::Register();
-    const TJxcGoods* untouched = goods.Find_ByGoodsID(2);
+    OtherWorkstation other;
+    OpenOther(other);
     int rows = -1;
     int readBefore = 0;
     WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
@@ -56,10 +61,15 @@ TEST_F(GoodsFormTest, ClosingTheListReadsOnlyTheGoodsItChanged)
         EXPECT_TRUE(f->frmMaster->btnCorrectStockQty->isHidden());
         EXPECT_TRUE(f->PageControlDetails->isHidden());
         rows = f->frmMaster->QueryGoods()->RecordCount();
-        // Stored by another workstation after the list was read: not this window's change.
-        EXPECT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsName='螺母B' where GoodsID=2")));
-        EXPECT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, StockQty) "
-                                        "values (3, '垫片', 0)")));
+        // Stored by another workstation after the list was read.
+        other.Db.ClearSqlTextAndParams();
+        EXPECT_TRUE(other.Db.DoExecNonQuery(
+            QStringLiteral("update t_Jxc_Goods set GoodsName='螺母B' where GoodsID=2")));
+        other.Db.ClearSqlTextAndParams();
+        EXPECT_TRUE(
+            other.Db.DoExecNonQuery(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, StockQty) "
+                                                   "values (3, '垫片', 0)")));
+        other.Db.CommitTrans();
         // The user moves 螺丝 to "工具" through the row menu.
         ASSERT_TRUE(f->frmMaster->QueryGoods()->Locate(QStringLiteral("GoodsID"), 1));
         emit f->frmMaster->PopupMenuRight->aboutToShow();
@@ -71,14 +81,17 @@ TEST_F(GoodsFormTest, ClosingTheListReadsOnlyTheGoodsItChanged)
     });
     TBusinessModules::Show_Goods();
     EXPECT_EQ(rows, 2);
-    EXPECT_EQ(RowsRead(db, QStringLiteral("t_Jxc_Goods")) - readBefore, 1) << "the close read one row";
+    EXPECT_EQ(RowsRead(db, QStringLiteral("t_Jxc_Goods")) - readBefore, 3) << "the close read every goods";
     ASSERT_NE(goods.Find_ByGoodsID(1), nullptr);
-    EXPECT_EQ(goods.Find_ByGoodsID(1)->GroupID, 5);
-    EXPECT_EQ(goods.Find_ByGoodsID(2), untouched);
-    EXPECT_EQ(untouched->GoodsName, QStringLiteral("螺母")) << "an unchanged goods is not read again";
-    EXPECT_EQ(goods.Find_ByGoodsID(3), nullptr);
+    EXPECT_EQ(goods.Find_ByGoodsID(1)->GroupID, 5) << "this window's change";
+    ASSERT_NE(goods.Find_ByGoodsID(2), nullptr);
+    EXPECT_EQ(goods.Find_ByGoodsID(2)->GoodsName, QStringLiteral("螺母B")) << "another workstation's change";
+    ASSERT_NE(goods.Find_ByGoodsID(3), nullptr);
+    EXPECT_EQ(goods.Find_ByGoodsID(3)->GoodsName, QStringLiteral("垫片"))
+        << "another workstation's new goods";
 
-    // A cache still waiting for its first use is not read by the close at all.
+    // A cache still waiting for its first use is not read by the close: that
+    // use reads it, once.
     goods.Clear();
     goods.SetLoadOnFirstUse(true);
     WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
@@ -91,6 +104,42 @@ TEST_F(GoodsFormTest, ClosingTheListReadsOnlyTheGoodsItChanged)
     EXPECT_EQ(RowsRead(db, QStringLiteral("t_Jxc_Goods")), readBefore);
     EXPECT_EQ(goods.Count(), 0);
     EXPECT_EQ(JxcGoodsList()->Count(), 3) << "the first use reads it once";
+}
+
+// Another workstation renames a goods and changes its price; here the user
+// opens 商品信息 and closes it with Esc, then scans the goods into a new
+// sales order: the line shows what the other workstation stored.
+TEST_F(GoodsFormTest, AfterTheGoodsWindowANewOrderShowsAnotherWorkstationsChange)
+{
+    AddCustomer(11, QStringLiteral("华强五金"));
+    AddGoods(1, QStringLiteral("螺丝"), 10, 5, QStringLiteral("6901"));
+    TJxcStockScreensSetup::Register();
+    OtherWorkstation other;
+    OpenOther(other);
+    other.Db.ClearSqlTextAndParams();
+    ASSERT_TRUE(other.Db.DoExecNonQuery(
+        QStringLiteral("update t_Jxc_Goods set GoodsName='螺丝M3', SalesPrice=6.5 where GoodsID=1")));
+    other.Db.CommitTrans();
+    bool shown = false;
+    WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+        shown = true;
+        QWidget* focused = QApplication::focusWidget();
+        typedkeys::Esc(focused && f->isAncestorOf(focused) ? focused : f);
+    });
+    TBusinessModules::Show_Goods();
+    ASSERT_TRUE(shown);
+
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForAdd(11));
+    dlg.resize(1100, 700);
+    dlg.show();
+    QApplication::processEvents();
+    gridinput::Scan(dlg.frmDetail, QStringLiteral("6901"));
+    EXPECT_EQ(gridtexts::Column(dlg.frmDetail->Grid1, QStringLiteral("GoodsName")),
+        QStringList({QStringLiteral("螺丝M3")}));
+    EXPECT_EQ(gridtexts::Column(dlg.frmDetail->Grid1, QStringLiteral("Price")),
+        QStringList({QStringLiteral("6.50")}));
+    dlg.close();
 }
 
 namespace goodsformtest_detail {

@@ -372,6 +372,11 @@ TEST_F(GoodsFriendDb, TheProgramsCachesLoadOnFirstUseWithANotice)
     JxcFriendList();
     EXPECT_EQ(JxcGoodsList()->Count(), 1);
     EXPECT_EQ(notices.size(), 4);
+    // Read again as stored now (the goods window's close): the same line.
+    notices.clear();
+    ASSERT_TRUE(JxcGoodsList()->Refresh_All());
+    EXPECT_EQ(JxcGoodsList()->Count(), 2);
+    EXPECT_EQ(notices, (QStringList {u"正在读取商品资料，请稍候……"_qs, QString()}));
     TAppSingletons::SetLoadNotice({});
 }
 

@@ -177,8 +177,6 @@ void TJxcFormGoods::LoadProduction(int AGoodsID)
 
 void TJxcFormGoods::AfterDetailModify()
 {
-    // The details belong to the current goods.
-    frmMaster->NoteChangedGoods(frmMaster->CurrentGoodsID());
     frmMaster->Sub_Reopen_SortRecord_LocateOld();
 }
 
@@ -203,20 +201,18 @@ namespace jxcformgoods_detail {
 
 void ShowModal(QWidget* AOwner, TJxcFormGoods::T_Kind AKind)
 {
-    QList<int> changed;
     {
         TJxcFormGoods form(AOwner);
         // A module tab deletes itself on close; this one lives on the stack.
         form.setAttribute(Qt::WA_DeleteOnClose, false);
         form.Init(AKind);
         form.exec();
-        changed = form.frmMaster->ChangedGoodsIDs();
     }
-    // What the window changed reaches every other screen: those goods are
-    // read again, not the whole catalogue (a cache still to be read on
-    // first use is left to that read).
+    // Every other screen sees the goods as stored now: this window's
+    // changes and those other workstations made meanwhile. A cache still
+    // waiting for its first use is read fresh by that use.
     if (TJxcGoodsList* cache = JxcGoodsListSlot())
-        cache->Refresh_ByGoodsIDs(changed);
+        cache->Refresh_All();
 }
 
 } // namespace jxcformgoods_detail

@@ -2,8 +2,8 @@
 // The goods list with its group tree as a modal window, in two kinds:
 // "商品信息" for maintaining goods, and "商品库存" with the current goods'
 // description, purchases, sales, production and stock moves below the
-// list. Closing it reads the goods it changed into the goods cache so every
-// other screen sees them.
+// list. Closing it reads the goods cache again so every other screen sees
+// the goods as stored now.
 
 #include "ui/BaseChildForm.h"
 
