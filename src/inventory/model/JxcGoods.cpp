@@ -551,38 +551,6 @@ bool TJxcGoodsList::ReloadSome(const QList<int>& AGoodsIDs)
     });
 }
 
-bool TJxcGoodsList::Refresh_ByGoodsIDs(const QList<int>& AGoodsIDs)
-{
-    if (FLoadOnFirstUse)
-        return true;
-    QList<int> ids;
-    for (int id : AGoodsIDs)
-        if (id > 0 && !ids.contains(id))
-            ids << id;
-    if (ids.isEmpty())
-        return true;
-    if (!AnyDB().IsConnected())
-        return false;
-    QSet<int> stored;
-    const bool ok = ReadRows_ByGoodsIDs(ids, [this, &stored](const TDataSet& ARow) {
-        const int id = ARow.FieldByName(QStringLiteral("GoodsID")).AsInteger();
-        stored.insert(id);
-        if (TJxcGoods* g = Find_ByGoodsID(id)) {
-            g->ReadFromDataSet(ARow);
-        } else if (FOwnsObjects) {
-            auto* added = new TJxcGoods;
-            added->ReadFromDataSet(ARow);
-            Add(added);
-        }
-    });
-    if (!ok)
-        return false;
-    for (int id : ids)
-        if (!stored.contains(id))
-            Delete_ByGoodsID(id);
-    return true;
-}
-
 bool TJxcGoodsList::Delete_ByGoodsID(int AGoodsID)
 {
     TJxcGoods* g = Find_ByGoodsID(AGoodsID);

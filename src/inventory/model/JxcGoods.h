@@ -116,11 +116,6 @@ public:
     // The cached goods of these keys again, read by one query; keys not
     // cached are left out. False when the read failed.
     bool ReloadSome(const QList<int>& AGoodsIDs);
-    // The goods of these keys as stored now, read by one query per 500
-    // keys: cached ones read again, new ones appended, ones no longer
-    // stored dropped. Nothing is read while the list waits for its first
-    // use (that read takes them all). False when the read failed.
-    bool Refresh_ByGoodsIDs(const QList<int>& AGoodsIDs);
     bool Delete_ByGoodsID(int AGoodsID);
     std::unique_ptr<TJxcGoodsList> PickList_All() const;
 

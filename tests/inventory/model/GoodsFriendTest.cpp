@@ -380,35 +380,6 @@ TEST_F(GoodsFriendDb, TheProgramsCachesLoadOnFirstUseWithANotice)
     TAppSingletons::SetLoadNotice({});
 }
 
-TEST_F(GoodsFriendDb, GoodsCacheRefreshesOnlyTheGoodsItIsGiven)
-{
-    const int changed = AddGoods(1, "螺丝", "M3");
-    const int untouched = AddGoods(1, "螺母", "M3");
-    const int deleted = AddGoods(1, "垫片");
-    ASSERT_TRUE(goods.LoadFromDB_All());
-    const int added = AddGoods(2, "合页");
-    ASSERT_TRUE(
-        Exec(QStringLiteral("update t_Jxc_Goods set GoodsName=GoodsName || '新' where GoodsID in (%1, %2)")
-                 .arg(changed)
-                 .arg(untouched)));
-    ASSERT_TRUE(Exec(QStringLiteral("delete from t_Jxc_Goods where GoodsID=%1").arg(deleted)));
-
-    ASSERT_TRUE(goods.Refresh_ByGoodsIDs({changed, added, deleted, changed, 999}));
-    EXPECT_EQ(goods.Find_ByGoodsID(changed)->GoodsName, u"螺丝新"_qs);
-    EXPECT_EQ(goods.Find_ByGoodsID(untouched)->GoodsName, u"螺母"_qs) << "not given: not read";
-    EXPECT_EQ(goods.Find_ByGoodsID(deleted), nullptr);
-    ASSERT_NE(goods.Find_ByGoodsID(added), nullptr);
-    EXPECT_EQ(goods.Find_ByGoodsID(added)->GroupID, 2);
-    EXPECT_EQ(goods.Count(), 3);
-
-    // Waiting for its first use, the cache reads nothing now.
-    goods.Clear();
-    goods.SetLoadOnFirstUse(true);
-    ASSERT_TRUE(goods.Refresh_ByGoodsIDs({changed}));
-    EXPECT_EQ(goods.Count(), 0);
-    EXPECT_EQ(JxcGoodsList()->Count(), 3);
-}
-
 TEST_F(GoodsFriendDb, GoodsCacheFindsUnitsAndRecentPrices)
 {
     const int a = AddGoods(1, "螺丝", "M3");
