@@ -171,6 +171,27 @@ protected:
         TBillPrinter::SetPrintTarget(&pdf);
         BillPrintingFixture::TearDown();
     }
+    // The waybill window on the starter template, 张三 to receive.
+    void ShowWaybillToZhangSan(TFormPrintExpress& AForm)
+    {
+        names.Find_ByBillID(1001)->LastTemplateID = kExpressTemplateID;
+        AForm.resize(1100, 700);
+        AForm.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AForm));
+        ASSERT_EQ(AForm.frmExpress->TemplateID(), kExpressTemplateID);
+        TAddressRecord r;
+        r.SetName(QStringLiteral("张三"));
+        AForm.frmExpress->SetReceiverAddressRecord(r);
+    }
+    // 打印快递单: the PDF printer, one copy.
+    static void PrintToPdf(TFormPrintExpress& AForm)
+    {
+        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+            d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
+            d->btnOK->click();
+        });
+        AForm.btnPrint->click();
+    }
 
     // The print dialog as the user answers it: the PDF printer, 3 copies.
     void AnswerPrintDialogWithThreeCopies()
@@ -517,16 +538,11 @@ TEST_F(PdfPrinterTest, ABlocksLineBreaksOnPaperAreTheDesignersForEveryWidth)
 // prints nothing; the bars of a number typed after it print with the number.
 TEST_F(PdfPrinterTest, ABarcodeLeftEmptyPrintsNoZerosAndOneThatCannotPrintIsNamedFirst)
 {
-    names.Find_ByBillID(1001)->LastTemplateID = kExpressTemplateID;
     TFormPrintExpress form;
-    form.resize(1100, 700);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ShowWaybillToZhangSan(form);
+    if (HasFatalFailure())
+        return;
     TFrameBillForExpress* f = form.frmExpress;
-    ASSERT_EQ(f->TemplateID(), kExpressTemplateID);
-    TAddressRecord r;
-    r.SetName(QStringLiteral("张三"));
-    f->SetReceiverAddressRecord(r);
     modaldriver::WhenShown<TDlgSelectBlocks>([](TDlgSelectBlocks* d) {
         for (QTreeWidget* tree : d->tvList)
             for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -539,14 +555,7 @@ TEST_F(PdfPrinterTest, ABarcodeLeftEmptyPrintsNoZerosAndOneThatCannotPrintIsName
     auto* barcode = dynamic_cast<TDataBlock_BarCode*>(sheet.Blocks[sheet.Blocks.Count() - 1]);
     ASSERT_TRUE(barcode);
     ASSERT_EQ(barcode->FField->FieldName, QStringLiteral("电子面单单号"));
-    // 打印快递单: the PDF printer, one copy.
-    const auto print = [&form] {
-        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
-            d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
-            d->btnOK->click();
-        });
-        form.btnPrint->click();
-    };
+    const auto print = [&form] { PrintToPdf(form); };
 
     ui.PathAnswers.enqueue(pdfDir);
     print();
@@ -589,16 +598,11 @@ TEST_F(PdfPrinterTest, ABarcodeLeftEmptyPrintsNoZerosAndOneThatCannotPrintIsName
 // without a question.
 TEST_F(PdfPrinterTest, AFontTypedUnderSixPointsIsNamedBeforeThePrint)
 {
-    names.Find_ByBillID(1001)->LastTemplateID = kExpressTemplateID;
     TFormPrintExpress form;
-    form.resize(1100, 700);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ShowWaybillToZhangSan(form);
+    if (HasFatalFailure())
+        return;
     TFrameBillForExpress* f = form.frmExpress;
-    ASSERT_EQ(f->TemplateID(), kExpressTemplateID);
-    TAddressRecord r;
-    r.SetName(QStringLiteral("张三"));
-    f->SetReceiverAddressRecord(r);
     const auto typeSize = [this, f](const char* ASize) {
         modaldriver::WhenShown<TDlgChangeBlocksFont>([this, ASize](TDlgChangeBlocksFont* d) {
             typedkeys::Retype(d->cboFontSize, QString::fromLatin1(ASize));
@@ -610,13 +614,7 @@ TEST_F(PdfPrinterTest, AFontTypedUnderSixPointsIsNamedBeforeThePrint)
         });
         f->Item(QStringLiteral("popTopDesign_ModifyFonts"))->trigger();
     };
-    const auto print = [&form] {
-        modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
-            d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(TxPrinter::PdfPrinterName()));
-            d->btnOK->click();
-        });
-        form.btnPrint->click();
-    };
+    const auto print = [&form] { PrintToPdf(form); };
 
     typeSize("5");
     ui.Messages.clear();
