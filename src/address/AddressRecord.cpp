@@ -13,6 +13,10 @@ const QString kFullComma = QStringLiteral("，");
 // One leading "：", then one leading ":", then trimmed.
 QString NormaliseField(const QString& value)
 {
+    // Nearly every value needs nothing: kept as it is, not copied twice.
+    if (!value.isEmpty() && value.front() != QChar(0xFF1A) && value.front() != QLatin1Char(':')
+        && value.front().unicode() > 0x20 && value.back().unicode() > 0x20)
+        return value;
     qsizetype start = 0;
     if (value.size() > start && value.at(start) == QChar(0xFF1A))
         ++start;

@@ -169,15 +169,16 @@ void TExpressAddress::SetAddressRecordWithRemark(const TAddressRecordWithRemark&
 bool TExpressAddress::CheckFits(const TAddressRecord& ARecord, const QString& APartyWord, QString& AErrorText)
 {
     AErrorText.clear();
-    return TColumnFit::Check(APartyWord + QStringLiteral("姓名"), ARecord.Name(), NameLength, AErrorText)
-        && TColumnFit::Check(APartyWord + QStringLiteral("详细地址"), ARecord.DetailedAddress(),
-            DetailedAddressLength, AErrorText)
-        && TColumnFit::Check(
-            APartyWord + QStringLiteral("单位名称"), ARecord.CompanyName(), NameLength, AErrorText)
-        && TColumnFit::Check(
-            APartyWord + QStringLiteral("电话手机"), ARecord.PhoneMobileNo(), PhoneLength, AErrorText)
-        && TColumnFit::Check(
-            APartyWord + QStringLiteral("邮政编码"), ARecord.PostCode(), PostCodeLength, AErrorText);
+    // The caption is made only for a value too long: an import checks
+    // every row, and nearly all fit.
+    const auto fits = [&](const QString& AValue, int AWidth, const QString& AField) {
+        return AValue.size() <= AWidth || TColumnFit::Check(APartyWord + AField, AValue, AWidth, AErrorText);
+    };
+    return fits(ARecord.Name(), NameLength, QStringLiteral("姓名"))
+        && fits(ARecord.DetailedAddress(), DetailedAddressLength, QStringLiteral("详细地址"))
+        && fits(ARecord.CompanyName(), NameLength, QStringLiteral("单位名称"))
+        && fits(ARecord.PhoneMobileNo(), PhoneLength, QStringLiteral("电话手机"))
+        && fits(ARecord.PostCode(), PostCodeLength, QStringLiteral("邮政编码"));
 }
 
 bool TExpressAddress::DB_Insert()

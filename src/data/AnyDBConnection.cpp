@@ -139,6 +139,11 @@ void TAnyDBBindValues::BindVariant(
         return;
     }
     const int type = value.typeId();
+    // Most values are texts: sent as setVariant would, without its copy.
+    if (type == QMetaType::QString) {
+        AStatement.setString(i, *static_cast<const QString*>(value.constData()));
+        return;
+    }
     if (type == qMetaTypeId<TVarDateTime>()) {
         AStatement.setDateTime(i, value.value<TVarDateTime>().Value);
     } else if (type == QMetaType::Double || type == QMetaType::Float) {
@@ -257,6 +262,7 @@ void TAnyDBConnection::Rollback()
 
 void TAnyDBConnection::DropPrepared()
 {
+    m_lastPrepared = {};
     m_prepared.clear();
     ++m_preparedEpoch;
 }
@@ -291,17 +297,28 @@ const std::pair<QString, QStringList>& TAnyDBConnection::Translate(const QString
 std::shared_ptr<fb::Statement> TAnyDBConnection::Prepare(const QString& ATranslated, bool AReuse)
 {
     if (AReuse) {
+        // The same text object as the last one asked for (a batch's rows):
+        // its statement without hashing the text again.
+        const QString& last = m_lastPrepared.first;
+        if (m_lastPrepared.second && last.constData() == ATranslated.constData()
+            && last.size() == ATranslated.size() && !m_lastPrepared.second->isOpen())
+            return m_lastPrepared.second;
         const auto it = m_prepared.constFind(ATranslated);
         // One whose cursor a caller further up still reads is not taken over.
-        if (it != m_prepared.constEnd() && !it.value()->isOpen())
+        if (it != m_prepared.constEnd() && !it.value()->isOpen()) {
+            m_lastPrepared = {ATranslated, it.value()};
             return it.value();
+        }
     }
     auto statement = std::make_shared<fb::Statement>(Transaction(), ATranslated);
     if (!AReuse)
         return statement;
-    if (m_prepared.size() >= anydbconnection_detail::MaxPrepared)
+    if (m_prepared.size() >= anydbconnection_detail::MaxPrepared) {
+        m_lastPrepared = {};
         m_prepared.clear();
+    }
     m_prepared.insert(ATranslated, statement);
+    m_lastPrepared = {ATranslated, statement};
     return statement;
 }
 

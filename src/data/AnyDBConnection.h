@@ -162,6 +162,8 @@ private:
     int m_lockTimeout = DefaultLockTimeoutSeconds;
     // Prepared statements by their "?" text, kept across transactions.
     QHash<QString, std::shared_ptr<fb::Statement>> m_prepared;
+    // The last of them asked for, and its text (one of m_prepared's).
+    std::pair<QString, std::shared_ptr<fb::Statement>> m_lastPrepared;
     quint64 m_preparedEpoch = 0;
     QHash<QString, std::pair<QString, QStringList>> m_translations;
     QSet<QString> m_knownTables; // upper-case, and as last asked

@@ -138,11 +138,14 @@ void RefuseMoreCharactersThan(const Param& p, const Field& server)
     const unsigned perChar = server.charSet == CharSetUtf8 ? 4 : server.charSet == CharSetUnicodeFss ? 3 : 0;
     if (perChar == 0)
         return;
+    const unsigned most = server.length / perChar;
+    // No more bytes than the characters allowed: nothing to count.
+    if (unsigned(p.bytes.size()) <= most)
+        return;
     unsigned chars = 0;
     for (const char c : p.bytes)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
             ++chars;
-    const unsigned most = server.length / perChar;
     if (chars > most)
         throw Error(QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n"
                                    "-string right truncation\n-expected length %1, actual %2")
@@ -294,6 +297,11 @@ struct Statement::Impl final : internal::Child {
     QList<Column> paramInfo;
     QList<Column> columnInfo;
     internal::Status st;
+    // The last date-time set and its encoding: a batch sets the same one
+    // for every row.
+    double lastDateTime = -1e300;
+    ISC_DATE lastDate = 0;
+    ISC_TIME lastTime = 0;
 
     ~Impl()
     {
@@ -680,13 +688,18 @@ void Statement::setDateTime(int index, TDateTime value)
     if (!std::isfinite(value) || value < -693593.0 || value >= 2958466.0)
         throw Error(QStringLiteral("parameter %1: date-time %2 out of range").arg(index).arg(value));
     fsd::Param& p = d->at(index);
-    int y = 0, mo = 0, dd = 0, h = 0, mi = 0, s = 0, ms = 0;
-    dtv::DecodeDateTime(value, y, mo, dd, h, mi, s, ms);
-    if (y < 1 || y > 9999)
-        throw Error(QStringLiteral("parameter %1: date-time %2 out of range").arg(index).arg(value));
+    if (value != d->lastDateTime) {
+        int y = 0, mo = 0, dd = 0, h = 0, mi = 0, s = 0, ms = 0;
+        dtv::DecodeDateTime(value, y, mo, dd, h, mi, s, ms);
+        if (y < 1 || y > 9999)
+            throw Error(QStringLiteral("parameter %1: date-time %2 out of range").arg(index).arg(value));
+        d->lastDate = internal::Util()->encodeDate(unsigned(y), unsigned(mo), unsigned(dd));
+        d->lastTime = fsd::EncodeTimeOfDay(h, mi, s, ms);
+        d->lastDateTime = value;
+    }
     p.kind = fsd::Kind::Timestamp;
-    p.date = internal::Util()->encodeDate(unsigned(y), unsigned(mo), unsigned(dd));
-    p.time = fsd::EncodeTimeOfDay(h, mi, s, ms);
+    p.date = d->lastDate;
+    p.time = d->lastTime;
 }
 
 void Statement::setDate(int index, const QDate& value)
