@@ -385,11 +385,6 @@ void TBillTemplateList::Sort_ByEwbCompanyID(const QString& ACompanyIDs)
 
 // ---------------------------------------------------------------- TBillCompanyList
 
-TBillCompany* TBillCompanyList::Items(int AIndex) const
-{
-    return AIndex >= 0 && AIndex < Count() ? FItems[size_t(AIndex)].get() : nullptr;
-}
-
 bool TBillCompanyList::LoadFromDB_All()
 {
     Clear();

@@ -99,7 +99,10 @@ public:
     TBillCompanyList& operator=(const TBillCompanyList&) = delete;
 
     int Count() const { return int(FItems.size()); }
-    TBillCompany* Items(int AIndex) const;
+    TBillCompany* Items(int AIndex) const
+    {
+        return AIndex >= 0 && AIndex < Count() ? FItems[size_t(AIndex)].get() : nullptr;
+    }
     void Clear() { FItems.clear(); }
     void Add(std::unique_ptr<TBillCompany> ACompany) { FItems.push_back(std::move(ACompany)); }
 

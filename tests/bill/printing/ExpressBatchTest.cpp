@@ -301,7 +301,8 @@ TEST(ExpressBatchTest, TableFileRoundTripsAndABadFileIsKept)
     EXPECT_TRUE(warning.isEmpty());
     ASSERT_EQ(back.D.RecordCount(), 2);
     EXPECT_EQ(back.Value(1, "ReceiverName"), QStringLiteral("李四"));
-    EXPECT_TRUE(TExpressP2Table::HasPrintedRows(back.D));
+    EXPECT_TRUE(TExpressP2Table::ImportReplaceQuestion(back.D).contains(QStringLiteral("其中有1条已经打印")))
+        << TExpressP2Table::ImportReplaceQuestion(back.D).toStdString();
     EXPECT_EQ(TExpressP2Table::NextIdOf(back.D), 3);
 
     QFile f(path);

@@ -540,19 +540,6 @@ bool TExpressP2Table::MarkPrinted(TDataSet& ADataSet, const QString& ACompanyNam
     return ADataSet.Post();
 }
 
-bool TExpressP2Table::HasPrintedRows(TDataSet& ADataSet)
-{
-    std::unique_ptr<TDataSet> all = ADataSet.Clone();
-    if (!all->Active())
-        return false;
-    all->SetFiltered(false);
-    const TField* p = all->FindField(QStringLiteral("IsPrinted"));
-    for (int r = 0; p && r < all->RecordCount(); ++r)
-        if (all->ValueAt(r, p).toBool())
-            return true;
-    return false;
-}
-
 QString TExpressP2Table::ImportReplaceQuestion(TDataSet& ADataSet)
 {
     std::unique_ptr<TDataSet> all = ADataSet.Clone();

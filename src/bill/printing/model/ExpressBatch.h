@@ -150,8 +150,6 @@ public:
     static void CopyRecordsFrom(TDataSet& ADataSet, TDataSet& APreview);
     // The current row printed with the template of ACompanyName.
     static bool MarkPrinted(TDataSet& ADataSet, const QString& ACompanyName);
-    // Whether the table holds a printed row, filtered out or not.
-    static bool HasPrintedRows(TDataSet& ADataSet);
     // What an import asks before it drops the rows held (every one, filtered
     // out or not: they are kept nowhere else); empty when there are none.
     static QString ImportReplaceQuestion(TDataSet& ADataSet);
