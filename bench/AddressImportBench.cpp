@@ -8,7 +8,8 @@
 // starts on a fresh copy of the shop with its book read (outside the time);
 // each iteration runs both, the order alternating; the time is the
 // import's, the floor's is the counter "floor_ms", the ratio "x_floor", and
-// "us_per_row" the import's time per row. Goal (README): at most 1.3x, the
+// "us_per_row" the import's time per row; "texts_ms", "lookup_ms" and
+// "engine_ms" split the import's time (TimePhases). Goal (README): at most 1.3x, the
 // same cost per row at 100,000 and at 1,000,000 rows. The million-row run
 // is long: it is registered only with
 // PP_BENCH_MILLION=1 in the environment.
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -119,6 +121,56 @@ void RawInsert(TFirebirdRawClient& AC, const TExpressAddressPreview& ARows)
     AC.CloseInsert(in);
 }
 
+// The import's own work beside the engine, timed phase by phase on the same
+// rows outside the import's time: the rows' texts (each preview row made,
+// its record set and its lengths checked) and the book's look-up (the
+// matcher made from the book, each record hashed and looked up, and its
+// entry made and added as a stored row's is). What the import takes beyond
+// these two is the engine's insert and the batches' commits.
+struct TPhases {
+    double Texts = 0;
+    double Lookup = 0;
+};
+
+TPhases TimePhases(const TExpressAddressPreview& ARows, const TExpressAddressList& ABook)
+{
+    using C = TExpressAddressImportFieldsConfig;
+    TPhases phases;
+    std::vector<TAddressRecord> records;
+    records.reserve(size_t(ARows.size()));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < ARows.size(); ++i) {
+        const TExpressAddressPreviewRow row = ARows.at(i);
+        TAddressRecord r;
+        r.SetName(row.Values[C::dName]);
+        r.SetDetailedAddress(row.Values[C::dAddress]);
+        r.SetCompanyName(row.Values[C::dCompany]);
+        r.SetPhoneMobileNo(row.Values[C::dPhone]);
+        r.SetPostCode(row.Values[C::dPostCode]);
+        QString tooLong;
+        if (!TExpressAddress::CheckFits(r, QStringLiteral("收件人"), tooLong))
+            throw std::runtime_error("a row does not fit");
+        records.push_back(std::move(r));
+    }
+    phases.Texts = double(timer.nsecsElapsed()) / 1e9;
+    std::vector<std::unique_ptr<TExpressAddress>> entries;
+    entries.reserve(records.size());
+    timer.start();
+    TExpressAddressMatcher stored(ABook, int(records.size()));
+    for (const TAddressRecord& r : records) {
+        const size_t key = TExpressAddressMatcher::HashOf(r, false);
+        if (stored.Find(key, r, false))
+            throw std::runtime_error("a new row was found in the book");
+        auto e = std::make_unique<TExpressAddress>();
+        e->SetAddressRecord(r);
+        stored.Add(key, e.get());
+        entries.push_back(std::move(e));
+    }
+    phases.Lookup = double(timer.nsecsElapsed()) / 1e9;
+    return phases;
+}
+
 } // namespace addressimportbench_detail
 
 static void BM_AddressImport(benchmark::State& state)
@@ -138,6 +190,7 @@ static void BM_AddressImport(benchmark::State& state)
         TExpressAddressImport::MatchTitles(config, sheet.RowTexts(0, int(d::Titles.size()))), &sheet);
     double floorSeconds = 0;
     double ourSeconds = 0;
+    d::TPhases phases;
     try {
         d::AddBook(file.params);
         // Every pass, the import's and the floor's, starts from the same
@@ -146,6 +199,15 @@ static void BM_AddressImport(benchmark::State& state)
         // last pass freed. Rows deleted and stored again left garbage, free
         // space and a grown file behind that moved both sides' times.
         const QString passFile = file.dir.filePath(QStringLiteral("pass.fdb"));
+        // The book every pass starts with, for the phases timed apart.
+        TExpressAddressList shopBook;
+        {
+            TBenchAnyDB any(file.params.Database);
+            TExpressAddressList* previousBook = std::exchange(ExpressAddressListSlot(), &shopBook);
+            const auto putBack = qScopeGuard([&] { ExpressAddressListSlot() = previousBook; });
+            if (!any.ok || !shopBook.LoadFromDB_All() || shopBook.Count() != benchsmoke::Rows(d::BookEntries))
+                throw std::runtime_error("the book was not read");
+        }
         bool floorFirst = true;
         for (auto _ : state) {
             double ours = 0;
@@ -190,6 +252,10 @@ static void BM_AddressImport(benchmark::State& state)
                 QFile::remove(passFile);
                 GiveBackFreedMemory();
             }
+            const d::TPhases p = d::TimePhases(preview, shopBook);
+            phases.Texts += p.Texts;
+            phases.Lookup += p.Lookup;
+            GiveBackFreedMemory();
             floorFirst = !floorFirst;
             ourSeconds += ours;
             state.SetIterationTime(ours);
@@ -202,6 +268,11 @@ static void BM_AddressImport(benchmark::State& state)
     state.counters["x_floor"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0;
     state.counters["us_per_row"] = ourSeconds / iterations / std::max(1, rows) * 1e6;
     state.counters["floor_us_per_row"] = floorSeconds / iterations / std::max(1, rows) * 1e6;
+    // The import's time by phase: the rows' texts, the book's look-up with
+    // its entries, and the rest (the engine's insert and the commits).
+    state.counters["texts_ms"] = phases.Texts / iterations * 1000;
+    state.counters["lookup_ms"] = phases.Lookup / iterations * 1000;
+    state.counters["engine_ms"] = (ourSeconds - phases.Texts - phases.Lookup) / iterations * 1000;
 }
 // Two iterations (each order once) per repetition; the figures are medians
 // of five repetitions, their spread the lowest and highest beside them (three
