@@ -1044,9 +1044,9 @@ TEwbBatchResult TEwbBatchRun::Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int
         if (APauseEvery > 0 && sincePause >= APauseEvery) {
             if (AProgress)
                 AProgress(QStringLiteral("成功打印了%1份，校对正确后继续打印").arg(result.Printed));
+            // Refused: the row just printed stays current, for the user to check.
             if (APause && !APause(result.Printed - sincePause + 1, result.Printed)) {
                 result.StoppedByUser = true;
-                ARows.Next();
                 break;
             }
             sincePause = 0;

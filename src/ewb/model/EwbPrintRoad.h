@@ -289,7 +289,8 @@ public:
     // prints one master waybill per row (APrintRow fills the frame from the
     // row and prints), writes the number into the row, and stops at the first
     // failure, leaving that row current and unprinted. After every
-    // APauseEvery prints (0: never) APause(from, to) may stop the batch.
+    // APauseEvery prints (0: never) APause(from, to) may stop the batch,
+    // leaving the row just printed current.
     static TEwbBatchResult Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int APauseEvery,
         const QString& AExpressName,
         const std::function<bool(TEwbMasterAction_OutputRecord& AOutput)>& APrintRow,
