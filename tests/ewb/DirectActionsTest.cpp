@@ -485,7 +485,7 @@ TEST_F(DirectActionsTest, BookkeepingRefusedAfterALabelPrintedIsSaidAndTheLabelS
         fb::FaultSwitch::Disarm();
         const auto it = std::find_if(
             ui.Messages.cbegin(), ui.Messages.cend(), [](const ShownMessage& AMessage) {
-                return AMessage.Text.contains(QStringLiteral("电子面单已经打印，但地址簿和打印次数没有保存"));
+                return AMessage.Text.contains(QStringLiteral("电子面单已经打印，但打印次数没有保存"));
             });
         if (it == ui.Messages.cend())
             return;
@@ -1371,9 +1371,10 @@ TEST_F(DirectActionsTest, PrintButtonNamesAMissingPlatformBeforeAskingForAPrinte
     scope->Apply();
 }
 
-// The waybill frame's print menu: a print that failed adds nobody to the
-// address book; the same print set up goes out and adds its receiver once.
-TEST_F(DirectActionsTest, OnlyAPrintThatWentOutEntersTheAddressBook)
+// The waybill frame's print menu: the sender and the receiver enter the
+// address book before the number is asked for, so a print that failed keeps
+// them too; the template counts only the page that went out.
+TEST_F(DirectActionsTest, APrintThatFailedStillEntersItsPartiesInTheAddressBook)
 {
     TSys sys;
     sys.Setting()->Ewb->YundaCustomerNo = scope->Account.YundaCustomerNo;
@@ -1381,32 +1382,46 @@ TEST_F(DirectActionsTest, OnlyAPrintThatWentOutEntersTheAddressBook)
     ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
     TExpressAddressList book;
     ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
-    const auto receivers = [this] {
-        return db.DoSelect_ScalarInt(
-            QStringLiteral("select count(*) from t_Express_Address where Name='张三' and IsSender=0"));
+    const int yunda = templateOf.value(EwbCompany::Yunda);
+    // The book's receivers and senders, and the template's count as stored.
+    const auto kept = [this, yunda] {
+        db.CommitTrans();
+        return QStringLiteral("receiver %1 sender %2 count %3")
+            .arg(db.DoSelect_ScalarInt(
+                QStringLiteral("select count(*) from t_Express_Address where Name='张三' and IsSender=0")))
+            .arg(db.DoSelect_ScalarInt(
+                QStringLiteral("select count(*) from t_Express_Address where Name='李四' and IsSender=1")))
+            .arg(db.DoSelect_ScalarInt(
+                QStringLiteral("select TotalPrintedCount from t_Bill_Template where TemplateID=%1")
+                    .arg(yunda)))
+            .toStdString();
     };
-    const auto printThroughMenu = [this] {
+    const auto printThroughMenu = [yunda] {
         TFrameEwb frame;
-        frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
+        frame.SetTemplateID(yunda);
         frame.SetContentRecord(Content(1));
         modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* d) { d->btnOK->click(); });
         frame.popPrint1->trigger();
     };
 
-    const QString root = std::exchange(scope->Settings.YundaRoot, QString());
-    scope->Apply();
+    // Refused by the courier: no label, but the parties are in the book; the
+    // template counts no page.
+    server.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
+        FakeHttpResponse::text(200,
+            QStringLiteral(
+                "<responses><response><status>0</status><msg>余额不足</msg></response></responses>"),
+            "text/xml"));
     printThroughMenu();
-    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("韵达开放平台")))
-        << ui.LastMessage().toStdString();
-    EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")), 0);
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("余额不足"))) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(pdf.jobs.isEmpty());
+    EXPECT_EQ(kept(), "receiver 1 sender 1 count 0");
 
-    scope->Settings.YundaRoot = root;
-    scope->Apply();
+    // The next print goes out: the same entries, the page counted.
+    AnswerAsCouriers(server);
     modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
     printThroughMenu();
     EXPECT_EQ(StoredLabels().size(), 1);
-    EXPECT_EQ(receivers(), 1);
+    EXPECT_EQ(kept(), "receiver 1 sender 1 count 1");
 }
 
 // "2" and Enter typed where the printer dialog opens are the number of
