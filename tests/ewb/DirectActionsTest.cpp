@@ -10,6 +10,7 @@
 #include "address/screens/FrameAddressRecord.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
+#include "app/Software.h"
 #include "app/Sys.h"
 #include "bill/model/BillField.h"
 #include "bill/model/BillSheet.h"
@@ -36,6 +37,7 @@
 #include "ewb/screens/FormEwbBillPrint.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
+#include "shell/DlgMsgBoxWithUrl.h"
 #include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
@@ -483,10 +485,10 @@ TEST_F(DirectActionsTest, BookkeepingRefusedAfterALabelPrintedIsSaidAndTheLabelS
         AArm();
         const bool printed = print();
         fb::FaultSwitch::Disarm();
-        const auto it = std::find_if(
-            ui.Messages.cbegin(), ui.Messages.cend(), [](const ShownMessage& AMessage) {
-                return AMessage.Text.contains(QStringLiteral("电子面单已经打印，但打印次数没有保存"));
-            });
+        const auto it
+            = std::find_if(ui.Messages.cbegin(), ui.Messages.cend(), [](const ShownMessage& AMessage) {
+                  return AMessage.Text.contains(QStringLiteral("电子面单已经打印，但打印次数没有保存"));
+              });
         if (it == ui.Messages.cend())
             return;
         ++told;
@@ -2645,8 +2647,11 @@ struct TEwbChoice {
     std::function<void()> Check;
 };
 
+struct TEveryPlatform;
+
 class EwbChoicesTest : public DirectActionsTest {
 protected:
+    void SetUpEveryPlatform(TEveryPlatform& AEvery);
     void SetUp() override
     {
         DirectActionsTest::SetUp();
@@ -3110,16 +3115,28 @@ QByteArray SmallPreview()
     return buffer.data();
 }
 
-// One job's values stay in that job. In the 电子面单 tab a parcel is printed
-// with a weight, a count and a remark typed and a payment picked there;
-// the tab closes and remembers them. A batch from a sheet without those
-// columns then prints a row: on every platform (Cainiao and the five
-// couriers, on the shop's starter labels) the row's request, its label and
-// its record carry none of the tab's parcel values.
-TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
-{
+// Every platform a shop prints on: Cainiao (its gateway on the couriers'
+// fake, its print component faked) and the five couriers on the shop's
+// starter labels, each with its account and a printer.
+struct TEveryPlatform {
     TSys sys;
-    TSettingField_Ewb& account = *sys.Setting()->Ewb;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TCainiaoTemplateList cainiao;
+    ScopedSlot<TCainiaoTemplateList> cainiaoSlot {CainiaoTemplateListSlot(), &cainiao};
+    ewbtest::Answers answers;
+    std::unique_ptr<ewbtest::FakeComponent> component;
+    std::unique_ptr<ewbtest::ComponentScope> componentScope;
+    int cainiaoNo = 0;
+    int sureNo = 0;
+    // (name, template) of each platform, Cainiao first, then by company.
+    QList<std::pair<QString, int>> platforms;
+};
+
+} // namespace directactionstest_detail
+
+void directactionstest_detail::EwbChoicesTest::SetUpEveryPlatform(TEveryPlatform& AEvery)
+{
+    TSettingField_Ewb& account = *AEvery.sys.Setting()->Ewb;
     const TSettingField_Ewb& shop = scope->Account;
     account.YundaCustomerNo = shop.YundaCustomerNo;
     account.YundaCustomerPassword = shop.YundaCustomerPassword;
@@ -3131,13 +3148,9 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
     account.UnitopCompanyID = shop.UnitopCompanyID;
     account.UnitopCustomerID = shop.UnitopCustomerID;
     account.UnitopCustomerCode = shop.UnitopCustomerCode;
-    sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
-    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    AEvery.sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
 
-    // Cainiao beside the couriers: its gateway on the same fake, its print component faked.
     constexpr int kCainiao = 81000101;
-    TCainiaoTemplateList cainiao;
-    ScopedSlot<TCainiaoTemplateList> cainiaoSlot {CainiaoTemplateListSlot(), &cainiao};
     {
         auto t = std::make_unique<TCainiaoTemplate>();
         t->TemplateID = kCainiao;
@@ -3147,35 +3160,32 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
         t->PaperWidth = 76;
         t->PaperHeight = 130;
         t->StandardTemplateUrl = QStringLiteral("https://cloudprint.cainiao.com/template/standard/1/2");
-        cainiao.Add(std::move(t));
+        AEvery.cainiao.Add(std::move(t));
     }
-    ewbtest::Answers answers;
-    answers.previewUrl = server.url(QStringLiteral("/preview.jpg"));
-    ewbtest::FakeComponent component(std::ref(answers));
-    ewbtest::ComponentScope componentScope(component.Url());
+    AEvery.answers.previewUrl = server.url(QStringLiteral("/preview.jpg"));
+    AEvery.component = std::make_unique<ewbtest::FakeComponent>(std::ref(AEvery.answers));
+    AEvery.componentScope = std::make_unique<ewbtest::ComponentScope>(AEvery.component->Url());
     server.on(
         "GET", QStringLiteral("/preview.jpg"), FakeHttpResponse::bytes(200, SmallPreview(), "image/jpeg"));
-    int cainiaoNo = 0;
-    server.on("POST", QStringLiteral("/gateway/link.do"), [&cainiaoNo](const FakeHttpRequest&) {
+    server.on("POST", QStringLiteral("/gateway/link.do"), [&AEvery](const FakeHttpRequest&) {
         return FakeHttpResponse::json(200,
             QStringLiteral(
                 R"({"success":true,"waybillCloudPrintResponseList":[{"waybillCode":"YT90000000%1",)"
                 R"("printData":"{\"encryptedData\":\"e\",\"signature\":\"s\"}","objectId":"o1"}]})")
-                .arg(++cainiaoNo)
+                .arg(++AEvery.cainiaoNo)
                 .toUtf8());
     });
     TEwbCainiaoActions::Register();
     options.EwbPrinters.AddPrinterName(kCainiao, kPrinter);
     // Sure answers one parcel with its master alone (no child left waiting).
-    int sureNo = 0;
-    server.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path), [&sureNo](const FakeHttpRequest&) {
+    server.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path), [&AEvery](const FakeHttpRequest&) {
         return FakeHttpResponse::json(200,
             QStringLiteral(R"({"success":true,"data":[{"waybillNum":"SU90%1","disCenterName":"上海中心",)"
                            R"("destination":"浦东"}]})")
-                .arg(++sureNo)
+                .arg(++AEvery.sureNo)
                 .toUtf8());
     });
-    QList<std::pair<QString, int>> platforms {{QStringLiteral("菜鸟"), kCainiao}};
+    AEvery.platforms = {{QStringLiteral("菜鸟"), kCainiao}};
 
     // The couriers' starter labels, as a shop prints them.
     TDatabaseUpdate::CopyStarterData_Ewb();
@@ -3188,11 +3198,30 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
                 starter = t->TemplateID;
         ASSERT_GT(starter, 0) << company;
         options.EwbPrinters.AddPrinterName(starter, kPrinter);
-        platforms << std::pair {QStringLiteral("快递%1").arg(company), starter};
+        AEvery.platforms << std::pair {QStringLiteral("快递%1").arg(company), starter};
     }
     TEwbSetup::InstallHooks();
     TEwbSetup::InstallScreenHooks();
     TExpressP2Files::Folder() = dir.path() + QLatin1Char('/');
+}
+
+namespace directactionstest_detail {
+
+// One job's values stay in that job. In the 电子面单 tab a parcel is printed
+// with a weight, a count and a remark typed and a payment picked there;
+// the tab closes and remembers them. A batch from a sheet without those
+// columns then prints a row: on every platform (Cainiao and the five
+// couriers, on the shop's starter labels) the row's request, its label and
+// its record carry none of the tab's parcel values (the row, counting no
+// parcels of its own, is one parcel).
+TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    ewbtest::FakeComponent& component = *every.component;
+    const QList<std::pair<QString, int>>& platforms = every.platforms;
 
     const QString weight = QStringLiteral("7.35");
     const QString remark = QStringLiteral("易碎勿压");
@@ -3297,7 +3326,7 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
                                     .filter(QRegularExpression(QStringLiteral("^EWBCONTENT="),
                                         QRegularExpression::CaseInsensitiveOption))
                                     .join(QString());
-        EXPECT_EQ(TEwbContentRecord::ItemOf(content, QStringLiteral("GoodsQty")), QString())
+        EXPECT_EQ(TEwbContentRecord::ItemOf(content, QStringLiteral("GoodsQty")), QStringLiteral("1"))
             << content.toStdString();
         if (!paid.isEmpty()) {
             EXPECT_NE(TEwbContentRecord::ItemOf(content, QStringLiteral("PaymentText")), paid)
@@ -3307,6 +3336,103 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
         if (!rowPaid.isEmpty()) {
             EXPECT_EQ(TEwbContentRecord::ItemOf(content, QStringLiteral("PaymentText")), rowPaid)
                 << content.toStdString();
+        }
+    }
+}
+
+// Three receivers, as a shop's sheet lists them: no 件数 column.
+QString WriteReceiversSheet(const QString& AFolder)
+{
+    const QString path = AFolder + QStringLiteral("/receivers.csv");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("收件人姓名,收件地址,收件人手机,货物内容\r\n"
+                           "甲一,上海市浦东新区世纪大道1号,13812345671,书籍\r\n"
+                           "乙二,广东省深圳市南山区科技园1号,13812345672,茶叶\r\n"
+                           "丙三,北京市朝阳区建国路1号,13812345673,毛巾\r\n")
+                .toUtf8());
+    return path;
+}
+
+// "打开Excel文件，并导入" with the sheet at APath, confirmed.
+void ImportSheet(ScriptedUi& AUi, TFormExpressP2& ASheet, const QString& APath)
+{
+    AUi.PathAnswers.enqueue(APath);
+    modaldriver::WhenShown<TDlgExpressImportP2>([](TDlgExpressImportP2* d) { d->btnOK->click(); });
+    ASheet.findChild<QToolButton*>(QStringLiteral("btnOpenExcelFile"))->click();
+    ASheet.frmGrid->FDataSet->First();
+}
+
+// A sheet without a 件数 column, imported and printed as a batch: each row
+// is one parcel on every platform, as a single print from the tab is. The
+// courier is asked for one piece, the label prints 1/1 and the record
+// keeps 1.
+TEST_F(EwbChoicesTest, ASheetRowWithoutACountIsOneParcelOnEveryPlatform)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    // What each platform's request says of the pieces.
+    const QMap<QString, QString> pieces {{QStringLiteral("菜鸟"), QStringLiteral(R"("count":1})")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Yunda), QStringLiteral("<number>1</number>")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Anneng), QStringLiteral(R"(\"piece\":1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Ky), QStringLiteral(R"("count":1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Sure), QStringLiteral(R"("casesNum":1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Unitop), QStringLiteral("<piece>1</piece>")}};
+    const QString sheetPath = WriteReceiversSheet(dir.path());
+    for (const auto& [platform, templateID] : every.platforms) {
+        SCOPED_TRACE(platform.toStdString());
+        names.Find_EwbBill_1002()->LastTemplateID = templateID;
+        const int lastTrack
+            = db.DoSelect_ScalarInt(QStringLiteral("select coalesce(max(TrackID),0) from t_Express_Track"));
+        const qsizetype requestsBefore = server.requests().size();
+        const qsizetype jobsBefore = pdf.jobs.size();
+        QString told;
+        {
+            TFormExpressP2 sheet;
+            sheet.show();
+            QApplication::processEvents();
+            ImportSheet(ui, sheet, sheetPath);
+            ASSERT_EQ(sheet.frmGrid->FDataSet->RecordCount(), 3) << ui.LastMessage().toStdString();
+            modaldriver::WhenShown<TFormPrintEwbForP2>([this, &told](TFormPrintEwbForP2* w) {
+                // The choices the batch asks for, made here where they are offered.
+                for (QComboBox* box : {w->frmEwb->cboPayment, w->frmEwb->cboService})
+                    if (box->isVisible() && box->currentText().isEmpty())
+                        PickWithKeys(box, box->itemText(box->count() - 1));
+                modaldriver::WhenShown<TDlgSelectBatchPrinter>(
+                    [](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+                w->btnPrintBatch->click();
+                told = ui.LastMessage();
+                w->reject();
+            });
+            sheet.findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+            sheet.frmGrid->FDataSet->EmptyDataSet(); // the next platform's sheet starts empty
+        }
+        ASSERT_EQ(told, QStringLiteral("已经将 3 个打印任务下发给打印机！"));
+
+        // The records: the count column and the contents' count.
+        QStringList counts;
+        db.DoSelect_EachRow(QStringLiteral("select GoodsQty, EwbContent from t_Express_Track "
+                                           "where TrackID>%1 order by TrackID")
+                                .arg(lastTrack),
+            [&counts](const TDataSet& ARow) {
+                counts << ARow.Fields(0)->AsString().trimmed() + u'|'
+                        + TEwbContentRecord::ItemOf(ARow.Fields(1)->AsString(), QStringLiteral("GoodsQty"));
+            });
+        EXPECT_EQ(counts, QStringList(3, QStringLiteral("1|1")));
+        // The requests: one piece each.
+        int asked = 0;
+        for (qsizetype i = requestsBefore; i < server.requests().size(); ++i)
+            asked += SentText(server.requests()[i]).contains(pieces.value(platform));
+        EXPECT_EQ(asked, 3) << pieces.value(platform).toStdString()
+                            << " sent: " << SentText(server.requests().value(requestsBefore)).toStdString();
+        // The labels (Cainiao's prints what its gateway answered to the request).
+        if (platform != QStringLiteral("菜鸟")) {
+            ASSERT_EQ(pdf.jobs.size() - jobsBefore, 3);
+            for (qsizetype i = jobsBefore; i < pdf.jobs.size(); ++i)
+                EXPECT_TRUE(JobText(i + 1).contains(QStringLiteral("件号：1/1")))
+                    << JobText(i + 1).toStdString();
         }
     }
 }

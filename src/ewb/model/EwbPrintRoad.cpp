@@ -910,6 +910,7 @@ bool TEwbPrintRoad::RunPage(int ATemplateID, const TEwbContentRecord& AContent, 
     const int page = qMax(1, ACopies.PageNo);
     const QString key = Key(ATemplateID, AContent, page);
     action->FInputContentRecord = AContent;
+    action->FInputContentRecord.GoodsQty = AContent.ParcelCount();
     action->FPrintCopies = {qMax(1, ACopies.Count), ACopies.Mode, page};
     action->FPageIndex = page - 1;
     // Each page starts from nothing but its own number still waiting.
