@@ -3437,4 +3437,74 @@ TEST_F(EwbChoicesTest, ASheetRowWithoutACountIsOneParcelOnEveryPlatform)
     }
 }
 
+// A pause after every label: 取消，停止打印 at the first ends the batch on
+// the row just printed, which the window stands on, its receiver shown.
+TEST_F(EwbChoicesTest, ARefusedPauseLeavesTheBatchOnTheRowJustPrinted)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const std::unique_ptr<TFormExpressP2> sheet = OpenKySheet();
+    ImportSheet(ui, *sheet, WriteReceiversSheet(dir.path()));
+    modaldriver::EveryShown pause([](QWidget* AWindow) {
+        auto* d = qobject_cast<TBaseDlgOKCancel*>(AWindow);
+        if (d && d->objectName() == QStringLiteral("DlgPrintExpressPause"))
+            QTimer::singleShot(0, d, [d] { d->btnCancel->click(); });
+    });
+    QString told, title, position, receiver;
+    modaldriver::WhenShown<TFormPrintEwbForP2>([&](TFormPrintEwbForP2* w) {
+        PickWithKeys(w->frmEwb->cboPayment, QStringLiteral("收方付\\到付"));
+        PickWithKeys(w->frmEwb->cboService, QStringLiteral("次日达"));
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) {
+            p->rdoOneCount.first()->click();
+            p->btnOK->click();
+        });
+        w->btnPrintBatch->click();
+        told = ui.LastMessage();
+        title = w->windowTitle();
+        position = w->lblPosition->text();
+        receiver = w->frmEwb->frmReceiver->EditName->text();
+        w->reject();
+    });
+    sheet->findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 1);
+    EXPECT_EQ(told, QStringLiteral("已经将 1 个打印任务下发给打印机！"));
+    EXPECT_EQ(title, QStringLiteral("批量打印电子面单 [1/3]"));
+    EXPECT_EQ(position, QStringLiteral("第1/3个地址"));
+    EXPECT_EQ(receiver, QStringLiteral("甲一"));
+}
+
+// 打印电子面单 on a Cainiao template while its print component is not
+// running: the error box says so and carries its help article; no number
+// is asked for.
+TEST_F(EwbChoicesTest, TheBoxThatThePrintComponentIsNotRunningCarriesItsHelpLink)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    every.componentScope.reset();
+    every.componentScope = std::make_unique<ewbtest::ComponentScope>(QStringLiteral("ws://127.0.0.1:1"));
+    names.Find_EwbBill_1002()->LastTemplateID = every.platforms.first().second;
+    TFormEwb tab;
+    tab.show();
+    QApplication::processEvents();
+    TypeParcel(*tab.frmEwb, 1);
+    QStringList shown;
+    modaldriver::WhenShown<TDlgMsgBoxWithUrl>([&shown](TDlgMsgBoxWithUrl* d) {
+        shown << d->windowTitle() << d->IconName() << d->lblUrl->text()
+              << d->Memo1->toPlainText() + d->lblBody->text();
+        d->btnOK->click();
+    });
+    tab.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+    ASSERT_EQ(shown.size(), 4) << ui.LastMessage().toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("错误"));
+    EXPECT_EQ(shown[1], QStringLiteral("ImageStop"));
+    EXPECT_EQ(shown[2], TWebHelpID::MakeHelpUrl(155));
+    EXPECT_TRUE(shown[3].contains(QStringLiteral("您的电脑上尚未运行CAINIAO打印组件")))
+        << shown[3].toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(every.component->Requests().isEmpty());
+}
+
 } // namespace directactionstest_detail
