@@ -3365,7 +3365,7 @@ void ImportSheet(ScriptedUi& AUi, TFormExpressP2& ASheet, const QString& APath)
 
 // A sheet without a 件数 column, imported and printed as a batch: each row
 // is one parcel on every platform, as a single print from the tab is. The
-// courier is asked for one piece, the label prints 1/1 and the record
+// courier is asked for one parcel, the label prints 1/1 and the record
 // keeps 1.
 TEST_F(EwbChoicesTest, ASheetRowWithoutACountIsOneParcelOnEveryPlatform)
 {
@@ -3373,8 +3373,8 @@ TEST_F(EwbChoicesTest, ASheetRowWithoutACountIsOneParcelOnEveryPlatform)
     SetUpEveryPlatform(every);
     if (HasFatalFailure())
         return;
-    // What each platform's request says of the pieces.
-    const QMap<QString, QString> pieces {{QStringLiteral("菜鸟"), QStringLiteral(R"("count":1})")},
+    // How each platform's request counts the parcels.
+    const QMap<QString, QString> counted {{QStringLiteral("菜鸟"), QStringLiteral(R"("count":1})")},
         {QStringLiteral("快递%1").arg(EwbCompany::Yunda), QStringLiteral("<number>1</number>")},
         {QStringLiteral("快递%1").arg(EwbCompany::Anneng), QStringLiteral(R"(\"piece\":1,)")},
         {QStringLiteral("快递%1").arg(EwbCompany::Ky), QStringLiteral(R"("count":1,)")},
@@ -3421,11 +3421,11 @@ TEST_F(EwbChoicesTest, ASheetRowWithoutACountIsOneParcelOnEveryPlatform)
                         + TEwbContentRecord::ItemOf(ARow.Fields(1)->AsString(), QStringLiteral("GoodsQty"));
             });
         EXPECT_EQ(counts, QStringList(3, QStringLiteral("1|1")));
-        // The requests: one piece each.
+        // The requests: one parcel each.
         int asked = 0;
         for (qsizetype i = requestsBefore; i < server.requests().size(); ++i)
-            asked += SentText(server.requests()[i]).contains(pieces.value(platform));
-        EXPECT_EQ(asked, 3) << pieces.value(platform).toStdString()
+            asked += SentText(server.requests()[i]).contains(counted.value(platform));
+        EXPECT_EQ(asked, 3) << counted.value(platform).toStdString()
                             << " sent: " << SentText(server.requests().value(requestsBefore)).toStdString();
         // The labels (Cainiao's prints what its gateway answered to the request).
         if (platform != QStringLiteral("菜鸟")) {
