@@ -252,6 +252,11 @@ QString TEwbContentRecord::ToLastValuesText() const
     return t;
 }
 
+QString TEwbContentRecord::ParcelCount() const
+{
+    return GoodsQty.trimmed().isEmpty() ? QStringLiteral("1") : GoodsQty;
+}
+
 int TEwbContentRecord::GetGoodsQtyAsInteger(int ADefault) const
 {
     const QString s

@@ -77,6 +77,9 @@ struct TEwbContentRecord {
     static QString ItemOf(const QString& AText, const QString& AName);
     static QString WithItem(const QString& AText, const QString& AName, const QString& AValue);
 
+    // The goods quantity as written, or "1" when it holds none: a parcel
+    // without a count of its own is one parcel, sent, printed and recorded so.
+    QString ParcelCount() const;
     // Without its unit word; the default unless a whole number above 0.
     int GetGoodsQtyAsInteger(int ADefault) const;
     QString GetGoodsQtyAsIntegerString(int ADefault) const;

@@ -10,6 +10,7 @@
 #include "address/screens/FrameAddressRecord.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
+#include "app/Software.h"
 #include "app/Sys.h"
 #include "bill/model/BillField.h"
 #include "bill/model/BillSheet.h"
@@ -36,6 +37,7 @@
 #include "ewb/screens/FormEwbBillPrint.h"
 #include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
+#include "shell/DlgMsgBoxWithUrl.h"
 #include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
@@ -483,10 +485,10 @@ TEST_F(DirectActionsTest, BookkeepingRefusedAfterALabelPrintedIsSaidAndTheLabelS
         AArm();
         const bool printed = print();
         fb::FaultSwitch::Disarm();
-        const auto it = std::find_if(
-            ui.Messages.cbegin(), ui.Messages.cend(), [](const ShownMessage& AMessage) {
-                return AMessage.Text.contains(QStringLiteral("电子面单已经打印，但地址簿和打印次数没有保存"));
-            });
+        const auto it
+            = std::find_if(ui.Messages.cbegin(), ui.Messages.cend(), [](const ShownMessage& AMessage) {
+                  return AMessage.Text.contains(QStringLiteral("电子面单已经打印，但打印次数没有保存"));
+              });
         if (it == ui.Messages.cend())
             return;
         ++told;
@@ -1371,9 +1373,10 @@ TEST_F(DirectActionsTest, PrintButtonNamesAMissingPlatformBeforeAskingForAPrinte
     scope->Apply();
 }
 
-// The waybill frame's print menu: a print that failed adds nobody to the
-// address book; the same print set up goes out and adds its receiver once.
-TEST_F(DirectActionsTest, OnlyAPrintThatWentOutEntersTheAddressBook)
+// The waybill frame's print menu: the sender and the receiver enter the
+// address book before the number is asked for, so a print that failed keeps
+// them too; the template counts only the page that went out.
+TEST_F(DirectActionsTest, APrintThatFailedStillEntersItsPartiesInTheAddressBook)
 {
     TSys sys;
     sys.Setting()->Ewb->YundaCustomerNo = scope->Account.YundaCustomerNo;
@@ -1381,32 +1384,46 @@ TEST_F(DirectActionsTest, OnlyAPrintThatWentOutEntersTheAddressBook)
     ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
     TExpressAddressList book;
     ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
-    const auto receivers = [this] {
-        return db.DoSelect_ScalarInt(
-            QStringLiteral("select count(*) from t_Express_Address where Name='张三' and IsSender=0"));
+    const int yunda = templateOf.value(EwbCompany::Yunda);
+    // The book's receivers and senders, and the template's count as stored.
+    const auto kept = [this, yunda] {
+        db.CommitTrans();
+        return QStringLiteral("receiver %1 sender %2 count %3")
+            .arg(db.DoSelect_ScalarInt(
+                QStringLiteral("select count(*) from t_Express_Address where Name='张三' and IsSender=0")))
+            .arg(db.DoSelect_ScalarInt(
+                QStringLiteral("select count(*) from t_Express_Address where Name='李四' and IsSender=1")))
+            .arg(db.DoSelect_ScalarInt(
+                QStringLiteral("select TotalPrintedCount from t_Bill_Template where TemplateID=%1")
+                    .arg(yunda)))
+            .toStdString();
     };
-    const auto printThroughMenu = [this] {
+    const auto printThroughMenu = [yunda] {
         TFrameEwb frame;
-        frame.SetTemplateID(templateOf.value(EwbCompany::Yunda));
+        frame.SetTemplateID(yunda);
         frame.SetContentRecord(Content(1));
         modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* d) { d->btnOK->click(); });
         frame.popPrint1->trigger();
     };
 
-    const QString root = std::exchange(scope->Settings.YundaRoot, QString());
-    scope->Apply();
+    // Refused by the courier: no label, but the parties are in the book; the
+    // template counts no page.
+    server.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
+        FakeHttpResponse::text(200,
+            QStringLiteral(
+                "<responses><response><status>0</status><msg>余额不足</msg></response></responses>"),
+            "text/xml"));
     printThroughMenu();
-    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("韵达开放平台")))
-        << ui.LastMessage().toStdString();
-    EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(db.DoSelect_ScalarInt(QStringLiteral("select count(*) from t_Express_Address")), 0);
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("余额不足"))) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(pdf.jobs.isEmpty());
+    EXPECT_EQ(kept(), "receiver 1 sender 1 count 0");
 
-    scope->Settings.YundaRoot = root;
-    scope->Apply();
+    // The next print goes out: the same entries, the page counted.
+    AnswerAsCouriers(server);
     modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
     printThroughMenu();
     EXPECT_EQ(StoredLabels().size(), 1);
-    EXPECT_EQ(receivers(), 1);
+    EXPECT_EQ(kept(), "receiver 1 sender 1 count 1");
 }
 
 // "2" and Enter typed where the printer dialog opens are the number of
@@ -2630,8 +2647,11 @@ struct TEwbChoice {
     std::function<void()> Check;
 };
 
+struct TEveryPlatform;
+
 class EwbChoicesTest : public DirectActionsTest {
 protected:
+    void SetUpEveryPlatform(TEveryPlatform& AEvery);
     void SetUp() override
     {
         DirectActionsTest::SetUp();
@@ -3095,16 +3115,28 @@ QByteArray SmallPreview()
     return buffer.data();
 }
 
-// One job's values stay in that job. In the 电子面单 tab a parcel is printed
-// with a weight, a count and a remark typed and a payment picked there;
-// the tab closes and remembers them. A batch from a sheet without those
-// columns then prints a row: on every platform (Cainiao and the five
-// couriers, on the shop's starter labels) the row's request, its label and
-// its record carry none of the tab's parcel values.
-TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
-{
+// Every platform a shop prints on: Cainiao (its gateway on the couriers'
+// fake, its print component faked) and the five couriers on the shop's
+// starter labels, each with its account and a printer.
+struct TEveryPlatform {
     TSys sys;
-    TSettingField_Ewb& account = *sys.Setting()->Ewb;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TCainiaoTemplateList cainiao;
+    ScopedSlot<TCainiaoTemplateList> cainiaoSlot {CainiaoTemplateListSlot(), &cainiao};
+    ewbtest::Answers answers;
+    std::unique_ptr<ewbtest::FakeComponent> component;
+    std::unique_ptr<ewbtest::ComponentScope> componentScope;
+    int cainiaoNo = 0;
+    int sureNo = 0;
+    // (name, template) of each platform, Cainiao first, then by company.
+    QList<std::pair<QString, int>> platforms;
+};
+
+} // namespace directactionstest_detail
+
+void directactionstest_detail::EwbChoicesTest::SetUpEveryPlatform(TEveryPlatform& AEvery)
+{
+    TSettingField_Ewb& account = *AEvery.sys.Setting()->Ewb;
     const TSettingField_Ewb& shop = scope->Account;
     account.YundaCustomerNo = shop.YundaCustomerNo;
     account.YundaCustomerPassword = shop.YundaCustomerPassword;
@@ -3116,13 +3148,9 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
     account.UnitopCompanyID = shop.UnitopCompanyID;
     account.UnitopCustomerID = shop.UnitopCustomerID;
     account.UnitopCustomerCode = shop.UnitopCustomerCode;
-    sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
-    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    AEvery.sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
 
-    // Cainiao beside the couriers: its gateway on the same fake, its print component faked.
     constexpr int kCainiao = 81000101;
-    TCainiaoTemplateList cainiao;
-    ScopedSlot<TCainiaoTemplateList> cainiaoSlot {CainiaoTemplateListSlot(), &cainiao};
     {
         auto t = std::make_unique<TCainiaoTemplate>();
         t->TemplateID = kCainiao;
@@ -3132,35 +3160,32 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
         t->PaperWidth = 76;
         t->PaperHeight = 130;
         t->StandardTemplateUrl = QStringLiteral("https://cloudprint.cainiao.com/template/standard/1/2");
-        cainiao.Add(std::move(t));
+        AEvery.cainiao.Add(std::move(t));
     }
-    ewbtest::Answers answers;
-    answers.previewUrl = server.url(QStringLiteral("/preview.jpg"));
-    ewbtest::FakeComponent component(std::ref(answers));
-    ewbtest::ComponentScope componentScope(component.Url());
+    AEvery.answers.previewUrl = server.url(QStringLiteral("/preview.jpg"));
+    AEvery.component = std::make_unique<ewbtest::FakeComponent>(std::ref(AEvery.answers));
+    AEvery.componentScope = std::make_unique<ewbtest::ComponentScope>(AEvery.component->Url());
     server.on(
         "GET", QStringLiteral("/preview.jpg"), FakeHttpResponse::bytes(200, SmallPreview(), "image/jpeg"));
-    int cainiaoNo = 0;
-    server.on("POST", QStringLiteral("/gateway/link.do"), [&cainiaoNo](const FakeHttpRequest&) {
+    server.on("POST", QStringLiteral("/gateway/link.do"), [&AEvery](const FakeHttpRequest&) {
         return FakeHttpResponse::json(200,
             QStringLiteral(
                 R"({"success":true,"waybillCloudPrintResponseList":[{"waybillCode":"YT90000000%1",)"
                 R"("printData":"{\"encryptedData\":\"e\",\"signature\":\"s\"}","objectId":"o1"}]})")
-                .arg(++cainiaoNo)
+                .arg(++AEvery.cainiaoNo)
                 .toUtf8());
     });
     TEwbCainiaoActions::Register();
     options.EwbPrinters.AddPrinterName(kCainiao, kPrinter);
     // Sure answers one parcel with its master alone (no child left waiting).
-    int sureNo = 0;
-    server.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path), [&sureNo](const FakeHttpRequest&) {
+    server.on("POST", QLatin1String(TSureHttpClient_NewMaster::Path), [&AEvery](const FakeHttpRequest&) {
         return FakeHttpResponse::json(200,
             QStringLiteral(R"({"success":true,"data":[{"waybillNum":"SU90%1","disCenterName":"上海中心",)"
                            R"("destination":"浦东"}]})")
-                .arg(++sureNo)
+                .arg(++AEvery.sureNo)
                 .toUtf8());
     });
-    QList<std::pair<QString, int>> platforms {{QStringLiteral("菜鸟"), kCainiao}};
+    AEvery.platforms = {{QStringLiteral("菜鸟"), kCainiao}};
 
     // The couriers' starter labels, as a shop prints them.
     TDatabaseUpdate::CopyStarterData_Ewb();
@@ -3173,11 +3198,30 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
                 starter = t->TemplateID;
         ASSERT_GT(starter, 0) << company;
         options.EwbPrinters.AddPrinterName(starter, kPrinter);
-        platforms << std::pair {QStringLiteral("快递%1").arg(company), starter};
+        AEvery.platforms << std::pair {QStringLiteral("快递%1").arg(company), starter};
     }
     TEwbSetup::InstallHooks();
     TEwbSetup::InstallScreenHooks();
     TExpressP2Files::Folder() = dir.path() + QLatin1Char('/');
+}
+
+namespace directactionstest_detail {
+
+// One job's values stay in that job. In the 电子面单 tab a parcel is printed
+// with a weight, a count and a remark typed and a payment picked there;
+// the tab closes and remembers them. A batch from a sheet without those
+// columns then prints a row: on every platform (Cainiao and the five
+// couriers, on the shop's starter labels) the row's request, its label and
+// its record carry none of the tab's parcel values (the row, counting no
+// parcels of its own, is one parcel).
+TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    ewbtest::FakeComponent& component = *every.component;
+    const QList<std::pair<QString, int>>& platforms = every.platforms;
 
     const QString weight = QStringLiteral("7.35");
     const QString remark = QStringLiteral("易碎勿压");
@@ -3282,7 +3326,7 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
                                     .filter(QRegularExpression(QStringLiteral("^EWBCONTENT="),
                                         QRegularExpression::CaseInsensitiveOption))
                                     .join(QString());
-        EXPECT_EQ(TEwbContentRecord::ItemOf(content, QStringLiteral("GoodsQty")), QString())
+        EXPECT_EQ(TEwbContentRecord::ItemOf(content, QStringLiteral("GoodsQty")), QStringLiteral("1"))
             << content.toStdString();
         if (!paid.isEmpty()) {
             EXPECT_NE(TEwbContentRecord::ItemOf(content, QStringLiteral("PaymentText")), paid)
@@ -3294,6 +3338,173 @@ TEST_F(EwbChoicesTest, ABatchRowSendsAndPrintsNoneOfTheTabsParcelValues)
                 << content.toStdString();
         }
     }
+}
+
+// Three receivers, as a shop's sheet lists them: no 件数 column.
+QString WriteReceiversSheet(const QString& AFolder)
+{
+    const QString path = AFolder + QStringLiteral("/receivers.csv");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("收件人姓名,收件地址,收件人手机,货物内容\r\n"
+                           "甲一,上海市浦东新区世纪大道1号,13812345671,书籍\r\n"
+                           "乙二,广东省深圳市南山区科技园1号,13812345672,茶叶\r\n"
+                           "丙三,北京市朝阳区建国路1号,13812345673,毛巾\r\n")
+                .toUtf8());
+    return path;
+}
+
+// "打开Excel文件，并导入" with the sheet at APath, confirmed.
+void ImportSheet(ScriptedUi& AUi, TFormExpressP2& ASheet, const QString& APath)
+{
+    AUi.PathAnswers.enqueue(APath);
+    modaldriver::WhenShown<TDlgExpressImportP2>([](TDlgExpressImportP2* d) { d->btnOK->click(); });
+    ASheet.findChild<QToolButton*>(QStringLiteral("btnOpenExcelFile"))->click();
+    ASheet.frmGrid->FDataSet->First();
+}
+
+// A sheet without a 件数 column, imported and printed as a batch: each row
+// is one parcel on every platform, as a single print from the tab is. The
+// courier is asked for one parcel, the label prints 1/1 and the record
+// keeps 1.
+TEST_F(EwbChoicesTest, ASheetRowWithoutACountIsOneParcelOnEveryPlatform)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    // How each platform's request counts the parcels.
+    const QMap<QString, QString> counted {{QStringLiteral("菜鸟"), QStringLiteral(R"("count":1})")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Yunda), QStringLiteral("<number>1</number>")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Anneng), QStringLiteral(R"(\"piece\":1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Ky), QStringLiteral(R"("count":1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Sure), QStringLiteral(R"("casesNum":1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Unitop), QStringLiteral("<piece>1</piece>")}};
+    const QString sheetPath = WriteReceiversSheet(dir.path());
+    for (const auto& [platform, templateID] : every.platforms) {
+        SCOPED_TRACE(platform.toStdString());
+        names.Find_EwbBill_1002()->LastTemplateID = templateID;
+        const int lastTrack
+            = db.DoSelect_ScalarInt(QStringLiteral("select coalesce(max(TrackID),0) from t_Express_Track"));
+        const qsizetype requestsBefore = server.requests().size();
+        const qsizetype jobsBefore = pdf.jobs.size();
+        QString told;
+        {
+            TFormExpressP2 sheet;
+            sheet.show();
+            QApplication::processEvents();
+            ImportSheet(ui, sheet, sheetPath);
+            ASSERT_EQ(sheet.frmGrid->FDataSet->RecordCount(), 3) << ui.LastMessage().toStdString();
+            modaldriver::WhenShown<TFormPrintEwbForP2>([this, &told](TFormPrintEwbForP2* w) {
+                // The choices the batch asks for, made here where they are offered.
+                for (QComboBox* box : {w->frmEwb->cboPayment, w->frmEwb->cboService})
+                    if (box->isVisible() && box->currentText().isEmpty())
+                        PickWithKeys(box, box->itemText(box->count() - 1));
+                modaldriver::WhenShown<TDlgSelectBatchPrinter>(
+                    [](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+                w->btnPrintBatch->click();
+                told = ui.LastMessage();
+                w->reject();
+            });
+            sheet.findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+            sheet.frmGrid->FDataSet->EmptyDataSet(); // the next platform's sheet starts empty
+        }
+        ASSERT_EQ(told, QStringLiteral("已经将 3 个打印任务下发给打印机！"));
+
+        // The records: the count column and the contents' count.
+        QStringList counts;
+        db.DoSelect_EachRow(QStringLiteral("select GoodsQty, EwbContent from t_Express_Track "
+                                           "where TrackID>%1 order by TrackID")
+                                .arg(lastTrack),
+            [&counts](const TDataSet& ARow) {
+                counts << ARow.Fields(0)->AsString().trimmed() + u'|'
+                        + TEwbContentRecord::ItemOf(ARow.Fields(1)->AsString(), QStringLiteral("GoodsQty"));
+            });
+        EXPECT_EQ(counts, QStringList(3, QStringLiteral("1|1")));
+        // The requests: one parcel each.
+        int asked = 0;
+        for (qsizetype i = requestsBefore; i < server.requests().size(); ++i)
+            asked += SentText(server.requests()[i]).contains(counted.value(platform));
+        EXPECT_EQ(asked, 3) << counted.value(platform).toStdString()
+                            << " sent: " << SentText(server.requests().value(requestsBefore)).toStdString();
+        // The labels (Cainiao's prints what its gateway answered to the request).
+        if (platform != QStringLiteral("菜鸟")) {
+            ASSERT_EQ(pdf.jobs.size() - jobsBefore, 3);
+            for (qsizetype i = jobsBefore; i < pdf.jobs.size(); ++i)
+                EXPECT_TRUE(JobText(i + 1).contains(QStringLiteral("件号：1/1")))
+                    << JobText(i + 1).toStdString();
+        }
+    }
+}
+
+// A pause after every label: 取消，停止打印 at the first ends the batch on
+// the row just printed, which the window stands on, its receiver shown.
+TEST_F(EwbChoicesTest, ARefusedPauseLeavesTheBatchOnTheRowJustPrinted)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    const std::unique_ptr<TFormExpressP2> sheet = OpenKySheet();
+    ImportSheet(ui, *sheet, WriteReceiversSheet(dir.path()));
+    modaldriver::EveryShown pause([](QWidget* AWindow) {
+        auto* d = qobject_cast<TBaseDlgOKCancel*>(AWindow);
+        if (d && d->objectName() == QStringLiteral("DlgPrintExpressPause"))
+            QTimer::singleShot(0, d, [d] { d->btnCancel->click(); });
+    });
+    QString told, title, position, receiver;
+    modaldriver::WhenShown<TFormPrintEwbForP2>([&](TFormPrintEwbForP2* w) {
+        PickWithKeys(w->frmEwb->cboPayment, QStringLiteral("收方付\\到付"));
+        PickWithKeys(w->frmEwb->cboService, QStringLiteral("次日达"));
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) {
+            p->rdoOneCount.first()->click();
+            p->btnOK->click();
+        });
+        w->btnPrintBatch->click();
+        told = ui.LastMessage();
+        title = w->windowTitle();
+        position = w->lblPosition->text();
+        receiver = w->frmEwb->frmReceiver->EditName->text();
+        w->reject();
+    });
+    sheet->findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+    EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 1);
+    EXPECT_EQ(told, QStringLiteral("已经将 1 个打印任务下发给打印机！"));
+    EXPECT_EQ(title, QStringLiteral("批量打印电子面单 [1/3]"));
+    EXPECT_EQ(position, QStringLiteral("第1/3个地址"));
+    EXPECT_EQ(receiver, QStringLiteral("甲一"));
+}
+
+// 打印电子面单 on a Cainiao template while its print component is not
+// running: the error box says so and carries its help article; no number
+// is asked for.
+TEST_F(EwbChoicesTest, TheBoxThatThePrintComponentIsNotRunningCarriesItsHelpLink)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    every.componentScope.reset();
+    every.componentScope = std::make_unique<ewbtest::ComponentScope>(QStringLiteral("ws://127.0.0.1:1"));
+    names.Find_EwbBill_1002()->LastTemplateID = every.platforms.first().second;
+    TFormEwb tab;
+    tab.show();
+    QApplication::processEvents();
+    TypeParcel(*tab.frmEwb, 1);
+    QStringList shown;
+    modaldriver::WhenShown<TDlgMsgBoxWithUrl>([&shown](TDlgMsgBoxWithUrl* d) {
+        shown << d->windowTitle() << d->IconName() << d->lblUrl->text()
+              << d->Memo1->toPlainText() + d->lblBody->text();
+        d->btnOK->click();
+    });
+    tab.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+    ASSERT_EQ(shown.size(), 4) << ui.LastMessage().toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("错误"));
+    EXPECT_EQ(shown[1], QStringLiteral("ImageStop"));
+    EXPECT_EQ(shown[2], TWebHelpID::MakeHelpUrl(155));
+    EXPECT_TRUE(shown[3].contains(QStringLiteral("您的电脑上尚未运行CAINIAO打印组件")))
+        << shown[3].toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(every.component->Requests().isEmpty());
 }
 
 } // namespace directactionstest_detail

@@ -297,6 +297,7 @@ TEST_F(EwbPrintRoadTest, TheBatchStopsAtTheFirstFailureWithTheNumbersOfThePrinte
         });
     EXPECT_EQ(p.Printed, 4);
     EXPECT_TRUE(p.StoppedByUser);
+    EXPECT_EQ(more.at, 3); // the row just printed stays current
     EXPECT_EQ(pauses, (QList<QPair<int, int>>({{1, 2}, {3, 4}})));
 }
 

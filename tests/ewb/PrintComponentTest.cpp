@@ -1,12 +1,18 @@
 #include "ewb/model/PrintComponent.h"
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
+#include "app/Software.h"
+#include "shell/DlgMsgBoxWithUrl.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedUi.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMutex>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
 #include <QWebSocket>
@@ -166,13 +172,23 @@ TEST(PrintComponent, ReceivedMessagesWithoutAnOwnerAreDroppedAndAbsentComponentG
     EXPECT_TRUE(log.contains(QStringLiteral("notifyPrintResult，忽略")));
     EXPECT_TRUE(log.contains(QStringLiteral("Cmd或者RequestID为空，退出")));
 
-    // Nothing listens: the install advice, once.
+    // Nothing listens: the install advice, once, with its help article.
     ComponentScope scope(QStringLiteral("ws://127.0.0.1:1"));
     ScriptedUi ui;
+    QStringList shown;
+    modaldriver::WhenShown<TDlgMsgBoxWithUrl>([&shown](TDlgMsgBoxWithUrl* d) {
+        shown << d->windowTitle() << d->IconName() << d->lblUrl->text()
+              << d->Memo1->toPlainText() + d->lblBody->text();
+        d->btnOK->click();
+    });
     EXPECT_FALSE(TCainiaoClientManager::Check_CainiaoClientIsRunning(true));
-    ASSERT_EQ(ui.Messages.size(), 1);
-    EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("错误"));
-    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("菜鸟电子面单需要菜鸟CAINIAO打印组件支持")));
+    ASSERT_EQ(shown.size(), 4) << ui.LastMessage().toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("错误"));
+    EXPECT_EQ(shown[1], QStringLiteral("ImageStop"));
+    EXPECT_EQ(shown[2], TWebHelpID::MakeHelpUrl(155));
+    EXPECT_TRUE(shown[3].contains(QStringLiteral("菜鸟电子面单需要菜鸟CAINIAO打印组件支持")))
+        << shown[3].toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty());
     EXPECT_FALSE(TPrinterManager32::DllIsLoad());
     // A component address off this computer is refused.
     TCainiaoSettings remote;

@@ -382,11 +382,11 @@ void TFrameBillWithAddress::SetEwbContentRecord(const TEwbContentRecord& ARecord
     SetSenderAddressRecord(ARecord.SenderAddress);
     SetReceiverAddressRecord(ARecord.ReceiverAddress);
     Set_GoodsContent(ARecord.GoodsName);
-    Set_GoodsPackageCount(ARecord.GoodsQty);
+    Set_GoodsPackageCount(ARecord.ParcelCount());
     Set_GoodsWeight(ARecord.GoodsWeight);
     Set_GoodsPackageName(ARecord.GoodsPackage);
-    Set_GoodsPackageNo(QStringLiteral("1/%1").arg(ARecord.GoodsQty));
-    Set_GoodsPackageCount(ARecord.GoodsQty);
+    Set_GoodsPackageNo(QStringLiteral("1/%1").arg(ARecord.ParcelCount()));
+    Set_GoodsPackageCount(ARecord.ParcelCount());
     Set_PaymentName(ARecord.PaymentValue);
     Set_ServiceName(ARecord.ServiceValue);
     SetFieldValue(QStringLiteral("保价金额"), ARecord.InsureanceAmount);

@@ -107,10 +107,10 @@ QList<TEwbLabelValue> PageOfSeveral(const TPrintCopies& ACopies)
         V(TEwbLabelField::GoodsPackageNo, QStringLiteral("%1/%2").arg(ACopies.PageNo).arg(ACopies.Count))};
 }
 
-// The package text the contents write on a label ("1/" and the goods quantity).
+// The package text the contents write on a label ("1/" and the parcel count).
 QString ContentPackageNo(const TEwbContentRecord& AContent)
 {
-    return QStringLiteral("1/%1").arg(AContent.GoodsQty);
+    return QStringLiteral("1/%1").arg(AContent.ParcelCount());
 }
 
 // Sure takes 20 characters of a phone. A longer text goes as the whole

@@ -429,19 +429,42 @@ bool TEwbTemplateValues::RememberPrintedValues(
     return stored;
 }
 
-bool TEwbTemplateValues::RecordPrinted(int ATemplateID, const TEwbContentRecord& AContent, QString& AError)
+bool TEwbTemplateValues::RecordParties(const TEwbContentRecord& AContent, QString& AError)
 {
     AError.clear();
-    // An own template's page went through the bill print job, which put the
-    // parties into the book and counted the template with the page.
-    const bool platform = TEwbUtils::IsCainiaoTemplateID(ATemplateID);
-    TExpressAddressList* book = platform ? ExpressAddressList() : nullptr;
-    std::vector<TExpressAddressList::TCacheMark> marks;
-    if (book)
-        marks = {
-            book->MarkCache(AContent.SenderAddress, true), book->MarkCache(AContent.ReceiverAddress, false)};
+    TExpressAddressList* book = ExpressAddressList();
+    if (!book)
+        return true;
+    const std::vector<TExpressAddressList::TCacheMark> marks {
+        book->MarkCache(AContent.SenderAddress, true), book->MarkCache(AContent.ReceiverAddress, false)};
+    TAnyDB& db = AnyDB();
+    TAnyDBTransaction::TFailure failure;
+    const bool stored = TAnyDBTransaction::Run(
+        db,
+        [&](TAnyDBTransaction::TFailure& AFailure) {
+            for (const TAddressRecord* r : {&AContent.SenderAddress, &AContent.ReceiverAddress})
+                if (r->IsValid_Name_Address() && !book->SaveAddressRecord(*r, r == &AContent.SenderAddress)) {
+                    AFailure.Reason = db.LastExceptionMessage;
+                    return false;
+                }
+            return true;
+        },
+        &failure);
+    if (!stored) {
+        for (auto it = marks.rbegin(); it != marks.rend(); ++it)
+            book->RestoreCache(*it);
+        AError = failure.Reason;
+    }
+    return stored;
+}
+
+bool TEwbTemplateValues::RecordPrinted(int ATemplateID, QString& AError)
+{
+    AError.clear();
+    // An own template's page went through the bill print job, which counted
+    // the template with the page.
     TCainiaoTemplate* cainiao = nullptr;
-    if (platform)
+    if (TEwbUtils::IsCainiaoTemplateID(ATemplateID))
         if (const TCainiaoTemplateList* list = CainiaoTemplateList())
             cainiao = list->Find_ByTemplateID(ATemplateID);
     const std::optional<TCainiaoTemplate> cainiaoBefore
@@ -452,12 +475,7 @@ bool TEwbTemplateValues::RecordPrinted(int ATemplateID, const TEwbContentRecord&
         db,
         [&](TAnyDBTransaction::TFailure& AFailure) {
             bool ok = true;
-            if (book) {
-                for (const TAddressRecord* r : {&AContent.SenderAddress, &AContent.ReceiverAddress})
-                    if (ok && r->IsValid_Name_Address())
-                        ok = book->SaveAddressRecord(*r, r == &AContent.SenderAddress);
-            }
-            if (ok && cainiao) {
+            if (cainiao) {
                 cainiao->LastPrintedDateTime = dtv::Now();
                 cainiao->TotalPrintedCount = cainiaoBefore->TotalPrintedCount + 1;
                 ok = cainiao->DB_Update_LastPrintedDateTime_PrintCount();
@@ -468,8 +486,6 @@ bool TEwbTemplateValues::RecordPrinted(int ATemplateID, const TEwbContentRecord&
         },
         &failure);
     if (!stored) {
-        for (auto it = marks.rbegin(); it != marks.rend(); ++it)
-            book->RestoreCache(*it);
         if (cainiao)
             *cainiao = *cainiaoBefore;
         AError = failure.Reason;
@@ -894,6 +910,7 @@ bool TEwbPrintRoad::RunPage(int ATemplateID, const TEwbContentRecord& AContent, 
     const int page = qMax(1, ACopies.PageNo);
     const QString key = Key(ATemplateID, AContent, page);
     action->FInputContentRecord = AContent;
+    action->FInputContentRecord.GoodsQty = AContent.ParcelCount();
     action->FPrintCopies = {qMax(1, ACopies.Count), ACopies.Mode, page};
     action->FPageIndex = page - 1;
     // Each page starts from nothing but its own number still waiting.
@@ -1044,9 +1061,9 @@ TEwbBatchResult TEwbBatchRun::Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int
         if (APauseEvery > 0 && sincePause >= APauseEvery) {
             if (AProgress)
                 AProgress(QStringLiteral("成功打印了%1份，校对正确后继续打印").arg(result.Printed));
+            // Refused: the row just printed stays current, for the user to check.
             if (APause && !APause(result.Printed - sincePause + 1, result.Printed)) {
                 result.StoppedByUser = true;
-                ARows.Next();
                 break;
             }
             sincePause = 0;

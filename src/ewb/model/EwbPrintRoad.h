@@ -126,13 +126,16 @@ public:
     // then holds what is stored).
     [[nodiscard]] static bool RememberPrintedValues(
         class TBillHotDataList& AHotData, const TEwbContentRecord& AContent, QString& AError);
-    // After a page went to the printer: for a platform template, the
-    // parties into the address book and the template's print time and count
-    // in one transaction (an own template's print job stored those with its
-    // page); then the count of printed waybills. The page stays printed when
-    // the database refuses: false and why, the caches holding what is stored.
-    [[nodiscard]] static bool RecordPrinted(
-        int ATemplateID, const TEwbContentRecord& AContent, QString& AError);
+    // Before a page is asked for, whatever becomes of it: the sender into
+    // the address book as a sender, the receiver as a receiver, in one
+    // transaction. False and why when refused (the book's cache then holds
+    // what is stored).
+    [[nodiscard]] static bool RecordParties(const TEwbContentRecord& AContent, QString& AError);
+    // After a page went to the printer: for a platform template its print
+    // time and count (an own template's print job counted it with its page);
+    // then the count of printed waybills. The page stays printed when the
+    // database refuses: false and why, the caches holding what is stored.
+    [[nodiscard]] static bool RecordPrinted(int ATemplateID, QString& AError);
     // The remembered values of one inner name, most used first.
     static QStringList HotValues(const class TBillHotDataList& AHotData, const QString& AInnerName);
     // The lines of the broken-content window: how both addresses are split.
@@ -289,7 +292,8 @@ public:
     // prints one master waybill per row (APrintRow fills the frame from the
     // row and prints), writes the number into the row, and stops at the first
     // failure, leaving that row current and unprinted. After every
-    // APauseEvery prints (0: never) APause(from, to) may stop the batch.
+    // APauseEvery prints (0: never) APause(from, to) may stop the batch,
+    // leaving the row just printed current.
     static TEwbBatchResult Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int APauseEvery,
         const QString& AExpressName,
         const std::function<bool(TEwbMasterAction_OutputRecord& AOutput)>& APrintRow,

@@ -1,5 +1,7 @@
 #include "ewb/model/PrintComponent.h"
 
+#include "app/Procedure.h"
+
 #include "utils/system/TextFileLog.h"
 #include "utils/system/UiServices.h"
 
@@ -660,7 +662,9 @@ bool TCainiaoClientManager::Check_CainiaoClientIsRunning(bool AShowErrors)
 {
     const auto fail = [AShowErrors]() {
         TPrinterManager32::FreeDll();
-        printcomponent_detail::ShowError(AShowErrors, InstallAdviceText(), QStringLiteral("错误"));
+        // The help article says how to start or install the component.
+        if (AShowErrors)
+            TProcedure::MsgBoxWithHelpID(nullptr, InstallAdviceText(), QStringLiteral("错误"), 155, 16);
         return false;
     };
     if (!TPrinterManager32::DllIsLoad() && !TPrinterManager32::LoadDll(false))

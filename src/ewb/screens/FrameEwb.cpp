@@ -784,16 +784,20 @@ bool TFrameEwb::Sub_GetMasterEwb_ThenPrint(
         AAction.CloseWaitingPanel();
         return ok;
     };
+    // The parties enter the address book whatever becomes of the page; a
+    // refused book does not stop the print, but the user learns it.
+    QString error;
+    if (!TEwbTemplateValues::RecordParties(content, error))
+        TProcedure::MsgBox(this, QStringLiteral("发件人和收件人没有保存到地址簿：\r\n\r\n%1").arg(error),
+            QStringLiteral("保存失败"), 48);
     const bool ok = FRoad.RunPage(FTemplateID, content, copies, runPage, AOutput);
     if (!ok)
         return false;
-    // Only a parcel that went out enters the address book. The page is
-    // printed and its record stored: a refused count does not undo it, but
-    // the user learns what was not kept.
-    QString error;
-    if (!TEwbTemplateValues::RecordPrinted(FTemplateID, content, error))
+    // The page is printed and its record stored: a refused count does not
+    // undo it, but the user learns what was not kept.
+    if (!TEwbTemplateValues::RecordPrinted(FTemplateID, error))
         TProcedure::MsgBox(this,
-            QStringLiteral("电子面单已经打印，但地址簿和打印次数没有保存：\r\n\r\n%1").arg(error),
+            QStringLiteral("电子面单已经打印，但打印次数没有保存：\r\n\r\n%1").arg(error),
             QStringLiteral("保存失败"), 48);
     return true;
 }
