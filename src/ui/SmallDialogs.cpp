@@ -6,10 +6,10 @@
 #include "utils/system/UiServices.h"
 #include "utils/system/xDateTimeRangeType.h"
 #include "utils/system/xWin.h"
+#include "utils/text/TypedNumber.h"
 #include "utils/text/xDateTime.h"
 #include "utils/text/xStringConvert.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
-#include "utils/widgets/TypedEdit.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -111,10 +111,15 @@ bool TDlgInputMoney::CheckAndSave()
 {
     const QString text = EditMoney->text().trimmed();
     EditMoney->setText(text);
-    // Read as typed: letters are named, never refused without a word.
+    // A text that is no number is selected for mending; this dialog says
+    // nothing about it, only about an amount too large.
     double value = 0;
-    if (!TTypedEdit::ReadDecimal(EditMoney, smalldialogs_detail::FieldName(lblMoney), value))
+    QString unread;
+    if (!TTypedNumber::ReadDecimal(text, smalldialogs_detail::FieldName(lblMoney), value, unread)) {
+        EditMoney->selectAll();
+        EditMoney->setFocus();
         return false;
+    }
     if (std::fabs(value) < smalldialogs_detail::MoneyLimit) {
         FMoney = value;
         return true;
@@ -193,8 +198,13 @@ bool TDlgInputDiscountRate::CheckAndSave()
     const QString text = cboDiscountRate->currentText().trimmed();
     cboDiscountRate->setEditText(text);
     double value = 0;
-    if (!TTypedEdit::ReadDecimal(cboDiscountRate, smalldialogs_detail::FieldName(lblMoney), value))
+    QString unread;
+    if (!TTypedNumber::ReadDecimal(text, smalldialogs_detail::FieldName(lblMoney), value, unread)) {
+        if (QLineEdit* edit = cboDiscountRate->lineEdit())
+            edit->selectAll();
+        cboDiscountRate->setFocus();
         return false;
+    }
     if (value >= 0 && value <= 1) {
         FRate = value;
         return true;

@@ -31,8 +31,19 @@ struct MoneyRun {
     double money = 0;
     QString shownAtStart;
     QString textAfterOK;
+    QString selectedAfterOK;
     bool stayedOpen = false;
 };
+
+// Replaces what an edit holds the way a user does: select all, Backspace,
+// then the keys of AText.
+void TypeOver(QLineEdit* AEdit, const QString& AText)
+{
+    AEdit->setFocus();
+    AEdit->selectAll();
+    QTest::keyClick(AEdit, Qt::Key_Backspace);
+    QTest::keyClicks(AEdit, AText);
+}
 
 MoneyRun RunMoney(double AStart, const QString& AText)
 {
@@ -40,9 +51,10 @@ MoneyRun RunMoney(double AStart, const QString& AText)
     run.money = AStart;
     modaldriver::WhenShown<TDlgInputMoney>([&run, AText](TDlgInputMoney* d) {
         run.shownAtStart = d->EditMoney->text();
-        d->EditMoney->setText(AText);
+        TypeOver(d->EditMoney, AText);
         d->btnOK->click();
         run.textAfterOK = d->EditMoney->text();
+        run.selectedAfterOK = d->EditMoney->selectedText();
         run.stayedOpen = d->isVisible();
         if (run.stayedOpen)
             d->btnCancel->click();
@@ -63,7 +75,7 @@ RateRun RunRate(double AStart, const QString& AText)
     RateRun run;
     run.rate = AStart;
     modaldriver::WhenShown<TDlgInputDiscountRate>([&run, AText](TDlgInputDiscountRate* d) {
-        d->cboDiscountRate->setEditText(AText);
+        TypeOver(d->cboDiscountRate->lineEdit(), AText);
         d->btnOK->click();
         run.stayedOpen = d->isVisible();
         run.selected = d->cboDiscountRate->lineEdit()->selectedText();
@@ -122,8 +134,8 @@ TEST(SmallDialogsMoney, AcceptsBelowTheLimitAndRefusesFromIt)
         const char* message; // null: none
         int flags;
     };
-    // Letters are refused naming what was typed (they were refused without
-    // a word); an empty amount is 0, as every money field reads it.
+    // A text that is no number stays, selected, and nothing is said; an
+    // empty amount is 0, as every money field reads it.
     const Case cases[] = {
         {"99999999.99", true, nullptr, 0},
         {"-99999999.99", true, nullptr, 0},
@@ -132,8 +144,8 @@ TEST(SmallDialogsMoney, AcceptsBelowTheLimitAndRefusesFromIt)
         {"100000000", false, "数值超大，请重新输入！", 16},
         {"-100000000", false, "数值超大，请重新输入！", 16},
         {"1e9", false, "数值超大，请重新输入！", 16},
-        {"abc", false, "金额“abc”不是数字，请重新输入。", 48},
-        {"1,5", false, "金额“1,5”不是数字，请重新输入。", 48},
+        {"abc", false, nullptr, 0},
+        {"1,5", false, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -143,6 +155,9 @@ TEST(SmallDialogsMoney, AcceptsBelowTheLimitAndRefusesFromIt)
         EXPECT_EQ(run.stayedOpen, !c.accepted);
         EXPECT_DOUBLE_EQ(run.money, c.accepted ? QString::fromUtf8(c.text).toDouble() : 7.0);
         EXPECT_EQ(run.textAfterOK, QString::fromUtf8(c.text));
+        if (!c.accepted) {
+            EXPECT_EQ(run.selectedAfterOK, QString::fromUtf8(c.text));
+        }
         ASSERT_EQ(ui.Messages.size(), c.message ? 1 : 0);
         if (c.message) {
             EXPECT_EQ(ui.Messages[0].Text, QString::fromUtf8(c.message));
@@ -195,7 +210,7 @@ TEST(SmallDialogsDiscount, AcceptsZeroToOneAndRefusesTheRest)
         {" 0.85 ", true, nullptr, 0},
         {"1.01", false, "折扣率错误，折扣率必须在0-1.00之间！", 16},
         {"-0.01", false, "折扣率不能为负数，请重新输入！", 16},
-        {"九折", false, "折扣率“九折”不是数字，请重新输入。", 48},
+        {"abc", false, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

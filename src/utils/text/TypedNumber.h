@@ -2,7 +2,7 @@
 // What a user typed where a number belongs, read as it was typed: no
 // character is dropped and a text that is no number is never taken as 0.
 // Every number field and cell of the program reads through these, so a
-// refusal always names the field and what was typed.
+// refusal that is said names the field and what was typed.
 //
 // A number is an optional sign, digits with an optional "." part and an
 // optional exponent, blanks around; an empty text is 0. Thousands
