@@ -9,7 +9,8 @@
 // each iteration runs both, the order alternating; the time is the
 // import's, the floor's is the counter "floor_ms", the ratio "x_floor", and
 // "us_per_row" the import's time per row; "texts_ms", "lookup_ms" and
-// "engine_ms" split the import's time (TimePhases). Goal (README): at most 1.3x, the
+// "engine_ms" split the import's time (TimePhases); "cpu_x_floor" is the
+// ratio of the two passes' processor time on their thread. Goal (README): at most 1.3x, the
 // same cost per row at 100,000 and at 1,000,000 rows. The million-row run
 // is long: it is registered only with
 // PP_BENCH_MILLION=1 in the environment.
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -121,6 +123,13 @@ void RawInsert(TFirebirdRawClient& AC, const TExpressAddressPreview& ARows)
     AC.CloseInsert(in);
 }
 
+double ThreadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // The import's own work beside the engine, timed phase by phase on the same
 // rows outside the import's time: the rows' texts (each preview row made,
 // its record set and its lengths checked) and the book's look-up (the
@@ -190,6 +199,11 @@ static void BM_AddressImport(benchmark::State& state)
         TExpressAddressImport::MatchTitles(config, sheet.RowTexts(0, int(d::Titles.size()))), &sheet);
     double floorSeconds = 0;
     double ourSeconds = 0;
+    // The same two passes in the processor time of the thread that runs
+    // them (the embedded engine works on the caller's thread): a busy
+    // machine moves it far less than the wall clock.
+    double floorCpu = 0;
+    double ourCpu = 0;
     d::TPhases phases;
     try {
         d::AddBook(file.params);
@@ -229,13 +243,16 @@ static void BM_AddressImport(benchmark::State& state)
                     if (isFloor) {
                         TFirebirdRawClient raw;
                         raw.Attach(passFile);
+                        const double cpu = d::ThreadCpuSeconds();
                         timer.start();
                         d::RawInsert(raw, preview);
                         floorSeconds += double(timer.nsecsElapsed()) / 1e9;
+                        floorCpu += d::ThreadCpuSeconds() - cpu;
                     } else {
                         // The dialog's own telling of the progress.
                         QElapsedTimer shown;
                         int told = 0;
+                        const double cpu = d::ThreadCpuSeconds();
                         timer.start();
                         const TExpressAddressImportCounts counts
                             = TExpressAddressImport::ImportAll(preview, false, [&](int ARow, int ACount) {
@@ -245,6 +262,7 @@ static void BM_AddressImport(benchmark::State& state)
                                   ++told;
                               });
                         ours = double(timer.nsecsElapsed()) / 1e9;
+                        ourCpu += d::ThreadCpuSeconds() - cpu;
                         if (counts.Imported != rows || told == 0)
                             throw std::runtime_error("the import did not store every row");
                     }
@@ -266,6 +284,7 @@ static void BM_AddressImport(benchmark::State& state)
     const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["floor_ms"] = floorSeconds / iterations * 1000;
     state.counters["x_floor"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0;
+    state.counters["cpu_x_floor"] = floorCpu > 0 ? ourCpu / floorCpu : 0;
     state.counters["us_per_row"] = ourSeconds / iterations / std::max(1, rows) * 1e6;
     state.counters["floor_us_per_row"] = floorSeconds / iterations / std::max(1, rows) * 1e6;
     // The import's time by phase: the rows' texts, the book's look-up with
