@@ -1,19 +1,22 @@
 // A 3-page sales order report to PDF through the report engine (adapting
-// the design, preparing the pages, drawing them, written as "导出PDF" writes
-// it), beside a floor: plain
+// the design, preparing the pages, drawing them, printed to the PDF
+// printer), beside a floor: plain
 // QPdfWriter/QPainter drawing the same texts and frame lines with Qt's own
 // fonts and word wrap, no project code in the timed part.
 
 #include "BenchApp.h"
 #include "BenchSmoke.h"
+#include "app/Options.h"
 #include "inventory/stock_reports/model/OrderReport.h"
 #include "inventory/stock_reports/screens/FrameOrderReport.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
+#include "utils/widgets/xPrinter.h"
 
 #include <QElapsedTimer>
 
 #include <QRegion>
 #include <algorithm>
+#include <utility>
 
 #include <QDateTime>
 #include <QImage>
@@ -59,6 +62,9 @@ static void BM_OrderReport3PagesToPdf(benchmark::State& state)
 {
     benchapp::EnsureApp();
     QTemporaryDir dir;
+    TOptions options;
+    options.Express.PdfPrinterFolder = dir.path();
+    TOptions* const previous = std::exchange(OptionsSlot(), &options);
     TOrderReport report;
     orderreportbench::FillOrder(report);
     int pages = 0;
@@ -66,9 +72,11 @@ static void BM_OrderReport3PagesToPdf(benchmark::State& state)
         const TfrxPreparedReport prepared = report.BuildReport();
         pages = prepared.PageCount();
         QString error;
-        if (!TOrderReportPrinter::SaveAsPdf(prepared, dir.filePath(QStringLiteral("order.pdf")), error))
+        if (!TOrderReportPrinter::Print(
+                prepared, TxPrinter::PdfPrinterName(), QStringLiteral("order"), error))
             state.SkipWithError(error.toStdString().c_str());
     }
+    OptionsSlot() = previous;
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_OrderReport3PagesToPdf)->Unit(benchmark::kMillisecond);

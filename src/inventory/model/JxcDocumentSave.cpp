@@ -578,15 +578,6 @@ template <class TOrder, class TEntity, class TLines, class TRow>
     const DocumentKind<TOrder, TEntity, TLines, TRow>& K, TOrder& AOrder, TLines& ALines, QString& AError)
 {
     AError.clear();
-    // An order with neither a party nor a goods line says nothing: storing
-    // it would leave a blank row in the lists and the statistics.
-    if (AOrder.FriendID <= 0 && ALines.Count() == 0) {
-        AError = QStringLiteral("这张%1还没有选择%2，也没有商品，不能保存。")
-                     .arg(K.ModuleName,
-                         K.ClassName == QLatin1String("TJxcSales") ? QStringLiteral("客户")
-                                                                   : QStringLiteral("供应商"));
-        return false;
-    }
     int& key = AOrder.*K.Key;
     const int oldKey = key;
     const bool isNew = key <= 0;

@@ -51,9 +51,8 @@ public:
     // A new order (SalesID <= 0) gets its key inside the insert and its
     // creator; an existing one keeps its key and creator. CreationDateTime
     // is the sales date the user picked (0: now for a new order, the stored
-    // one otherwise). An order with no customer and no line is refused and
-    // nothing is stored. Lines get RowNo 1
-    // to n and Money = Price × Qty; lines of a stored order keep their
+    // one otherwise). An order without a customer or lines is stored as it
+    // is. Lines get RowNo 1 to n and Money = Price × Qty; lines of a stored order keep their
     // DetailID, new lines get new ones. The totals, weight, cost, profit
     // and goods summary are made from the lines. True after the commit.
     [[nodiscard]] static bool Save(TJxcSales& ASales, QString& AError);

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -90,17 +91,19 @@ TEST_F(StatDb, MonthsWithOrdersGetOnePaddedRowEach)
 }
 
 // The sales date picked in the dialog is the order's date: the month
-// statistics count it there. A new order with nothing entered is never
-// stored, not even by "打印快递单".
-TEST_F(StatDb, ASalesOrderDatedLastMonthCountsInLastMonthAndABlankOneIsNotStored)
+// statistics count it there. A new order with nothing entered is stored as
+// it is by "保存销售单" and counts in this month.
+TEST_F(StatDb, ASalesOrderDatedLastMonthCountsInLastMonthAndABlankOneInThisMonth)
 {
     TJxcDlgSales blank;
     ASSERT_TRUE(blank.Init_ForAdd(0));
-    blank.btnPrintExpress->click();
-    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("这张销售单还没有选择客户，也没有商品，不能保存。")))
-        << ui.LastMessage().toStdString();
-    blank.btnOK->click();
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), 0);
+    blank.show();
+    QTest::mouseClick(blank.btnSave, Qt::LeftButton);
+    EXPECT_TRUE(blank.isVisible());
+    EXPECT_TRUE(ui.LastMessage().isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(
+        Scalar(QStringLiteral("select count(*) from t_Jxc_Sales where FriendID=0 and GoodsMoney=0")), 1);
+    blank.hide();
 
     AddGoods(1, QStringLiteral("螺丝"), 10, 2.5);
     const QDate lastMonth = QDate::currentDate().addMonths(-1);
@@ -114,9 +117,11 @@ TEST_F(StatDb, ASalesOrderDatedLastMonthCountsInLastMonthAndABlankOneIsNotStored
     EXPECT_EQ(dlg.dtpCreationDateTime->date(), lastMonth);
     TDataSet table;
     ASSERT_TRUE(TJxcStat::Fill_ByPeriod(db, table, TJxcSummarySide::Sales, TJxcStatPeriod::Month));
+    const QDate thisMonth = QDate::currentDate();
     EXPECT_EQ(Values(table, QStringLiteral("FDateString")),
-        QStringList({QStringLiteral("%1年%2月").arg(lastMonth.year()).arg(lastMonth.month(), 2)}));
-    EXPECT_EQ(Values(table, QStringLiteral("Sum_RecordCount")), QStringList({"1"}));
+        QStringList({QStringLiteral("%1年%2月").arg(lastMonth.year()).arg(lastMonth.month(), 2),
+            QStringLiteral("%1年%2月").arg(thisMonth.year()).arg(thisMonth.month(), 2)}));
+    EXPECT_EQ(Values(table, QStringLiteral("Sum_RecordCount")), QStringList({"1", "1"}));
 }
 
 TEST_F(StatDb, DayMonthAndYearRowsCoverTheirWholePeriod)

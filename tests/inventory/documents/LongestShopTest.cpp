@@ -7,6 +7,7 @@
 
 #include "GridTexts.h"
 #include "GridUserInput.h"
+#include "OrderPdfPrinter.h"
 #include "PurchaseFixture.h"
 
 #include "app/Options.h"
@@ -72,6 +73,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -413,7 +415,7 @@ protected:
         // with and with 2 mm each.
         bool Sticker = false;
     };
-    // The pages "导出PDF" wrote, and how the form was set for them.
+    // The pages the PDF printer wrote, and how the form was set for them.
     struct TExported {
         int Band = 1; // the party's sub-template, from 1
         QString Paper; // "": the one the form comes with
@@ -425,7 +427,8 @@ protected:
     // sub-template chosen there (the heading with the company's address
     // beside the first and third, the title alone beside the second), the
     // sticker form on each sticker paper under "纸张大小" and with its
-    // margins typed to 2 mm under "页面边距", and exported by "导出PDF".
+    // margins typed to 2 mm under "页面边距", and printed by "立即打印" to
+    // the PDF printer.
     void ExportEveryForm(const QList<TReportForm>& AForms,
         const std::function<void(const TReportForm&, const TExported&)>& ACheck)
     {
@@ -436,7 +439,14 @@ protected:
             if (paper.PaperName == QStringLiteral("不干胶"))
                 stickers << paper.PaperNameWithSize();
         QTemporaryDir dir;
-        int files = 0;
+        TOptions options;
+        ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
+        d_longest::OnePrinter printers;
+        IPrinterProvider* previousPrinters = TxPrinter::SetPrinterProvider(&printers);
+        const auto restorePrinters
+            = qScopeGuard([previousPrinters] { TxPrinter::SetPrinterProvider(previousPrinters); });
+        // Asked once, at the first print.
+        ui.PathAnswers.enqueue(dir.path());
         for (const TReportForm& c : AForms) {
             const QString form = QString::fromUtf8(c.Template);
             const QString party = QString::fromUtf8(c.Party);
@@ -487,9 +497,8 @@ protected:
                             ASSERT_EQ(t->ReportMargin_TopMM, 2);
                             ASSERT_EQ(t->ReportMargin_LeftMM, 2);
                         }
-                        const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(++files));
-                        ui.PathAnswers.enqueue(path);
-                        window.btnExportPdf->click();
+                        const QString path = orderpdfprinter::PrintToPdfPrinter(window);
+                        ASSERT_FALSE(path.isEmpty()) << ui.LastMessage().toStdString();
                         TExported exported {band, paper, narrow, d_longest::PdfWords(path)};
                         ASSERT_FALSE(exported.Pages.isEmpty()) << ui.LastMessage().toStdString();
                         ACheck(c, exported);
@@ -972,7 +981,7 @@ TEST_F(LongestShopDb, AStockOutPrintsWhatWasTyped)
 }
 
 // Every report form the shop reaches, printed from its print window with
-// the template and sub-template chosen there and exported by "导出PDF",
+// the template and sub-template chosen there and printed to the PDF printer,
 // after the company was typed at its longest into "公司信息及条款": each
 // text typed for the customer, the supplier, the goods and the company is
 // on the pages whole (over as many lines as it takes; a goods row taller

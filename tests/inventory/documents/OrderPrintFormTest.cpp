@@ -2,6 +2,7 @@
 // and what a confirmed setting leaves in t_Sys.
 
 #include "DocumentsFixture.h"
+#include "OrderPdfPrinter.h"
 #include "app/Options.h"
 #include "data/firebird/FbFaultSwitch.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
@@ -22,11 +23,13 @@
 #include "support/TypedKeys.h"
 #include "utils/widgets/xPrinter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QProcess>
@@ -40,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -135,6 +139,41 @@ TEST_F(PrintFormDb, TheSalesOrderPrintsOnTheChosenPrinterAndZooms)
     EXPECT_EQ(form.lblZoom->text(), QStringLiteral("缩放：75%"));
 }
 
+// The print window's commands as the user sees them, left to right, and
+// those "更多操作" drops down; a PDF comes from the PDF printer among the
+// printers, not from a command of its own.
+TEST_F(PrintFormDb, TheToolbarAndItsMoreMenuHoldThePrintCommands)
+{
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QList<QToolButton*> buttons
+        = form.findChild<QWidget*>(QStringLiteral("pnlToolbar"))->findChildren<QToolButton*>();
+    std::sort(buttons.begin(), buttons.end(),
+        [](const QToolButton* a, const QToolButton* b) { return a->x() < b->x(); });
+    QStringList shown;
+    for (const QToolButton* b : buttons)
+        if (b->isVisible())
+            shown << b->text();
+    EXPECT_EQ(shown,
+        QStringList({"放大", "缩小", "复位", "保存图片", "复制图片", "立即打印", "更多操作", "关闭返回"}))
+        << shown.join(u' ').toStdString();
+
+    QTest::mouseClick(form.btnPrintMore, Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    menu->close();
+    EXPECT_EQ(items,
+        QStringList(
+            {"立即打印", "-", "立即打印 （价格、金额显示为空白）", "立即打印 （价格、金额显示为0.00）", "-",
+                "保存图片 （价格、金额显示为空白）", "保存图片 （价格、金额显示为0.00）", "-",
+                "复制图片 （价格、金额显示为空白）", "复制图片 （价格、金额显示为0.00）"}));
+}
+
 // "属性(&P)..." beside the printer choice: the chosen printer becomes the
 // current one and its settings sheet opens over the dialog.
 TEST_F(PrintFormDb, ThePrinterChoiceOpensTheChosenPrintersSettings)
@@ -202,8 +241,8 @@ TEST_F(PrintFormDb, APreviewStripDrawnAloneLooksAsInTheWholePreview)
 
 // A shop without a printer: the sales order goes to the PDF printer, one
 // file named by its number with the totals and capitals the preview shows,
-// the folder asked for once; "导出PDF" writes the same pages where the user says.
-TEST_F(PrintFormDb, TheSalesOrderPrintsToThePdfPrinterAndExportsAsPdf)
+// the folder asked for once.
+TEST_F(PrintFormDb, TheSalesOrderPrintsToThePdfPrinter)
 {
     TOptions options;
     ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
@@ -212,6 +251,7 @@ TEST_F(PrintFormDb, TheSalesOrderPrintsToThePdfPrinterAndExportsAsPdf)
     const QString folder = dir.filePath(QStringLiteral("PDF 输出"));
     TJxcFormOrderFrx form;
     ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    form.show();
     QStringList shown;
     for (const TfrxPreparedPage& page : form.frmReport->Preview1->Report().Pages)
         for (const auto& item : page.Items)
@@ -222,13 +262,8 @@ TEST_F(PrintFormDb, TheSalesOrderPrintsToThePdfPrinterAndExportsAsPdf)
         EXPECT_TRUE(shown.join(u'|').contains(t)) << t.toStdString();
 
     ui.PathAnswers.enqueue(folder);
-    for (int copy = 0; copy < 2; ++copy) {
-        WhenShown<TKestDlgSelectPrinter>([](TKestDlgSelectPrinter* d) {
-            d->SetPrinterName(TxPrinter::PdfPrinterName());
-            d->btnOK->click();
-        });
-        form.btnPrint->click();
-    }
+    for (int copy = 0; copy < 2; ++copy)
+        orderpdfprinter::PrintToPdfPrinter(form);
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2) << ui.LastMessage().toStdString();
     for (const QString& f : files) {
@@ -242,16 +277,6 @@ TEST_F(PrintFormDb, TheSalesOrderPrintsToThePdfPrinterAndExportsAsPdf)
         asked += r.Kind == QStringLiteral("folder");
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
-
-    const QString exported = dir.filePath(QStringLiteral("导出.pdf"));
-    ui.PathAnswers.enqueue(exported);
-    form.btnExportPdf->click();
-    ASSERT_TRUE(QFile::exists(exported));
-    EXPECT_TRUE(ui.Dialogs.last().FileName.startsWith(QStringLiteral("XS-20261201-000005")))
-        << ui.Dialogs.last().FileName.toStdString();
-    const QString text = PdfText(exported);
-    for (const QString& t : expected)
-        EXPECT_TRUE(text.contains(t)) << t.toStdString();
 }
 
 TEST_F(PrintFormDb, ACustomPaperIsCheckedSavedAndUsedByTheNextForm)

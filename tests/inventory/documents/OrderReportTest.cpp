@@ -3,11 +3,16 @@
 
 #include "inventory/stock_reports/model/OrderReport.h"
 #include "DocumentsFixture.h"
+#include "app/Options.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/model/JxcSales.h"
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
+#include "support/ScopedSlot.h"
+#include "utils/widgets/xPrinter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -29,13 +34,17 @@ QString PdfText(const QString& AFile)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The report written as "导出PDF" writes it.
+// The report printed to the PDF printer, its file then named AFile.
 bool SavedAsPdf(const TfrxPreparedReport& AReport, const QString& AFile)
 {
+    TOptions options;
+    options.Express.PdfPrinterFolder = QFileInfo(AFile).absolutePath();
+    ScopedSlot<TOptions> optionsSlot {OptionsSlot(), &options};
     QString error;
-    const bool ok = TOrderReportPrinter::SaveAsPdf(AReport, AFile, error);
+    const bool ok
+        = TOrderReportPrinter::Print(AReport, TxPrinter::PdfPrinterName(), QStringLiteral("单据"), error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    return ok;
+    return ok && QFile::rename(TOrderReportPrinter::LastPdfFilePath(), AFile);
 }
 
 TfrxMemoView* AddMemo(TfrxBand* ABand, const QString& AName, double AWidth, const QString& AText)

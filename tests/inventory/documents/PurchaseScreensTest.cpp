@@ -46,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -468,19 +469,20 @@ TEST_F(PurchaseScreensDb, BatchInvoiceSumsAndReportsToTheCent)
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("批处理结束，一共收票2.68元！"));
 }
 
-// A new order with no supplier and no goods is not stored, whichever button
-// saves it; the purchase date picked is the one stored.
-TEST_F(PurchaseScreensDb, ABlankPurchaseIsRefusedAndThePickedDateIsStored)
+// A new order with no supplier and no goods is stored as it is by
+// "保存采购单"; the purchase date picked is the one stored.
+TEST_F(PurchaseScreensDb, ABlankPurchaseIsStoredBySaveAndThePickedDateIsStored)
 {
     TJxcDlgPurchase blank;
     ASSERT_TRUE(blank.Init_ForAdd(0));
     EXPECT_TRUE(blank.dtpCreationDateTime->isEnabled());
-    blank.btnPrintExpress->click();
-    EXPECT_TRUE(
-        ui.LastMessage().contains(QStringLiteral("这张采购单还没有选择供应商，也没有商品，不能保存。")))
-        << ui.LastMessage().toStdString();
-    EXPECT_FALSE(blank.Sub_Save());
-    EXPECT_EQ(Count("t_Jxc_Purchase"), 0);
+    blank.show();
+    QTest::mouseClick(blank.btnSave, Qt::LeftButton);
+    EXPECT_TRUE(blank.isVisible());
+    EXPECT_TRUE(ui.LastMessage().isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Count("t_Jxc_Purchase"), 1);
+    EXPECT_EQ(Count("t_Jxc_Purchase_Detail"), 0);
+    blank.hide();
 
     const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
     TJxcDlgPurchase dlg;

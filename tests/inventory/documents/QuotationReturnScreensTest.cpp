@@ -186,9 +186,9 @@ TEST_F(ScreensDb, ReturnDialogKeepsThePickedDateAndTheTabListsReturns)
     TJxcFrameFriendTalkGrid::ShowAllTalksHook() = {};
 }
 
-// 保存 on a new quotation or return with neither a customer nor goods is
-// refused in Chinese and stores nothing; the dialog stays open.
-TEST_F(ScreensDb, EmptyQuotationAndReturnAreRefused)
+// 保存 on a new quotation or return with neither a customer nor goods
+// stores it as it is, as any document; the dialog stays open on it.
+TEST_F(ScreensDb, ABlankQuotationAndReturnAreStoredBySave)
 {
     TJxcDlgQuotation quotation;
     ASSERT_TRUE(quotation.Init_ForAdd(0));
@@ -197,23 +197,28 @@ TEST_F(ScreensDb, EmptyQuotationAndReturnAreRefused)
     const struct {
         QDialog* Dialog;
         QAbstractButton* Save;
-        const char* Said;
         const char* Table;
+        const char* Key;
     } cases[] = {
-        {&quotation, quotation.btnSave, "这张报价单还没有选择客户，也没有商品，不能保存。",
-            "t_Jxc_Quotation"},
-        {&goodsBack, goodsBack.btnSave, "这张退货单还没有选择客户，也没有商品，不能保存。", "t_Jxc_Return"},
+        {&quotation, quotation.btnSave, "t_Jxc_Quotation", "QuotationID"},
+        {&goodsBack, goodsBack.btnSave, "t_Jxc_Return", "ReturnID"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Table);
         ui.Messages.clear();
+        ui.Hints.clear();
         c.Dialog->show();
-        c.Save->click();
+        QTest::mouseClick(c.Save, Qt::LeftButton);
         EXPECT_TRUE(c.Dialog->isVisible());
-        ASSERT_EQ(ui.Messages.size(), 1);
-        EXPECT_TRUE(ui.Messages[0].Text.contains(QString::fromUtf8(c.Said)))
-            << ui.Messages[0].Text.toStdString();
-        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(c.Table))), 0);
+        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ui.Hints, QStringList {"保存成功！"});
+        const QString table = QLatin1String(c.Table);
+        EXPECT_EQ(
+            Text(QStringLiteral("select coalesce(FriendID, 0) || '|' || coalesce(FriendName, '') || '|' "
+                                "|| GoodsMoney from %1")
+                     .arg(table)),
+            "0||0.00000");
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1_Detail").arg(table)), 0);
         c.Dialog->hide();
     }
 }

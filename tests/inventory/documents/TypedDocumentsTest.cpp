@@ -1104,6 +1104,51 @@ TEST_F(TypedDocumentsDb, WhatIsTypedAtTheOpeningDoesWhatTheWindowIsFor)
     }
 }
 
+// A new order, purchase, quotation or return opened without a party: Enter,
+// or a scan and its Enter, at the opening goes to the goods line and never
+// saves; only a save button stores such a blank document.
+TEST_F(TypedDocumentsDb, EnterOrAScanAtTheOpeningOfABlankDocumentSavesNothing)
+{
+    AddGoods(1, QStringLiteral("螺丝"), 100, 10, QStringLiteral("6901234567890"));
+    db.CommitTrans();
+    struct Case {
+        const char* Window;
+        std::function<void()> Open;
+        const char* Master;
+        const char* Lines;
+    };
+    const Case cases[] = {
+        {"添加销售", [] { TJxcDlgSales_UI::Show_ForAdd(nullptr, 0); }, "t_Jxc_Sales", "t_Jxc_Sales_Detail"},
+        {"添加采购", [] { TJxcDlgPurchase_UI::Show_ForAdd(nullptr, 0); }, "t_Jxc_Purchase",
+            "t_Jxc_Purchase_Detail"},
+        {"添加报价", [] { TJxcDlgQuotation_UI::Show_ForAdd(nullptr, 0); }, "t_Jxc_Quotation",
+            "t_Jxc_Quotation_Detail"},
+        {"添加退货", [] { TJxcDlgReturn_UI::Show_ForAdd(nullptr, 0); }, "t_Jxc_Return",
+            "t_Jxc_Return_Detail"},
+    };
+    // Enter alone; a scan not in the goods; a scan of a goods and Enter again.
+    const QString typings[]
+        = {QStringLiteral("\r"), QStringLiteral("6909999999999\r"), QStringLiteral("6901234567890\r\r")};
+    for (const Case& c : cases)
+        for (const QString& keys : typings) {
+            SCOPED_TRACE(std::string(c.Window) + " " + keys.toStdString());
+            bool open = false;
+            QString shownLines;
+            modaldriver::WhenShown<QDialog>([&](QDialog* d) {
+                d->activateWindow();
+                QApplication::processEvents();
+                typedkeys::AtCaret(keys);
+                open = d->isVisible();
+                if (open)
+                    d->reject();
+            });
+            c.Open();
+            EXPECT_TRUE(open) << ui.LastMessage().toStdString();
+            EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(c.Master))), 0);
+            EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(c.Lines))), 0);
+        }
+}
+
 // The caret goes to the goods line at the first activation only: a shop
 // that looks something up in another window comes back to the box it was
 // typing in, and its next keys go on there.

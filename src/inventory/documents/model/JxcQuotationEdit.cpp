@@ -117,16 +117,6 @@ template <class TDoc, class TEntity, class TLines>
     int& AModifyingID, QString& AError)
 {
     AError.clear();
-    // As an order: one with neither a customer nor a goods line says
-    // nothing and would leave a blank row in the lists.
-    TLines probe;
-    ALines.ReadLines(probe, 0);
-    if (ADoc.FriendID <= 0 && probe.Count() == 0) {
-        AError = QStringLiteral("这张%1还没有选择客户，也没有商品，不能保存。")
-                     .arg(K.ClassName == QLatin1String("TJxcQuotation") ? QStringLiteral("报价单")
-                                                                        : QStringLiteral("退货单"));
-        return false;
-    }
     const int oldKey = ADoc.*K.Key;
     const TJxcDetailSums sums = ALines.GetSums();
     // The totals are held to their columns as a typed amount is.

@@ -27,8 +27,8 @@ public:
     // The master row and the lines of ALines (RowNo 1..n in the order
     // shown, sums and goods summary from them) in one transaction. A new
     // document (AModifyingID 0) takes its key inside the insert; on success
-    // AModifyingID is the stored key. False with AError, nothing written;
-    // so for a document with neither a customer nor a goods line.
+    // AModifyingID is the stored key. False with AError, nothing written.
+    // One without a customer or goods is stored as it is.
     [[nodiscard]] static bool Save(
         TJxcQuotation& AQuotation, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError);
     // Lines and master row together.

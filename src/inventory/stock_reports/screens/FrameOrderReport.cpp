@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -166,27 +165,6 @@ bool TFrameOrderReport::Sub_SaveJpgToFile()
         return false;
     }
     TProcedure::ShowHintText(Preview1, QStringLiteral("图片保存成功。"), MsgFlags::IconInformation, 1500);
-    return true;
-}
-
-bool TFrameOrderReport::Sub_ExportPdf()
-{
-    if (!GetActiveReport())
-        return false;
-    QString folder = TPdfPrinterOutput::Folder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString title = TPdfPrinterOutput::SafeFileNamePart(Report.DocumentNoText());
-    const QString f = Ui().SaveFileDialog(QStringLiteral("导出PDF"), QStringLiteral("PDF文件 (*.pdf)|*.pdf"),
-        folder, (title.isEmpty() ? QStringLiteral("单据") : title) + QStringLiteral(".pdf"));
-    if (f.isEmpty())
-        return false;
-    QString error;
-    if (!TOrderReportPrinter::SaveAsPdf(Preview1->Report(), f, error)) {
-        Ui().MessageBoxFor(this, error, QStringLiteral("导出PDF"), MsgFlags::IconStop);
-        return false;
-    }
-    TProcedure::ShowHintText(Preview1, QStringLiteral("PDF文件保存成功。"), MsgFlags::IconInformation, 1500);
     return true;
 }
 

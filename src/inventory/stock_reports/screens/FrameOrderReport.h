@@ -46,7 +46,5 @@ public:
     // Asks for the printer (the template's last one offered) and prints.
     bool Sub_SelectPrinterAndPrint();
     bool Sub_SaveJpgToFile();
-    // "导出PDF": the previewed pages as one PDF file the user names.
-    bool Sub_ExportPdf();
     bool Sub_CopyJpgToClipboard();
 };

@@ -77,7 +77,6 @@ TJxcFormOrderFrx::TJxcFormOrderFrx(QWidget* AOwner)
     btnZoomNo = jff::Tool(toolbar, tb, "btnZoomNo", QStringLiteral("复位"));
     btnSaveAsJpg = jff::Tool(toolbar, tb, "btnSaveAsJpg", QStringLiteral("保存图片"));
     btnCopyAsJpg = jff::Tool(toolbar, tb, "btnCopyAsJpg", QStringLiteral("复制图片"));
-    btnExportPdf = jff::Tool(toolbar, tb, "btnExportPdf", QStringLiteral("导出PDF"));
     btnPrint = jff::Tool(toolbar, tb, "btnPrint", QStringLiteral("立即打印"));
     btnPrintMore = jff::Tool(toolbar, tb, "btnPrintMore", QStringLiteral("更多操作"));
     tb->addStretch(1);
@@ -137,7 +136,6 @@ TJxcFormOrderFrx::TJxcFormOrderFrx(QWidget* AOwner)
     });
     connect(btnSaveAsJpg, &QToolButton::clicked, this, [this] { frmReport->Sub_SaveJpgToFile(); });
     connect(btnCopyAsJpg, &QToolButton::clicked, this, [this] { frmReport->Sub_CopyJpgToClipboard(); });
-    connect(btnExportPdf, &QToolButton::clicked, this, [this] { frmReport->Sub_ExportPdf(); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { frmReport->Sub_SelectPrinterAndPrint(); });
     connect(btnPrintMore, &QToolButton::clicked, this,
         [this] { PopupMenu_MorePrint->popup(btnPrintMore->mapToGlobal(QPoint(0, btnPrintMore->height()))); });

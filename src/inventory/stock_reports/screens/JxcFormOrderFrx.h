@@ -37,7 +37,6 @@ public:
     QToolButton* btnZoomNo = nullptr;
     QToolButton* btnSaveAsJpg = nullptr;
     QToolButton* btnCopyAsJpg = nullptr;
-    QToolButton* btnExportPdf = nullptr;
     QToolButton* btnPrint = nullptr;
     QToolButton* btnPrintMore = nullptr;
     QToolButton* btnClose = nullptr;

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -149,14 +148,6 @@ bool TOrderReportPrinter::Print(const TfrxPreparedReport& AReport, const QString
     platform.FileTitle = AFileTitle;
     IOrderReportPrintTarget* target = orp2::Target() ? orp2::Target() : &platform;
     return orp2::Run(AReport, *target, APrinterName, AJobName, AError);
-}
-
-bool TOrderReportPrinter::SaveAsPdf(
-    const TfrxPreparedReport& AReport, const QString& AFilePath, QString& AError)
-{
-    orp2::PdfFileTarget file(AFilePath);
-    return orp2::Run(
-        AReport, file, TxPrinter::PdfPrinterName(), QFileInfo(AFilePath).completeBaseName(), AError);
 }
 
 QString TOrderReportPrinter::LastPdfFilePath()

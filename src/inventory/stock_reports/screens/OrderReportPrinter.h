@@ -26,9 +26,6 @@ public:
     // folder must have been chosen (TPdfPrinterOutput::EnsureFolder).
     static bool Print(const TfrxPreparedReport& AReport, const QString& APrinterName, const QString& AJobName,
         QString& AError, const QString& AFileTitle = QString());
-    // The same pages written to one PDF file ("导出PDF").
-    [[nodiscard]] static bool SaveAsPdf(
-        const TfrxPreparedReport& AReport, const QString& AFilePath, QString& AError);
     // The file of the last job that went to a PDF file ("" otherwise).
     static QString LastPdfFilePath();
 };
