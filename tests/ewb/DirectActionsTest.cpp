@@ -1249,7 +1249,7 @@ TEST_F(DirectActionsTest, StarterLabelsOfKyAndUnitopReadTheirCaptionsOnceAfterTh
 {
     TDatabaseUpdate::CopyStarterData_Ewb();
     // As step 793 of an older program stored them.
-    const QString kyItem = QStringLiteral("[Name=主单号][LeftMM=50][TopMM=92][WidthMM=44][HeightMM=6]"
+    const QString kyItem = QStringLiteral("[Name=主单号][LeftMM=50][TopMM=94][WidthMM=44][HeightMM=6]"
                                           "[FontName=宋体][FontSize=10][HorAlign=1]");
     ExecOrFail(db,
         QStringLiteral("update t_Bill_Template set BlocksConfig = replace(BlocksConfig, '%1', "
