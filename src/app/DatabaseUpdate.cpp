@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace databaseupdate_detail {
 
@@ -149,6 +150,12 @@ bool MendStarterBoxes()
     return true;
 }
 
+bool MendStarterBoxesForThreePhones()
+{
+    TDatabaseUpdate::MendStarterBoxesForThreePhones();
+    return true;
+}
+
 bool MaskStoredCourierRequests()
 {
     TDatabaseUpdate::MaskStoredCourierRequests();
@@ -231,6 +238,9 @@ const TStep Steps[] = {
     // The starter templates' boxes of names, phones and addresses hold a
     // shop's ordinary values: the copies the shop never changed get them.
     {"StarterBoxesHoldOrdinaryValues", {}, nullptr, &MendStarterBoxes},
+    // Once more for three phone numbers and a company of 16 characters:
+    // the boxes the step above left (or a new database stored) grow again.
+    {"StarterBoxesHoldThreePhones", {}, nullptr, &MendStarterBoxesForThreePhones},
 };
 
 const TStep* FindStep(const QString& AName)
@@ -883,12 +893,241 @@ const TStarterBox StarterBoxes[] = {
         u"FontSize=7][HorAlign=1]"},
 };
 
+// The boxes of the phone numbers, the companies and what is below them
+// once more: three numbers of a phone text wrap onto three lines beside a
+// name, and a company of 16 characters runs under the numbers' box, so
+// each of those boxes holds three lines and the rows below it move down.
+const TStarterBox StarterBoxesThreePhones[] = {
+    {990001, 990001,
+        u"[Kind=Text][Name=发件人单位名称][LeftMM=22][TopMM=32][WidthMM=90][HeightMM=7][FontName=宋体][FontSi"
+        u"ze=11][HorAlign=1]",
+        u"[Kind=Text][Name=发件人单位名称][LeftMM=22][TopMM=36][WidthMM=90][HeightMM=7][FontName=宋体][FontSi"
+        u"ze=11][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=70][TopMM=21][WidthMM=42][HeightMM=10][FontName=宋体][FontS"
+        u"ize=11][HorAlign=1]",
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=70][TopMM=20][WidthMM=42][HeightMM=15][FontName=宋体][FontS"
+        u"ize=11][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=发件详细地址][LeftMM=22][TopMM=40][WidthMM=90][HeightMM=15][FontName=宋体][FontSi"
+        u"ze=11][HorAlign=1]",
+        u"[Kind=Text][Name=发件详细地址][LeftMM=22][TopMM=44][WidthMM=90][HeightMM=15][FontName=宋体][FontSi"
+        u"ze=11][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=收件人单位名称][LeftMM=132][TopMM=33][WidthMM=90][HeightMM=7][FontName=宋体][FontS"
+        u"ize=11][HorAlign=1]",
+        u"[Kind=Text][Name=收件人单位名称][LeftMM=132][TopMM=37][WidthMM=90][HeightMM=7][FontName=宋体][FontS"
+        u"ize=11][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=188][TopMM=21][WidthMM=34][HeightMM=11][FontName=宋体][Font"
+        u"Size=12][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=188][TopMM=20][WidthMM=34][HeightMM=16][FontName=宋体][Font"
+        u"Size=12][FontBold=1][HorAlign=1]"},
+    {990001, 990001,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=132][TopMM=41][WidthMM=90][HeightMM=16][FontName=宋体][FontS"
+        u"ize=12][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=132][TopMM=45][WidthMM=90][HeightMM=16][FontName=宋体][FontS"
+        u"ize=12][FontBold=1][HorAlign=1]"},
+    {990002, 990002,
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=48][TopMM=63][WidthMM=48][HeightMM=7][FontName=宋体][FontSi"
+        u"ze=10][HorAlign=1]",
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=48][TopMM=63][WidthMM=48][HeightMM=8.5][FontName=宋体][Font"
+        u"Size=10][HorAlign=1]"},
+    {990002, 990002,
+        u"[Kind=Text][Name=发件详细地址][LeftMM=4][TopMM=71][WidthMM=92][HeightMM=12][FontName=宋体][FontSiz"
+        u"e=10][HorAlign=1]",
+        u"[Kind=Text][Name=发件详细地址][LeftMM=4][TopMM=72][WidthMM=92][HeightMM=13][FontName=宋体][FontSiz"
+        u"e=10][HorAlign=1]"},
+    {990101, 990105, u"[Kind=Line][LeftMM=4][TopMM=62.5][WidthMM=92][HeightMM=0.4]",
+        u"[Kind=Line][LeftMM=4][TopMM=65.5][WidthMM=92][HeightMM=0.4]"},
+    {990101, 990105, u"[Kind=Line][LeftMM=4][TopMM=83][WidthMM=92][HeightMM=0.4]",
+        u"[Kind=Line][LeftMM=4][TopMM=86.5][WidthMM=92][HeightMM=0.4]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=付款方式名称][LeftMM=36][TopMM=106][WidthMM=30][HeightMM=6][FontName=宋体][FontSi"
+        u"ze=10][HorAlign=1]",
+        u"[Kind=Text][Name=付款方式名称][LeftMM=36][TopMM=107][WidthMM=30][HeightMM=6][FontName=宋体][FontSi"
+        u"ze=10][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=件号][LeftMM=4][TopMM=106][WidthMM=30][HeightMM=6][FontName=宋体][FontSize=10"
+        u"][HorAlign=1][Prefix=件号：]",
+        u"[Kind=Text][Name=件号][LeftMM=4][TopMM=107][WidthMM=30][HeightMM=6][FontName=宋体][FontSize=10"
+        u"][HorAlign=1][Prefix=件号：]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=155][WidthMM=40][HeightMM=6][FontName=宋体][FontSize"
+        u"=9][HorAlign=1][Prefix=寄：]",
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=155.5][WidthMM=40][HeightMM=7.5][FontName=宋体][Font"
+        u"Size=9][HorAlign=1][Prefix=寄：]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=64][WidthMM=44][HeightMM=6][FontName=宋体][FontSize="
+        u"10][HorAlign=1][Prefix=寄：]",
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=66.5][WidthMM=44][HeightMM=7.5][FontName=宋体][FontS"
+        u"ize=10][HorAlign=1][Prefix=寄：]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=46][TopMM=155][WidthMM=50][HeightMM=6][FontName=宋体][FontS"
+        u"ize=9][HorAlign=1]",
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=46][TopMM=155.5][WidthMM=50][HeightMM=7.5][FontName=宋体][F"
+        u"ontSize=9][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=49][TopMM=64][WidthMM=47][HeightMM=6][FontName=宋体][FontSi"
+        u"ze=9][HorAlign=1]",
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=49][TopMM=66.5][WidthMM=47][HeightMM=7.5][FontName=宋体][Fo"
+        u"ntSize=9][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=发件详细地址][LeftMM=4][TopMM=71][WidthMM=92][HeightMM=11][FontName=宋体][FontSiz"
+        u"e=9][HorAlign=1]",
+        u"[Kind=Text][Name=发件详细地址][LeftMM=4][TopMM=74.5][WidthMM=92][HeightMM=11.5][FontName=宋体][Fon"
+        u"tSize=9][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=56][TopMM=132][WidthMM=40][HeightMM=9][FontName=宋体][FontS"
+        u"ize=10][HorAlign=1]",
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=56][TopMM=131][WidthMM=40][HeightMM=11.5][FontName=宋体][Fo"
+        u"ntSize=9][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=59][TopMM=38][WidthMM=37][HeightMM=9.5][FontName=宋体][Font"
+        u"Size=11][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件人手机电话][LeftMM=59][TopMM=38][WidthMM=37][HeightMM=12.5][FontName=宋体][Fon"
+        u"tSize=10][FontBold=1][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=142][WidthMM=92][HeightMM=12][FontName=宋体][FontSi"
+        u"ze=10][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=143][WidthMM=92][HeightMM=12][FontName=宋体][FontSi"
+        u"ze=10][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=48][WidthMM=92][HeightMM=14][FontName=宋体][FontSiz"
+        u"e=11][FontBold=1][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=51][WidthMM=92][HeightMM=14][FontName=宋体][FontSiz"
+        u"e=11][FontBold=1][HorAlign=1]"},
+    {990101, 990104,
+        u"[Kind=Text][Name=电子面单分拨名称][LeftMM=50][TopMM=85][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"FontS"
+        u"ize=10][HorAlign=1][Prefix=分拨：]",
+        u"[Kind=Text][Name=电子面单分拨名称][LeftMM=50][TopMM=87.5][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"Fon"
+        u"tSize=10][HorAlign=1][Prefix=分拨：]"},
+    {990101, 990102,
+        u"[Kind=Text][Name=电子面单目的网点代码][LeftMM=4][TopMM=92][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"Font"
+        u"Size=10][HorAlign=1][Prefix=网点代码：]",
+        u"[Kind=Text][Name=电子面单目的网点代码][LeftMM=4][TopMM=94][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"Font"
+        u"Size=10][HorAlign=1][Prefix=网点代码：]"},
+    {990101, 990104,
+        u"[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=85][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"Font"
+        u"Size=10][HorAlign=1][Prefix=目的网点：]",
+        u"[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=44][HeightMM=6][FontName=宋体]"
+        u"[Fo"
+        u"ntSize=10][HorAlign=1][Prefix=目的网点：]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=163][WidthMM=92][HeightMM=6][FontName=宋体][FontSize="
+        u"9][HorAlign=1][Prefix=物品：]",
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=163.5][WidthMM=92][HeightMM=6][FontName=宋体][FontSiz"
+        u"e=9][HorAlign=1][Prefix=物品：]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=99][WidthMM=60][HeightMM=6][FontName=宋体][FontSize=1"
+        u"0][HorAlign=1][Prefix=物品：]",
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=100.5][WidthMM=60][HeightMM=6][FontName=宋体][FontSiz"
+        u"e=10][HorAlign=1][Prefix=物品：]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=运输时效名称][LeftMM=68][TopMM=106][WidthMM=28][HeightMM=6][FontName=宋体][FontSi"
+        u"ze=10][HorAlign=1]",
+        u"[Kind=Text][Name=运输时效名称][LeftMM=68][TopMM=107][WidthMM=28][HeightMM=6][FontName=宋体][FontSi"
+        u"ze=10][HorAlign=1]"},
+    {990101, 990105,
+        u"[Kind=Text][Name=重量][LeftMM=66][TopMM=99][WidthMM=30][HeightMM=6][FontName=宋体][FontSize=10"
+        u"][HorAlign=1][Prefix=重量：]",
+        u"[Kind=Text][Name=重量][LeftMM=66][TopMM=100.5][WidthMM=30][HeightMM=6][FontName=宋体][FontSize"
+        u"=10][HorAlign=1][Prefix=重量：]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=主单号][LeftMM=50][TopMM=92][WidthMM=44][HeightMM=6][FontName=宋体][FontSize=1"
+        u"0][HorAlign=1]",
+        u"[Kind=Text][Name=主单号][LeftMM=50][TopMM=94][WidthMM=44][HeightMM=6][FontName=宋体][FontSize=1"
+        u"0][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=152][WidthMM=40][HeightMM=5][FontName=宋体][FontSize"
+        u"=9][HorAlign=1][Prefix=寄：]",
+        u"[Kind=Text][Name=发件人姓名][LeftMM=4][TopMM=152.5][WidthMM=40][HeightMM=7.5][FontName=宋体][Font"
+        u"Size=9][HorAlign=1][Prefix=寄：]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=46][TopMM=152][WidthMM=50][HeightMM=5][FontName=宋体][FontS"
+        u"ize=9][HorAlign=1]",
+        u"[Kind=Text][Name=发件人手机电话][LeftMM=46][TopMM=152.5][WidthMM=50][HeightMM=7.5][FontName=宋体][F"
+        u"ontSize=9][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=142][WidthMM=92][HeightMM=9][FontName=宋体][FontSiz"
+        u"e=10][HorAlign=1]",
+        u"[Kind=Text][Name=收件详细地址][LeftMM=4][TopMM=143][WidthMM=92][HeightMM=9][FontName=宋体][FontSiz"
+        u"e=10][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单服务摘要1][LeftMM=50][TopMM=158][WidthMM=46][HeightMM=5][FontName=宋体]["
+        u"Fon"
+        u"tSize=8][HorAlign=1]",
+        u"[Kind=Text][Name=电子面单服务摘要1][LeftMM=50][TopMM=160][WidthMM=46][HeightMM=4.5][FontName=宋体]["
+        u"F"
+        u"ontSize=8][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单服务摘要2][LeftMM=4][TopMM=164][WidthMM=92][HeightMM=15][FontName=宋体]["
+        u"Fon"
+        u"tSize=7][HorAlign=1]",
+        u"[Kind=Text][Name=电子面单服务摘要2][LeftMM=4][TopMM=165][WidthMM=92][HeightMM=15][FontName=宋体]["
+        u"Fon"
+        u"tSize=7][HorAlign=1]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单目的网点区号][LeftMM=50][TopMM=85][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"Fon"
+        u"tSize=10][HorAlign=1][Prefix=区号：]",
+        u"[Kind=Text][Name=电子面单目的网点区号][LeftMM=50][TopMM=87.5][WidthMM=44][HeightMM=6][FontName="
+        u"宋体][F"
+        u"ontSize=10][HorAlign=1][Prefix=区号：]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单航班信息][LeftMM=4][TopMM=92][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"FontSi"
+        u"ze=10][HorAlign=1][Prefix=航班：]",
+        u"[Kind=Text][Name=电子面单航班信息][LeftMM=4][TopMM=94][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"FontSi"
+        u"ze=10][HorAlign=1][Prefix=航班：]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=158][WidthMM=44][HeightMM=5][FontName=宋体][FontSize="
+        u"8][HorAlign=1][Prefix=物品：]",
+        u"[Kind=Text][Name=货物内容][LeftMM=4][TopMM=160][WidthMM=44][HeightMM=4.5][FontName=宋体][FontSiz"
+        u"e=8][HorAlign=1][Prefix=物品：]"},
+    {990104, 990104,
+        u"[Kind=Text][Name=主单号][LeftMM=4][TopMM=92][WidthMM=44][HeightMM=6][FontName=宋体][FontSize=10"
+        u"][HorAlign=1][Prefix=主单号：]",
+        u"[Kind=Text][Name=主单号][LeftMM=4][TopMM=94][WidthMM=44][HeightMM=6][FontName=宋体][FontSize=10"
+        u"][HorAlign=1][Prefix=主单号：]"},
+    {990105, 990105,
+        u"[Kind=Money][Name=运费][LeftMM=50][TopMM=92][WidthMM=44][HeightMM=6][FontName=宋体][FontSize=1"
+        u"0][HorAlign=1][Prefix=运费：][FormatID=1]",
+        u"[Kind=Money][Name=运费][LeftMM=50][TopMM=94][WidthMM=44][HeightMM=6][FontName=宋体][FontSize=1"
+        u"0][HorAlign=1][Prefix=运费：][FormatID=1]"},
+    {990105, 990105,
+        u"[Kind=Text][Name=发件人编码][LeftMM=4][TopMM=92][WidthMM=44][HeightMM=6][FontName=宋体][FontSize="
+        u"10][HorAlign=1][Prefix=客户编码：]",
+        u"[Kind=Text][Name=发件人编码][LeftMM=4][TopMM=94][WidthMM=44][HeightMM=6][FontName=宋体][FontSize="
+        u"10][HorAlign=1][Prefix=客户编码：]"},
+    {990105, 990105,
+        u"[Kind=Text][Name=电子面单始发网点名称][LeftMM=4][TopMM=85][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"Font"
+        u"Size=10][HorAlign=1][Prefix=始发：]",
+        u"[Kind=Text][Name=电子面单始发网点名称][LeftMM=4][TopMM=87.5][WidthMM=44][HeightMM=6][FontName=宋体]"
+        u"[Fo"
+        u"ntSize=10][HorAlign=1][Prefix=始发：]"},
+    {990105, 990105,
+        u"[Kind=Text][Name=电子面单目的网点名称][LeftMM=50][TopMM=85][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"Fon"
+        u"tSize=10][HorAlign=1][Prefix=目的：]",
+        u"[Kind=Text][Name=电子面单目的网点名称][LeftMM=50][TopMM=87.5][WidthMM=44][HeightMM=6][FontName="
+        u"宋体][F"
+        u"ontSize=10][HorAlign=1][Prefix=目的：]"},
+};
+
 // The blocks text with each line still as the starter stored it replaced.
-QString MendBoxes(const QString& ABlocks, int ATemplateID)
+QString MendBoxes(const QString& ABlocks, int ATemplateID, std::span<const TStarterBox> ABoxes)
 {
     QStringList lines = ABlocks.split(QStringLiteral("\r\n"));
     for (QString& line : lines)
-        for (const TStarterBox& box : StarterBoxes)
+        for (const TStarterBox& box : ABoxes)
             if (ATemplateID >= box.FirstTemplateID && ATemplateID <= box.LastTemplateID
                 && line == QString::fromUtf16(box.Old))
                 line = QString::fromUtf16(box.New);
@@ -956,27 +1195,42 @@ int TDatabaseUpdate::MendStarterLabels()
     return changed;
 }
 
-int TDatabaseUpdate::MendStarterBoxes()
+namespace databaseupdate_detail {
+
+// The starter templates' lines of ABoxes mended: in the default design, and
+// in the design where the shop never changed it. The templates changed.
+int MendStarterBoxesOf(std::span<const TStarterBox> ABoxes)
 {
-    namespace d = databaseupdate_detail;
-    TAnyDBConnection* connection = d::Connection();
+    TAnyDBConnection* connection = Connection();
     if (!connection)
         return 0;
     QList<int> ids;
-    for (const d::TStarterBox& box : d::StarterBoxes)
+    for (const TStarterBox& box : ABoxes)
         for (int id = box.FirstTemplateID; id <= box.LastTemplateID; ++id)
             if (!ids.contains(id))
                 ids << id;
     int changed = 0;
     for (const int id : ids)
-        changed += d::MendTemplateBlocks(
-            *connection, id, [id](const QString& ABlocks, const QString& ABlocksDef) {
+        changed += MendTemplateBlocks(
+            *connection, id, [id, ABoxes](const QString& ABlocks, const QString& ABlocksDef) {
                 // The default design takes the new boxes; the design only
                 // where the shop never changed it.
-                const QString def = d::MendBoxes(ABlocksDef, id);
+                const QString def = MendBoxes(ABlocksDef, id, ABoxes);
                 return std::pair {ABlocks == ABlocksDef ? def : ABlocks, def};
             });
     return changed;
+}
+
+} // namespace databaseupdate_detail
+
+int TDatabaseUpdate::MendStarterBoxes()
+{
+    return databaseupdate_detail::MendStarterBoxesOf(databaseupdate_detail::StarterBoxes);
+}
+
+int TDatabaseUpdate::MendStarterBoxesForThreePhones()
+{
+    return databaseupdate_detail::MendStarterBoxesOf(databaseupdate_detail::StarterBoxesThreePhones);
 }
 
 int TDatabaseUpdate::MaskStoredCourierRequests()

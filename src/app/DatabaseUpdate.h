@@ -80,6 +80,9 @@ public:
     // design where the shop never changed it (it equals the default). The
     // templates changed; throws fb::Error when the database refuses.
     static int MendStarterBoxes();
+    // The same for a phone text of three numbers and a company of 16
+    // characters: the boxes as the step before left them grow again.
+    static int MendStarterBoxesForThreePhones();
     // Courier requests stored in print records before they were kept masked
     // get their secrets masked (TCourierRequestMask). The number of records
     // changed; throws fb::Error when the database refuses.

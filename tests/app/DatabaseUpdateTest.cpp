@@ -1086,11 +1086,11 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterLabelsGetTheirCaptionsAndKeepT
 {
     namespace d = databaseupdatetest_detail;
     const QString kyNew
-        = QStringLiteral("[Kind=Text][Name=主单号][LeftMM=50][TopMM=92][WidthMM=44][HeightMM=6]"
+        = QStringLiteral("[Kind=Text][Name=主单号][LeftMM=50][TopMM=94][WidthMM=44][HeightMM=6]"
                          "[FontName=宋体][FontSize=10][HorAlign=1]");
     const QString kyOld = kyNew + QStringLiteral("[Prefix=主单号：]");
     const QString unitopOld
-        = QStringLiteral("[Kind=Money][Name=运费][LeftMM=50][TopMM=92][WidthMM=44]"
+        = QStringLiteral("[Kind=Money][Name=运费][LeftMM=50][TopMM=94][WidthMM=44]"
                          "[HeightMM=6][FontName=宋体][FontSize=10][HorAlign=1][FormatID=1]");
     const QString unitopNew = QString(unitopOld).replace(
         QStringLiteral("[FormatID=1]"), QStringLiteral("[Prefix=运费：][FormatID=1]"));
@@ -1161,25 +1161,54 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterLabelsGetTheirCaptionsAndKeepT
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }
 
-// The starter templates an older program stored, with boxes too small for
-// a shop's ordinary values: the copy the shop never changed gets the new
-// boxes in its design and default design; a copy the shop changed keeps its
-// design and gets them in its default design only; the shop's own
-// template stays as it is.
+// The starter templates older programs stored, with boxes too small for
+// a shop's ordinary values (first for two phone numbers, then for three
+// and a company of 16 characters): the copy the shop never changed gets
+// the new boxes in its design and default design, through both steps or
+// the second alone; a copy the shop changed keeps its design and gets them
+// in its default design only; the shop's own template stays as it is.
 TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterBoxesGrowWhereTheShopNeverChangedThem)
 {
     namespace d = databaseupdatetest_detail;
-    const QString nameNew
-        = QStringLiteral("[Kind=Text][Name=收件人姓名][LeftMM=132][TopMM=24][WidthMM=54]"
-                         "[HeightMM=7][FontName=宋体][FontSize=14][FontBold=1][HorAlign=1]");
-    const QString nameOld
-        = QString(nameNew).replace(QStringLiteral("[WidthMM=54]"), QStringLiteral("[WidthMM=40]"));
-    const QString phoneNew
-        = QStringLiteral("[Kind=Text][Name=收件人手机电话][LeftMM=59][TopMM=38][WidthMM=37][HeightMM=9.5]"
-                         "[FontName=宋体][FontSize=11][FontBold=1][HorAlign=1]");
-    const QString phoneOld
-        = QStringLiteral("[Kind=Text][Name=收件人手机电话][LeftMM=46][TopMM=39][WidthMM=50][HeightMM=7]"
-                         "[FontName=宋体][FontSize=12][FontBold=1][HorAlign=1]");
+    // Each line now, and as an older program stored it.
+    const std::pair<QString, QString> waybillName {
+        QStringLiteral("[Kind=Text][Name=收件人姓名][LeftMM=132][TopMM=24][WidthMM=54]"
+                       "[HeightMM=7][FontName=宋体][FontSize=14][FontBold=1][HorAlign=1]"),
+        QStringLiteral("[Kind=Text][Name=收件人姓名][LeftMM=132][TopMM=24][WidthMM=40]"
+                       "[HeightMM=7][FontName=宋体][FontSize=14][FontBold=1][HorAlign=1]")};
+    const std::pair<QString, QString> waybillPhone {
+        QStringLiteral("[Kind=Text][Name=收件人手机电话][LeftMM=188][TopMM=20][WidthMM=34][HeightMM=16]"
+                       "[FontName=宋体][FontSize=12][FontBold=1][HorAlign=1]"),
+        QStringLiteral("[Kind=Text][Name=收件人手机电话][LeftMM=176][TopMM=24][WidthMM=46][HeightMM=7]"
+                       "[FontName=宋体][FontSize=12][FontBold=1][HorAlign=1]")};
+    const std::pair<QString, QString> labelPhone {
+        QStringLiteral("[Kind=Text][Name=收件人手机电话][LeftMM=59][TopMM=38][WidthMM=37][HeightMM=12.5]"
+                       "[FontName=宋体][FontSize=10][FontBold=1][HorAlign=1]"),
+        QStringLiteral("[Kind=Text][Name=收件人手机电话][LeftMM=46][TopMM=39][WidthMM=50][HeightMM=7]"
+                       "[FontName=宋体][FontSize=12][FontBold=1][HorAlign=1]")};
+    // As the first step left them: only the second changes these.
+    const std::pair<QString, QString> shippingPhone {
+        QStringLiteral("[Kind=Text][Name=发件人手机电话][LeftMM=48][TopMM=63][WidthMM=48][HeightMM=8.5]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1]"),
+        QStringLiteral("[Kind=Text][Name=发件人手机电话][LeftMM=48][TopMM=63][WidthMM=48][HeightMM=7]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1]")};
+    const std::pair<QString, QString> shippingAddress {
+        QStringLiteral("[Kind=Text][Name=发件详细地址][LeftMM=4][TopMM=72][WidthMM=92][HeightMM=13]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1]"),
+        QStringLiteral("[Kind=Text][Name=发件详细地址][LeftMM=4][TopMM=71][WidthMM=92][HeightMM=12]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1]")};
+    const std::pair<QString, QString> labelStation {
+        QStringLiteral("[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=44][HeightMM=6]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=目的网点：]"),
+        QStringLiteral("[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=85][WidthMM=44][HeightMM=6]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=目的网点：]")};
+    const auto older = [](QString ABlocks, const QList<std::pair<QString, QString>>& ALines) {
+        for (const auto& [now, old] : ALines) {
+            EXPECT_TRUE(ABlocks.contains(now + QStringLiteral("\r\n"))) << now.toStdString();
+            ABlocks.replace(now, old);
+        }
+        return ABlocks;
+    };
     d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
     ASSERT_TRUE(scope.opened());
     TAnyDBConnection& c = scope.connection();
@@ -1205,33 +1234,43 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterBoxesGrowWhereTheShopNeverChan
             values);
     };
 
-    // As an older program stored them: the common waybill untouched, the
-    // first label with its receiver's phone moved by the shop, and a copy
-    // of the old common waybill of the shop's own.
+    // As older programs stored them: the common waybill and the shipping
+    // label untouched, the first electronic label with its receiver's
+    // phone moved by the shop, and a copy of the old common waybill of the
+    // shop's own.
     const QVariantList waybillNow = blocks(990001);
+    const QVariantList shippingNow = blocks(990002);
     const QVariantList labelNow = blocks(990101);
     ASSERT_EQ(waybillNow.size(), 4);
-    ASSERT_TRUE(waybillNow[0].toString().contains(nameNew + QStringLiteral("\r\n")));
-    ASSERT_TRUE(labelNow[0].toString().contains(phoneNew + QStringLiteral("\r\n")));
-    const QString waybillOld = waybillNow[0].toString().replace(nameNew, nameOld);
-    const QString labelDefOld = labelNow[2].toString().replace(phoneNew, phoneOld);
-    const QString labelShops = labelNow[0].toString().replace(
-        phoneNew, QString(phoneOld).replace(QStringLiteral("[TopMM=39]"), QStringLiteral("[TopMM=40]")));
+    const QString waybillOld = older(waybillNow[0].toString(), {waybillName, waybillPhone});
+    const QString shippingOld = older(shippingNow[0].toString(), {shippingPhone, shippingAddress});
+    const QString labelDefOld = older(labelNow[2].toString(), {labelPhone, labelStation});
+    const QString labelShops
+        = QString(labelDefOld)
+              .replace(labelPhone.second,
+                  QString(labelPhone.second)
+                      .replace(QStringLiteral("[TopMM=39]"), QStringLiteral("[TopMM=40]")));
     store(990001, waybillOld, waybillOld);
+    store(990002, shippingOld, shippingOld);
     store(990101, labelShops, labelDefOld);
     c.ExecSql(QStringLiteral("insert into t_Bill_Template (TemplateID, BillID, CompanyID, TemplateName) "
                              "values (55550002, 1001, 0, '我的快递单')"),
         TAnyDBBindValues());
     store(55550002, waybillOld, waybillOld);
-    c.ExecSql(QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME='StarterBoxesHoldOrdinaryValues'"),
+    c.ExecSql(
+        QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME in ('StarterBoxesHoldOrdinaryValues', "
+                       "'StarterBoxesHoldThreePhones')"),
         TAnyDBBindValues());
     scope.db().ReOpenDatabase();
 
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
-    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("StarterBoxesHoldOrdinaryValues")}));
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(),
+        QStringList({QStringLiteral("StarterBoxesHoldOrdinaryValues"),
+            QStringLiteral("StarterBoxesHoldThreePhones")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     EXPECT_EQ(blocks(990001), waybillNow);
+    EXPECT_EQ(blocks(990002), shippingNow);
     EXPECT_EQ(blocks(990101),
         QVariantList({labelShops, TextCheckCode(labelShops), labelNow[2].toString(),
             TextCheckCode(labelNow[2].toString())}));

@@ -40,6 +40,7 @@
 #include "shell/DlgMsgBoxWithUrl.h"
 #include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
+#include "support/LongestShop.h"
 #include "support/ModalDriver.h"
 #include "support/OwnProgramFolder.h"
 #include "support/ScopedSlot.h"
@@ -1187,7 +1188,9 @@ namespace directactionstest_detail {
 
 // A new database's starter label of every direct courier: with its account
 // and the fake courier, the label goes to the PDF printer (no printer
-// installed) and its barcode reads back as the courier's number.
+// installed) and its barcode reads back as the courier's number. Parties
+// with three phone numbers and an address of two lines each print without
+// a question, every number whole and no word over another.
 TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinter)
 {
     TDatabaseUpdate::CopyStarterData_Ewb();
@@ -1199,6 +1202,8 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
     const QMap<int, QString> numbers {{EwbCompany::Yunda, QStringLiteral("3100012345678")},
         {EwbCompany::Anneng, QStringLiteral("AN300001")}, {EwbCompany::Ky, QStringLiteral("KY10001")},
         {EwbCompany::Sure, QStringLiteral("SU900")}, {EwbCompany::Unitop, QStringLiteral("UT7001")}};
+    const QString senderPhones = QStringLiteral("13900001111 13700003333 0571-88886666");
+    const QString receiverPhones = QStringLiteral("13812345678 13900002222 021-66668888");
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
         SCOPED_TRACE(it.key());
         int starter = 0;
@@ -1211,6 +1216,12 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
         const QStringList before = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         auto action = Master(it.key());
         ASSERT_TRUE(action);
+        action->FInputContentRecord.SenderAddress.SetPhoneMobileNo(senderPhones);
+        action->FInputContentRecord.SenderAddress.SetDetailedAddress(
+            QStringLiteral("浙江省杭州市西湖区文一西路969号金色家园2幢1单元1101室"));
+        action->FInputContentRecord.ReceiverAddress.SetPhoneMobileNo(receiverPhones);
+        action->FInputContentRecord.ReceiverAddress.SetDetailedAddress(
+            QStringLiteral("上海市浦东新区世纪大道100号东方明珠花园12幢3单元1502室"));
         // The shop's payment as chosen in its list: the courier's code goes to the courier only.
         action->FInputContentRecord.PaymentText = QStringLiteral("寄方付\\月结");
         action->FInputContentRecord.PaymentValue = QStringLiteral("10");
@@ -1223,9 +1234,15 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
         const QString pdfPath = QDir(folder).filePath(added[0]);
         EXPECT_EQ(PdfPageSize(pdfPath).left(3), QStringLiteral("283")) << PdfPageSize(pdfPath).toStdString();
         const QString text = PdfText(pdfPath).remove(QRegularExpression(QStringLiteral("\\s")));
-        for (const QString& shown : {QStringLiteral("张三"), QStringLiteral("13812345678"),
-                 QStringLiteral("李四"), QStringLiteral("衣服")})
+        for (const QString& shown :
+            QStringList {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("衣服")}
+                + senderPhones.split(u' ') + receiverPhones.split(u' '))
             EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in " << text.toStdString();
+        const auto pages = longestshop::PageWords(
+            Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")}));
+        ASSERT_EQ(pages.size(), 1);
+        const QStringList over = longestshop::DrawnOver(pages[0]);
+        EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("付款方式：10"))) << text.toStdString();
         if (it.key() == EwbCompany::Ky) {
             EXPECT_EQ(text.count(QStringLiteral("寄方付\\月结")), 2) << text.toStdString();
@@ -1251,7 +1268,7 @@ TEST_F(DirectActionsTest, StarterLabelsOfKyAndUnitopReadTheirCaptionsOnceAfterTh
 {
     TDatabaseUpdate::CopyStarterData_Ewb();
     // As step 793 of an older program stored them.
-    const QString kyItem = QStringLiteral("[Name=主单号][LeftMM=50][TopMM=92][WidthMM=44][HeightMM=6]"
+    const QString kyItem = QStringLiteral("[Name=主单号][LeftMM=50][TopMM=94][WidthMM=44][HeightMM=6]"
                                           "[FontName=宋体][FontSize=10][HorAlign=1]");
     ExecOrFail(db,
         QStringLiteral("update t_Bill_Template set BlocksConfig = replace(BlocksConfig, '%1', "

@@ -458,13 +458,14 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
 }
 
 // Every starter template holds a shop's ordinary values where its boxes
-// are: names of 10 Chinese characters (each on one line), two phone numbers
-// and addresses of 60 characters, printed all at once - each whole,
-// readable, and no word over another; so too on a paper a fifth smaller,
-// where the blocks beyond it are brought onto it.
+// are: names of 10 Chinese characters and companies of 16 (each on one
+// line), two or three phone numbers and addresses of 60 characters, printed
+// all at once - each whole, readable, and on its own paper no word over
+// another; so too on a paper a fifth smaller, where the blocks beyond it
+// are brought onto it.
 TEST_F(StarterTemplatesTest, EveryTemplateHoldsOrdinaryValuesWithoutOverlap)
 {
-    const auto ordinary = [](const QString& AField) {
+    const auto ordinary = [](const QString& AField, const QString& APhones) {
         const auto has
             = [&AField](const char16_t* APart) { return AField.contains(QString::fromUtf16(APart)); };
         if (!has(u"收件") && !has(u"发件"))
@@ -472,106 +473,113 @@ TEST_F(StarterTemplatesTest, EveryTemplateHoldsOrdinaryValuesWithoutOverlap)
         if (has(u"地址"))
             return longestshop::Text(AField.left(2) + u"浙江省杭州市西湖区文一西路"_qs, 60);
         if (has(u"电话"))
-            return QStringLiteral("13800001111 0571-88886666");
-        if (has(u"姓名") || has(u"单位名称"))
+            return APhones;
+        if (has(u"单位名称"))
+            return (AField.left(2) + u"杭州欧阳商贸有限公司西湖分部"_qs);
+        if (has(u"姓名"))
             return (AField.left(2) + u"欧阳商贸有限公司"_qs);
         return QString();
     };
     for (int k = 0; k < names.Count(); ++k) {
         TBill* bill = names.Items(k);
-        for (TBillTemplate* t : templates.PickTemplateListOfBill(bill->BillID)) {
-            SCOPED_TRACE(t->TemplateName.toStdString());
-            TBillSheet sheet;
-            LoadSheet(sheet, *t);
-            QList<std::pair<TTextBlock*, QString>> filled;
-            for (TBlock* block : sheet.Blocks.CopyListRef())
-                if (auto* text = dynamic_cast<TTextBlock_Text*>(block); text && text->FField) {
-                    const QString value = ordinary(text->FField->FieldName);
-                    if (value.isEmpty())
-                        continue;
-                    sheet.Fields.SetValues(text->FField->FieldName, value);
-                    filled << std::pair<TTextBlock*, QString> {text, value};
+        for (TBillTemplate* t : templates.PickTemplateListOfBill(bill->BillID))
+            for (const QString& phones :
+                {u"13800001111 0571-88886666"_qs, u"13912345678 13800001111 021-66668888"_qs}) {
+                SCOPED_TRACE(t->TemplateName.toStdString() + " " + phones.toStdString());
+                TBillSheet sheet;
+                LoadSheet(sheet, *t);
+                QList<std::pair<TTextBlock*, QString>> filled;
+                for (TBlock* block : sheet.Blocks.CopyListRef())
+                    if (auto* text = dynamic_cast<TTextBlock_Text*>(block); text && text->FField) {
+                        const QString value = ordinary(text->FField->FieldName, phones);
+                        if (value.isEmpty())
+                            continue;
+                        sheet.Fields.SetValues(text->FField->FieldName, value);
+                        filled << std::pair<TTextBlock*, QString> {text, value};
+                    }
+                if (filled.isEmpty())
+                    continue;
+                // On its own paper, then on a smaller one chosen in 纸张大小 (a
+                // fifth smaller, as large as its largest block): the blocks
+                // beyond it are brought onto it.
+                double widest = 0, tallest = 0, area = 0;
+                for (TBlock* block : sheet.Blocks.CopyListRef()) {
+                    widest = std::max(widest, block->WidthMM() + 1);
+                    tallest = std::max(tallest, block->HeightMM() + 1);
+                    if (block->Visible && !block->IsGraphicBlock())
+                        area += block->WidthMM() * block->HeightMM();
                 }
-            if (filled.isEmpty())
-                continue;
-            // On its own paper, then on a smaller one chosen in 纸张大小 (a
-            // fifth smaller, as large as its largest block): the blocks
-            // beyond it are brought onto it.
-            double widest = 0, tallest = 0, area = 0;
-            for (TBlock* block : sheet.Blocks.CopyListRef()) {
-                widest = std::max(widest, block->WidthMM() + 1);
-                tallest = std::max(tallest, block->HeightMM() + 1);
-                if (block->Visible && !block->IsGraphicBlock())
-                    area += block->WidthMM() * block->HeightMM();
-            }
-            for (const int paper : {100, 80}) {
-                SCOPED_TRACE(paper);
-                sheet.SetPaperWidthMM(
-                    std::max(t->PaperWidthMM * paper / 100, std::min(widest, t->PaperWidthMM)));
-                sheet.SetPaperHeightMM(
-                    std::max(t->PaperHeightMM * paper / 100, std::min(tallest, t->PaperHeightMM)));
-                sheet.CheckIsOutOfBoundary();
-                const QString pdf
-                    = dir.filePath(QStringLiteral("ordinary%1-%2.pdf").arg(t->TemplateID).arg(paper));
-                {
-                    QPrinter printer(QPrinter::HighResolution);
-                    printer.setOutputFormat(QPrinter::PdfFormat);
-                    printer.setOutputFileName(pdf);
-                    printer.setResolution(600);
-                    printer.setFullPage(true);
-                    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-                    printer.setPageSize(QPageSize(QSizeF(sheet.PaperWidthMM(), sheet.PaperHeightMM()),
-                        QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-                    QPainter p(&printer);
-                    sheet.DrawAllBlocksToPrinter(printer, p);
-                }
-                QProcess p;
-                p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-                p.waitForFinished(60000);
-                const QList<QList<longestshop::TPageWord>> pages
-                    = longestshop::PageWords(QString::fromUtf8(p.readAllStandardOutput()));
-                ASSERT_EQ(pages.size(), 1);
-                const QList<longestshop::TPageWord>& page = pages[0];
-                // Where the blocks leave half the paper free there is room
-                // for each; a paper they fill more may have none, and then
-                // the print names what it draws over each other.
-                const QStringList over = longestshop::DrawnOver(page);
-                if (area <= sheet.PaperWidthMM() * sheet.PaperHeightMM() / 2) {
-                    EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
-                }
-                // The print's own check finds what the page shows, no more.
-                TBillPageSetup setup = TBillPageSetup::Make(*t, *bill);
-                setup.PaperWidthMM = sheet.PaperWidthMM();
-                setup.PaperHeightMM = sheet.PaperHeightMM();
-                EXPECT_EQ(setup.PageFaults(sheet).DrawnOver.isEmpty(), over.isEmpty());
-                const QStringList unreadable
-                    = longestshop::Unreadable(page, filled[0].first->DrawFont().family());
-                EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
-                // Each value whole inside its own box: the box holds it, no
-                // growth over a neighbour; a name on one line.
-                constexpr double ptPerMM = 72 / 25.4;
-                for (const auto& [block, value] : filled) {
-                    const QString field = block->FField->FieldName;
-                    const QRectF box(QPointF(block->LeftMM() - 0.5, block->TopMM() - 0.5) * ptPerMM,
-                        QPointF(block->LeftMM() + block->WidthMM() + 0.5,
-                            block->TopMM() + block->HeightMM() + 0.5)
-                            * ptPerMM);
-                    QList<longestshop::TPageWord> inside;
-                    for (const longestshop::TPageWord& w : page)
-                        if (box.contains(w.Box))
-                            inside << w;
-                    EXPECT_TRUE(longestshop::ReadsWhole(inside, value))
-                        << field.toStdString() << " not whole in its box "
-                        << block->ConfigLineString().toStdString();
-                    if (field.contains(u"姓名"_qs) || field.contains(u"单位名称"_qs)) {
-                        EXPECT_TRUE(std::any_of(inside.begin(), inside.end(),
-                            [&](const longestshop::TPageWord& W) {
-                                return longestshop::Squeezed(W.Text).contains(value);
-                            }))
-                            << field.toStdString() << ": not on one line";
+                for (const int paper : {100, 80}) {
+                    SCOPED_TRACE(paper);
+                    sheet.SetPaperWidthMM(
+                        std::max(t->PaperWidthMM * paper / 100, std::min(widest, t->PaperWidthMM)));
+                    sheet.SetPaperHeightMM(
+                        std::max(t->PaperHeightMM * paper / 100, std::min(tallest, t->PaperHeightMM)));
+                    sheet.CheckIsOutOfBoundary();
+                    const QString pdf = dir.filePath(QStringLiteral("ordinary%1-%2-%3.pdf")
+                                                         .arg(t->TemplateID)
+                                                         .arg(paper)
+                                                         .arg(phones.size()));
+                    {
+                        QPrinter printer(QPrinter::HighResolution);
+                        printer.setOutputFormat(QPrinter::PdfFormat);
+                        printer.setOutputFileName(pdf);
+                        printer.setResolution(600);
+                        printer.setFullPage(true);
+                        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+                        printer.setPageSize(QPageSize(QSizeF(sheet.PaperWidthMM(), sheet.PaperHeightMM()),
+                            QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+                        QPainter p(&printer);
+                        sheet.DrawAllBlocksToPrinter(printer, p);
+                    }
+                    QProcess p;
+                    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+                    p.waitForFinished(60000);
+                    const QList<QList<longestshop::TPageWord>> pages
+                        = longestshop::PageWords(QString::fromUtf8(p.readAllStandardOutput()));
+                    ASSERT_EQ(pages.size(), 1);
+                    const QList<longestshop::TPageWord>& page = pages[0];
+                    // On its own paper each holds its values apart; on the
+                    // smaller one too where the blocks leave half of it free - a
+                    // paper they fill more may have no room, and then the print
+                    // names what it draws over each other.
+                    const QStringList over = longestshop::DrawnOver(page);
+                    if (paper == 100 || area <= sheet.PaperWidthMM() * sheet.PaperHeightMM() / 2) {
+                        EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+                    }
+                    // The print's own check finds what the page shows, no more.
+                    TBillPageSetup setup = TBillPageSetup::Make(*t, *bill);
+                    setup.PaperWidthMM = sheet.PaperWidthMM();
+                    setup.PaperHeightMM = sheet.PaperHeightMM();
+                    EXPECT_EQ(setup.PageFaults(sheet).DrawnOver.isEmpty(), over.isEmpty());
+                    const QStringList unreadable
+                        = longestshop::Unreadable(page, filled[0].first->DrawFont().family());
+                    EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+                    // Each value whole inside its own box: the box holds it, no
+                    // growth over a neighbour; a name on one line.
+                    constexpr double ptPerMM = 72 / 25.4;
+                    for (const auto& [block, value] : filled) {
+                        const QString field = block->FField->FieldName;
+                        const QRectF box(QPointF(block->LeftMM() - 0.5, block->TopMM() - 0.5) * ptPerMM,
+                            QPointF(block->LeftMM() + block->WidthMM() + 0.5,
+                                block->TopMM() + block->HeightMM() + 0.5)
+                                * ptPerMM);
+                        QList<longestshop::TPageWord> inside;
+                        for (const longestshop::TPageWord& w : page)
+                            if (box.contains(w.Box))
+                                inside << w;
+                        EXPECT_TRUE(longestshop::ReadsWhole(inside, value))
+                            << field.toStdString() << " not whole in its box "
+                            << block->ConfigLineString().toStdString();
+                        if (field.contains(u"姓名"_qs) || field.contains(u"单位名称"_qs)) {
+                            EXPECT_TRUE(std::any_of(inside.begin(), inside.end(),
+                                [&](const longestshop::TPageWord& W) {
+                                    return longestshop::Squeezed(W.Text).contains(value);
+                                }))
+                                << field.toStdString() << ": not on one line";
+                        }
                     }
                 }
             }
-        }
     }
 }

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace overprinttest_detail {
 
 class OverprintTest : public billprintingfixture::BillPrintingFixture {
@@ -121,6 +123,51 @@ TEST_F(OverprintTest, TextsOverEachOtherOnAStarterFormAreNamedBeforeThePrint)
     }
     // What it said is what the page shows.
     EXPECT_FALSE(DrawnOver(1).isEmpty());
+}
+
+// 通用快递单 as published, a shop's ordinary parties typed in 填写面单:
+// three phone numbers and a company of 16 characters on each side. 打印快递单
+// asks nothing and prints each text whole, no word over another.
+TEST_F(OverprintTest, AStarterFormPrintsThreeNumbersAndACompanyApartWithoutAQuestion)
+{
+    CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill"));
+    names.Find_ByBillID(1001)->LastTemplateID = 990001;
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.frmExpress->TemplateID(), 990001);
+    const QString phones = u"13912345678 13800001111 021-66668888"_qs;
+    const QString company = u"杭州欧阳商贸有限公司西湖第一分部"_qs;
+    modaldriver::WhenShown<TDlgInputAddress>([&](TDlgInputAddress* d) {
+        for (TFrameAddressRecord1* party :
+            {d->frmSenderReceiver->frmSender, d->frmSenderReceiver->frmReceiver}) {
+            longestshop::TypeOver(party->EditName, u"欧阳小明"_qs);
+            longestshop::TypeOver(party->EditPhoneMobileNo, phones);
+            longestshop::TypeOver(party->EditCompanyName, company);
+            longestshop::TypeOver(party->EditDetailedAddress, u"浙江省杭州市西湖区文一西路969号"_qs);
+        }
+        d->btnOK->click();
+    });
+    form.btnInputAddress->click();
+    QApplication::processEvents();
+
+    ui.Messages.clear();
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+    form.btnPrint->click();
+    EXPECT_TRUE(Told().isEmpty()) << Told().join(u'\n').toStdString();
+    ASSERT_EQ(pdf.jobs.size(), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Tracks(), 1);
+    const QStringList over = DrawnOver(1);
+    EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+    const auto pages = longestshop::PageWords(Run(QStringLiteral("pdftotext"),
+        {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf.FilePath(1), QStringLiteral("-")}));
+    ASSERT_EQ(pages.size(), 1);
+    for (const QString& text : QStringList {company} + phones.split(u' '))
+        EXPECT_EQ(std::count_if(pages[0].begin(), pages[0].end(),
+                      [&](const longestshop::TPageWord& W) { return W.Text == text; }),
+            2)
+            << text.toStdString();
 }
 
 // The free-format batch: the first row's address fits its box, the next

@@ -1157,8 +1157,9 @@ TEST_F(LongestShopDb, AStickerReceiptCarriesAGoodsRowTallerThanItsPageOn)
 // A shop's everyday customer and supplier: a name, an address and two or
 // three phone numbers, as a customer dialog takes them. On every report
 // form and sticker paper their texts print whole at the size the form
-// gives them: a phone list wraps between its numbers onto more lines
-// rather than being made smaller or narrower to keep to one line.
+// gives them, no word over another: a phone list wraps between its numbers
+// onto more lines rather than being made smaller or narrower to keep to
+// one line.
 TEST_F(LongestShopDb, EveryReportFormPrintsAnEverydayPartyAtItsOwnSize)
 {
     TSys sys;
@@ -1216,6 +1217,12 @@ TEST_F(LongestShopDb, EveryReportFormPrintsAnEverydayPartyAtItsOwnSize)
             texts << Typed(party, "Address") << Typed(party, "PhoneNumbers");
         for (const QString& text : texts)
             EXPECT_TRUE(longestshop::ReadsWhole(APrinted.Pages, text)) << "not whole: " << text.toStdString();
+        for (const QList<longestshop::TPageWord>& page : APrinted.Pages) {
+            const QStringList over = longestshop::DrawnOver(page);
+            EXPECT_TRUE(over.isEmpty()) << over.join(u'\n').toStdString();
+            const QStringList unreadable = longestshop::Unreadable(page, u"宋体"_qs);
+            EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
+        }
         if (APrinted.Band == 2)
             return;
         // Each number printed whole at the party's own size and width.
@@ -1231,10 +1238,6 @@ TEST_F(LongestShopDb, EveryReportFormPrintsAnEverydayPartyAtItsOwnSize)
                 EXPECT_GE(size.Width, 0.95) << word.Text.toStdString();
             }
         EXPECT_GE(printed, numbers.size());
-        for (const QList<longestshop::TPageWord>& page : APrinted.Pages) {
-            const QStringList unreadable = longestshop::Unreadable(page, u"宋体"_qs);
-            EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
-        }
     });
 }
 
