@@ -1401,15 +1401,15 @@ void TJxcGoodsDataSet::Calc_PackageInfo(TDataSet& ADataSet)
 
 void TJxcGoodsDataSet::Calc_StockMoney(TDataSet& ADataSet)
 {
-    TField* calc = ADataSet.FindField(QStringLiteral("Calc_StockMoney"));
-    if (calc)
-        calc->SetAsFloat(
-            StockMoney(GoodsFieldFloat(ADataSet, "StockQty"), GoodsFieldFloat(ADataSet, "CostPrice")));
+    // Exact: a stock of 3 at 2.675 is worth 8.025, shown 8.03.
+    TJxcDecimal::SetField(ADataSet.FindField(QStringLiteral("Calc_StockMoney")),
+        TJxcDecimal::MulScaled(
+            GoodsFieldFloat(ADataSet, "StockQty"), GoodsFieldFloat(ADataSet, "CostPrice")));
 }
 
 double TJxcGoodsDataSet::StockMoney(double AStockQty, double ACostPrice)
 {
-    return TxMath::Round00000(AStockQty * ACostPrice);
+    return TJxcDecimal::Mul(AStockQty, ACostPrice);
 }
 
 QVariant TJxcGoodsDataSet::SumStockMoney(TDataSet& ADataSet)
