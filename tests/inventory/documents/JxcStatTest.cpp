@@ -544,13 +544,15 @@ TEST_F(StatDb, EveryComputedMoneyColumnShowsTheExactDecimal)
     ASSERT_TRUE(moneyRecords.LoadRecords_All());
     EXPECT_EQ(Column(moneyRecords.Grid1, QStringLiteral("Calc_Money")), QStringList({"1999999999999.05"}));
 
-    // A stock of 3 at a cost of 2.675 is worth 8.025: 8.03 on paper.
-    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set StockQty=3, CostPrice=2.675 where GoodsID=1")));
+    // A stock of 300 at a cost of 5000000000.00015 is worth
+    // 1500000000000.045: 1500000000000.05 on paper.
+    ASSERT_TRUE(Exec(
+        QStringLiteral("update t_Jxc_Goods set StockQty=300, CostPrice=5000000000.00015 where GoodsID=1")));
     ASSERT_TRUE(goods.LoadFromDB_All());
     TJxcFrameGoodsGrid goodsList;
     ASSERT_TRUE(goodsList.LoadRecords_All());
-    EXPECT_EQ(Column(goodsList.Grid1, QStringLiteral("Calc_StockMoney")), QStringList({"8.03"}));
-    EXPECT_EQ(Footer(goodsList.Grid1, QStringLiteral("Calc_StockMoney")), QStringLiteral("8.03"));
+    EXPECT_EQ(Column(goodsList.Grid1, QStringLiteral("Calc_StockMoney")), QStringList({"1500000000000.05"}));
+    EXPECT_EQ(Footer(goodsList.Grid1, QStringLiteral("Calc_StockMoney")), QStringLiteral("1500000000000.05"));
 }
 
 TEST_F(StatDb, CustomerSummaryOpensTheStatementPages)
