@@ -376,9 +376,9 @@ TFrameTest308_DBConnection::TFrameTest308_DBConnection(QWidget* AParent)
     Button1 = AddButton("Button1", QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, [this] { TDeveloperTests::TableAndIndexNames(Out()); });
     Button2 = AddButton("Button2", QStringLiteral("Button2"));
-    // The memo shows the database's error when the writes failed.
-    connect(
-        Button2, &QPushButton::clicked, this, [this] { (void)TDeveloperTests::RewriteGoodsNames(Out()); });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        (void)TDeveloperTests::RewriteGoodsNames(Out()); // its memo line is the result: "end" or the error
+    });
 }
 
 TFrameTest309_FilteredTotalMoney::TFrameTest309_FilteredTotalMoney(QWidget* AParent)
