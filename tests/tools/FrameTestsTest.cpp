@@ -4,8 +4,10 @@
 #include "../inventory/model/InventoryFixture.h"
 
 #include "address/ExpressAddress.h"
+#include "data/widgets/DBGridEh.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "inventory/documents/model/JxcOrderToExcel.h"
+#include "inventory/model/JxcGoods.h"
 #include "support/FakeHttpServer.h"
 #include "tools/model/DeveloperTests.h"
 #include "tools/model/TestOutput.h"
@@ -14,10 +16,13 @@
 #include "utils/system/xClass.h"
 #include "utils/text/DateTimeValue.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 using FrameTests = InventoryDb;
@@ -38,19 +43,112 @@ TEST_F(FrameTests, FramesAreMadeByClassNameAndWriteIntoTheirMemo)
     EXPECT_EQ(Scalar(QStringLiteral("select StockQty from t_Jxc_Goods where GoodsID=3")), 5);
 }
 
-TEST_F(FrameTests, FilteredTotalMoneyCountsOnlyTheCustomersOrders)
+// Button1 opens customer 20's orders and counts them; 显示金额 counts what
+// is open without reading again, whatever the filter buttons set.
+TEST_F(FrameTests, FilteredTotalMoneyCountsWhatTheOpenedOrdersShow)
 {
+    const auto addOrder = [this](const QString& ARow) {
+        ASSERT_TRUE(Exec(
+            QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, GoodsMoney) values (%1)").arg(ARow)))
+            << db.LastExceptionMessage.toStdString();
+    };
     for (const QString& row :
         {QStringLiteral("1, 20, 10.10"), QStringLiteral("2, 20, 20.20"), QStringLiteral("3, 3, 5")})
-        ASSERT_TRUE(Exec(
-            QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, GoodsMoney) values (%1)").arg(row)))
-            << db.LastExceptionMessage.toStdString();
-    TTestOutput out;
-    ASSERT_TRUE(TDeveloperTests::FilteredTotalMoney(20, out));
-    ASSERT_TRUE(TDeveloperTests::FilteredTotalMoney(0, out));
-    EXPECT_EQ(out.Lines(),
-        (QStringList {
-            QStringLiteral("记录条数：2，  金额：30.30"), QStringLiteral("记录条数：3，  金额：35.30")}));
+        addOrder(row);
+    TFrameTest309_FilteredTotalMoney frame;
+    frame.btnAll->click(); // nothing opened yet
+    frame.Button1->click();
+    addOrder(QStringLiteral("4, 20, 7"));
+    frame.btnAll->click();
+    frame.Button3->click();
+    frame.btnAll->click();
+    frame.Button4->click();
+    frame.btnAll->click();
+    const QString opened = QStringLiteral("记录条数：2，  金额：30.30");
+    EXPECT_EQ(frame.Memo1->toPlainText().split(u'\n'),
+        QStringList({QStringLiteral("记录条数：0，  金额：0.00"), opened, opened, opened, opened}));
+    frame.Button1->click();
+    EXPECT_EQ(frame.Memo1->toPlainText().split(u'\n').last(), QStringLiteral("记录条数：3，  金额：37.30"));
+}
+
+// 307's Button2 reads the first goods again; 308's Button2 writes every
+// goods name back as it is, between "begin" and "end".
+TEST_F(FrameTests, GoodsButtonsReadAgainAndWriteNamesBackUnchanged)
+{
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, StockQty) values (3, '扳手', 5)")));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("insert into t_Jxc_Goods (GoodsID, GoodsName, StockQty) values (4, '钳子', 2)")));
+    TJxcGoodsList goods;
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    TJxcGoodsList* previousGoods = std::exchange(JxcGoodsListSlot(), &goods);
+    TFrameTest307_TransGoodsQty trans;
+    trans.Button2->click();
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set StockQty=6.5 where GoodsID=3")));
+    trans.Button2->click();
+    EXPECT_EQ(trans.Memo1->toPlainText(), QStringLiteral("扳手 = 5\n扳手 = 6.5"));
+
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsName='改过' where GoodsID=4")));
+    TFrameTest308_DBConnection connection;
+    connection.Button2->click();
+    JxcGoodsListSlot() = previousGoods;
+    EXPECT_EQ(connection.Memo1->toPlainText(), QStringLiteral("begin\nend"));
+    // The cached names are what is written: the one changed behind the
+    // cache's back is written back to what the cache holds.
+    EXPECT_EQ(
+        Text(QStringLiteral("select GoodsName from t_Jxc_Goods where GoodsID=3")), QStringLiteral("扳手"));
+    EXPECT_EQ(
+        Text(QStringLiteral("select GoodsName from t_Jxc_Goods where GoodsID=4")), QStringLiteral("钳子"));
+}
+
+// 304: the scroll button moves the grid to 100, 100 (as far as it goes), a
+// press writes where it was, a double click whether it hit a row.
+TEST_F(FrameTests, GridFrameScrollsAndWritesPressesAndDoubleClicks)
+{
+    for (int id = 1; id < 20; ++id)
+        ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Friend (FriendID, FriendKind, FriendName) values "
+                                        "(%1, 0, '客户%1')")
+                             .arg(id)));
+    TFrameTest304_GridRecordPosition frame;
+    frame.resize(200, 400);
+    frame.show();
+    frame.btnOpen->click();
+    QApplication::processEvents();
+    ASSERT_EQ(frame.Memo1->toPlainText(), QStringLiteral("RecordCount=19"));
+    QScrollBar* h = frame.DBGridEh1->horizontalScrollBar();
+    QScrollBar* v = frame.DBGridEh1->verticalScrollBar();
+    ASSERT_GT(h->maximum() + v->maximum(), 0) << h->maximum() << " " << v->maximum();
+    frame.btnScroll->click();
+    EXPECT_EQ(h->value(), std::min(100, h->maximum()));
+    EXPECT_EQ(v->value(), std::min(100, v->maximum()));
+    h->setValue(0);
+    v->setValue(0);
+    frame.btnClear->click();
+    QWidget* area = frame.DBGridEh1->viewport();
+    int nameSection = -1;
+    for (int sct = 0; sct < frame.DBGridEh1->model()->columnCount(); ++sct)
+        if (const TColumnEh* c = frame.DBGridEh1->ColumnOfSection(sct);
+            c && c->FieldName().compare(QStringLiteral("FriendName"), Qt::CaseInsensitive) == 0)
+            nameSection = sct;
+    ASSERT_GE(nameSection, 0);
+    frame.DBGridEh1->scrollTo(frame.DBGridEh1->model()->index(0, nameSection));
+    const QRect first = frame.DBGridEh1->visualRect(frame.DBGridEh1->model()->index(0, nameSection));
+    ASSERT_FALSE(first.isEmpty());
+    QTest::mouseClick(area, Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(area, Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(frame.Memo1->toPlainText().split(u'\n').first(),
+        QStringLiteral("MouseDown X=%1 Y=%2").arg(first.center().x()).arg(first.center().y()));
+    EXPECT_TRUE(frame.Memo1->toPlainText().endsWith(
+        QStringLiteral("DoubleClick 客户1\nDoubleClick X=%1 Y=%2\nDataRegion")
+            .arg(first.center().x())
+            .arg(first.center().y())))
+        << frame.Memo1->toPlainText().toStdString();
+    // Below the last row the grid is empty.
+    const QRect last = frame.DBGridEh1->visualRect(frame.DBGridEh1->model()->index(18, nameSection));
+    if (last.bottom() + 10 < area->height()) {
+        QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(first.center().x(), area->height() - 3));
+        EXPECT_TRUE(frame.Memo1->toPlainText().endsWith(QStringLiteral("\nEmpty")));
+    }
 }
 
 TEST_F(FrameTests, OrderToExcelProbeFillsTheWorkbook)

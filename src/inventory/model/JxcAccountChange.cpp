@@ -245,8 +245,11 @@ void TJxcAccountChangeDataSet::Calc_Money(TDataSet& ADataSet)
         return;
     const int action
         = TDataSetHelper::GetFieldAsIntegerDef(ADataSet, QStringLiteral("AccountChangeAction"), 0);
+    // The stored amount exactly, not the double nearest it.
     if (action == acSalesCollection || action == acOtherIncome)
-        target->SetAsFloat(TDataSetHelper::GetFieldAsFloatDef(ADataSet, QStringLiteral("InMoney"), 0));
+        TJxcDecimal::SetField(
+            target, TJxcDecimal::ScaledOfField(ADataSet.FindField(QStringLiteral("InMoney"))));
     else if (action == acPurchasePayment || action == acOtherExpense)
-        target->SetAsFloat(TDataSetHelper::GetFieldAsFloatDef(ADataSet, QStringLiteral("OutMoney"), 0));
+        TJxcDecimal::SetField(
+            target, TJxcDecimal::ScaledOfField(ADataSet.FindField(QStringLiteral("OutMoney"))));
 }

@@ -1,5 +1,7 @@
 #include "inventory/model/JxcDecimal.h"
 
+#include "data/DataSet.h"
+
 #include "utils/text/TypedNumber.h"
 
 #include <algorithm>
@@ -193,4 +195,19 @@ QString TJxcDecimal::Text2To5(double AValue)
     if (text.size() - dot - 1 < 2)
         text += QLatin1Char('0');
     return text;
+}
+
+qint64 TJxcDecimal::ScaledOfField(const TField* AField)
+{
+    return AField && !AField->IsNull() ? ScaledOf(AField->AsVariant()) : 0;
+}
+
+void TJxcDecimal::SetField(TField* AField, qint64 AScaled)
+{
+    if (!AField)
+        return;
+    if (TField::IsBcdType(AField->DataType()))
+        AField->SetAsVariant(QVariant::fromValue(TBcd(AScaled, Scale)));
+    else
+        AField->SetAsFloat(FromScaled(AScaled));
 }

@@ -8,6 +8,8 @@
 
 #include <QVariant>
 
+class TField;
+
 class TJxcDecimal {
 public:
     TJxcDecimal() = delete;
@@ -62,6 +64,12 @@ public:
     static QVariant ToVariant(double AValue) { return QVariant::fromValue(ToBcd(AValue)); }
     // A query value (TBcd, number or null) at 5 places; 0 for null.
     static qint64 ScaledOf(const QVariant& AValue);
+    // A field's value at 5 places; 0 for no field or null.
+    static qint64 ScaledOfField(const TField* AField);
+    // A computed amount into its field: exactly into a decimal field (what
+    // the grid shows and sums is then the decimal itself), as the nearest
+    // double into any other.
+    static void SetField(TField* AField, qint64 AScaled);
 
     static double Add(double A, double B) { return FromScaled(AddScaled(ToScaled(A), ToScaled(B))); }
     static double Sub(double A, double B) { return FromScaled(AddScaled(ToScaled(A), -ToScaled(B))); }

@@ -1401,15 +1401,15 @@ void TJxcGoodsDataSet::Calc_PackageInfo(TDataSet& ADataSet)
 
 void TJxcGoodsDataSet::Calc_StockMoney(TDataSet& ADataSet)
 {
-    TField* calc = ADataSet.FindField(QStringLiteral("Calc_StockMoney"));
-    if (calc)
-        calc->SetAsFloat(
-            StockMoney(GoodsFieldFloat(ADataSet, "StockQty"), GoodsFieldFloat(ADataSet, "CostPrice")));
+    // Exact: 300 at 5000000000.00015 is worth 1500000000000.045, not a double near it.
+    TJxcDecimal::SetField(ADataSet.FindField(QStringLiteral("Calc_StockMoney")),
+        TJxcDecimal::MulScaled(
+            GoodsFieldFloat(ADataSet, "StockQty"), GoodsFieldFloat(ADataSet, "CostPrice")));
 }
 
 double TJxcGoodsDataSet::StockMoney(double AStockQty, double ACostPrice)
 {
-    return TxMath::Round00000(AStockQty * ACostPrice);
+    return TJxcDecimal::Mul(AStockQty, ACostPrice);
 }
 
 QVariant TJxcGoodsDataSet::SumStockMoney(TDataSet& ADataSet)
@@ -1423,12 +1423,11 @@ QVariant TJxcGoodsDataSet::SumStockMoney(TDataSet& ADataSet)
     double dacc = 0;
     bool exact = true;
     const auto add = [&](const QVariant& AQty, const QVariant& ACost) {
-        const double money = StockMoney(StoredFloat(AQty), StoredFloat(ACost));
-        dacc += money;
-        // The row's amount is the double nearest to a whole number of
-        // 1/100000, so scaling it back gives that number.
-        const double scaled = std::rint(money * 100000.0);
-        if (exact && (!(std::fabs(scaled) < 9.0e15) || __builtin_add_overflow(acc, qint64(scaled), &acc)))
+        // The row's amount as the column shows it, summed exactly; a double
+        // only for a total past what the decimal holds.
+        const qint64 scaled = TJxcDecimal::MulScaled(StoredFloat(AQty), StoredFloat(ACost));
+        dacc += TJxcDecimal::FromScaled(scaled);
+        if (exact && (!TJxcDecimal::IsStorableScaled(scaled) || __builtin_add_overflow(acc, scaled, &acc)))
             exact = false;
     };
     if (qty->DataSlot() >= 0 && cost->DataSlot() >= 0) {

@@ -64,6 +64,32 @@ double Cents(double AValue)
     return TJxcDecimal::RoundCents(AValue);
 }
 
+// Money worked out exactly: an amount of thirteen whole digits and its
+// cents is no longer a double's.
+qint64 Scaled(const TDataSet& ADataSet, const char* AName)
+{
+    return TJxcDecimal::ScaledOfField(Field(ADataSet, AName));
+}
+
+void SetMoney(TDataSet& ADataSet, const char* AName, qint64 AScaled)
+{
+    TJxcDecimal::SetField(ADataSet.FindField(QLatin1String(AName)), AScaled);
+}
+
+qint64 CentsScaled(qint64 AScaled)
+{
+    return TJxcDecimal::CentsOfScaled(AScaled) * 1000;
+}
+
+// A / B at 5 places, halves away from zero.
+qint64 DivScaled(qint64 A, qint64 B)
+{
+    const qint64 q = A / B;
+    const qint64 r = A % B;
+    const bool up = 2 * (r < 0 ? -r : r) >= (B < 0 ? -B : B);
+    return up ? q + ((A < 0) != (B < 0) ? -1 : 1) : q;
+}
+
 void CalcDate(TDataSet& ADataSet, const char* ASource, const char* ATarget, const QString& ANone)
 {
     const TDateTime date = Float(ADataSet, ASource);
@@ -235,16 +261,17 @@ QString TJxcProductionProcedure::GetProductionStateString(int AState, bool ATrim
 
 void TJxcProductionDataSet::Calc_TotalCost(TDataSet& ADataSet)
 {
-    d_prod::SetFloat(ADataSet, "Calc_TotalCost",
-        d_prod::Cents(TJxcDecimal::Add(
-            d_prod::Float(ADataSet, "TotalMaterialMoney"), d_prod::Float(ADataSet, "OtherCost"))));
+    d_prod::SetMoney(ADataSet, "Calc_TotalCost",
+        d_prod::CentsScaled(TJxcDecimal::AddScaled(
+            d_prod::Scaled(ADataSet, "TotalMaterialMoney"), d_prod::Scaled(ADataSet, "OtherCost"))));
 }
 
 void TJxcProductionDataSet::Calc_AvgCost(TDataSet& ADataSet)
 {
     const int qty = d_prod::Int(ADataSet, "ProductionQty");
-    const double total = d_prod::Float(ADataSet, "TotalMaterialMoney") + d_prod::Float(ADataSet, "OtherCost");
-    d_prod::SetFloat(ADataSet, "Calc_AvgCost", qty == 0 ? 0 : total / qty);
+    const qint64 total = TJxcDecimal::AddScaled(
+        d_prod::Scaled(ADataSet, "TotalMaterialMoney"), d_prod::Scaled(ADataSet, "OtherCost"));
+    d_prod::SetMoney(ADataSet, "Calc_AvgCost", qty == 0 ? 0 : d_prod::DivScaled(total, qty));
 }
 
 void TJxcProductionDataSet::Calc_AvgOtherCost(TDataSet& ADataSet)
@@ -445,9 +472,9 @@ bool TJxcProductionDetailDB::DB_Update_ByProdcutionQty(int AProductionID, int AP
 
 void TJxcProductionDetailDataSet::Calc_RequiredMoney(TDataSet& ADataSet)
 {
-    d_prod::SetFloat(ADataSet, "Calc_RequiredMoney",
-        d_prod::Cents(
-            TJxcDecimal::Mul(d_prod::Float(ADataSet, "RequiredQty"), d_prod::Float(ADataSet, "CostPrice"))));
+    d_prod::SetMoney(ADataSet, "Calc_RequiredMoney",
+        d_prod::CentsScaled(TJxcDecimal::MulScaled(
+            d_prod::Float(ADataSet, "RequiredQty"), d_prod::Float(ADataSet, "CostPrice"))));
 }
 
 void TJxcProductionDetailDataSet::Calc_MaterialMoney(TDataSet& ADataSet)
@@ -458,9 +485,9 @@ void TJxcProductionDetailDataSet::Calc_MaterialMoney(TDataSet& ADataSet)
             f->Clear();
         return;
     }
-    d_prod::SetFloat(ADataSet, "Calc_MaterialMoney",
-        d_prod::Cents(
-            TJxcDecimal::Mul(d_prod::Float(ADataSet, "MaterialQty"), d_prod::Float(ADataSet, "CostPrice"))));
+    d_prod::SetMoney(ADataSet, "Calc_MaterialMoney",
+        d_prod::CentsScaled(TJxcDecimal::MulScaled(
+            d_prod::Float(ADataSet, "MaterialQty"), d_prod::Float(ADataSet, "CostPrice"))));
 }
 
 void TJxcProductionDetailDataSet::Calc_CurrentGoodsBalanceAndState(TDataSet& ADataSet)

@@ -57,6 +57,16 @@ void SetFloat(TDataSet& ADataSet, const char* AName, double AValue)
         f->SetAsFloat(AValue);
 }
 
+qint64 FieldScaled(const TDataSet& ADataSet, const char* AName)
+{
+    return TJxcDecimal::ScaledOfField(ADataSet.FindField(QLatin1String(AName)));
+}
+
+void SetMoney(TDataSet& ADataSet, const char* AName, qint64 AScaled)
+{
+    TJxcDecimal::SetField(ADataSet.FindField(QLatin1String(AName)), AScaled);
+}
+
 QString WithDate(const QString& AText, TDateTime ADate)
 {
     return ADate > 0 ? AText + QLatin1Char(' ') + dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), ADate)
@@ -540,14 +550,14 @@ void TJxcPurchaseDataSet::Calc_PurchaseIDString(TDataSet& ADataSet)
 
 void TJxcPurchaseDataSet::Calc_PaymentState(TDataSet& ADataSet, bool ATrim)
 {
-    const double goodsMoney = purchase_d::FieldFloat(ADataSet, "GoodsMoney");
-    const double paid = purchase_d::FieldFloat(ADataSet, "PaidMoney");
+    const qint64 goodsMoney = purchase_d::FieldScaled(ADataSet, "GoodsMoney");
+    const qint64 paid = purchase_d::FieldScaled(ADataSet, "PaidMoney");
     purchase_d::SetText(ADataSet, "Calc_PaymentStateString",
         purchase_d::Trimmed(
             TNumberStateUtils::GetPaymentStateString(purchase_d::FieldInt(ADataSet, "PaymentState")), ATrim));
-    purchase_d::SetFloat(ADataSet, "Calc_PaymentMoney1", goodsMoney);
-    purchase_d::SetFloat(ADataSet, "Calc_PaymentMoney2", paid);
-    purchase_d::SetFloat(ADataSet, "Calc_PaymentMoney3", TJxcDecimal::Sub(goodsMoney, paid));
+    purchase_d::SetMoney(ADataSet, "Calc_PaymentMoney1", goodsMoney);
+    purchase_d::SetMoney(ADataSet, "Calc_PaymentMoney2", paid);
+    purchase_d::SetMoney(ADataSet, "Calc_PaymentMoney3", TJxcDecimal::AddScaled(goodsMoney, -paid));
 }
 
 void TJxcPurchaseDataSet::Calc_StockInState(TDataSet& ADataSet, bool ATrim)
@@ -572,8 +582,8 @@ void TJxcPurchaseDataSet::Calc_3States(TDataSet& ADataSet, bool ATrim, bool ASho
     if (TField* f = ADataSet.FindField(QStringLiteral("Calc_StockInStateString")))
         f->SetAsString(
             purchase_d::WithDate(f->AsString(), purchase_d::FieldDate(ADataSet, "StockInDateTime")));
-    double invoice1 = purchase_d::FieldFloat(ADataSet, "GoodsMoney");
-    double invoice2 = purchase_d::FieldFloat(ADataSet, "InvoicedMoney");
+    qint64 invoice1 = purchase_d::FieldScaled(ADataSet, "GoodsMoney");
+    qint64 invoice2 = purchase_d::FieldScaled(ADataSet, "InvoicedMoney");
     QString text = purchase_d::WithDate(
         purchase_d::Trimmed(
             TNumberStateUtils::GetPurchaseInvoiceStateString(purchase_d::FieldInt(ADataSet, "InvoiceState")),
@@ -586,9 +596,9 @@ void TJxcPurchaseDataSet::Calc_3States(TDataSet& ADataSet, bool ATrim, bool ASho
         invoice2 = 0;
     }
     purchase_d::SetText(ADataSet, "Calc_InvoiceStateString", text);
-    purchase_d::SetFloat(ADataSet, "Calc_InvoiceMoney1", invoice1);
-    purchase_d::SetFloat(ADataSet, "Calc_InvoiceMoney2", invoice2);
-    purchase_d::SetFloat(ADataSet, "Calc_InvoiceMoney3", TJxcDecimal::Sub(invoice1, invoice2));
+    purchase_d::SetMoney(ADataSet, "Calc_InvoiceMoney1", invoice1);
+    purchase_d::SetMoney(ADataSet, "Calc_InvoiceMoney2", invoice2);
+    purchase_d::SetMoney(ADataSet, "Calc_InvoiceMoney3", TJxcDecimal::AddScaled(invoice1, -invoice2));
 }
 
 bool TJxcPurchaseDataSet::GetAddressRecord(const TDataSet& ADataSet, TAddressRecord& AAddressRecord)

@@ -53,6 +53,16 @@ void SetFloat(TDataSet& ADataSet, const char* AName, double AValue)
         f->SetAsFloat(AValue);
 }
 
+qint64 FieldScaled(const TDataSet& ADataSet, const char* AName)
+{
+    return TJxcDecimal::ScaledOfField(ADataSet.FindField(QLatin1String(AName)));
+}
+
+void SetMoney(TDataSet& ADataSet, const char* AName, qint64 AScaled)
+{
+    TJxcDecimal::SetField(ADataSet.FindField(QLatin1String(AName)), AScaled);
+}
+
 // A state text with its date ("√已收款 2026-12-14") when the date is set.
 QString WithDate(const QString& AText, TDateTime ADate)
 {
@@ -728,12 +738,14 @@ void TJxcSalesDataSet::Calc_3StatesAndValues(TDataSet& ADataSet, bool ATrim, boo
     auto date = [&ADataSet](const char* AName) {
         return TDataSetHelper::GetFieldAsDateTimeDef(ADataSet, QLatin1String(AName), 0);
     };
-    const double goodsMoney = sales_d::FieldFloat(ADataSet, "GoodsMoney");
+    // The amounts exact: a balance of thirteen whole digits and three
+    // places is no longer a double's.
+    const qint64 goodsMoney = sales_d::FieldScaled(ADataSet, "GoodsMoney");
     const double goodsQty = sales_d::FieldFloat(ADataSet, "GoodsQty");
-    const double collected = sales_d::FieldFloat(ADataSet, "CollectedMoney");
+    const qint64 collected = sales_d::FieldScaled(ADataSet, "CollectedMoney");
     const double stockOutQty = sales_d::FieldFloat(ADataSet, "StockOutQty");
-    double invoice1 = goodsMoney;
-    double invoice2 = sales_d::FieldFloat(ADataSet, "InvoicedMoney");
+    qint64 invoice1 = goodsMoney;
+    qint64 invoice2 = sales_d::FieldScaled(ADataSet, "InvoicedMoney");
     QString invoiceText
         = sales_d::WithDate(sales_d::Trimmed(TNumberStateUtils::GetSalesInvoiceStateString(invoice), ATrim),
             date("InvoiceDateTime"));
@@ -751,15 +763,15 @@ void TJxcSalesDataSet::Calc_3StatesAndValues(TDataSet& ADataSet, bool ATrim, boo
         sales_d::WithDate(sales_d::Trimmed(TNumberStateUtils::GetStockOutStateString(stockOut), ATrim),
             date("StockOutDateTime")));
     sales_d::SetText(ADataSet, "Calc_InvoiceStateString", invoiceText);
-    sales_d::SetFloat(ADataSet, "Calc_CollectionMoney1", goodsMoney);
-    sales_d::SetFloat(ADataSet, "Calc_CollectionMoney2", collected);
-    sales_d::SetFloat(ADataSet, "Calc_CollectionMoney3", TJxcDecimal::Sub(goodsMoney, collected));
+    sales_d::SetMoney(ADataSet, "Calc_CollectionMoney1", goodsMoney);
+    sales_d::SetMoney(ADataSet, "Calc_CollectionMoney2", collected);
+    sales_d::SetMoney(ADataSet, "Calc_CollectionMoney3", TJxcDecimal::AddScaled(goodsMoney, -collected));
     sales_d::SetFloat(ADataSet, "Calc_StockOutQty1", goodsQty);
     sales_d::SetFloat(ADataSet, "Calc_StockOutQty2", stockOutQty);
     sales_d::SetFloat(ADataSet, "Calc_StockOutQty3", TJxcDecimal::Sub(goodsQty, stockOutQty));
-    sales_d::SetFloat(ADataSet, "Calc_InvoiceMoney1", invoice1);
-    sales_d::SetFloat(ADataSet, "Calc_InvoiceMoney2", invoice2);
-    sales_d::SetFloat(ADataSet, "Calc_InvoiceMoney3", TJxcDecimal::Sub(invoice1, invoice2));
+    sales_d::SetMoney(ADataSet, "Calc_InvoiceMoney1", invoice1);
+    sales_d::SetMoney(ADataSet, "Calc_InvoiceMoney2", invoice2);
+    sales_d::SetMoney(ADataSet, "Calc_InvoiceMoney3", TJxcDecimal::AddScaled(invoice1, -invoice2));
 }
 
 void TJxcSalesDataSet::Calc_3StateString(TDataSet& ADataSet, bool ATrim, bool AShowNoInvoiceRequired)

@@ -12,6 +12,7 @@
 #include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
 #include "inventory/model/Group.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsPicture.h"
@@ -193,7 +194,7 @@ void TJxcFrameGoodsGrid::DefineFields()
     q.AddCalcField(QStringLiteral("Calc_PackageInfo"), ftString, 50);
     q.AddCalcField(QStringLiteral("Calc_HistoryPrice"), ftFloat);
     q.AddCalcField(QStringLiteral("Calc_Remark"), ftString, 500);
-    q.AddCalcField(QStringLiteral("Calc_StockMoney"), ftFloat);
+    q.AddCalcField(QStringLiteral("Calc_StockMoney"), ftBCD, TJxcDecimal::Scale);
     auto bcd = [&q](const char* AName, int APrecision) {
         if (TField* f = q.AddField(QString::fromLatin1(AName), ftBCD, 5))
             f->SetPrecision(APrecision);

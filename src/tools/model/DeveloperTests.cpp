@@ -12,6 +12,7 @@
 #include "ewb/model/KyClient.h"
 #include "inventory/documents/model/JxcOrderToExcel.h"
 #include "inventory/model/JxcDecimal.h"
+#include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcKeys.h"
 #include "tools/model/TestOutput.h"
 #include "utils/system/xEnglishEncrypt.h"
@@ -157,30 +158,78 @@ bool TDeveloperTests::TransGoodsQtyProbe(TTestOutput& AOut)
     return true;
 }
 
-bool TDeveloperTests::FilteredTotalMoney(int AFriendID, TTestOutput& AOut)
+bool TDeveloperTests::FirstGoodsLine(TTestOutput& AOut)
+{
+    dt_d::TGoodsProbe goods;
+    if (!dt_d::ReadFirstGoods(AnyDB(), goods)) {
+        AOut.SetNewLine(QStringLiteral("没有商品"));
+        return false;
+    }
+    AOut.SetNewLine(dt_d::GoodsLine(goods));
+    return true;
+}
+
+bool TDeveloperTests::RewriteGoodsNames(TTestOutput& AOut)
+{
+    AOut.SetNewLine(QStringLiteral("begin"));
+    TAnyDB& db = AnyDB();
+    const TJxcGoodsList* list = JxcGoodsList();
+    const bool ok = TAnyDBTransaction::Run(db, [&] {
+        for (int id = 1; id <= 3000; ++id) {
+            const TJxcGoods* goods = list ? list->Find_ByGoodsID(id) : nullptr;
+            if (!goods)
+                continue;
+            db.ClearSqlTextAndParams();
+            db.AddSqlText(
+                QStringLiteral("update t_jxc_Goods set GoodsName=:GoodsName where GoodsID=:GoodsID"));
+            db.AddInParam(QStringLiteral("GoodsName"), goods->GoodsName);
+            db.AddWhereParam(QStringLiteral("GoodsID"), id);
+            if (!db.DoExecNonQuery(QString()))
+                return false;
+        }
+        return true;
+    });
+    AOut.SetNewLine(ok ? QStringLiteral("end") : db.LastExceptionMessage);
+    return ok;
+}
+
+std::unique_ptr<TDataSet> TDeveloperTests::OpenSalesMoney()
 {
     TAnyDB& db = AnyDB();
     db.ClearSqlTextAndParams();
     std::unique_ptr<TDataSet> data = db.DoSelect_DataSet(
         QStringLiteral("select SalesID,FriendID,FriendName,GoodsMoney from t_Jxc_Sales"));
     if (!data || !data->Active())
-        return false;
-    if (AFriendID > 0) {
-        data->SetFilterPredicate([AFriendID](TDataSet& ARow) {
-            return ARow.FieldByName(QStringLiteral("FriendID")).AsInteger() == AFriendID;
-        });
-        data->SetFiltered(true);
-    }
+        return nullptr;
+    SetSalesMoneyFilter(*data, QString());
+    return data;
+}
+
+void TDeveloperTests::SetSalesMoneyFilter(TDataSet& AData, const QString& AFilterText)
+{
+    const QString name = AFilterText.section(QLatin1Char('='), 0, 0).trimmed();
+    const QString value = AFilterText.section(QLatin1Char('='), 1).trimmed();
+    AData.SetFilterPredicate([name, value](TDataSet& ARow) {
+        if (ARow.FieldByName(QStringLiteral("FriendID")).AsInteger() != 20)
+            return false;
+        const TField* f = name.isEmpty() ? nullptr : ARow.FindField(name);
+        return name.isEmpty() || (f && f->AsString() == value);
+    });
+    AData.SetFiltered(true);
+}
+
+void TDeveloperTests::WriteCountAndMoney(TDataSet* AData, TTestOutput& AOut)
+{
     qint64 sum = 0;
     int count = 0;
-    for (data->First(); !data->Eof(); data->Next()) {
-        sum += TJxcDecimal::ScaledOf(data->FieldByName(QStringLiteral("GoodsMoney")).AsVariant());
-        ++count;
-    }
+    if (AData && AData->Active())
+        for (AData->First(); !AData->Eof(); AData->Next()) {
+            sum += TJxcDecimal::ScaledOf(AData->FieldByName(QStringLiteral("GoodsMoney")).AsVariant());
+            ++count;
+        }
     AOut.SetNewLine(QStringLiteral("记录条数：%1，  金额：%2")
                         .arg(count)
                         .arg(TJxcDecimal::Text2(TJxcDecimal::FromScaled(sum))));
-    return true;
 }
 
 bool TDeveloperTests::OrderToExcelProbe(const QString& AWorkbook, TTestOutput& AOut)

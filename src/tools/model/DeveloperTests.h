@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TDataSet;
 class TExpressAddress;
 class TTestOutput;
 
@@ -22,9 +25,18 @@ public:
     // stock ("%s = %g"), the stock raised by 1 three times, read again and
     // written; after the rollback read again and written once more.
     [[nodiscard]] static bool TransGoodsQtyProbe(TTestOutput& AOut);
-    // "记录条数：%d，  金额：%.2f" over the sales orders of customer
-    // AFriendID (all orders for 0), the sum exact.
-    static bool FilteredTotalMoney(int AFriendID, TTestOutput& AOut);
+    // The first goods' name and stock read again ("%s = %g").
+    static bool FirstGoodsLine(TTestOutput& AOut);
+    // "begin", the names of the cached goods 1 to 3000 written back as they
+    // are in one transaction, "end" (or the database's error).
+    [[nodiscard]] static bool RewriteGoodsNames(TTestOutput& AOut);
+    // The sales orders' money, opened: its filter accepts the orders of
+    // customer 20 only, and a filter text "Name=Value" narrows them further.
+    static std::unique_ptr<TDataSet> OpenSalesMoney();
+    static void SetSalesMoneyFilter(TDataSet& AData, const QString& AFilterText);
+    // "记录条数：%d，  金额：%.2f" over the rows the data shows now, the sum
+    // exact; nothing is read again.
+    static void WriteCountAndMoney(TDataSet* AData, TTestOutput& AOut);
     // Opens the workbook with the sales order export, centres cells B10
     // and C10, writes the text of cell (12, 5), replaces "<%销售单号%>" and
     // "<%商品名称%>" with sample values, saves and closes it; each step

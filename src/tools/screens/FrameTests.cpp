@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -310,11 +311,14 @@ TFrameTest304_GridRecordPosition::TFrameTest304_GridRecordPosition(QWidget* APar
     DBGridEh1->SetDataSet(FQuery.get());
     static_cast<QVBoxLayout*>(layout())->insertWidget(1, DBGridEh1, 1);
     btnOpen = AddButton("btnOpen", QStringLiteral("Open"));
+    btnScroll = AddButton("btnScroll", QStringLiteral("Scroll"));
     btnDataRect = AddButton("btnDataRect", QStringLiteral("DataRect"));
     connect(btnOpen, &QPushButton::clicked, this, [this] {
         AnyDB().ClearSqlTextAndParams();
         AnyDB().OpenDataSet(FQuery.get(), FQuery->SQL());
         DBGridEh1->SetDataSet(FQuery.get());
+        // No columns of its own: the grid shows every field of the query.
+        DBGridEh1->RebuildColumnsFromFields();
         Out().SetNewLine(QStringLiteral("RecordCount=%1").arg(FQuery->RecordCount()));
     });
     connect(btnDataRect, &QPushButton::clicked, this, [this] {
@@ -325,13 +329,30 @@ TFrameTest304_GridRecordPosition::TFrameTest304_GridRecordPosition(QWidget* APar
                              .arg(r.right())
                              .arg(r.bottom()));
     });
-    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& AIndex) {
-        const TField* name = FQuery->Active() ? FQuery->FindField(QStringLiteral("FriendName")) : nullptr;
-        Out().SetNewLine(QStringLiteral("DoubleClick %1").arg(name ? name->AsString() : QString()));
-        const QPoint p = DBGridEh1->viewport()->mapFromGlobal(QCursor::pos());
-        Out().SetNewLine(QStringLiteral("DoubleClick X=%1 Y=%2").arg(p.x()).arg(p.y()));
-        Out().SetNewLine(AIndex.isValid() ? QStringLiteral("DataRegion") : QStringLiteral("Empty"));
+    connect(btnScroll, &QPushButton::clicked, this, [this] {
+        DBGridEh1->horizontalScrollBar()->setValue(100);
+        DBGridEh1->verticalScrollBar()->setValue(100);
     });
+    DBGridEh1->viewport()->installEventFilter(this);
+}
+
+bool TFrameTest304_GridRecordPosition::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == DBGridEh1->viewport()
+        && (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::MouseButtonDblClick)) {
+        const QPoint p = static_cast<QMouseEvent*>(AEvent)->position().toPoint();
+        if (AEvent->type() == QEvent::MouseButtonPress) {
+            Out().SetNewLine(QStringLiteral("MouseDown X=%1 Y=%2").arg(p.x()).arg(p.y()));
+        } else {
+            const TField* name = FQuery->Active() ? FQuery->FindField(QStringLiteral("FriendName")) : nullptr;
+            Out().SetNewLine(QStringLiteral("DoubleClick %1").arg(name ? name->AsString() : QString()));
+            Out().SetNewLine(QStringLiteral("DoubleClick X=%1 Y=%2").arg(p.x()).arg(p.y()));
+            // The data rectangle is where rows are drawn, not the empty rest.
+            Out().SetNewLine(
+                DBGridEh1->indexAt(p).isValid() ? QStringLiteral("DataRegion") : QStringLiteral("Empty"));
+        }
+    }
+    return TBaseFrameTest::eventFilter(AWatched, AEvent);
 }
 
 TFrameTest304_GridRecordPosition::~TFrameTest304_GridRecordPosition() = default;
@@ -344,6 +365,8 @@ TFrameTest307_TransGoodsQty::TFrameTest307_TransGoodsQty(QWidget* AParent)
     connect(Button1, &QPushButton::clicked, this, [this] {
         (void)TDeveloperTests::TransGoodsQtyProbe(Out()); // rolled back on purpose: its lines are the result
     });
+    Button2 = AddButton("Button2", QStringLiteral("Button2"));
+    connect(Button2, &QPushButton::clicked, this, [this] { TDeveloperTests::FirstGoodsLine(Out()); });
 }
 
 TFrameTest308_DBConnection::TFrameTest308_DBConnection(QWidget* AParent)
@@ -352,6 +375,10 @@ TFrameTest308_DBConnection::TFrameTest308_DBConnection(QWidget* AParent)
     setObjectName(QStringLiteral("FrameTest308_DBConnection"));
     Button1 = AddButton("Button1", QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, [this] { TDeveloperTests::TableAndIndexNames(Out()); });
+    Button2 = AddButton("Button2", QStringLiteral("Button2"));
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        (void)TDeveloperTests::RewriteGoodsNames(Out()); // its memo line is the result: "end" or the error
+    });
 }
 
 TFrameTest309_FilteredTotalMoney::TFrameTest309_FilteredTotalMoney(QWidget* AParent)
@@ -360,9 +387,25 @@ TFrameTest309_FilteredTotalMoney::TFrameTest309_FilteredTotalMoney(QWidget* APar
     setObjectName(QStringLiteral("FrameTest309_FilteredTotalMoney"));
     Button1 = AddButton("Button1", QStringLiteral("Button1"));
     btnAll = AddButton("btnAll", QStringLiteral("显示金额"));
-    connect(Button1, &QPushButton::clicked, this, [this] { TDeveloperTests::FilteredTotalMoney(20, Out()); });
-    connect(btnAll, &QPushButton::clicked, this, [this] { TDeveloperTests::FilteredTotalMoney(0, Out()); });
+    Button3 = AddButton("Button3", QStringLiteral("Button3"));
+    Button4 = AddButton("Button4", QStringLiteral("Button4"));
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        FQuery = TDeveloperTests::OpenSalesMoney();
+        TDeveloperTests::WriteCountAndMoney(FQuery.get(), Out());
+    });
+    connect(btnAll, &QPushButton::clicked, this,
+        [this] { TDeveloperTests::WriteCountAndMoney(FQuery.get(), Out()); });
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        if (FQuery)
+            TDeveloperTests::SetSalesMoneyFilter(*FQuery, QStringLiteral("FriendID=20"));
+    });
+    connect(Button4, &QPushButton::clicked, this, [this] {
+        if (FQuery)
+            TDeveloperTests::SetSalesMoneyFilter(*FQuery, QString());
+    });
 }
+
+TFrameTest309_FilteredTotalMoney::~TFrameTest309_FilteredTotalMoney() = default;
 
 TFrameTest401_OrderToExcel::TFrameTest401_OrderToExcel(QWidget* AParent)
     : TBaseFrameTest(AParent)

@@ -16,6 +16,7 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class TDBGridEh;
+class TDataSet;
 class TDataSetModel;
 class TFbQuery;
 
@@ -117,7 +118,12 @@ public:
     ~TFrameTest304_GridRecordPosition() override;
     TDBGridEh* DBGridEh1 = nullptr;
     QPushButton* btnOpen = nullptr;
+    QPushButton* btnScroll = nullptr; // to position 100, 100
     QPushButton* btnDataRect = nullptr;
+
+protected:
+    // A press and a double click on the grid's rows area write where they were.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     std::unique_ptr<TFbQuery> FQuery;
@@ -129,6 +135,7 @@ class TFrameTest307_TransGoodsQty : public TBaseFrameTest {
 public:
     explicit TFrameTest307_TransGoodsQty(QWidget* AParent = nullptr);
     QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr; // the first goods read again
 };
 
 class TFrameTest308_DBConnection : public TBaseFrameTest {
@@ -136,14 +143,21 @@ class TFrameTest308_DBConnection : public TBaseFrameTest {
 public:
     explicit TFrameTest308_DBConnection(QWidget* AParent = nullptr);
     QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr; // the goods names written back as they are
 };
 
 class TFrameTest309_FilteredTotalMoney : public TBaseFrameTest {
     Q_OBJECT
 public:
     explicit TFrameTest309_FilteredTotalMoney(QWidget* AParent = nullptr);
-    QPushButton* Button1 = nullptr; // customer 20
-    QPushButton* btnAll = nullptr; // every order
+    ~TFrameTest309_FilteredTotalMoney() override;
+    QPushButton* Button1 = nullptr; // opens the orders and counts them
+    QPushButton* btnAll = nullptr; // "显示金额": counts again what is open
+    QPushButton* Button3 = nullptr; // filter text "FriendID=20"
+    QPushButton* Button4 = nullptr; // filter text emptied
+
+private:
+    std::unique_ptr<TDataSet> FQuery;
 };
 
 class TFrameTest401_OrderToExcel : public TBaseFrameTest {

@@ -13,6 +13,8 @@
 #include "bill/model/DrawParams.h"
 #include "bill/screens/BillPanel.h"
 #include "data/widgets/DBGridEh.h"
+#include "data/widgets/DlgExcelExport.h"
+#include "support/ExportedTable.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/MouseDrag.h"
@@ -218,6 +220,51 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
     form.ApplyExtendColumns();
     EXPECT_TRUE(form.Check_SenderIsChecked_But_SenderIsEmpty());
     EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("不能打印，请不要打勾发件人"));
+}
+
+// 导出Excel文件 of the batch table, as csv through its dialog: the titles
+// the grid shows in their order, then each row as the grid shows it, column
+// by column, and the closing line with the maker's site.
+TEST_F(ExpressBatchWindowsTest, TheBatchTableExportsTheColumnsItsGridShows)
+{
+    TFormExpressP2 form;
+    form.resize(1400, 700);
+    form.show();
+    QApplication::processEvents();
+    TDataSet& d = *form.frmGrid->FDataSet;
+    for (int i = 0; i < 2; ++i) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(Names[i]));
+        d.FieldByName(QStringLiteral("ReceiverDetailedAddress"))
+            .SetAsString(QStringLiteral("杭州市西湖区文三路%1号, \"东门\"").arg(i + 1));
+        d.FieldByName(QStringLiteral("ReceiverPhoneMobileNo"))
+            .SetAsString(QStringLiteral("1381234567%1").arg(i));
+        d.FieldByName(QStringLiteral("ReceiverCompanyName")).SetAsString(QStringLiteral("岚杉公司"));
+        d.FieldByName(QStringLiteral("GoodsContent")).SetAsString(QStringLiteral("衣服"));
+        d.FieldByName(QStringLiteral("GoodsQty")).SetAsString(QStringLiteral("%1").arg(i + 2));
+        d.FieldByName(QStringLiteral("Group1")).SetAsString(QStringLiteral("甲组"));
+        d.Post();
+    }
+    const QList<QStringList> shown = exportedtable::Shown(form.frmGrid->Grid);
+    ASSERT_EQ(shown.size(), 3);
+    ASSERT_GE(shown[0].size(), 6) << shown[0].join(u'|').toStdString();
+    const QString path = files.filePath(QStringLiteral("batch.csv"));
+    ui.PathAnswers.enqueue(path);
+    ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened after the export
+    modaldriver::WhenShown<TDlgExcelExport>([](TDlgExcelExport* ADlg) {
+        ADlg->rbCSV->click();
+        ADlg->btnOK->click();
+    });
+    form.findChild<QToolButton*>(QStringLiteral("btnExport"))->click();
+    const QList<QStringList> written = exportedtable::ReadCsv(path);
+    ASSERT_EQ(written.size(), 4) << ui.LastMessage().toStdString();
+    for (int line = 0; line < shown.size(); ++line) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(written[line].size(), shown[line].size()) << written[line].join(u'|').toStdString();
+        for (int c = 0; c < shown[line].size(); ++c)
+            EXPECT_EQ(written[line][c], shown[line][c]) << "column " << shown[0][c].toStdString();
+    }
+    EXPECT_TRUE(written[3].value(0).startsWith(QStringLiteral("欢迎使用岚杉快递单打印软件  ")));
 }
 
 // The group typed into 分组内容 is the one filtered, though the list offers

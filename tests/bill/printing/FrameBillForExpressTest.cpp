@@ -47,8 +47,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
+#include <QTime>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -960,6 +962,50 @@ TEST_F(FrameBillForExpressTest, ReprintedRecordShowsInTheListAtOnce)
 
 // A receiver's address longer than the book and the record keep is refused
 // at 打印 with the field named: nothing printed, recorded or remembered cut.
+// A print stamps its record, the receiver's entry in the address book and
+// the template with the time of the program's clock as the shop reads it:
+// 12:08 in Shanghai, though UTC says 04:08.
+TEST_F(FrameBillForExpressTest, APrintStampsTheRecordTheBookAndTheTemplateInLocalTime)
+{
+    const TDateTime clock = dtv::EncodeDate(2026, 12, 18) + dtv::EncodeTime(12, 8, 0, 0);
+    ASSERT_EQ(dtv::ToQDateTime(clock).toUTC().time(), QTime(4, 8)) << "run where UTC differs";
+    dtv::SetNowOverride(clock);
+    const auto clockBack = qScopeGuard([] { dtv::SetNowOverride(std::nullopt); });
+    TExpressAddressList book;
+    ScopedSlot<TExpressAddressList> bookSlot {ExpressAddressListSlot(), &book};
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    TFrameBillForExpress* f = form.frmExpress;
+    for (const char* field : {"收件人姓名", "收件人手机", "收件详细地址"})
+        ASSERT_TRUE(f->BillPanel1->Sheet().AddBlock_ByFieldName(QString::fromUtf8(field))) << field;
+    QApplication::clipboard()->setText(
+        QStringLiteral("收件人：陈晨\n手机：13700002222\n地址：湖北省武汉市武昌区中南路99号"));
+    modaldriver::WhenShown<TDlgPasteAddress>([](TDlgPasteAddress* d) { d->btnOK->click(); });
+    PasteButton(form)->click();
+    QApplication::clipboard()->clear();
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+    form.btnPrint->click();
+    ASSERT_EQ(pdf.jobs.size(), 1) << ui.LastMessage().toStdString();
+
+    const QString local = QStringLiteral("2026-12-18 12:08:00.0000");
+    const auto stamp = [this](const QString& AColumn, const QString& ATableWhere) {
+        return db
+            .DoSelect_Scalar(
+                QStringLiteral("select cast(%1 as varchar(30)) from %2").arg(AColumn, ATableWhere))
+            .toString();
+    };
+    EXPECT_EQ(stamp(QStringLiteral("PrintedDateTime"), QStringLiteral("t_Express_Track")), local);
+    EXPECT_EQ(
+        stamp(QStringLiteral("LastPrintedDateTime"), QStringLiteral("t_Express_Address where Name='陈晨'")),
+        local);
+    EXPECT_EQ(
+        stamp(QStringLiteral("LastPrintedDateTime"), QStringLiteral("t_Bill_Template where TemplateID=77")),
+        local);
+    db.CommitTrans();
+}
+
 TEST_F(FrameBillForExpressTest, AnAddressLongerThanItsColumnIsRefusedBeforePrinting)
 {
     TExpressAddressList book;

@@ -8,9 +8,12 @@
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcSalesStatement.h"
+#include "inventory/documents/screens/JxcDlgAccountChange.h"
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcSalesStatementGrids.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/model/JxcStat.h"
@@ -398,6 +401,163 @@ TEST_F(StatDb, LowStockWindowListsGoodsAtOrBelowTheirLimit)
     names.sort();
     EXPECT_EQ(names, QStringList({"螺丝", "螺母"}));
     EXPECT_TRUE(form.FrameGoods->btnAdd->isHidden());
+}
+
+// Amounts of thirteen whole digits and three places, where a double no
+// longer holds the decimal: every money column the statistics, the customer
+// statement and the goods summary compute shows the sum, difference or
+// average a shopkeeper gets on paper, in its rows and in its footer.
+TEST_F(StatDb, EveryComputedMoneyColumnShowsTheExactDecimal)
+{
+    AddGoods(1, QStringLiteral("机床"), 0, 0, QString(), 0, 0, 0.34);
+    const int a = AddFriend(0, QStringLiteral("甲商行"));
+    const int s = AddFriend(1, QStringLiteral("宏达供应"));
+    // Money, cost, other cost, stored profit, collected, invoiced.
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Sales (SalesID, FriendID, FriendName, SalesMan, GoodsQty, GoodsMoney, "
+        "GoodsCostMoney, OtherCostMoney, Profit, CollectedMoney, InvoicedMoney, CreationDateTime) values "
+        "(1, %1, '甲商行', '小王', 1, 1999999999999.405, 0.36, 0.32, 1999999999998.725, 0.36, 0.68, "
+        "'2024-03-05 10:00:00')")
+                         .arg(a)));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Sales (SalesID, FriendID, FriendName, SalesMan, GoodsQty, GoodsMoney, "
+        "GoodsCostMoney, OtherCostMoney, Profit, CollectedMoney, InvoicedMoney, CreationDateTime) values "
+        "(2, %1, '甲商行', '小王', 2, 1099999999979.32, 0, 0, 1099999999979.32, 0, 0, "
+        "'2024-03-20 10:00:00')")
+                         .arg(a)));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Sales_Detail (DetailID, SalesID, RowNo, GoodsID, GoodsName, QtyKind, QtyStr, "
+        "Qty, Price, Money, StockOutQty, Remark) values "
+        "(1, 1, 1, 1, '机床', 0, '1', 1, 1999999999999.405, 1999999999999.405, 0, '')")));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Sales_Detail (DetailID, SalesID, RowNo, GoodsID, GoodsName, QtyKind, QtyStr, "
+        "Qty, Price, Money, StockOutQty, Remark) values "
+        "(2, 2, 1, 1, '机床', 0, '2', 2, 549999999989.66, 1099999999979.32, 0, '')")));
+    for (int id : {1, 2})
+        ASSERT_TRUE(Exec(
+            QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, FriendName, "
+                           "GoodsQty, GoodsMoney, CreationDateTime) values (%1, %2, '宏达供应', "
+                           "1, %3, '2024-03-05 10:00:00')")
+                .arg(id)
+                .arg(s)
+                .arg(id == 1 ? QStringLiteral("1999999999999.405") : QStringLiteral("1099999999979.32"))));
+    const QString sum = QStringLiteral("3099999999978.725");
+    const QString profit = QStringLiteral("3099999999978.045");
+
+    const struct {
+        const char* Name;
+        std::function<std::unique_ptr<TJxcStatForm_BaseGrid>()> Make;
+        QList<QPair<const char*, QString>> Shown; // field, its one row
+    } windows[] = {
+        {"sales by day", [] { return std::make_unique<TJxcStatForm_SalesSummaryByDay>(); }, {}},
+        {"sales by month", [] { return std::make_unique<TJxcStatForm_SalesSummaryByMonth>(); },
+            {{"Sum_GoodsMoney", sum}, {"Sum_GoodsCostMoney", "0.36"}, {"Sum_OtherCostMoney", "0.32"},
+                {"Sum_Profit", profit}}},
+        {"sales by year", [] { return std::make_unique<TJxcStatForm_SalesSummaryByYear>(); },
+            {{"Sum_GoodsMoney", sum}, {"Sum_GoodsCostMoney", "0.36"}, {"Sum_OtherCostMoney", "0.32"},
+                {"Sum_Profit", profit}}},
+        {"purchases by month", [] { return std::make_unique<TJxcStatForm_PurchaseSummaryByMonth>(); },
+            {{"Sum_GoodsMoney", sum}}},
+        {"sales by customer", [] { return std::make_unique<TJxcFormSalesSummaryByFriend>(); },
+            {{"sum_GoodsMoney", sum}, {"sum_GoodsCostMoney", "0.36"}, {"sum_OtherCostMoney", "0.32"},
+                {"sum_Profit", profit}}},
+        {"sales by salesman", [] { return std::make_unique<TJxcFormSalesSummaryBySalesMan>(); },
+            {{"sum_GoodsMoney", sum}, {"sum_GoodsCostMoney", "0.36"}, {"sum_OtherCostMoney", "0.32"},
+                {"sum_Profit", profit}}},
+        {"purchases by supplier", [] { return std::make_unique<TJxcStatForm_PurchaseSummaryByFriend>(); },
+            {{"sum_GoodsMoney", sum}}},
+        // 3 × 0.34 of cost; 3099999999978.725 / 3 to five places.
+        {"sales by goods", [] { return std::make_unique<TJxcStatForm_GoodsSalesSummaryByGoods>(); },
+            {{"sum_Money", sum}, {"Calc_AvgPrice", "1033333333326.24167"}, {"Calc_CostMoney", "1.02"},
+                {"Calc_Profit", "3099999999977.71"}}},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.Name);
+        const std::unique_ptr<TJxcStatForm_BaseGrid> form = w.Make();
+        form->resize(1200, 600);
+        form->show();
+        QApplication::processEvents();
+        if (auto* range = dynamic_cast<TJxcStatForm_RangeSummary*>(form.get()))
+            ASSERT_TRUE(range->LoadRange(QStringLiteral("tv_AllDays")));
+        else
+            form->btnRefreshRecords->click();
+        if (QString(w.Name) == QLatin1String("sales by day")) {
+            // Two days: each its own profit, and the footer their exact sum.
+            EXPECT_EQ(Column(form->Grid1, QStringLiteral("Sum_Profit")),
+                QStringList({"1999999999998.725", "1099999999979.32"}));
+            // The footers to the cent, as on paper.
+            EXPECT_EQ(Footer(form->Grid1, QStringLiteral("Sum_Profit")), QStringLiteral("3099999999978.05"));
+            EXPECT_EQ(
+                Footer(form->Grid1, QStringLiteral("Sum_GoodsMoney")), QStringLiteral("3099999999978.73"));
+            continue;
+        }
+        for (const auto& [field, shown] : w.Shown) {
+            SCOPED_TRACE(field);
+            EXPECT_EQ(Column(form->Grid1, QLatin1String(field)), QStringList({shown}));
+        }
+    }
+
+    // The customer's statement: what is still to collect and to invoice, to
+    // the cent as on paper, and the footers summing them.
+    QStringList toCollect;
+    QStringList toInvoice;
+    QString toCollectSum;
+    QString toInvoiceSum;
+    QStringList goodsProfit;
+    TJxcStatScreensSetup::Register();
+    modaldriver::WhenShown<TJxcDlgBusinessRecords>([&](TJxcDlgBusinessRecords* D) {
+        D->resize(1200, 700);
+        if (auto* f = D->findChild<TJxcFrameSalesCheckWithFriendGrid*>()) {
+            f->btnBaseRefresh->click();
+            toCollect = Column(f->Grid1, QStringLiteral("Calc_CollectionMoney3"));
+            toInvoice = Column(f->Grid1, QStringLiteral("Calc_InvoiceMoney3"));
+            toCollectSum = Footer(f->Grid1, QStringLiteral("Calc_CollectionMoney3"));
+            toInvoiceSum = Footer(f->Grid1, QStringLiteral("Calc_InvoiceMoney3"));
+        }
+        if (auto* f = D->findChild<TJxcFrameSalesGoodsSummaryGrid*>()) {
+            f->btnBaseRefresh->click();
+            goodsProfit = Column(f->Grid1, QStringLiteral("Calc_Profit"));
+        }
+        D->reject();
+    });
+    EXPECT_TRUE(TJxcDlgBusinessRecords_UI::Show_SalesSummary_ByFriendID_ByDateTime(
+        nullptr, a, dtv::EncodeDate(2024, 3, 1), dtv::EncodeDate(2024, 4, 1)));
+    EXPECT_EQ(toCollect, QStringList({"1999999999999.05", "1099999999979.32"}));
+    EXPECT_EQ(toInvoice, QStringList({"1999999999998.73", "1099999999979.32"}));
+    EXPECT_EQ(toCollectSum, QStringLiteral("3099999999978.37"));
+    EXPECT_EQ(toInvoiceSum, QStringLiteral("3099999999978.05"));
+    EXPECT_EQ(goodsProfit, QStringList({"3099999999977.71"}));
+
+    // The lists' balances and the money records, read from their grids:
+    // what is still open on each order, and an amount received.
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Purchase set PaidMoney=0.36, InvoicedMoney=0.68 where "
+                                    "PurchaseID=1")));
+    TJxcFrameSalesGrid salesList;
+    ASSERT_TRUE(salesList.LoadRecords_All());
+    EXPECT_EQ(Column(salesList.Grid1, QStringLiteral("Calc_CollectionMoney3")),
+        QStringList({"1999999999999.05", "1099999999979.32"}));
+    EXPECT_EQ(Footer(salesList.Grid1, QStringLiteral("Calc_InvoiceMoney3")).remove(u'￥'),
+        QStringLiteral("3099999999978.05"));
+    TJxcFramePurchaseGrid purchaseList;
+    ASSERT_TRUE(purchaseList.LoadRecords_All());
+    EXPECT_EQ(Column(purchaseList.Grid1, QStringLiteral("Calc_PaymentMoney3")),
+        QStringList({"1999999999999.05", "1099999999979.32"}));
+    EXPECT_EQ(Column(purchaseList.Grid1, QStringLiteral("Calc_InvoiceMoney3")),
+        QStringList({"1999999999998.73", "1099999999979.32"}));
+    AddCollection(1, a, 1999999999999.045);
+    TJxcFrameAccountChangeGrid0 moneyRecords;
+    ASSERT_TRUE(moneyRecords.LoadRecords_All());
+    EXPECT_EQ(Column(moneyRecords.Grid1, QStringLiteral("Calc_Money")), QStringList({"1999999999999.05"}));
+
+    // A stock of 300 at a cost of 5000000000.00015 is worth
+    // 1500000000000.045: 1500000000000.05 on paper.
+    ASSERT_TRUE(Exec(
+        QStringLiteral("update t_Jxc_Goods set StockQty=300, CostPrice=5000000000.00015 where GoodsID=1")));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    TJxcFrameGoodsGrid goodsList;
+    ASSERT_TRUE(goodsList.LoadRecords_All());
+    EXPECT_EQ(Column(goodsList.Grid1, QStringLiteral("Calc_StockMoney")), QStringList({"1500000000000.05"}));
+    EXPECT_EQ(Footer(goodsList.Grid1, QStringLiteral("Calc_StockMoney")), QStringLiteral("1500000000000.05"));
 }
 
 TEST_F(StatDb, CustomerSummaryOpensTheStatementPages)

@@ -5,6 +5,7 @@
 #include "GridTexts.h"
 #include "GridUserInput.h"
 #include "SalesFixture.h"
+#include "support/ExportedTable.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
@@ -21,6 +22,8 @@
 #include "inventory/documents/screens/JxcSalesListDialogs.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/screens/FrameGroupTreeMenu.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
+#include "ui/GridMenus.h"
 #include "ui/ModuleTable.h"
 
 #include <QApplication>
@@ -35,6 +38,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -607,4 +611,67 @@ TEST_F(ListScreensDb, CombinedSearchDialogKeepsOneBoxPerGroupAndReadsBack)
     picker.Init(0);
     EXPECT_EQ(picker.windowTitle(), "选择销售单（只显示最近2000条记录）");
     EXPECT_EQ(picker.frmSales->CurrentSalesID(), 1);
+}
+
+// "导出Excel文件" of the sales list, the customer list (the shop's address
+// book) and the goods list, as csv: its first line is the titles the grid
+// shows, in their order, and each line after is a row as the grid shows it,
+// column by column.
+TEST_F(ListScreensDb, EveryListExportsTheColumnsItsGridShows)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    app.FAppDeployment = TAppDeployment::adSingle; // a single workstation may export
+    const int a = AddFriend(fkJxcCustomer, "华强五金", "深圳市福田区华强北路1号");
+    const int b = AddFriend(fkJxcCustomer, "宏达, \"老店\"", "广州市天河区体育西路2号");
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Friend set ContactName='王经理', "
+                            "PhoneNumbers='0755-1234567 13912345678', PostCode='518000' where FriendID=%1")
+                 .arg(a)));
+    AddOrder(1, a, "螺丝*2", nsNone);
+    AddOrder(2, b, "垫片*1", nsAll);
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Sales set FriendName='华强五金', GoodsQty=2, GoodsMoney=12.5, "
+                            "SalesMan='小王', RemarkForSelf='周五前送到' where SalesID=1")));
+    ASSERT_TRUE(Exec(
+        QStringLiteral("update t_Jxc_Sales set FriendName='宏达', GoodsQty=1, GoodsMoney=3099999999978.725 "
+                       "where SalesID=2")));
+    AddGoods(1, "螺丝", 40, 0.35, "6901234567890", 12, 0.02, 0.2);
+    AddGoods(2, "垫片", 5, 1.5);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set GoodsNo='M3', GoodsSpec1='M3×8', Remark='不锈钢' "
+                                    "where GoodsID=1")));
+    ASSERT_TRUE(goods.LoadFromDB_All());
+    friends.LoadFromDB_All();
+
+    TJxcFrameSalesGrid sales;
+    ASSERT_TRUE(sales.LoadRecords_All());
+    TJxcFrameFriendGrid customers;
+    customers.SetFriendKind(fkJxcCustomer);
+    ASSERT_TRUE(customers.LoadRecords_All());
+    TJxcFrameGoodsGrid goodsList;
+    ASSERT_TRUE(goodsList.LoadRecords_All());
+    const struct {
+        const char* Name;
+        TBaseFrameDataGrid* Frame;
+    } lists[] = {{"sales", &sales}, {"customers", &customers}, {"goods", &goodsList}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.Name);
+        l.Frame->resize(1400, 500);
+        const QList<QStringList> shown = exportedtable::Shown(l.Frame->Grid1);
+        ASSERT_GE(shown.first().size(), 6);
+        ASSERT_EQ(shown.size(), 3);
+        const QString path = out.filePath(QString::fromLatin1(l.Name) + QStringLiteral(".csv"));
+        ui.PathAnswers.enqueue(path);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened afterwards
+        DmBaseDataGrid_ToolsBox().ShowFor(l.Frame, nullptr);
+        DmBaseDataGrid_ToolsBox().popExportToXls->trigger();
+        const QList<QStringList> written = exportedtable::ReadCsv(path);
+        ASSERT_GE(written.size(), shown.size()) << ui.LastMessage().toStdString();
+        for (int line = 0; line < shown.size(); ++line) {
+            SCOPED_TRACE(line);
+            ASSERT_EQ(written[line].size(), shown[line].size()) << written[line].join(u'|').toStdString();
+            for (int c = 0; c < shown[line].size(); ++c)
+                EXPECT_EQ(written[line][c], shown[line][c]) << "column " << shown[0][c].toStdString();
+        }
+    }
 }

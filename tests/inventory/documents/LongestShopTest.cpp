@@ -61,6 +61,7 @@
 #include "support/PdfPrintTarget.h"
 #include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
+#include "utils/text/DateTimeValue.h"
 #include "utils/widgets/MemoHelper.h"
 #include "utils/widgets/xPrinter.h"
 
@@ -77,6 +78,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -613,6 +615,109 @@ TEST_F(LongestShopDb, EveryDocumentDialogStoresWhatWasTypedAndLogsIt)
             db.CommitTrans();
         }
     }
+}
+
+// Every row the windows add, and every time they write into a row, is the
+// time of the program's clock as the shop reads it: local time. The clock
+// stands at 12:08 in Shanghai (04:08 in UTC); the orders, their lines, the
+// stock moves, the money rows, the logs and a new customer all hold 12:08.
+TEST_F(LongestShopDb, EveryTimeAWindowStampsIsTheClocksLocalTime)
+{
+    const TDateTime clock = dtv::EncodeDate(2026, 12, 18) + dtv::EncodeTime(12, 8, 0, 0);
+    ASSERT_EQ(dtv::ToQDateTime(clock).toUTC().time(), QTime(4, 8)) << "run where UTC differs";
+    dtv::SetNowOverride(clock);
+    struct TClockBack {
+        ~TClockBack() { dtv::SetNowOverride(std::nullopt); }
+    } clockBack;
+    const int logsBefore = Scalar(QStringLiteral("select coalesce(max(LogID), 0) from t_Log"));
+    QList<TTyped> typed;
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // the same phones as the first customer: saved
+    const int friendID = AddFriendTyped(fkJxcCustomer, QStringLiteral("新"), typed);
+    ui.Messages.clear();
+    const int sales = SaveSalesTyped();
+    const int purchase = SavePurchaseTyped();
+    ASSERT_GT(sales, 0);
+    ASSERT_GT(purchase, 0);
+    EXPECT_GT(SaveCustomerOrderTyped<TJxcDlgQuotation>("QuotationID"), 0);
+    EXPECT_GT(SaveCustomerOrderTyped<TJxcDlgReturn>("ReturnID"), 0);
+    EXPECT_GT(SaveStockOutTyped(sales), 0);
+    {
+        TJxcDlgPurchaseStockIn_Single d;
+        ASSERT_TRUE(d.Init_ForAdd(purchase));
+        d.resize(1000, 600);
+        d.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(gridinput::TypeIntoCell(d.frmDetail->frmEditGrid->Grid1, 0,
+            QString::fromLatin1(TJxcStockInOutLines::ThisQtyField), QStringLiteral("2")));
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    }
+    // One yuan through each money dialog.
+    for (TJxcSalesMoneyTrack track : {TJxcSalesMoneyTrack::Collection, TJxcSalesMoneyTrack::Invoice}) {
+        TJxcDlgSalesMoney_Single d(nullptr, track);
+        ASSERT_TRUE(d.Init_ForAdd(sales));
+        d.show();
+        d_longest::TypeOver(d.EditThisMoney, QStringLiteral("1"));
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    }
+    for (auto kind : {TJxcDlgPurchaseMoney_Single::kPayment, TJxcDlgPurchaseMoney_Single::kInvoice}) {
+        TJxcDlgPurchaseMoney_Single d(kind);
+        ASSERT_TRUE(d.Init_ForAdd(purchase));
+        d.show();
+        d_longest::TypeOver(d.EditThisMoney, QStringLiteral("1"));
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    }
+    {
+        TJxcDlgAccountChange d;
+        ASSERT_TRUE(d.Init_ForAdd(acOtherIncome, 0));
+        d.show();
+        d_longest::TypeOver(d.EditMoney, QStringLiteral("5"));
+        (void)d_longest::Fill(d.cboReason, "Reason", QStringLiteral("租"));
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    }
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+
+    const QString local = QStringLiteral("2026-12-18 12:08:00.0000");
+    int seen = 0;
+    for (const char* table : {"t_Jxc_Sales", "t_Jxc_Sales_Detail", "t_Jxc_Purchase", "t_Jxc_Purchase_Detail",
+             "t_Jxc_Quotation", "t_Jxc_Return", "t_Jxc_Stock_Out", "t_Jxc_Stock_In", "t_Jxc_Stock_Change",
+             "t_Jxc_Account_Change", "t_Jxc_Sales_Invoice", "t_Jxc_Purchase_Invoice", "t_Log"}) {
+        SCOPED_TRACE(table);
+        db.ClearSqlTextAndParams();
+        QStringList columns;
+        db.DoSelect_EachRow(
+            QStringLiteral("select trim(rf.rdb$field_name) from rdb$relation_fields rf join rdb$fields f on "
+                           "f.rdb$field_name=rf.rdb$field_source where rf.rdb$relation_name='%1' and "
+                           "f.rdb$field_type=35")
+                .arg(QString::fromLatin1(table).toUpper()),
+            [&](const TDataSet& ARow) { columns << ARow.Fields(0)->AsString(); });
+        db.CommitTrans();
+        EXPECT_EQ(Count(QString::fromLatin1(table)) > 0, true);
+        for (const QString& column : columns) {
+            db.ClearSqlTextAndParams();
+            QStringList values;
+            // A time not written stays empty or at the zero date.
+            // The set-up's own log rows aside.
+            const QString own = QLatin1String(table) == QLatin1String("t_Log")
+                ? QStringLiteral(" and LogID>%1").arg(logsBefore)
+                : QString();
+            db.DoSelect_EachRow(
+                QStringLiteral("select cast(%1 as varchar(30)) from %2 where %1 > '1900-01-01'%3")
+                    .arg(column, QString::fromLatin1(table), own),
+                [&](const TDataSet& ARow) { values << ARow.Fields(0)->AsString(); });
+            db.CommitTrans();
+            for (const QString& v : values) {
+                EXPECT_EQ(v, local) << column.toStdString();
+                ++seen;
+            }
+        }
+    }
+    EXPECT_GE(seen, 20);
+    for (const char* column : {"CreationDateTime", "UpdateDateTime"})
+        EXPECT_EQ(Text(QStringLiteral("select cast(%1 as varchar(30)) from t_Jxc_Friend where FriendID=%2")
+                           .arg(QLatin1String(column))
+                           .arg(friendID)),
+            local)
+            << column;
 }
 
 // A log row the database refuses never fails the order it records: the

@@ -296,6 +296,39 @@ TEST_F(ProductionScreensTest, AScanAtTheOpeningIsKeptWholeAndRefusedAsAQuantity)
     EXPECT_EQ(order.ProductionQty, 2147483647);
 }
 
+// Amounts of thirteen whole digits and three places, where a double no
+// longer holds the cents: the list's total and average cost and the
+// material line's amount show what a shopkeeper gets on paper.
+TEST_F(ProductionScreensTest, CostsOfLargeAmountsShowTheExactCents)
+{
+    Shop();
+    AddOrder(1, 3, QStringLiteral("书架"), 2, QStringLiteral("current_timestamp"));
+    AddLine(1, 1, 1, 1, QStringLiteral("木板"), 300, 1);
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Production set TotalMaterialMoney=3099999999978.04, "
+                                    "OtherCost=0.01 where ProductionID=1")));
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Production_Detail set CostPrice=5000000000.00015 where "
+                                    "DetailID=1")));
+    std::unique_ptr<QWidget> made = OpenTab();
+    auto* form = qobject_cast<TJxcFormProduction*>(made.get());
+    ASSERT_NE(form, nullptr);
+    // 3099999999978.05 in all; half of it is 1549999999989.025.
+    EXPECT_EQ(gridtexts::Column(form->frmMain->Grid1, QStringLiteral("Calc_TotalCost")),
+        QStringList({"3099999999978.05"}));
+    EXPECT_EQ(gridtexts::Column(form->frmMain->Grid1, QStringLiteral("Calc_AvgCost")),
+        QStringList({"1549999999989.03"}));
+    form->AfterMainScroll();
+    // 300 at 5000000000.00015 is 1500000000000.045.
+    for (const char* field : {"Calc_RequiredMoney", "Calc_MaterialMoney"}) {
+        EXPECT_EQ(gridtexts::Column(form->frmDetail->Grid1, QLatin1String(field)),
+            QStringList({"1500000000000.05"}))
+            << field;
+        EXPECT_EQ(gridtexts::Footer(form->frmDetail->Grid1, QLatin1String(field)),
+            QStringLiteral("1500000000000.05"))
+            << field;
+    }
+    form->close();
+}
+
 // 生产数量 or 其它成本 typed so that it does not read: the sums worked out
 // from it show nothing, those that do not need it stay; typed again so
 // that it reads, the sums come back. The grid's 物料总数量 and 物料总成本

@@ -53,8 +53,10 @@ void DefineFields(TDataSet& ATable, const QList<const TDataSet*>& ASources, cons
     ATable.AddField(QStringLiteral("IsFirst"), ftBoolean);
     for (const QString& name : ACalcStrings)
         ATable.AddCalcField(name, ftString, 60);
+    // Amounts exact, quantities as the lines keep them.
     for (const QString& name : ACalcFloats)
-        ATable.AddCalcField(name, ftFloat);
+        ATable.AddCalcField(name, name.contains(QLatin1String("Money")) ? ftBCD : ftFloat,
+            name.contains(QLatin1String("Money")) ? TJxcDecimal::Scale : 0);
 }
 
 // Opens ATable empty (fields kept).
@@ -137,8 +139,8 @@ void CalcSalesManRow(TDataSet& ADataSet)
         return;
     ADataSet.FieldByName(QStringLiteral("Calc_FriendName"))
         .SetAsString(ADataSet.FieldByName(QStringLiteral("FriendName")).AsString());
-    ADataSet.FieldByName(QStringLiteral("Calc_GoodsMoney"))
-        .SetAsFloat(ADataSet.FieldByName(QStringLiteral("GoodsMoney")).AsFloat());
+    TJxcDecimal::SetField(ADataSet.FindField(QStringLiteral("Calc_GoodsMoney")),
+        TJxcDecimal::ScaledOfField(ADataSet.FindField(QStringLiteral("GoodsMoney"))));
     TJxcDataSet::Calc_CreationDateTime(ADataSet);
 }
 

@@ -336,7 +336,7 @@ void TJxcFrameAccountChangeGrid0::Build()
             {"Calc_ChangeIDString", "Calc_AccountChangeAction", "Calc_SalesIDString", "Calc_PurchaseIDString",
                 "Calc_FriendName", "Calc_FriendNameAndReason", "Calc_CreationDatetime"})
             FQuery->AddCalcField(QString::fromLatin1(name), ftString, 200);
-        FQuery->AddCalcField(QStringLiteral("Calc_Money"), ftFloat);
+        FQuery->AddCalcField(QStringLiteral("Calc_Money"), ftBCD, TJxcDecimal::Scale);
     }
     DataSource1 = new TDataSetModel(FQuery.get(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));

@@ -83,7 +83,7 @@ TJxcDlgPurchaseOne::TJxcDlgPurchaseOne(QWidget* AOwner)
     MemoRemark = edit("MemoRemark", false);
     TCustomEditHelper::SetMaxLength(*MemoRemark, 100);
     form->addRow(QStringLiteral("备注"), MemoRemark);
-    dtpCreationDateTime = new QDateTimeEdit(QDateTime::currentDateTime(), body);
+    dtpCreationDateTime = new QDateTimeEdit(dtv::ToQDateTime(dtv::Now()), body);
     dtpCreationDateTime->setObjectName(QStringLiteral("dtpCreationDateTime"));
     dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     dtpCreationDateTime->setCalendarPopup(true);

@@ -48,7 +48,7 @@ QDateTimeEdit* DateEdit(QWidget* AParent, const char* AName)
     e->setObjectName(QString::fromLatin1(AName));
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     e->setCalendarPopup(true);
-    e->setDateTime(QDateTime::currentDateTime());
+    e->setDateTime(dtv::ToQDateTime(dtv::Now()));
     return e;
 }
 
@@ -198,7 +198,7 @@ TJxcDlgPurchaseMoney_Single::TJxcDlgPurchaseMoney_Single(TKind AKind, QWidget* A
     edtCreationDateTime = dlgpstates_d::LineEdit(body, "edtCreationDateTime", 30);
     TDBEditHelper::SetReadOnly_WithColor(*edtCreationDateTime, true);
     edtCreationDateTime->setText(
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        dtv::ToQDateTime(dtv::Now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     form->addRow(QStringLiteral("操作时间"), edtCreationDateTime);
     dtpBusinessDateTime = dlgpstates_d::DateEdit(body, "dtpBusinessDateTime");
     form->addRow(pay ? QStringLiteral("付款日期") : QStringLiteral("发票日期"), dtpBusinessDateTime);

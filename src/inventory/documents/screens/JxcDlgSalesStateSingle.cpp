@@ -176,7 +176,7 @@ TJxcDlgSalesMoney_Single::TJxcDlgSalesMoney_Single(QWidget* AOwner, TJxcSalesMon
     edtBusinessDateTime->setObjectName(QStringLiteral("edtBusinessDateTime"));
     edtBusinessDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     edtBusinessDateTime->setCalendarPopup(true);
-    edtBusinessDateTime->setDateTime(QDateTime::currentDateTime());
+    edtBusinessDateTime->setDateTime(dtv::ToQDateTime(dtv::Now()));
     form->addRow(collect ? QStringLiteral("收款日期") : QStringLiteral("开票日期"), edtBusinessDateTime);
     MemoRemark = new QPlainTextEdit(body);
     MemoRemark->setObjectName(QStringLiteral("MemoRemark"));
@@ -212,7 +212,7 @@ bool TJxcDlgSalesMoney_Single::Init_ForAdd(int ASalesID)
     if (cboAccountName)
         cboAccountName->setCurrentText(p.AccountName);
     edtCreationDateTime->setText(
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        dtv::ToQDateTime(dtv::Now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     TKeyboardHelper::SetOpeningField(EditThisMoney);
     return true;
 }

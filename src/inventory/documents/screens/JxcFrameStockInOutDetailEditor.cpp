@@ -12,6 +12,7 @@
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/screens/JxcTypedNumbers.h"
+#include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
 #include "utils/widgets/MemoHelper.h"
 #include "utils/widgets/PopupMenuHelper.h"
@@ -223,7 +224,7 @@ TJxcStockInOutPages::TJxcStockInOutPages(QWidget* AParent, const QString& AMove)
     edtBusinessDateTime->setObjectName(QStringLiteral("edtBusinessDateTime"));
     edtBusinessDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     edtBusinessDateTime->setCalendarPopup(true);
-    edtBusinessDateTime->setDateTime(QDateTime::currentDateTime());
+    edtBusinessDateTime->setDateTime(dtv::ToQDateTime(dtv::Now()));
     edtBusinessDateTime->setMinimumWidth(160);
     form->addRow(AMove + QStringLiteral("日期"), edtBusinessDateTime);
     auto readOnly = [page](const char* AName) {
@@ -251,7 +252,7 @@ TJxcStockInOutPages::~TJxcStockInOutPages() = default;
 void TJxcStockInOutPages::ShowNew(TJxcFrameSalesPurchaseStockInOutDetailEditor* ALines)
 {
     EditCreationDateTime->setText(
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        dtv::ToQDateTime(dtv::Now()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     auto show
         = [this, ALines] { EditGoodsQty->setText(TJxcDecimal::TextQty(ALines->Lines().GetTotal_ThisQty())); };
     show();

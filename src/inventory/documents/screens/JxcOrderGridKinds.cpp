@@ -6,6 +6,7 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDataSet.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoodsPicture.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
@@ -54,17 +55,17 @@ const std::vector<TJxcCalcFieldDef> SalesCalcFields = {
     {"Calc_SalesIDString", ftString, 30},
     {"Calc_LogisticsPackageCount", ftString, 20},
     {"Calc_CollectionStateString", ftString, 50},
-    {"Calc_CollectionMoney1", ftFloat, 0},
-    {"Calc_CollectionMoney2", ftFloat, 0},
-    {"Calc_CollectionMoney3", ftFloat, 0},
+    {"Calc_CollectionMoney1", ftBCD, TJxcDecimal::Scale},
+    {"Calc_CollectionMoney2", ftBCD, TJxcDecimal::Scale},
+    {"Calc_CollectionMoney3", ftBCD, TJxcDecimal::Scale},
     {"Calc_StockOutStateString", ftString, 50},
     {"Calc_StockOutQty1", ftFloat, 0},
     {"Calc_StockOutQty2", ftFloat, 0},
     {"Calc_StockOutQty3", ftFloat, 0},
     {"Calc_InvoiceStateString", ftString, 50},
-    {"Calc_InvoiceMoney1", ftFloat, 0},
-    {"Calc_InvoiceMoney2", ftFloat, 0},
-    {"Calc_InvoiceMoney3", ftFloat, 0},
+    {"Calc_InvoiceMoney1", ftBCD, TJxcDecimal::Scale},
+    {"Calc_InvoiceMoney2", ftBCD, TJxcDecimal::Scale},
+    {"Calc_InvoiceMoney3", ftBCD, TJxcDecimal::Scale},
     {"Calc_Remark", ftString, 700},
 };
 
@@ -139,17 +140,17 @@ const std::vector<TJxcCalcFieldDef> PurchaseCalcFields = {
     {"Calc_CreationDateTime", ftString, 30},
     {"Calc_PurchaseIDString", ftString, 30},
     {"Calc_PaymentStateString", ftString, 50},
-    {"Calc_PaymentMoney1", ftFloat, 0},
-    {"Calc_PaymentMoney2", ftFloat, 0},
-    {"Calc_PaymentMoney3", ftFloat, 0},
+    {"Calc_PaymentMoney1", ftBCD, TJxcDecimal::Scale},
+    {"Calc_PaymentMoney2", ftBCD, TJxcDecimal::Scale},
+    {"Calc_PaymentMoney3", ftBCD, TJxcDecimal::Scale},
     {"Calc_StockInStateString", ftString, 50},
     {"Calc_StockInQty1", ftFloat, 0},
     {"Calc_StockInQty2", ftFloat, 0},
     {"Calc_StockInQty3", ftFloat, 0},
     {"Calc_InvoiceStateString", ftString, 50},
-    {"Calc_InvoiceMoney1", ftFloat, 0},
-    {"Calc_InvoiceMoney2", ftFloat, 0},
-    {"Calc_InvoiceMoney3", ftFloat, 0},
+    {"Calc_InvoiceMoney1", ftBCD, TJxcDecimal::Scale},
+    {"Calc_InvoiceMoney2", ftBCD, TJxcDecimal::Scale},
+    {"Calc_InvoiceMoney3", ftBCD, TJxcDecimal::Scale},
     {"Calc_Remark", ftString, 700},
 };
 

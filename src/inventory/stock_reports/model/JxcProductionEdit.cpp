@@ -209,8 +209,8 @@ void TJxcProductionLines::DefineFields()
     d.AddField(QStringLiteral("MaterialQty"), ftFloat);
     d.AddField(QStringLiteral("StockOutQty"), ftFloat)->SetVisible(false);
     d.AddField(QStringLiteral("Remark"), ftString, 100);
-    d.AddCalcField(QStringLiteral("Calc_RequiredMoney"), ftFloat);
-    d.AddCalcField(QStringLiteral("Calc_MaterialMoney"), ftFloat);
+    d.AddCalcField(QStringLiteral("Calc_RequiredMoney"), ftBCD, TJxcDecimal::Scale);
+    d.AddCalcField(QStringLiteral("Calc_MaterialMoney"), ftBCD, TJxcDecimal::Scale);
     d.SetIndexFieldNames(QStringLiteral("RowNo"));
     d.OnCalcFields = [](TDataSet& ADataSet) { CalcFields(ADataSet); };
     d.BeforePost = [](TDataSet& ADataSet, QString&) {

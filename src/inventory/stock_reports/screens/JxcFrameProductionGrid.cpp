@@ -10,6 +10,7 @@
 #include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/model/JxcProduction.h"
@@ -78,10 +79,10 @@ const char* const DetailColumns = "GoodsNo,货号,15,left\n"
 const std::vector<TJxcCalcFieldDef> OrderCalcFields = {{"Calc_Checked", ftBoolean, 0},
     {"Calc_ProductionIDString", ftString, 30}, {"Calc_ProductionStateString", ftString, 30},
     {"Calc_BeginProductionDateTime", ftString, 20}, {"Calc_FinishProductionDateTime", ftString, 20},
-    {"Calc_TotalCost", ftFloat, 0}, {"Calc_AvgCost", ftFloat, 0}};
+    {"Calc_TotalCost", ftBCD, TJxcDecimal::Scale}, {"Calc_AvgCost", ftBCD, TJxcDecimal::Scale}};
 
 const std::vector<TJxcCalcFieldDef> DetailCalcFields
-    = {{"Calc_RequiredMoney", ftFloat, 0}, {"Calc_MaterialMoney", ftFloat, 0},
+    = {{"Calc_RequiredMoney", ftBCD, TJxcDecimal::Scale}, {"Calc_MaterialMoney", ftBCD, TJxcDecimal::Scale},
         {"Calc_CurrentGoodsBalance", ftFloat, 0}, {"Calc_CurrentGoodsState", ftString, 100}};
 
 void Footer(TDBGridEh* AGrid, const char* AField, const char* AFormat)
