@@ -129,6 +129,8 @@ QString Clean(QString AText)
 // The nearest label on the control's left in its row, else its hint, else its name.
 QString LabelOf(QWidget* AWidget, QWidget* AWindow)
 {
+    if (auto* b = qobject_cast<QAbstractButton*>(AWidget); b && !Clean(b->text()).isEmpty())
+        return Clean(b->text());
     const QRect r = PlaceIn(AWidget, AWindow);
     QLabel* best = nullptr;
     int bestGap = 200;
@@ -175,25 +177,26 @@ QWidget* Focused(QWidget* AWindow)
 // --- the caret and Tab
 
 // Windows whose own design opens on a button, not in a field: the first
-// keys there go nowhere and Enter presses that button. By class and the
-// button's name, each with why. Any other window that declares a button
-// as its opening is named.
+// keys there go nowhere and Enter presses that button. By class, the
+// window's caption and the button's name, each with why. Any other window
+// that opens on a button, a field or none, is named.
 struct TOpensOnButton {
     const char* Class;
+    const char16_t* Window;
     const char* Button;
     const char16_t* Why;
 };
 constexpr TOpensOnButton OpensOnButton[] = {
-    {"TKestDlgSelectDateTimeRange", "btnOK",
-        u"选择起止时间范围 opens on 确定: Enter at once takes the range it shows, Esc cancels; a date is "
-        u"typed once the user clicks or tabs into its box"},
+    {"TKestDlgSelectDateTimeRange", u"选择起止时间范围", "btnOK",
+        u"opens on 确定: Enter at once takes the range it shows, Esc cancels; a date is typed once the "
+        u"user clicks or tabs into its box"},
 };
 
 // The button the window's own design opens on; null for a window not listed.
 QWidget* ButtonToOpenOn(QWidget* AWindow)
 {
     for (const TOpensOnButton& row : OpensOnButton)
-        if (AWindow->inherits(row.Class))
+        if (AWindow->inherits(row.Class) && AWindow->windowTitle() == QString::fromUtf16(row.Window))
             return AWindow->findChild<QWidget*>(QLatin1String(row.Button));
     return nullptr;
 }
@@ -201,13 +204,11 @@ QWidget* ButtonToOpenOn(QWidget* AWindow)
 void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
 {
     const QList<QWidget*> fields = Fields(AWindow);
-    if (fields.isEmpty())
-        return;
     // The first field, or what the window declared (the margin named by the
     // clicked item, a list, the scanner's box, a button listed above).
     QWidget* opening = TKeyboardHelper::OpeningField(AWindow);
     if (!fields.contains(opening) && !(opening && opening->isVisible() && opening->isEnabled()))
-        opening = fields.first();
+        opening = fields.isEmpty() ? nullptr : fields.first();
     QWidget* at = Focused(AWindow);
     if (QWidget* meant = ButtonToOpenOn(AWindow)) {
         if (at != meant)
@@ -215,9 +216,22 @@ void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
                            .arg(LabelOf(meant, AWindow),
                                at ? LabelOf(at, AWindow) : QStringLiteral("（没有控件）"));
         opening = at = meant;
+    } else if (fields.isEmpty()) {
+        // No field to type into: the first Enter presses the button the
+        // caret is on, or, on no control, the window's default one.
+        QWidget* pressed = IsButton(at) ? at : nullptr;
+        if (!at || at == AWindow)
+            for (QPushButton* b : AWindow->findChildren<QPushButton*>())
+                if (b->window() == AWindow && b->isDefault() && b->isVisible() && b->isEnabled())
+                    pressed = b;
+        if (pressed)
+            AFaults << QStringLiteral("打开时回车就按下按钮「%1」（窗口没有框，没写明为什么）")
+                           .arg(LabelOf(pressed, AWindow));
     } else if (IsButton(opening))
         AFaults << QStringLiteral("打开时光标放在按钮「%1」上，不在第一个框「%2」里（没写明为什么）")
                        .arg(LabelOf(opening, AWindow), LabelOf(fields.first(), AWindow));
+    if (fields.isEmpty())
+        return;
     if (QWidget* meant = TKeyboardHelper::CaretMovedFrom(AWindow))
         AFaults << QStringLiteral("窗口自己把光标放进「%1」，打开时却被移到「%2」里")
                        .arg(LabelOf(meant, AWindow), LabelOf(opening, AWindow));
@@ -700,6 +714,18 @@ QString keychecks::TypeAtOpening(QWidget* AWindow, const QString& AKeys)
     QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
     Settle();
     return label;
+}
+
+QStringList keychecks::OpeningsOnButtonsUnexplained()
+{
+    QStringList out;
+    for (const keychecks_detail::TOpensOnButton& row : keychecks_detail::OpensOnButton) {
+        const QString window = QString::fromUtf16(row.Window).trimmed();
+        const QString why = QString::fromUtf16(row.Why).simplified();
+        if (window.isEmpty() || why.size() <= 8 || !QByteArray(row.Button).size())
+            out << QStringLiteral("%1「%2」").arg(QLatin1String(row.Class), window);
+    }
+    return out;
 }
 
 QStringList keychecks::Check(QWidget* AWindow)
