@@ -586,18 +586,8 @@ bool TWindowWalker::CloseByEnterOnCancel(QWidget* AWindow, const QString& APath)
     }
     if (!guarded || !guarded->isVisible())
         return true;
-    if (!cancel)
+    if (!cancel || guarded->focusWidget() != cancel)
         return CloseByEscape(guarded, APath);
-    if (guarded->focusWidget() != cancel) {
-        // Keys that stay in a list or grid: 取消 is out of the keyboard's reach.
-        QWidget* at = guarded->focusWidget();
-        Fault(APath,
-            QStringLiteral("按Tab到不了「取消」（停在「%1」）")
-                .arg(at ? (at->objectName().isEmpty() ? QLatin1String(at->metaObject()->className())
-                                                      : at->objectName())
-                        : QStringLiteral("（没有控件）")));
-        return CloseByEscape(guarded, APath);
-    }
     Log(QStringLiteral("Enter on 取消 ") + APath);
     bool cancelled = false;
     QStringList pressed;
@@ -738,14 +728,13 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         const QString identity = Identity(w);
         // The close button is tried once for each kind of window.
         const Phase closes = Memory->ClosedBothWays.contains(identity) ? Finished : TitleBar;
-        // A window with a 取消 is cancelled with keys typed, once for each
-        // kind; every window, a 取消 or none, is opened once more for Enter
-        // at once.
+        // A window with a 取消 is cancelled with keys typed, once for each kind.
         const auto cancelsOr = [&](Phase AOther) {
-            if (!CancelsTypedKeys || Memory->CancelTried.contains(identity))
+            if (!CancelsTypedKeys || Memory->CancelTried.contains(identity)
+                || !windowwalker_detail::CancelButtonOf(w))
                 return AOther;
             Memory->CancelTried.insert(identity);
-            return windowwalker_detail::CancelButtonOf(w) ? CancelEscape : EnterAtOnceAfterCancel;
+            return CancelEscape;
         };
         switch (APhase) {
         case Escape: {

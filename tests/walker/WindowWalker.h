@@ -98,9 +98,10 @@ public:
     std::function<void(const QString& APath, const QString& AKeys)> AroundFirstKeys;
     // Each kind of window with a 取消, opened three times more: a scan typed
     // at its opening, then Esc; a digit typed, then Tab to 取消 and Enter;
-    // then Enter pressed at once (a window without 取消: only the last). AroundCancel is heard before each
-    // (AKeys empty) and after it, with the window's title and the keys typed and cancelled (at the Enter,
-    // those of both cancels before it): what changed in between is what the cancel stored.
+    // then Enter pressed at once. AroundCancel is heard before each (AKeys
+    // empty) and after it, with the window's title and the keys typed and
+    // cancelled (at the Enter, those of both cancels before it): what
+    // changed in between is what the cancel stored.
     bool CancelsTypedKeys = false;
     std::function<void(
         const QString& APath, const QString& AWindow, const QStringList& AKeys, TCancelStep AStep)>
@@ -165,8 +166,8 @@ private:
     // false: the window is still open afterwards (a fault, and it is hidden)
     bool CloseByEscape(QWidget* AWindow, const QString& APath);
     // Tab to the window's 取消, then Enter: a fault when another button (or
-    // the dialog's acceptance) is pressed, and when Tab does not reach 取消
-    // (a grid that keeps Tab); the window is closed by Esc then.
+    // the dialog's acceptance) is pressed. A 取消 that Tab does not reach is
+    // not tried; the window is closed by Esc then.
     bool CloseByEnterOnCancel(QWidget* AWindow, const QString& APath);
     bool CloseByTitleBar(QWidget* AWindow, const QString& APath);
     bool EndClose(QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked);

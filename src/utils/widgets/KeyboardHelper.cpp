@@ -129,7 +129,7 @@ bool IsChoice(const QWidget* AControl, const QWidget* AWindow)
 }
 
 // The first choice the window shows, in reading order: a list, grid or
-// tree, a tick, a drop-down.
+// tree, a tick, a drop-down, or else the text it shows to be read.
 QWidget* FirstChoice(QWidget* AWindow)
 {
     QList<QWidget*> choices;
@@ -137,6 +137,11 @@ QWidget* FirstChoice(QWidget* AWindow)
         if ((qobject_cast<QAbstractItemView*>(w) || IsInput(w)) && IsChoice(w, AWindow)
             && (w->focusPolicy() & Qt::TabFocus))
             choices << w;
+    if (choices.isEmpty())
+        for (QWidget* w : AWindow->findChildren<QWidget*>())
+            if ((qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) && IsReadOnlyBox(w)
+                && IsChoice(w, AWindow))
+                choices << w;
     SortInReadingOrder(choices, AWindow);
     return choices.isEmpty() ? nullptr : choices.first();
 }
