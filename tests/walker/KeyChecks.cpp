@@ -129,6 +129,8 @@ QString Clean(QString AText)
 // The nearest label on the control's left in its row, else its hint, else its name.
 QString LabelOf(QWidget* AWidget, QWidget* AWindow)
 {
+    if (auto* b = qobject_cast<QAbstractButton*>(AWidget); b && !Clean(b->text()).isEmpty())
+        return Clean(b->text());
     const QRect r = PlaceIn(AWidget, AWindow);
     QLabel* best = nullptr;
     int bestGap = 200;
@@ -175,49 +177,95 @@ QWidget* Focused(QWidget* AWindow)
 // --- the caret and Tab
 
 // Windows whose own design opens on a button, not in a field: the first
-// keys there go nowhere and Enter presses that button. By class and the
-// button's name, each with why. Any other window that declares a button
-// as its opening is named.
+// keys there go nowhere and Enter presses that button. By class, the
+// window's caption and the button's name, each with why. Any other window
+// that opens on a button, a field or none, is named.
 struct TOpensOnButton {
     const char* Class;
+    const char16_t* Window;
     const char* Button;
     const char16_t* Why;
 };
 constexpr TOpensOnButton OpensOnButton[] = {
-    {"TKestDlgSelectDateTimeRange", "btnOK",
-        u"选择起止时间范围 opens on 确定: Enter at once takes the range it shows, Esc cancels; a date is "
-        u"typed once the user clicks or tabs into its box"},
+    {"TKestDlgSelectDateTimeRange", u"选择起止时间范围", "btnOK",
+        u"opens on 确定: Enter at once takes the range it shows, Esc cancels; a date is typed once the "
+        u"user clicks or tabs into its box"},
+    {"TJxcDlgOrderToExcel", u"导出销售单|导出采购单|导出报价单|导出退货单", "btnOK",
+        u"a note before the export with its 确定，继续导出: Enter at once goes on to the save dialog, which "
+        u"asks where; nothing the shop holds changes"},
+    {"TDlgAbout", u"关于软件", "btnOK",
+        u"only shows the program's version and maker; its 确定 closes it, as Esc does"},
+    {"TFormExpressP1", u"批量打印 - Excel固定格式导入", "btnImport2",
+        u"empty, it opens on its first step, 选择Excel文件，并导入: Enter opens the file chooser, which asks "
+        u"for the sheet; nothing is read before a file is chosen (with rows, it opens in their list)"},
+    {"TFormPrintExpressForP2", u"批量打印快递单 [*]", "btnClose",
+        u"a batch row's waybill shown to be checked: its prints are pressed, never a first Enter; on "
+        u"关闭返回 a stray Enter or scan only closes it and stores nothing"},
 };
 
-// The button the window's own design opens on; null for a window not listed.
+// Whether the caption is one of ACaptions ("|" between them, "*" any text).
+bool CaptionIs(const QString& ACaption, const char16_t* ACaptions)
+{
+    const QStringList choices = QString::fromUtf16(ACaptions).split(u'|');
+    return std::any_of(choices.begin(), choices.end(), [&](const QString& AOne) {
+        QStringList parts = AOne.split(u'*');
+        for (QString& part : parts)
+            part = QRegularExpression::escape(part);
+        return QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))))
+            .match(ACaption)
+            .hasMatch();
+    });
+}
+
+// The button the window's own design opens on; null for a window not
+// listed (by its class and caption).
 QWidget* ButtonToOpenOn(QWidget* AWindow)
 {
     for (const TOpensOnButton& row : OpensOnButton)
-        if (AWindow->inherits(row.Class))
+        if (AWindow->inherits(row.Class) && CaptionIs(AWindow->windowTitle(), row.Window))
             return AWindow->findChild<QWidget*>(QLatin1String(row.Button));
+    return nullptr;
+}
+
+// What Enter at the opening presses when the caret is on no control: the
+// window's default button.
+QPushButton* DefaultButton(QWidget* AWindow)
+{
+    for (QPushButton* b : AWindow->findChildren<QPushButton*>())
+        if (b->window() == AWindow && b->isDefault() && b->isVisible() && b->isEnabled())
+            return b;
     return nullptr;
 }
 
 void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
 {
     const QList<QWidget*> fields = Fields(AWindow);
-    if (fields.isEmpty())
-        return;
     // The first field, or what the window declared (the margin named by the
     // clicked item, a list, the scanner's box, a button listed above).
     QWidget* opening = TKeyboardHelper::OpeningField(AWindow);
     if (!fields.contains(opening) && !(opening && opening->isVisible() && opening->isEnabled()))
-        opening = fields.first();
+        opening = fields.isEmpty() ? nullptr : fields.first();
     QWidget* at = Focused(AWindow);
-    if (QWidget* meant = ButtonToOpenOn(AWindow)) {
-        if (at != meant)
+    if (QWidget* meant = ButtonToOpenOn(AWindow); meant && meant->isVisible()) {
+        if (at != meant && !((!at || at == AWindow) && DefaultButton(AWindow) == meant))
             AFaults << QStringLiteral("打开时光标不在按钮「%1」上，而在「%2」上")
                            .arg(LabelOf(meant, AWindow),
                                at ? LabelOf(at, AWindow) : QStringLiteral("（没有控件）"));
         opening = at = meant;
+    } else if (fields.isEmpty()) {
+        // No field to type into: the first Enter presses the button the
+        // caret is on, or, on no control, the window's default one.
+        QWidget* pressed = IsButton(at) ? at : nullptr;
+        if (!at || at == AWindow)
+            pressed = DefaultButton(AWindow);
+        if (pressed)
+            AFaults << QStringLiteral("打开时回车就按下按钮「%1」（窗口没有框，没写明为什么）")
+                           .arg(LabelOf(pressed, AWindow));
     } else if (IsButton(opening))
         AFaults << QStringLiteral("打开时光标放在按钮「%1」上，不在第一个框「%2」里（没写明为什么）")
                        .arg(LabelOf(opening, AWindow), LabelOf(fields.first(), AWindow));
+    if (fields.isEmpty())
+        return;
     if (QWidget* meant = TKeyboardHelper::CaretMovedFrom(AWindow))
         AFaults << QStringLiteral("窗口自己把光标放进「%1」，打开时却被移到「%2」里")
                        .arg(LabelOf(meant, AWindow), LabelOf(opening, AWindow));
@@ -700,6 +748,18 @@ QString keychecks::TypeAtOpening(QWidget* AWindow, const QString& AKeys)
     QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
     Settle();
     return label;
+}
+
+QStringList keychecks::OpeningsOnButtonsUnexplained()
+{
+    QStringList out;
+    for (const keychecks_detail::TOpensOnButton& row : keychecks_detail::OpensOnButton) {
+        const QString window = QString::fromUtf16(row.Window).trimmed();
+        const QString why = QString::fromUtf16(row.Why).simplified();
+        if (window.isEmpty() || why.size() <= 8 || !QByteArray(row.Button).size())
+            out << QStringLiteral("%1「%2」").arg(QLatin1String(row.Class), window);
+    }
+    return out;
 }
 
 QStringList keychecks::Check(QWidget* AWindow)

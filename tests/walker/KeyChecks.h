@@ -2,8 +2,9 @@
 // Keys are commands too. In a window the walk opens (each kind once per
 // process) the keys are tried as a user tries them:
 // - the caret starts in the first field, where the window has one, or in
-//   the control it declares; on a button only where the window's own
-//   design opens there (listed with why in KeyChecks.cpp);
+//   the control it declares; on a button, in a window with a field or
+//   none, only where the window's own design opens there (listed with its
+//   caption and why in KeyChecks.cpp);
 // - Tab, from the first field, goes through every field in reading order
 //   before it reaches any button, and stops at no box that takes no typing
 //   (a date box may take a few Tabs, one for each part of the date);
@@ -45,6 +46,10 @@ void TypeOnly(QWidget* AWindow, const QString& AKeys);
 // Enter where the caret is once the window is in front, as a user who takes
 // what the window proposes.
 void EnterAtOnce(QWidget* AWindow);
+
+// The rows of the windows meant to open on a button that do not name
+// their window or give why in more than eight characters.
+QStringList OpeningsOnButtonsUnexplained();
 
 // The field the window declared as its opening one when it is not shown
 // (on a page not in front, hidden): its name; "" when none was declared or

@@ -4,6 +4,7 @@
 // window that opens with the caret on a button and a search that finds a
 // listed name only in its own case; the program's own search box passes.
 
+#include "KeyChecks.h"
 #include "WindowWalker.h"
 
 #include "support/ScriptedUi.h"
@@ -126,10 +127,33 @@ public:
     void OpenOnOK() { TKeyboardHelper::SetOpeningField(btnOK); }
 };
 
+// No field: a count and 开始转换, which the window's own code may leave
+// the caret on (Qt's first Tab stop) or open away from.
+class TNoField : public QDialog {
+    Q_OBJECT
+public:
+    TNoField(const QString& ATitle, bool AOpenOnCount)
+    {
+        setWindowTitle(ATitle);
+        auto* col = new QVBoxLayout(this);
+        auto* count = new QLabel(QStringLiteral("当前共有1个收件人，0个客户"), this);
+        col->addWidget(count);
+        auto* start = new QPushButton(QStringLiteral("开始转换"), this);
+        col->addWidget(start);
+        connect(start, &QPushButton::clicked, this, &QDialog::accept);
+        if (AOpenOnCount) {
+            start->setAutoDefault(false);
+            count->setFocusPolicy(Qt::StrongFocus);
+            TKeyboardHelper::SetOpeningField(count);
+        }
+    }
+};
+
 } // namespace keycheckstest_detail
 
 using keycheckstest_detail::TChooser;
 using keycheckstest_detail::TFocusLater;
+using keycheckstest_detail::TNoField;
 using keycheckstest_detail::TTwoFields;
 
 // A field the window's own code chose for the caret, moved away by the
@@ -176,6 +200,20 @@ TEST(KeyChecks, NameAWindowOpeningOnAButtonUnlessItIsMeantTo)
                 d.exec();
             },
             QStringLiteral("备注丙：打开时光标放在按钮「确定」上，不在第一个框「名称」里（没写明为什么）")},
+        // A window without a field is named too: its first Enter presses
+        // the button the caret is on.
+        {"转换甲",
+            [] {
+                TNoField d(QStringLiteral("转换甲"), false);
+                d.exec();
+            },
+            QStringLiteral("转换甲：打开时回车就按下按钮「开始转换」（窗口没有框，没写明为什么）")},
+        {"转换乙",
+            [] {
+                TNoField d(QStringLiteral("转换乙"), true);
+                d.exec();
+            },
+            QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -187,6 +225,13 @@ TEST(KeyChecks, NameAWindowOpeningOnAButtonUnlessItIsMeantTo)
         walker.Visit(QString::fromUtf8(c.Title), 1, c.Open);
         EXPECT_EQ(walker.Faults.join(u'\n').toStdString(), c.Fault.toStdString());
     }
+}
+
+// Each window meant to open on a button names itself and says why.
+TEST(KeyChecks, EachOpeningOnAButtonNamesItsWindowAndWhy)
+{
+    const QStringList unexplained = keychecks::OpeningsOnButtonsUnexplained();
+    EXPECT_TRUE(unexplained.isEmpty()) << unexplained.join(u'\n').toStdString();
 }
 
 TEST(KeyChecks, NameEnterThatPressesABoxsButtonAndACaretOffTheFirstField)

@@ -155,6 +155,9 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
     setObjectName(QStringLiteral("DlgImportExpressAddressFromExcel"));
     setWindowTitle(QStringLiteral("从Excel导入收件人资料"));
     btnOK->setText(QStringLiteral("确定，开始导入"));
+    // The import writes the address book: pressed, never a first Enter.
+    btnOK->setDefault(false);
+    btnOK->setAutoDefault(false);
     resize(1000, 600);
 
     btnOpenExcelFile = new QPushButton(QStringLiteral("打开Excel文件"), this);

@@ -25,6 +25,7 @@
 #include "utils/text/TypedNumber.h"
 #include "utils/text/xExpressNo.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/TypedEdit.h"
 #include "utils/widgets/xPrinter.h"
 
@@ -775,6 +776,9 @@ TFormExpressP1::TFormExpressP1(QWidget* AOwner)
     btnImport2->setObjectName(QStringLiteral("btnImport2"));
     connect(btnImport2, &QPushButton::clicked, this, [this] { btnImportClick(); });
     hl->addWidget(btnImport2, 0, Qt::AlignCenter);
+    // Empty, the window opens on its first step, the import, which asks for
+    // the file first; with rows, in their list.
+    TKeyboardHelper::SetOpeningField(btnImport2);
     auto* link = new QLabel(QStringLiteral("<a href=\"#\">下载Excel示例</a>"), pnlHelp);
     connect(link, &QLabel::linkActivated, this, [] {
         TProcedure::DownloadXls(

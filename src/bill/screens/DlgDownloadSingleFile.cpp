@@ -16,6 +16,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -47,6 +48,12 @@ TDlgDownloadSingleFile::TDlgDownloadSingleFile(QWidget* AOwner)
     setObjectName(QStringLiteral("DlgDownloadSingleFile"));
     setWindowTitle(QStringLiteral("正在下载"));
     pnlOKCancel->setVisible(false);
+    // Only the progress: no key ends the download but Esc, which cancels it.
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->setDefault(false);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
     auto* client = new QWidget(this);
     client->setGeometry(0, 0, 430, 142);
     auto* v = new QVBoxLayout(client);

@@ -134,7 +134,9 @@ TDlgSelectBillTemplate::TDlgSelectBillTemplate(QWidget* AOwner)
 
     connect(btnSearch, &QPushButton::clicked, this, [this] { Search(); });
     // Enter only searches: a template is chosen by 确定 or a double click.
+    // The window opens in the search, so a first Enter chooses nothing.
     TKeyboardHelper::MakeSearchBox(EditKey, [this] { Search(); });
+    TKeyboardHelper::SetOpeningField(EditKey);
     connect(btnSearchCancel, &QPushButton::clicked, this, [this] { ListAll(); });
     connect(lvMain, &QTreeWidget::currentItemChanged, this, [this] {
         btnDeleteOwn->setEnabled(TBillTemplateDB::IsUserTemplateID(SelectedTemplateID()));

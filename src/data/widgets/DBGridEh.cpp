@@ -801,6 +801,13 @@ bool TDBGridEh::event(QEvent* AEvent)
     return done;
 }
 
+bool TDBGridEh::focusNextPrevChild(bool ANext)
+{
+    if (editTriggers() == QAbstractItemView::NoEditTriggers)
+        return QWidget::focusNextPrevChild(ANext);
+    return QTableView::focusNextPrevChild(ANext);
+}
+
 void TDBGridEh::resizeEvent(QResizeEvent* AEvent)
 {
     QTableView::resizeEvent(AEvent);

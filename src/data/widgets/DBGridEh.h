@@ -196,6 +196,10 @@ public:
 
 protected:
     bool event(QEvent* AEvent) override;
+    // Tab goes from cell to cell only in a grid that takes typing; a grid
+    // that only lists is left by Tab, as a list is, so the buttons below it
+    // can be reached by keys.
+    bool focusNextPrevChild(bool ANext) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void updateGeometries() override;
 

@@ -6,6 +6,7 @@
 #include "inventory/model/JxcIndustry.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -217,6 +218,11 @@ void TJxcDlgIndustrySetting::Build()
     auto* note = new QLabel(QStringLiteral("更改之后，需要重新打开软件才能生效！"), pnlOKCancel);
     note->setObjectName(QStringLiteral("lblRestartNote"));
     note->setGeometry(12, 14, 300, 20);
+    // 确定 writes the shop's settings: pressed, never a first Enter or a
+    // scan's Enter. The window opens in its list of trades.
+    btnOK->setDefault(false);
+    btnOK->setAutoDefault(false);
+    TKeyboardHelper::SetOpeningField(lvIndustry);
 }
 
 void TJxcDlgIndustrySetting::FormActivate()

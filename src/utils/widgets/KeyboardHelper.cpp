@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -125,6 +126,24 @@ bool IsChoice(const QWidget* AControl, const QWidget* AWindow)
     return AControl->window() == AWindow && AControl->isVisibleTo(AWindow) && AControl->isEnabled()
         && AControl->focusPolicy() != Qt::NoFocus && !qobject_cast<const QAbstractButton*>(AControl)
         && !IsPart(AControl, AWindow);
+}
+
+// The first choice the window shows, in reading order: a list, grid or
+// tree, a tick, a drop-down, or else the text it shows to be read.
+QWidget* FirstChoice(QWidget* AWindow)
+{
+    QList<QWidget*> choices;
+    for (QWidget* w : AWindow->findChildren<QWidget*>())
+        if ((qobject_cast<QAbstractItemView*>(w) || IsInput(w)) && IsChoice(w, AWindow)
+            && (w->focusPolicy() & Qt::TabFocus))
+            choices << w;
+    if (choices.isEmpty())
+        for (QWidget* w : AWindow->findChildren<QWidget*>())
+            if ((qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) && IsReadOnlyBox(w)
+                && IsChoice(w, AWindow))
+                choices << w;
+    SortInReadingOrder(choices, AWindow);
+    return choices.isEmpty() ? nullptr : choices.first();
 }
 
 // A declared opening that lies on a page not shown (a tab, a stacked page)
@@ -273,13 +292,17 @@ private:
     // Enter on the button the user moved to presses that button, as Space
     // does. Qt does so only for a dialog's auto-default buttons; on any
     // other it pressed the dialog's default (a focused 取消 took the dialog's
-    // values) or nothing at all.
+    // values) or nothing at all, and a toolbar's buttons (关闭返回) take
+    // Space alone.
     static bool EnterPressesFocusedButton(QObject* AWatched, const QKeyEvent* AKey)
     {
-        auto* button = qobject_cast<QPushButton*>(AWatched);
+        auto* push = qobject_cast<QPushButton*>(AWatched);
+        QAbstractButton* button
+            = push ? static_cast<QAbstractButton*>(push) : qobject_cast<QToolButton*>(AWatched);
         if (!button || (AKey->key() != Qt::Key_Return && AKey->key() != Qt::Key_Enter)
-            || (AKey->modifiers() & ~Qt::KeypadModifier) || button->autoDefault() || button->isDefault()
-            || !button->isEnabled() || !button->isVisible() || !IsOwnWindow(button->window()))
+            || (AKey->modifiers() & ~Qt::KeypadModifier)
+            || (push && (push->autoDefault() || push->isDefault())) || !button->isEnabled()
+            || !button->isVisible() || !IsOwnWindow(button->window()))
             return false;
         button->click();
         return true;
@@ -420,9 +443,19 @@ void TKeyboardHelper::OrderFieldsAndFocus(QWidget* AWindow)
     QWidget* first = OpeningField(AWindow);
     if (!first || !first->isEnabled() || !first->isVisibleTo(AWindow) || first->focusPolicy() == Qt::NoFocus
         || IsReadOnlyBox(first)) {
-        if (fields.isEmpty())
-            return;
-        first = fields.first();
+        if (fields.isEmpty()) {
+            // No field: the first list or choice the window shows, not the
+            // button Qt would put first (a toolbar's 关闭返回, a 取消), so
+            // that the first Enter presses nothing the user did not move to.
+            const QWidget* had = OwnerOf(AWindow->focusWidget());
+            if (had && had != AWindow && IsChoice(had, AWindow))
+                return;
+            first = FirstChoice(AWindow);
+            if (!first)
+                return;
+        } else {
+            first = fields.first();
+        }
     }
     if (QWidget* had = const_cast<QWidget*>(OwnerOf(AWindow->focusWidget()));
         had && had != first && IsChoice(had, AWindow))

@@ -3,8 +3,10 @@
 //
 // - A window opens with the caret in its first field, or in the control it
 //   declares (the margin named by the clicked item, the copies of a print,
-//   the list a batch ticks in, the scanner's box of an order), and Tab goes through
-//   its inputs in reading order before any button or list. Reading order:
+//   the list a batch ticks in, the scanner's box of an order); a window
+//   without a field opens in its first list or choice, never on a button
+//   it did not declare. Tab goes through its inputs in reading order
+//   before any button or list. Reading order:
 //   rows top to bottom, then left to right; two controls whose tops differ
 //   by less than half the lower one's height (at least 8 pixels) are on one
 //   row. A box the user cannot type into takes no Tab stop: typing there
@@ -37,7 +39,8 @@ QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
 // reading order and then through the rest in their old order, and the caret
 // goes into the declared opening (one that is enabled and not read-only;
 // the page it lies on is shown) or else the first field, its proposed text
-// or number selected.
+// or number selected; without a field, into the first list or choice
+// unless the window put it on a control that is no button.
 // Run at the show and again once the window's own work at its first
 // activation is done (which may build its fields).
 void OrderFieldsAndFocus(QWidget* AWindow);

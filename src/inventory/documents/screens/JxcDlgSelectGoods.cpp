@@ -16,6 +16,7 @@
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "utils/widgets/ControlHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -310,6 +311,9 @@ TJxcDlgSelectGoodsSingle::TJxcDlgSelectGoodsSingle(QWidget* AOwner)
         });
     frmTree->BuildTree();
     frmGrid->LoadRecords_All();
+    // Opens in the goods list on the product chosen before: Enter, or a
+    // scan's Enter, takes the current goods as 确定 does.
+    TKeyboardHelper::SetOpeningField(frmGrid->Grid1);
 }
 
 TJxcDlgSelectGoodsSingle::~TJxcDlgSelectGoodsSingle() = default;

@@ -6,12 +6,27 @@
 #include "ui/ShellRegistry.h"
 #include "utils/system/xWin.h"
 #include "utils/widgets/FormHelper.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <functional>
+
+namespace jxcformimportdata_detail {
+
+// An import writes the shop's data: it runs when the user presses its
+// button, never at a first Enter or a scan's Enter. The window opens on
+// the text that says what it imports; Tab goes on to the button.
+void OpenOn(QLabel* AText, QPushButton* AButton)
+{
+    AButton->setAutoDefault(false);
+    AText->setFocusPolicy(Qt::StrongFocus);
+    TKeyboardHelper::SetOpeningField(AText);
+}
+
+} // namespace jxcformimportdata_detail
 
 TBaseFrameImportFromFdb::TBaseFrameImportFromFdb(QWidget* AParent)
     : QWidget(AParent)
@@ -76,6 +91,7 @@ TFormMoveReceiverToCustomer::TFormMoveReceiverToCustomer(QWidget* AOwner)
     btnStart = new QPushButton(QStringLiteral("开始转换"), FIntro);
     btnStart->setObjectName(QStringLiteral("btnStart"));
     btnStart->setMinimumSize(120, 32);
+    jxcformimportdata_detail::OpenOn(lblCount, btnStart);
     layout->addWidget(btnStart, 0, Qt::AlignHCenter);
     root->addWidget(FIntro);
     connect(btnStart, &QPushButton::clicked, this, &TFormMoveReceiverToCustomer::btnStartClick);
@@ -166,11 +182,13 @@ TFormImportFromFdbFile::TFormImportFromFdbFile(QWidget* AOwner, const QString& A
     FIntro = new QWidget(this);
     auto* layout = new QVBoxLayout(FIntro);
     layout->setContentsMargins(24, 16, 24, 16);
-    layout->addWidget(new QLabel(AIntro, FIntro));
+    auto* intro = new QLabel(AIntro, FIntro);
+    layout->addWidget(intro);
     layout->addStretch(1);
     btnOpen = new QPushButton(QStringLiteral("选择数据库文件，并立即导入"), FIntro);
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
     btnOpen->setMinimumSize(200, 32);
+    jxcformimportdata_detail::OpenOn(intro, btnOpen);
     layout->addWidget(btnOpen, 0, Qt::AlignHCenter);
     root->addWidget(FIntro);
     connect(btnOpen, &QPushButton::clicked, this, &TFormImportFromFdbFile::btnOpenClick);

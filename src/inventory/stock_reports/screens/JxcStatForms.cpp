@@ -13,6 +13,7 @@
 #include "ui/SmallDialogs.h"
 #include "utils/widgets/ControlHelper.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -159,6 +160,10 @@ void TJxcStatForm_BaseGrid::FirstShow()
     Sub_Stat();
     TProcedure::CloseWaitingPanel(this);
     Grid1->show();
+    // Hidden while it counted, the grid gave the caret to the toolbar: it
+    // takes it back, so the first Enter presses no 刷新 or 关闭返回.
+    if (QWidget* at = focusWidget(); !at || qobject_cast<QAbstractButton*>(at))
+        Grid1->setFocus(Qt::OtherFocusReason);
 }
 
 // --- by day, month, year ---
