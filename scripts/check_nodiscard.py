@@ -31,7 +31,8 @@ or a variable set from one, or and-ed with one (ok &= ...), and returned),
 or that returns false when one is refused (if (!Store(...)) return false;
 ... return true;): a wrapper passes the refusal on. A lambda that returns
 a write's result is a write too: a wrapper may return or test its call,
-and a call of it whose result is dropped is a fault.
+and a call of it whose result is dropped is a fault, as is such a lambda
+given to connect, singleShot or addAction (the signal drops its result).
 
 A result dropped with (void) or static_cast<void> on a write's call
 carries its reason as a comment on the same line.
@@ -480,13 +481,19 @@ def dropped_lambdas(src, defs):
     its reason on the line."""
     faults = []
     for cls, _, body, _, f, start in defs:
+        path = f[len("file:"):]
+        rel = "src/" + os.path.relpath(path, src).replace(os.sep, "/")
+        # A signal's handler: Qt drops what it returns.
+        for m in LAMBDA.finditer(body):
+            if re.search(r"\b(?:connect|singleShot|addAction)\s*\([^;]*$", body[max(0, m.start() - 300):m.start()]) \
+                    and returns_write(body[m.end():closing(body, m.end() - 1)], cls, f, DEEDS, {}):
+                line = read(path)[1].count("\n", 0, start + m.start()) + 1
+                faults.append("%s:%d: a handler returns a write's result, which its signal drops" % (rel, line))
         names = local_writers(body, cls, f, DEEDS)
         if not names:
             continue
-        path = f[len("file:"):]
         raw, code = read(path)
         lines = raw.split("\n")
-        rel = "src/" + os.path.relpath(path, src).replace(os.sep, "/")
         for name, end in names.items():
             for m in re.finditer(r"\b%s\s*\(" % re.escape(name), body[end:]):
                 at = end + m.start()

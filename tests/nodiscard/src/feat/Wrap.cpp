@@ -61,3 +61,11 @@ int TWrap::Peek(int AID)
     look();
     return AID;
 }
+
+void TWrap::Wire(int AID)
+{
+    connect(this, &TWrap::Done, this, [AID] { return TTrack::SetTrackState(AID, 6); }); // fault
+    connect(this, &TWrap::Done, this, [AID] { (void)TTrack::SetTrackState(AID, 6); }); // told by the list // mended
+    // A handler that writes nothing may return what it likes.
+    connect(this, &TWrap::Done, this, [AID] { return IsKept(AID); });
+}

@@ -24,4 +24,6 @@ public:
     static bool CheckAll(int AID);
     // A lambda that writes nothing, its result dropped.
     static int Peek(int AID);
+    // A signal's handler that returns a write's result.
+    void Wire(int AID);
 };
