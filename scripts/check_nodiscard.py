@@ -27,7 +27,12 @@ a free one (a file's own helper included) — is a write too:
 its declaration is held to the same rule (SetTrackState, UpdateColumn,
 RememberPrintedValues ...), and so is a (void) on its name. So is a
 function that returns a database write's result (return SetTrackState(...),
-or a variable set from one and returned): a wrapper passes the refusal on.
+or a variable set from one, or and-ed with one (ok &= ...), and returned),
+or that returns false when one is refused (if (!Store(...)) return false;
+... return true;): a wrapper passes the refusal on. A lambda that returns
+a write's result is a write too: a wrapper may return or test its call,
+and a call of it whose result is dropped is a fault, as is such a lambda
+given to connect, singleShot or addAction (the signal drops its result).
 
 A result dropped with (void) or static_cast<void> on a write's call
 carries its reason as a comment on the same line.
@@ -212,7 +217,7 @@ def writes_itself(body):
 QUALIFIED_CALL = re.compile(r"(\.|->)?\s*\b((?:\w+::)*)([A-Za-z_]\w*)\s*\(")
 
 
-def calls_writer(text, cls, in_file, found):
+def calls_writer(text, cls, in_file, found, local=()):
     """Whether the text, in a function of class cls, calls a database
     write: by name (but one left out with its reason), a transaction's
     runner, or a write by deed in found: T::Name as named, a plain call as
@@ -224,6 +229,8 @@ def calls_writer(text, cls, in_file, found):
         member, qual, name = m.group(1), m.group(2), m.group(3)
         if name in RUNNER_NAME:
             continue
+        if not qual and not member and name in local:
+            return True
         if (DB_WRITE.match(name) or "ToDB" in name) and name not in EXEMPT_NAMES:
             return True
         if qual:
@@ -260,17 +267,72 @@ def without_lambdas(body):
     return "".join(out)
 
 
-def returns_write(body, cls, in_file, found):
+def closing(text, at):
+    """The position of the bracket that closes the one at at, or len(text)."""
+    pair = {"(": ")", "{": "}"}[text[at]]
+    depth = 0
+    for k in range(at, len(text)):
+        if text[k] == text[at]:
+            depth += 1
+        elif text[k] == pair:
+            depth -= 1
+            if not depth:
+                return k
+    return len(text)
+
+
+LOCAL_LAMBDA = re.compile(r"\bauto\s*&?\s*(\w+)\s*=\s*\[")
+
+
+def local_writers(body, cls, in_file, found):
+    """The names of a body's lambdas (auto NAME = [...] {...}) that return a
+    write's result, each with the position of its body's end."""
+    names = {}
+    for m in LOCAL_LAMBDA.finditer(body):
+        lm = LAMBDA.match(body, body.find("]", m.end()))
+        if not lm:
+            continue
+        end = closing(body, lm.end() - 1)
+        if returns_write(body[lm.end():end], cls, in_file, found, dict(names)):
+            names[m.group(1)] = end
+    return names
+
+
+def refused_writes(body):
+    """The texts negated in an if's condition whose branch returns false
+    (if (!Store(...)) return false;, also in braces after other steps)."""
+    for m in re.finditer(r"\bif\s*\(", body):
+        close = closing(body, m.end() - 1)
+        rest = body[close + 1:]
+        branch = re.match(r"\s*return\s+false\s*;", rest)
+        if not branch:
+            block = re.match(r"\s*\{", rest)
+            if not block:
+                continue
+            inner = rest[block.end():closing(rest, block.end() - 1)]
+            if not re.search(r"\breturn\s+false\s*;\s*$", inner):
+                continue
+        cond = body[m.end():close]
+        for n in re.finditer(r"!(?!=)", cond):
+            yield re.split(r"&&|\|\|", cond[n.end():])[0]
+
+
+def returns_write(body, cls, in_file, found, local=None):
     """Whether a body returns a write's result: in its return's expression,
-    or through a variable set from one and returned."""
+    through a variable set from one (or and-ed with one) and returned, or
+    by returning false when one is refused; a lambda of the body that
+    returns one counts as a write."""
+    if local is None:
+        local = local_writers(body, cls, in_file, found)
     body = without_lambdas(body)
-    if any(calls_writer(m.group(1), cls, in_file, found) for m in re.finditer(r"\breturn\b([^;]*);", body)):
+    if any(calls_writer(m.group(1), cls, in_file, found, local)
+           for m in re.finditer(r"\breturn\b([^;]*);", body)):
         return True
-    for m in re.finditer(r"\b(\w+)\s*(?:=|\{)([^;]*);", body):
-        if calls_writer(m.group(2), cls, in_file, found) and re.search(
+    for m in re.finditer(r"\b(\w+)\s*(?:&=|=|\{)([^;]*);", body):
+        if calls_writer(m.group(2), cls, in_file, found, local) and re.search(
                 r"\breturn\s*!?\s*%s\s*;" % re.escape(m.group(1)), body):
             return True
-    return False
+    return any(calls_writer(t, cls, in_file, found, local) for t in refused_writes(body))
 
 
 def definitions(src):
@@ -300,7 +362,8 @@ def definitions(src):
                     cls = class_at(marks, m.start(2))
                 body = body_after(code, m.start(2))
                 if body:
-                    found.append((cls, m.group(2), body, type_words(head) != ["void"], "file:" + os.path.join(root, fn)))
+                    found.append((cls, m.group(2), body, type_words(head) != ["void"], "file:" + os.path.join(root, fn),
+                                  code.index(body, m.start(2))))
     return found
 
 
@@ -333,12 +396,12 @@ def deed_writers(src):
     # A free function is known by its file too: its name is often reused
     # by other files' helpers.
     key = lambda cls, name, in_file: (cls or in_file, name)
-    DEFINED = {(cls, name) for cls, name, _, _, _ in defs}
-    found = {key(cls, name, f) for cls, name, body, _, f in defs if writes_itself(body)}
+    DEFINED = {(cls, name) for cls, name, _, _, _, _ in defs}
+    found = {key(cls, name, f) for cls, name, body, _, f, _ in defs if writes_itself(body)}
     while True:
         by_name = {}
         free = {}
-        for cls, name, _, _, f in defs:
+        for cls, name, _, _, f, _ in defs:
             by_name.setdefault(name, set()).add(key(cls, name, f))
             if cls is None:
                 free.setdefault(name, set()).add((f, name))
@@ -346,10 +409,10 @@ def deed_writers(src):
         FREE_WRITERS_NAMES = {n for n, all_ in free.items() if all_ <= found}
         # A function that returns nothing returns no write's result (a
         # lambda's return in it is the lambda's).
-        more = {key(cls, name, f) for cls, name, body, returns, f in defs
+        more = {key(cls, name, f) for cls, name, body, returns, f, _ in defs
                 if key(cls, name, f) not in found and returns and returns_write(body, cls, f, found)}
         if not more:
-            return found
+            return found, defs
         found |= more
 
 
@@ -412,12 +475,50 @@ def dropped_in(code, lines, rel):
     return faults
 
 
+def dropped_lambdas(src, defs):
+    """The calls of a body's lambda that returns a write's result, as a
+    statement of their own (the result dropped), or after (void) without
+    its reason on the line."""
+    faults = []
+    for cls, _, body, _, f, start in defs:
+        path = f[len("file:"):]
+        rel = "src/" + os.path.relpath(path, src).replace(os.sep, "/")
+        # A signal's handler: Qt drops what it returns.
+        for m in LAMBDA.finditer(body):
+            if re.search(r"\b(?:connect|singleShot|addAction)\s*\([^;]*$", body[max(0, m.start() - 300):m.start()]) \
+                    and returns_write(body[m.end():closing(body, m.end() - 1)], cls, f, DEEDS, {}):
+                line = read(path)[1].count("\n", 0, start + m.start()) + 1
+                faults.append("%s:%d: a handler returns a write's result, which its signal drops" % (rel, line))
+        names = local_writers(body, cls, f, DEEDS)
+        if not names:
+            continue
+        raw, code = read(path)
+        lines = raw.split("\n")
+        for name, end in names.items():
+            for m in re.finditer(r"\b%s\s*\(" % re.escape(name), body[end:]):
+                at = end + m.start()
+                close = closing(body, end + m.end() - 1)
+                if not re.match(r"\s*;", body[close + 1:]):
+                    continue
+                before = body[:at]
+                void = re.search(r"(?:\(\s*void\s*\)|\bstatic_cast\s*<\s*void\s*>\s*\()\s*$", before)
+                line = code.count("\n", 0, start + at) + 1
+                if void:
+                    comment = lines[line - 1].split("//", 1)
+                    if len(comment) < 2 or not comment[1].strip():
+                        faults.append("%s:%d: the result of %s is dropped without its reason on the line"
+                                      % (rel, line, name))
+                elif re.search(r"(?:[;{}]|\belse|\))\s*$", before):
+                    faults.append("%s:%d: the result of %s is dropped: it is a write's" % (rel, line, name))
+    return faults
+
+
 def check(src):
     global DEEDS, DEED_NAMES
     READ.clear()
-    DEEDS = deed_writers(src)
+    DEEDS, defs = deed_writers(src)
     DEED_NAMES = {n for c, n in DEEDS if not c.startswith("file:")} | FREE_WRITERS_NAMES
-    faults = []
+    faults = dropped_lambdas(src, defs)
     for root, _, files in os.walk(src):
         for fn in sorted(files):
             if not fn.endswith((".h", ".cpp")):

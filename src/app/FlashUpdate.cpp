@@ -9,6 +9,7 @@
 #include "utils/system/xFile.h"
 #include "utils/system/xUrl.h"
 #include "utils/system/xVclZip.h"
+#include "utils/system/xVersionString.h"
 #include "utils/text/AtomicFile.h"
 
 #include <QCoreApplication>
@@ -405,7 +406,7 @@ bool TxFlashUpdateForMaster::RunUpdate(
         if (manual)
             Box(QStringLiteral("您使用的软件版本为V%1，已经是最新版本，不需要升级！\r\n\r\n"
                                "如果您对软件有任何意见或者建议，可以直接联系我们。")
-                    .arg(ACurrentVersion),
+                    .arg(QString::number(TxVersionString::VersionStrToFloat(ACurrentVersion, 0), 'f', 2)),
                 QStringLiteral("升级"), 64);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "app/Procedure.h"
 #include "utils/system/ApplicationHelper.h"
+#include "utils/system/UiServices.h"
 #include "utils/system/xFile.h"
 #include "utils/system/xUrl.h"
 #include "utils/widgets/FormHelper.h"
@@ -123,8 +124,8 @@ void TDlgDownloadUpdateZipFile::Timer1Timer()
         return;
     }
     QFile::remove(FLocalFilePath);
-    TProcedure::MsgBox(
-        this, QStringLiteral("下载失败，请检查网络是否连接！或者服务器繁忙，请稍后再试！"), QString(), 16);
+    TProcedure::MsgBox(this, QStringLiteral("下载失败，请检查网络是否连接！或者服务器繁忙，请稍后再试！"),
+        MsgFlags::UntitledCaption(), 16);
     done(TFormHelper::mrCancel);
 }
 
@@ -191,8 +192,8 @@ bool TDlgReplaceMaster::DoUpdate_01_CheckFiles()
     const QString missing = FSteps->MissingFile();
     if (missing.isEmpty())
         return true;
-    TProcedure::MsgBox(
-        this, QStringLiteral("升级失败！升级包不完整。缺少文件%1").arg(missing), QString(), 16);
+    TProcedure::MsgBox(this, QStringLiteral("升级失败！升级包不完整。缺少文件%1").arg(missing),
+        MsgFlags::UntitledCaption(), 16);
     return false;
 }
 
@@ -221,7 +222,8 @@ void TDlgReplaceMaster::TimerReplaceTimer()
         if (DoUpdate_04_ReplaceFiles()) {
             setWindowTitle(QStringLiteral("升级成功！"));
             DisplayHint(QStringLiteral("恭喜，升级成功！"), 200);
-            TProcedure::MsgBox(this, QStringLiteral("恭喜，升级成功！按确定后打开新软件。"), QString(), 64);
+            TProcedure::MsgBox(this, QStringLiteral("恭喜，升级成功！按确定后打开新软件。"),
+                MsgFlags::UntitledCaption(), 64);
             const QString program = FSteps->FMasterDir + FSteps->FMasterExeName;
             const auto& starter = dlgupdate_detail::Starter();
             if (starter)

@@ -63,7 +63,7 @@ public:
     void ShowPageOfNode(QTreeWidgetItem* ANode);
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
     void showEvent(QShowEvent* AEvent) override;
 
 private:

@@ -76,7 +76,7 @@ protected:
 
 private:
     // The start-up in order; false = refuse.
-    bool FormCreate();
+    [[nodiscard]] bool FormCreate();
     void CreateParts();
     void FormShow();
     void FormClose();

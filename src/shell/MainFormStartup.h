@@ -79,7 +79,7 @@ public:
     // The settings row, then the schema upgrade; after an upgrade that
     // changed anything the connection is opened afresh. False (after the
     // connection's failure message) when it cannot be reopened.
-    static bool Sub_PrepareDatabase();
+    [[nodiscard]] static bool Sub_PrepareDatabase();
 
     // "<program><role> V<version>  岚杉网址：<site> " for a single
     // workstation, "<program>V<version> <<role>> 岚杉网址：<site> " otherwise.

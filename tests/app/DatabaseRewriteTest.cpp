@@ -884,7 +884,7 @@ TEST(DatabaseRewriteKillChild, StartsUntilKilled)
         while (std::getchar() != EOF) { }
         std::_Exit(1);
     };
-    TMainFormStartup::Sub_PrepareDatabase();
+    (void)TMainFormStartup::Sub_PrepareDatabase(); // the parent reads the database it left
     std::puts("DONE");
     std::fflush(stdout);
 }

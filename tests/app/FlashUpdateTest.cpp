@@ -256,7 +256,7 @@ TEST_F(UpdateRoadTest, CurrentOrUnreadableVersionsStopEarly)
     EXPECT_FALSE(TxFlashUpdateForMaster::RunUpdate(TUpdateMode::Manual, m_record, QStringLiteral("8.0.3")));
     ASSERT_EQ(m_ui.Messages.size(), 1);
     EXPECT_TRUE(m_ui.Messages.first().Text.startsWith(
-        QStringLiteral("您使用的软件版本为V8.0.3，已经是最新版本，不需要升级！")));
+        QStringLiteral("您使用的软件版本为V8.03，已经是最新版本，不需要升级！")));
     // The banner's asking mode stays silent.
     EXPECT_FALSE(TxFlashUpdateForMaster::RunUpdate(TUpdateMode::Ask, m_record, QStringLiteral("8.0.3")));
     EXPECT_EQ(m_ui.Messages.size(), 1);
@@ -340,6 +340,57 @@ TEST_F(ReplacerTest, AMissingUpdateFileIsNamed)
     QFile::remove(m_update + QStringLiteral("_Main"));
     TReplaceMasterSteps steps(m_update, QStringLiteral("ParcelPrinter"));
     EXPECT_EQ(steps.MissingFile(), QStringLiteral("_Main"));
+}
+
+// The replacer's boxes carry no caption: a package without its program,
+// and the success before the new program starts.
+TEST_F(ReplacerTest, TheReplacersBoxesHaveNoCaption)
+{
+    ScriptedUi ui;
+    QStringList started;
+    TDlgReplaceMaster::SetProgramStarter([&started](const QString& AProgram) {
+        started << AProgram;
+        return true;
+    });
+    {
+        TDlgReplaceMaster replacer(m_update, QStringLiteral("ParcelPrinter"));
+        replacer.exec();
+    }
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages.at(0).Text, QStringLiteral("恭喜，升级成功！按确定后打开新软件。"));
+    EXPECT_EQ(ui.Messages.at(0).Caption, MsgFlags::UntitledCaption());
+    EXPECT_EQ(started, QStringList {m_master + QStringLiteral("ParcelPrinter")});
+
+    WriteBytes(m_update + QStringLiteral("_libx.so_"), "NEW-X");
+    QFile::remove(m_update + QStringLiteral("_Main"));
+    {
+        TDlgReplaceMaster replacer(m_update, QStringLiteral("ParcelPrinter"));
+        replacer.exec();
+    }
+    TDlgReplaceMaster::SetProgramStarter(nullptr);
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_TRUE(ui.Messages.at(1).Text.startsWith(QStringLiteral("升级失败！升级包不完整。缺少文件")))
+        << ui.Messages.at(1).Text.toStdString();
+    EXPECT_EQ(ui.Messages.at(1).Caption, MsgFlags::UntitledCaption());
+    EXPECT_EQ(started.size(), 1);
+}
+
+// A package that cannot be fetched is told in a box without a caption.
+TEST(UpdateDownloadWindow, AFailedDownloadIsToldWithoutACaption)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.on("GET", QStringLiteral("/update.zip"),
+        [](const FakeHttpRequest&) { return FakeHttpResponse::bytes(404, "", "text/plain"); });
+    ScriptedUi ui;
+    EXPECT_FALSE(TDlgDownloadUpdateZipFile_UI::Show(
+        server.url(QStringLiteral("/update.zip")), dir.filePath(QStringLiteral("_TempUpdate/update.zip"))));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(
+        ui.Messages.at(0).Text, QStringLiteral("下载失败，请检查网络是否连接！或者服务器繁忙，请稍后再试！"));
+    EXPECT_EQ(ui.Messages.at(0).Caption, MsgFlags::UntitledCaption());
 }
 
 // The package comes on a thread of its own: the download window goes on

@@ -1776,7 +1776,7 @@ TEST_F(DirectActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndKeeps
     roads.push_back({"重打旧电子面单", kIssuedBy[1].Number, [&] { start(EwbCompany::Anneng, 1); },
         [&] {
             TExpressTrack track = earlierTrack;
-            TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track);
+            (void)TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track); // the road reads what was sent
         },
         done});
     roads.push_back({"增加子单", QStringLiteral("KY10001"), [&] { start(EwbCompany::Ky, 2); },

@@ -1131,7 +1131,8 @@ TEST_F(EwbCainiaoActionsTest, EveryWriteOfThePaidNumberRoadRefusedOnceIsToldAndK
         {"重打旧电子面单", number, [&] { start(true); },
             [&] {
                 TExpressTrack track = obtainedTrack;
-                TPrintOldEwbAction_UI::Execute(nullptr, nullptr, &track);
+                (void)TPrintOldEwbAction_UI::Execute(
+                    nullptr, nullptr, &track); // the road reads what was sent
             },
             done},
         {"回收", number, [&] { start(true); },

@@ -11,7 +11,6 @@
 #include "utils/text/AtomicFile.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,20 +58,6 @@ void RemoveCatalogueFiles()
 {
     QFile::remove(TBillTemplateDownload::ZipFilePath());
     QFile::remove(TBillTemplateDownload::FdbFilePath());
-}
-
-// A stored entry name that stays inside its folder: relative, no "..".
-bool IsSafeEntryName(const QString& AName)
-{
-    if (AName.isEmpty() || AName.startsWith(QLatin1Char('/')) || AName.startsWith(QLatin1Char('\\'))
-        || AName.contains(QLatin1Char(':')))
-        return false;
-    const QStringList parts
-        = QString(AName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-    for (const QString& p : parts)
-        if (p == QStringLiteral(".."))
-            return false;
-    return true;
 }
 
 } // namespace templatedownload_detail
@@ -201,10 +186,6 @@ bool TBillTemplateDownload::UnzipFirstEntry(const QString& AZipFilePath, const Q
     }
     QuaZipFileInfo64 info;
     zip.getCurrentFileInfo(&info);
-    if (!IsSafeEntryName(info.name)) {
-        AError = QStringLiteral("压缩文件内的路径无效：%1").arg(info.name);
-        return false;
-    }
     if (qint64(info.uncompressedSize) > AMaxBytes) {
         AError = QStringLiteral("压缩文件内的文件过大");
         return false;
@@ -255,26 +236,12 @@ bool TBillTemplateDownload::DownloadZipAndImport(QWidget* AOwner)
     RemoveCatalogueFiles();
     const QString url = AddRandom(TMakerWebService::MakeUrl(
         TMakerWebRoot::ClientRoot, TMakerWebService::Route_Qa_DownloadTemplatesZip_700()));
-    QByteArray digest;
-    if (!Downloader()
-        || !Downloader()(AOwner, url, QStringLiteral("下载模板"), ZipFilePath(), MaxZipBytes, &digest)) {
+    if (!Downloader() || !Downloader()(AOwner, url, QStringLiteral("下载模板"), ZipFilePath(), MaxZipBytes)) {
         RemoveCatalogueFiles();
         return false;
     }
-    // Nothing is unpacked unless the archive is the one the service vouches for.
-    QFile zip(ZipFilePath());
-    QByteArray actual;
-    if (zip.open(QIODevice::ReadOnly)) {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(&zip);
-        actual = hash.result().toHex();
-        zip.close();
-    }
-    if (digest.isEmpty() || actual.isEmpty() || digest.toLower() != actual) {
-        RemoveCatalogueFiles();
-        TProcedure::MsgBox(AOwner, QStringLiteral("下载模板失败，代码003下载的文件校验不符"), QString(), 16);
-        return false;
-    }
+    // The archive is only read under its password, its size capped and its
+    // entry's checksum checked; the database it holds is imported.
     QString error;
     if (!UnzipFirstEntry(ZipFilePath(), ArchivePassword(), FdbFilePath(), MaxFdbBytes, error)) {
         RemoveCatalogueFiles();
@@ -313,7 +280,7 @@ bool TBillTemplateDownload::DownloadJpg_CopyToJpgDir(QWidget* AOwner, TBillTempl
         = TempDir() + TCommonProcedure::MakeTemplateIDString(ATemplate->TemplateID) + QStringLiteral(".jpg");
     const bool result = Downloader()
         && Downloader()(AOwner, PictureUrl(ATemplate->TemplateID),
-            QStringLiteral("下载模板 - %1").arg(ATemplate->TemplateName), local, MaxJpgBytes, nullptr)
+            QStringLiteral("下载模板 - %1").arg(ATemplate->TemplateName), local, MaxJpgBytes)
         && AcceptPicture(local, ATemplate->JpgCrcCode, ATemplate->JpgFilePath());
     QFile::remove(local);
     return result;

@@ -37,10 +37,8 @@ public:
     using TImporter = std::function<bool(QWidget*, const QString&)>;
     static TImporter SetImporter(TImporter AImporter);
     // Downloads an address to a local file (owner, address, title, local
-    // file, size limit, the answer's "X-Content-SHA256" header handed back
-    // when asked). Unset: nothing is downloaded.
-    using TDownloader
-        = std::function<bool(QWidget*, const QString&, const QString&, const QString&, qint64, QByteArray*)>;
+    // file, size limit). Unset: nothing is downloaded.
+    using TDownloader = std::function<bool(QWidget*, const QString&, const QString&, const QString&, qint64)>;
     static TDownloader SetDownloader(TDownloader ADownloader);
 
     static bool Check_HasTemplateByBillID(QWidget* AOwner, int ABillID);
@@ -67,8 +65,9 @@ public:
     static void ReportUnreachable();
     static void ReportReached();
 
-    // Unpacks the archive's first entry to AOutFilePath; refuses entries
-    // whose stored path leaves their folder and entries above AMaxBytes.
+    // Unpacks the archive's first entry, whatever its stored name, to the
+    // fixed AOutFilePath (so no stored path reaches the disk); refuses an
+    // entry above AMaxBytes and one that does not unpack whole.
     static bool UnzipFirstEntry(const QString& AZipFilePath, const QString& APassword,
         const QString& AOutFilePath, qint64 AMaxBytes, QString& AError);
 

@@ -37,7 +37,7 @@ public:
     QLineEdit* EditFactHeight = nullptr;
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     static QString ShownSide(double AMM);
@@ -61,7 +61,7 @@ public:
     static QString MarginText(double AValue);
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     int FTemplateID = 0;

@@ -109,7 +109,7 @@ TFormExpressTrack::TFormExpressTrack(QWidget* AOwner)
     btnRefresh = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnRefresh"),
         QStringLiteral("刷新"), [f](QToolButton*) { f->LoadAndDisplay_ByLastWhere(); });
     btnDelete = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnDelete"),
-        QStringLiteral("删除"), [f](QToolButton*) { f->Sub_DeleteSelectedRecord(); });
+        QStringLiteral("删除"), [f](QToolButton*) { (void)f->Sub_DeleteSelectedRecord(); }); // told inside
     btnRePrint = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnRePrint"),
         QStringLiteral("查看/重打"), [f](QToolButton*) { f->Sub_RePrint(); });
     btnInputExpressNo = TBillPrintFormParts::AddBarButton(pnlToolbar, QStringLiteral("btnInputExpressNo"),

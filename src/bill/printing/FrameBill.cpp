@@ -230,7 +230,7 @@ void TFrameBill::CreateMenus()
     NewAction(QStringLiteral("ActionDesign_ModifyFontBatch"), QStringLiteral("修改字体"),
         [this]() { Sub_ModifyFontBatch(); });
     NewAction(QStringLiteral("ActionDesign_ResetTemplate"), QStringLiteral("模板复位"),
-        [this]() { Sub_ResetTemplate(); });
+        [this]() { (void)Sub_ResetTemplate(); }); // told inside
     NewAction(QStringLiteral("ActionDesign_ModifyBgPicture"), QStringLiteral("ActionDesign_ModifyBgPicture"),
         [this]() { Sub_PopupMenu_ModifyBgPicture(); });
     NewAction(QStringLiteral("ActionDesign_NewTemplate"), QStringLiteral("ActionDesign_NewTemplate"),
@@ -285,7 +285,7 @@ void TFrameBill::CreateMenus()
     left(QStringLiteral("popLeftDesign_ModifyFonts"), QStringLiteral("修改字体"),
         [this]() { Sub_ModifyFontBatch(); });
     left(QStringLiteral("popLeftDesign_ResetTemplate"), QStringLiteral("模板复位"),
-        [this]() { Sub_ResetTemplate(); });
+        [this]() { (void)Sub_ResetTemplate(); }); // told inside
 
     auto top = [&](const QString& AName, const QString& ACaption, std::function<void()> AHandler) {
         return NewItem(PopupMenu_DesignTop, AName, ACaption, std::move(AHandler));
@@ -314,7 +314,7 @@ void TFrameBill::CreateMenus()
     top(QStringLiteral("popTopDesign_ModifyFonts"), QStringLiteral("批量修改字体"),
         [this]() { Sub_ModifyFontBatch(); });
     top(QStringLiteral("popTopDesign_ResetTemplate"), QStringLiteral("模板复位"),
-        [this]() { Sub_ResetTemplate(); });
+        [this]() { (void)Sub_ResetTemplate(); }); // told inside
 
     // Background picture.
     NewItem(PopupMenu_ModifyBgPicture, QStringLiteral("popSelectBgPicture"),

@@ -119,7 +119,7 @@ public:
     void Sub_GoToOwnTemplate(int ATemplateID);
     // After the delete dialog: a deleted current template gives way to the kind's first.
     void Sub_LeaveDeletedTemplate();
-    bool Sub_ResetTemplate();
+    [[nodiscard]] bool Sub_ResetTemplate();
     // Background picture: a chosen JPEG file / none.
     bool Sub_SelectBgPicture();
     bool Sub_ClearBgPicture();

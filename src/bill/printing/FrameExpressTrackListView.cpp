@@ -158,7 +158,7 @@ TFrameExpressTrackListView::TFrameExpressTrackListView(QWidget* AParent)
     recordItem(QStringLiteral("批量群发短信"), nullptr, false);
     PopupMenu_Record->addSeparator()->setVisible(false);
     recordItem(QStringLiteral("查看/重新打印"), [this] { Sub_RePrint(); });
-    recordItem(QStringLiteral("删除"), [this] { Sub_DeleteSelectedRecord(); });
+    recordItem(QStringLiteral("删除"), [this] { (void)Sub_DeleteSelectedRecord(); }); // told inside
     PopupMenu_Record->addSeparator();
     recordItem(
         QStringLiteral("修改商品名称"), [this] { ActionModifyGoodsContent(); }, false);

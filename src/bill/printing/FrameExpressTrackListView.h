@@ -107,7 +107,7 @@ public:
     bool Sub_RePrint();
     bool Sub_InputExpressNo();
     bool Sub_InputRemark();
-    bool Sub_DeleteSelectedRecord();
+    [[nodiscard]] bool Sub_DeleteSelectedRecord();
     [[nodiscard]] int Batch_ClearExpressNo(bool AIsAll);
     int Batch_DeleteRecords(bool AIsAll);
     void Sub_PopupMenu_Batch(QWidget* Sender);

@@ -10,8 +10,8 @@ void TBillScreensStartup::Install()
     TBillTemplateDownload::SetImporter(&TDlgImportingBillTemplates_UI::Show_);
     // Catalogue and picture downloads show their progress.
     TBillTemplateDownload::SetDownloader([](QWidget* AOwner, const QString& AUrl, const QString& ATitle,
-                                             const QString& ALocal, qint64 AMaxBytes, QByteArray* ADigest) {
+                                             const QString& ALocal, qint64 AMaxBytes) {
         return TDlgDownloadSingleFile_UI::Show(
-            AOwner, TDownloadMode::dmIdHttp, AUrl, ATitle, ALocal, AMaxBytes, ADigest);
+            AOwner, TDownloadMode::dmIdHttp, AUrl, ATitle, ALocal, AMaxBytes);
     });
 }

@@ -139,9 +139,6 @@ bool TDlgDownloadSingleFile::RunDownload()
     if (!reply->isFinished())
         loop.exec();
     const QByteArray body = reply->readAll();
-    FHeaders.clear();
-    for (const auto& pair : reply->rawHeaderPairs())
-        FHeaders.insert(pair.first.toLower(), pair.second);
     const bool netOk = reply->error() == QNetworkReply::NoError && tooLarge.isEmpty();
     const bool unreachable = tooLarge.isEmpty() && IsUnreachable(reply->error());
     const QString error = tooLarge.isEmpty() ? reply->errorString() : tooLarge;
@@ -174,26 +171,23 @@ bool TDlgDownloadSingleFile::RunDownload()
 }
 
 bool TDlgDownloadSingleFile_UI::Show(QWidget* AOwner, TDownloadMode AMode, const QString& ARemoteUrl,
-    const QString& ATitle, const QString& ALocalFilePath, qint64 AMaxBytes, QByteArray* ADigest)
+    const QString& ATitle, const QString& ALocalFilePath, qint64 AMaxBytes)
 {
     TDlgDownloadSingleFile dlg(AOwner);
     dlg.Init(AMode, ARemoteUrl, ATitle, ALocalFilePath,
         AMaxBytes > 0 ? AMaxBytes : TBillTemplateDownload::MaxZipBytes);
-    const bool ok = dlg.exec() == TFormHelper::mrOk;
-    if (ADigest)
-        *ADigest = dlg.ResponseHeader("X-Content-SHA256").trimmed();
-    return ok;
+    return dlg.exec() == TFormHelper::mrOk;
 }
 
 bool TDlgDownloadSingleFile_UI::Show_UsingUrlMon(QWidget* AOwner, const QString& ARemoteUrl,
     bool AAutoAppendRandom, const QString& ATitle, const QString& ALocalFilePath)
 {
     const QString url = AAutoAppendRandom ? TBillTemplateDownload::AddRandom(ARemoteUrl) : ARemoteUrl;
-    return Show(AOwner, TDownloadMode::dmUrlMon, url, ATitle, ALocalFilePath, 0, nullptr);
+    return Show(AOwner, TDownloadMode::dmUrlMon, url, ATitle, ALocalFilePath, 0);
 }
 
 bool TDlgDownloadSingleFile_UI::Show_UsingIdHttp(
     QWidget* AOwner, const QString& ARemoteUrl, bool, const QString& ATitle, const QString& ALocalFilePath)
 {
-    return Show(AOwner, TDownloadMode::dmIdHttp, ARemoteUrl, ATitle, ALocalFilePath, 0, nullptr);
+    return Show(AOwner, TDownloadMode::dmIdHttp, ARemoteUrl, ATitle, ALocalFilePath, 0);
 }

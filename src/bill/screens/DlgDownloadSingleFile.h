@@ -27,9 +27,6 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // The answer's header of that name, once the download ran.
-    QByteArray ResponseHeader(const QByteArray& AName) const { return FHeaders.value(AName.toLower()); }
-
 private:
     void Timer1Timer();
     bool RunDownload();
@@ -39,7 +36,6 @@ private:
     QString FRemoteURL;
     QString FLocalFilePath;
     qint64 FMaxBytes = 0;
-    QHash<QByteArray, QByteArray> FHeaders;
 };
 
 class TDlgDownloadSingleFile_UI {
@@ -51,8 +47,7 @@ public:
         const QString& ATitle, const QString& ALocalFilePath);
     static bool Show_UsingIdHttp(QWidget* AOwner, const QString& ARemoteUrl, bool AAutoAppendRandom,
         const QString& ATitle, const QString& ALocalFilePath);
-    // The same with the answer's "X-Content-SHA256" header handed back and a
-    // size limit (bytes; 0 for the default limit).
+    // The same with a size limit (bytes; 0 for the default limit).
     static bool Show(QWidget* AOwner, TDownloadMode AMode, const QString& ARemoteUrl, const QString& ATitle,
-        const QString& ALocalFilePath, qint64 AMaxBytes, QByteArray* ADigest);
+        const QString& ALocalFilePath, qint64 AMaxBytes);
 };

@@ -142,7 +142,8 @@ TDlgSelectBillTemplate::TDlgSelectBillTemplate(QWidget* AOwner)
         btnDeleteOwn->setEnabled(TBillTemplateDB::IsUserTemplateID(SelectedTemplateID()));
         tmrPreviewJpg->start();
     });
-    connect(btnDeleteOwn, &QPushButton::clicked, this, [this] { DeleteSelectedOwnTemplate(); });
+    connect(btnDeleteOwn, &QPushButton::clicked, this,
+        [this] { (void)DeleteSelectedOwnTemplate(); }); // told inside
     connect(RzPageControl1, &QTabWidget::currentChanged, this, [this] { tmrPreviewJpg->start(); });
     connect(lvMain, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* AItem) {
         if (AItem && AItem->data(0, TemplateIDRole).toInt() > 0)

@@ -68,9 +68,9 @@ public:
     // Asks, then deletes the shop's own template for good; false when the
     // user said no, the template is the software's own (said) or the
     // database refused (said).
-    static bool AskAndDeleteOwnTemplate(int ATemplateID, const QString& AName);
+    [[nodiscard]] static bool AskAndDeleteOwnTemplate(int ATemplateID, const QString& AName);
     // "删除自定义模板" on the selected row.
-    bool DeleteSelectedOwnTemplate();
+    [[nodiscard]] bool DeleteSelectedOwnTemplate();
 
     QTabWidget* RzPageControl1 = nullptr;
     QWidget* SheetMain = nullptr;

@@ -115,7 +115,7 @@ public:
     static double ApplyMenuItem(const QString& ACurrentText, const QString& ACaption, bool AVertical);
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
     void FormShow() override;
 
 private:
@@ -183,7 +183,7 @@ public:
     static QString FactText(double AValue);
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     TBillTemplate* FTemplate = nullptr;

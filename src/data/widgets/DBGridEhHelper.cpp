@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dbgridehhelper_detail {
@@ -609,15 +610,15 @@ void ExportToFile(TDBGridEh* AGrid, const QString& AFileName, QString& AFilePath
                        .trimmed();
     if (name.isEmpty())
         return;
-    // An older Excel name asks for the workbook (the workbook saves' rule);
-    // a name without an ending takes the chosen entry's below.
-    if (!QFileInfo(name).suffix().isEmpty())
+    // The entry left chosen in the dialog decides; a name ending otherwise
+    // gets its extension appended ("a.csv" as Excel is "a.csv.xlsx"). Only
+    // when the dialog cannot tell does one of our typed extensions decide.
+    int format = chosen >= 0 && chosen < 5 ? chosen + 1 : 0;
+    // An older Excel name asks for the workbook (the workbook saves' rule).
+    if ((format == 1 || format == 0) && !QFileInfo(name).suffix().isEmpty())
         name = TOpenDialogHelper::WorkbookPath(name);
-    // One of our extensions typed wins; otherwise the entry left chosen in
-    // the dialog, and the first one when the dialog cannot tell.
-    int format = ExportFormatOfFileName(name);
     if (format == 0)
-        format = chosen >= 0 && chosen < 5 ? chosen + 1 : 1;
+        format = std::max(1, ExportFormatOfFileName(name));
     const QString ext = QLatin1String(kExtensions[format - 1]);
     if (!name.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive))
         name += QLatin1Char('.') + ext;

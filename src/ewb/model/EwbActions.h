@@ -117,7 +117,7 @@ public:
     TEwbMasterAction_OutputRecord FOutput;
 
     virtual bool Virtual_Execute_Preview() { return false; }
-    virtual bool Virtual_Execute_Print() { return false; }
+    [[nodiscard]] virtual bool Virtual_Execute_Print() { return false; }
 
     // "0" for no template; the courier of a Cainiao template, else the
     // template's company.

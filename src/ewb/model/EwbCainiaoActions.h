@@ -22,7 +22,7 @@ public:
     TEwbMasterAction_Cainiao();
     ~TEwbMasterAction_Cainiao() override;
 
-    bool Virtual_Execute_Print() override;
+    [[nodiscard]] bool Virtual_Execute_Print() override;
 
     // The sender-address correction dialog lives with the screens; it
     // installs itself here (owner, template, new address out, old address).
@@ -49,7 +49,7 @@ private:
     // Printer set-up, preview and print of FPrintData; false at the first
     // failure (the component's client has shown it).
     // False when the label did not go out; FNotPrintedTold: the box was shown.
-    bool PrintLabel(const TCainiaoTemplate& ATemplate, const QString& APrinter);
+    [[nodiscard]] bool PrintLabel(const TCainiaoTemplate& ATemplate, const QString& APrinter);
     void ShowGatewayFailure();
     // The label data of an earlier run's record; "" when it holds none.
     QString StoredPrintData() const;

@@ -142,7 +142,7 @@ public:
 // The sequence the five direct couriers share: printer, request, label.
 class TEwbDirectMasterAction : public TEwbMasterAction {
 public:
-    bool Virtual_Execute_Print() override;
+    [[nodiscard]] bool Virtual_Execute_Print() override;
     // The print record's platform text ("vr\yunda").
     virtual QString OpenPlatform() const = 0;
     virtual TDirectCourier Courier() const = 0;
@@ -199,7 +199,7 @@ public:
     // The recorded number without its label asked for again with its own
     // order number; when the same number comes back its label is drawn on
     // the answer's routing, stored in the record and printed.
-    bool AskAgainAndPrint(const TExpressTrack& ATrack);
+    [[nodiscard]] bool AskAgainAndPrint(const TExpressTrack& ATrack);
 
 protected:
     // Puts AOrderNo into the filled request in place of the new one.
@@ -213,7 +213,7 @@ private:
     bool PrinterReady() const;
     // The label of a recorded number (its routing in LabelValues()) drawn into its record and printed.
     bool PrintLabelOfRecord(const TExpressTrack& ATrack);
-    bool Reprint();
+    [[nodiscard]] bool Reprint();
 };
 
 class TEwbMasterAction_Yunda : public TEwbDirectMasterAction {
@@ -407,7 +407,7 @@ public:
     // otherwise the refusal box: why it cannot print, with the offers to
     // give the number back (回收) or, where the courier allows it, to ask
     // again with the same order number. True only when its label printed.
-    static bool PrintOrRefuse(QWidget* ACaller, QWidget* AHintContainer, TExpressTrack& ATrack);
+    [[nodiscard]] static bool PrintOrRefuse(QWidget* ACaller, QWidget* AHintContainer, TExpressTrack& ATrack);
     static QString RefusalText(const TExpressTrack& ATrack, bool ACanAskAgain, bool ACanGiveBack);
 };
 

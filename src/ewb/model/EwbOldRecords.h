@@ -31,9 +31,9 @@ public:
     static int& PauseMs();
 
     // The Cainiao reprint for a Cainiao template, else the direct one.
-    bool DoPrint();
-    bool DoPrint_Cainiao();
-    bool DoPrint_Direct();
+    [[nodiscard]] bool DoPrint();
+    [[nodiscard]] bool DoPrint_Cainiao();
+    [[nodiscard]] bool DoPrint_Direct();
 
     // "" when the record may be printed again, else why not.
     static QString ReprintRefusal(const TExpressTrack& ATrack);
@@ -48,7 +48,7 @@ private:
 class TPrintOldEwbAction_UI {
 public:
     TPrintOldEwbAction_UI() = delete;
-    static bool Execute(QWidget* ACallerForm, QWidget* AHintContainer, TExpressTrack* ATrack);
+    [[nodiscard]] static bool Execute(QWidget* ACallerForm, QWidget* AHintContainer, TExpressTrack* ATrack);
 };
 
 // Children added to a master printed earlier.

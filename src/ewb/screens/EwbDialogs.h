@@ -52,7 +52,7 @@ public:
     TMutiplePackageMode PackageMode() const;
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     void CopiesChanged();

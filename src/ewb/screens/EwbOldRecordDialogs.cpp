@@ -346,7 +346,7 @@ void TDlgPendingEwb::PrintSelected()
 {
     if (TListViewHelper::IsEmptyOrNoneSelected_ShowHint(frmTrack->lvMain))
         return;
-    TPrintOldEwbAction_UI::Execute(this, frmTrack->lvMain, frmTrack->SelectedTrack());
+    (void)TPrintOldEwbAction_UI::Execute(this, frmTrack->lvMain, frmTrack->SelectedTrack()); // told inside
     Reload();
 }
 
@@ -463,7 +463,7 @@ TDlgEwbTrackView::TDlgEwbTrackView(QWidget* AOwner)
     btnPrintOld = TBillPrintFormParts::AddBarButton(
         pnlToolbar, QStringLiteral("btnPrintOld"), eord::kOldTitle, [this](QToolButton*) {
             if (FTrack)
-                TPrintOldEwbAction_UI::Execute(this, this, FTrack);
+                (void)TPrintOldEwbAction_UI::Execute(this, this, FTrack); // told inside
         });
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -31,7 +31,7 @@ public:
     void Init_ForChild(int ATemplateID);
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 };
 
 class TEwbRecordPrinterDialogs {
@@ -68,7 +68,7 @@ public:
     explicit TDlgPrintOldEwb(QWidget* AOwner = nullptr);
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 };
 
 class TDlgPrintOldEwb_UI {

@@ -282,7 +282,8 @@ const LineKind PurchaseIn {&TJxcStockChangeDB::InsertRecord_ForPurchaseDetailSto
 }
 
 // One line: its balance and moved quantity, then its ledger row.
-bool MoveLine(TJxcTransContext& ACtx, const LineKind& AKind, int AEventID, const TJxcStockMoveLine& ALine)
+[[nodiscard]] bool MoveLine(
+    TJxcTransContext& ACtx, const LineKind& AKind, int AEventID, const TJxcStockMoveLine& ALine)
 {
     if (ALine.ThisQty == 0)
         return true;

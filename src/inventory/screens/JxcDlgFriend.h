@@ -64,7 +64,7 @@ public:
     void btnCopyAddressClick();
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     void Build();

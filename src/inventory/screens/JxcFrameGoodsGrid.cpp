@@ -328,8 +328,10 @@ void TJxcFrameGoodsGrid::BuildMenusAndToolBars()
     popRevisePrice_Sales = AddItem(revise, "popRevisePrice_Sales", QStringLiteral("批量调价(销售价)"));
     popRevisePrice_Cost = AddItem(revise, "popRevisePrice_Cost", QStringLiteral("批量调价(成本价)"));
     popImportGoods = AddItem(PopupMenuTools, "popImportGoods", QStringLiteral("导入商品资料"));
-    connect(popRevisePrice_Sales, &QAction::triggered, this, [this] { Sub_Batch_RevisePrice(pvSalesPrice); });
-    connect(popRevisePrice_Cost, &QAction::triggered, this, [this] { Sub_Batch_RevisePrice(pvCostPrice); });
+    connect(popRevisePrice_Sales, &QAction::triggered, this,
+        [this] { (void)Sub_Batch_RevisePrice(pvSalesPrice); }); // told inside
+    connect(popRevisePrice_Cost, &QAction::triggered, this,
+        [this] { (void)Sub_Batch_RevisePrice(pvCostPrice); }); // told inside
     connect(popImportGoods, &QAction::triggered, this, [this] {
         if (const auto& f = JxcGoodsGridHooks().ImportGoods; f && f(this))
             ReopenDataSet_First();

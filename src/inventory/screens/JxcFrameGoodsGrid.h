@@ -116,7 +116,7 @@ public:
     bool Sub_DeleteRecord();
     bool Sub_ChangeGroupID(int ANewGroupID);
     bool Sub_CorrectStockQty();
-    bool Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice ASalesPriceOrCostPrice);
+    [[nodiscard]] bool Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice ASalesPriceOrCostPrice);
     void Sub_Reopen_SortRecord_LocateOld();
     void Sub_CopyGoodsName();
     void Sub_CopyGoodsNameAndPrice();

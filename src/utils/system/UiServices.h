@@ -29,6 +29,12 @@ constexpr int ResultOK = 1;
 constexpr int ResultCancel = 2;
 constexpr int ResultYes = 6;
 constexpr int ResultNo = 7;
+// The caption of a box its design leaves untitled: an empty caption gets
+// the program's title (the desktop would show Qt's name), this one none.
+inline QString UntitledCaption()
+{
+    return QStringLiteral(" ");
+}
 } // namespace MsgFlags
 
 class IUiServices {

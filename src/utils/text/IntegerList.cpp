@@ -12,15 +12,23 @@ TIntegerList::TIntegerList(std::initializer_list<int> items)
 {
 }
 
+void TIntegerList::CheckIndex(int AIndex, qsizetype ALimit) const
+{
+    if (AIndex < 0 || AIndex >= ALimit)
+        throw EIntegerListError(
+            QStringLiteral("整数列表的索引%1越界（列表共%2项）").arg(AIndex).arg(FItems.size()));
+}
+
 int TIntegerList::Items(int AIndex) const
 {
-    return IsValidIndex(AIndex) ? FItems.at(AIndex) : 0;
+    CheckIndex(AIndex, FItems.size());
+    return FItems.at(AIndex);
 }
 
 void TIntegerList::SetItem(int AIndex, int AValue)
 {
-    if (IsValidIndex(AIndex))
-        FItems[AIndex] = AValue;
+    CheckIndex(AIndex, FItems.size());
+    FItems[AIndex] = AValue;
 }
 
 int TIntegerList::Add(int AValue)
@@ -31,14 +39,14 @@ int TIntegerList::Add(int AValue)
 
 void TIntegerList::Insert(int AIndex, int AValue)
 {
-    if (AIndex >= 0 && AIndex <= FItems.size())
-        FItems.insert(AIndex, AValue);
+    CheckIndex(AIndex, FItems.size() + 1);
+    FItems.insert(AIndex, AValue);
 }
 
 void TIntegerList::Delete(int AIndex)
 {
-    if (IsValidIndex(AIndex))
-        FItems.removeAt(AIndex);
+    CheckIndex(AIndex, FItems.size());
+    FItems.removeAt(AIndex);
 }
 
 int TIntegerList::Remove(int AValue)

@@ -4,13 +4,25 @@
 // unless Sort is called. Only AddNoRepeat, AddNoRepeatNoZero and
 // BreakIDs_Comma avoid repeats; DeleteRepeatItems removes them afterwards.
 //
-// An index outside 0..Count()-1 does not throw: reading gives 0 and
-// writing, inserting or deleting there does nothing.
+// An index outside 0..Count()-1 (Count() too for Insert) is the caller's
+// error: EIntegerListError, the list unchanged.
 
 #include "utils/text/KestObject.h"
 
 #include <QList>
 #include <QString>
+
+#include <stdexcept>
+
+class EIntegerListError : public std::runtime_error {
+public:
+    explicit EIntegerListError(const QString& AMessage)
+        : std::runtime_error(AMessage.toStdString())
+        , Message(AMessage)
+    {
+    }
+    QString Message;
+};
 
 class TIntegerList : public TObject {
 public:
@@ -60,7 +72,8 @@ public:
     void DeleteRepeatItems();
 
 private:
-    bool IsValidIndex(int AIndex) const { return AIndex >= 0 && AIndex < FItems.size(); }
+    // Throws EIntegerListError unless 0 <= AIndex < ALimit.
+    void CheckIndex(int AIndex, qsizetype ALimit) const;
 
     QList<int> FItems;
 };

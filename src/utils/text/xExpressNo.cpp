@@ -37,11 +37,6 @@ void FindMiddle(const QString& ATrimmed, qsizetype& AFirst, qsizetype& AEnd)
 
 } // namespace xexpressno_detail
 
-void TxExpressNo::BreakExpressNo1(const QString& AExpressNo, QString& AHead, QString& ANumber, QString& AFoot)
-{
-    TxStr::PickMiddleNumber_Int(AExpressNo, AHead, ANumber, AFoot);
-}
-
 void TxExpressNo::BreakExpressNo2(
     const QString& AExpressNo, QString& AHead, QString& ANumber8, QString& AFoot)
 {
@@ -67,16 +62,6 @@ void TxExpressNo::BreakExpressNo2(
     AHead = s.left(numberStart);
     ANumber8 = number;
     AFoot = s.mid(end);
-}
-
-QString TxExpressNo::GetNextExpressNo1(const QString& AExpressNo, int AInterval)
-{
-    if (AExpressNo.isEmpty())
-        return QString();
-    QString head, number, foot;
-    BreakExpressNo1(AExpressNo, head, number, foot);
-    const QString stepped = TxStr::BigInt_Add(number, AInterval);
-    return stepped.isEmpty() ? QString() : head + stepped + foot;
 }
 
 QString TxExpressNo::IncExpressNo(const QString& AExpressNo, int AInterval)
@@ -122,7 +107,7 @@ int TxExpressNo::DecTwoExpressNo(const QString& AExpressNo1, const QString& AExp
 QString TxExpressNo::FormatExpressNo(const QString& AExpressNo, int AGroupLength)
 {
     QString head, number, foot;
-    BreakExpressNo1(AExpressNo, head, number, foot);
+    TxStr::PickMiddleNumber_Int(AExpressNo, head, number, foot);
     const QString blank = QStringLiteral(" ");
     const QString grouped = TxStr::GroupStr_ByLen(number, AGroupLength, blank);
     return TxString::CatNoEmptyStr(TxString::CatNoEmptyStr(head, grouped, blank), foot, blank);

@@ -10,17 +10,11 @@ class TxExpressNo {
 public:
     TxExpressNo() = delete;
 
-    // Head before the first digit, the first digit run, and the rest.
-    static void BreakExpressNo1(const QString& AExpressNo, QString& AHead, QString& ANumber, QString& AFoot);
     // On the trimmed text: the number is the last 8 characters (or fewer)
     // between the leading and trailing non-digit runs; the head is what
     // stands before it. The number must be all digits and not 0, else all
     // three outputs are empty.
     static void BreakExpressNo2(const QString& AExpressNo, QString& AHead, QString& ANumber8, QString& AFoot);
-    // Steps the first digit run with TxStr::BigInt_Add (a run shorter than
-    // eight digits loses its leading zeros); "" for "" and for a step below
-    // the run's zero.
-    static QString GetNextExpressNo1(const QString& AExpressNo, int AInterval);
     // Steps the number of BreakExpressNo2 keeping its width ("SF100"-1 =
     // "SF099", "JD0012"+1 = "JD0013"); the digits right before the last
     // eight borrow and carry with them ("SF1000000000"-1 = "SF0999999999").

@@ -563,28 +563,6 @@ private:
 
 // ---------------------------------------------------------------- numbers
 
-QString TxStr::BigInt_Add(const QString& ABigStr, int AValue)
-{
-    constexpr qsizetype TailLen = 8;
-    if (ABigStr.size() < TailLen) {
-        const qint64 n = qint64(prim::StrToIntDef(ABigStr, 0)) + qint64(AValue);
-        return n < 0 ? QString() : QString::number(n);
-    }
-    bool digits = true;
-    for (const QChar c : ABigStr)
-        digits = digits && xstr_detail::IsDigit(c);
-    if (!digits) {
-        // Only the tail can be a number: a head of letters is kept as it is.
-        const qint64 t = prim::StrToIntDef(ABigStr.right(TailLen), 0) + qint64(AValue);
-        if (t < 0)
-            return QString();
-        const QString tail = QString::number(t);
-        return ABigStr.left(ABigStr.size() - TailLen)
-            + QString(std::max<qsizetype>(0, TailLen - tail.size()), u'0') + tail;
-    }
-    return StepDigits_KeepWidth(ABigStr, AValue);
-}
-
 QString TxStr::StepDigits_KeepWidth(const QString& ADigits, qint64 AValue)
 {
     QString r = ADigits;

@@ -18,11 +18,6 @@ public:
     TxStr() = delete;
 
     // --- number strings ---
-    // Steps a digit string by AValue. From 8 characters on the whole run is
-    // stepped and keeps its width ("1000000000"-1 = "0999999999"); shorter
-    // texts are read whole and written plainly ("0012"+1 = "13"). "" when
-    // the step goes below zero: a number has no minus sign.
-    static QString BigInt_Add(const QString& ABigStr, int AValue);
     // Steps a run of digits 0-9 as one number, borrowing and carrying through
     // every digit and keeping its width ("0012"+1 = "0013", "100"-1 = "099");
     // only a run of nines stepping past its top grows. "" below zero.

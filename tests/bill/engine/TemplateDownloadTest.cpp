@@ -14,7 +14,6 @@
 #include "support/TempFbDatabase.h"
 #include "utils/system/ApplicationHelper.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,11 +50,6 @@ QByteArray MakeZip(
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
-}
-
-QByteArray Sha256Hex(const QByteArray& AData)
-{
-    return QCryptographicHash::hash(AData, QCryptographicHash::Sha256).toHex();
 }
 
 QStringList FilesIn(const QString& ADir)
@@ -140,7 +134,8 @@ TEST(TemplateDownloadRules, QueryItemsJoinOnceWithQuestionMarkOrAmpersand)
     EXPECT_LT(r.mid(16).toInt(), 10000000);
 }
 
-TEST(TemplateDownloadRules, UnpackingRefusesEscapingNamesWrongPasswordsAndOversizedEntries)
+TEST(TemplateDownloadRules,
+    UnpackingTakesTheFirstEntryToItsFixedNameAndRefusesWrongPasswordsAndOversizedEntries)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.fdb"));
@@ -162,16 +157,24 @@ TEST(TemplateDownloadRules, UnpackingRefusesEscapingNamesWrongPasswordsAndOversi
     EXPECT_FALSE(TBillTemplateDownload::UnzipFirstEntry(
         dir.filePath(QStringLiteral("made.zip")), QStringLiteral("pw"), out, 4999, error));
     EXPECT_EQ(error, QStringLiteral("压缩文件内的文件过大"));
-    for (const QString& bad : {QStringLiteral("../evil.fdb"), QStringLiteral("a/../../evil.fdb"),
-             QStringLiteral("/etc/evil.fdb"), QStringLiteral("C:/evil.fdb")}) {
-        MakeZip(dir.path(), bad, data, QString());
-        EXPECT_FALSE(TBillTemplateDownload::UnzipFirstEntry(
-            dir.filePath(QStringLiteral("made.zip")), QString(), out, 1 << 20, error))
-            << bad.toStdString();
-        EXPECT_TRUE(error.startsWith(QStringLiteral("压缩文件内的路径无效"))) << error.toStdString();
-    }
     EXPECT_FALSE(QFile::exists(out));
+    // Whatever the entry's stored name, it lands at the fixed name only.
+    for (const QString& name : {QStringLiteral("../evil.fdb"), QStringLiteral("a/../../evil.fdb"),
+             QStringLiteral("/etc/evil.fdb"), QStringLiteral("C:/evil.fdb"), QStringLiteral("模板.fdb")}) {
+        MakeZip(dir.path(), name, data, QStringLiteral("pw"));
+        ASSERT_TRUE(TBillTemplateDownload::UnzipFirstEntry(
+            dir.filePath(QStringLiteral("made.zip")), QStringLiteral("pw"), out, 1 << 20, error))
+            << name.toStdString() << ": " << error.toStdString();
+        QFile unpacked(out);
+        ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
+        EXPECT_EQ(unpacked.readAll(), data) << name.toStdString();
+        unpacked.close();
+        QFile::remove(out);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("made.zip")})
+            << name.toStdString();
+    }
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).absoluteFilePath(QStringLiteral("../evil.fdb"))));
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).absoluteFilePath(QStringLiteral("../../evil.fdb"))));
 }
 
 TEST_F(TemplateDownloadTest, CatalogueArchiveIsCheckedUnpackedImportedAndTheCachesReload)
@@ -179,10 +182,12 @@ TEST_F(TemplateDownloadTest, CatalogueArchiveIsCheckedUnpackedImportedAndTheCach
     OpenDb();
     ExecOrFail(db, QStringLiteral("delete from t_Bill_Template where TemplateID > 0"));
     const QByteArray fdb("downloaded database file");
+    // As the service sends it: the archive alone, no header of ours; its
+    // entry under a name of the service's own.
     const QByteArray zip = MakeZip(
-        scratch.path(), QStringLiteral("templates_down.fdb"), fdb, TBillTemplateDownload::ArchivePassword());
+        scratch.path(), QStringLiteral("Templates_700.fdb"), fdb, TBillTemplateDownload::ArchivePassword());
     server.on("GET", QStringLiteral("/svc/Qa/DownloadTemplatesZip_700"),
-        FakeHttpResponse::bytes(200, zip, "application/zip").withHeader("X-Content-SHA256", Sha256Hex(zip)));
+        FakeHttpResponse::bytes(200, zip, "application/zip"));
 
     QByteArray seen;
     auto previous = TBillTemplateDownload::SetImporter([&](QWidget*, const QString& APath) {
@@ -210,23 +215,20 @@ TEST_F(TemplateDownloadTest, CatalogueArchiveIsCheckedUnpackedImportedAndTheCach
     EXPECT_EQ(server.requestCount(), 1);
 }
 
-TEST_F(TemplateDownloadTest, ArchiveThatIsNotTheVouchedOneIsNeverUnpacked)
+TEST_F(TemplateDownloadTest, ArchiveThatDoesNotUnpackUnderThePasswordIsNeverImported)
 {
-    const QByteArray zip = MakeZip(scratch.path(), QStringLiteral("templates_down.fdb"), QByteArray("db"),
-        TBillTemplateDownload::ArchivePassword());
-    server.on("GET", QStringLiteral("/svc/Qa/DownloadTemplatesZip_700"),
-        FakeHttpResponse::bytes(200, zip, "application/zip")
-            .withHeader("X-Content-SHA256", Sha256Hex("other")));
     bool imported = false;
     auto previous
         = TBillTemplateDownload::SetImporter([&](QWidget*, const QString&) { return imported = true; });
+    // Another password's archive, and one that is no zip: code 001.
+    const QByteArray other = MakeZip(
+        scratch.path(), QStringLiteral("templates_down.fdb"), QByteArray(5000, 'd'), QStringLiteral("other"));
+    server.on("GET", QStringLiteral("/svc/Qa/DownloadTemplatesZip_700"),
+        FakeHttpResponse::bytes(200, other, "application/zip"));
     EXPECT_FALSE(TBillTemplateDownload::DownloadZipAndImport(nullptr));
-
-    // A broken archive with the right digest: code 001.
     const QByteArray broken("PK not really a zip");
     server.on("GET", QStringLiteral("/svc/Qa/DownloadTemplatesZip_700"),
-        FakeHttpResponse::bytes(200, broken, "application/zip")
-            .withHeader("X-Content-SHA256", Sha256Hex(broken)));
+        FakeHttpResponse::bytes(200, broken, "application/zip"));
     EXPECT_FALSE(TBillTemplateDownload::DownloadZipAndImport(nullptr));
 
     // The service is down: the download dialog tells why.
@@ -236,7 +238,7 @@ TEST_F(TemplateDownloadTest, ArchiveThatIsNotTheVouchedOneIsNeverUnpacked)
 
     EXPECT_FALSE(imported);
     ASSERT_EQ(ui.Messages.size(), 3);
-    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("下载模板失败，代码003下载的文件校验不符"));
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("下载模板失败，代码001解压缩过程出现问题"));
     EXPECT_EQ(ui.Messages[1].Text, QStringLiteral("下载模板失败，代码001解压缩过程出现问题"));
     EXPECT_TRUE(ui.Messages[2].Text.startsWith(
         QStringLiteral("下载失败003，电脑未连接网络或者服务器繁忙，请稍后再试！\r\n")))

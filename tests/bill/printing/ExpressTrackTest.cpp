@@ -1127,7 +1127,7 @@ TEST_F(ExpressTrackScreenTest, OpenersAreRegisteredAndABankKindWithoutTemplateDo
 
     int downloads = 0;
     const auto previous = TBillTemplateDownload::SetDownloader(
-        [&downloads](QWidget*, const QString&, const QString&, const QString&, qint64, QByteArray*) {
+        [&downloads](QWidget*, const QString&, const QString&, const QString&, qint64) {
             ++downloads;
             return false;
         });

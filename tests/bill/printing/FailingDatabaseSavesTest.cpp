@@ -527,7 +527,7 @@ TEST_F(FailingDatabaseSavesTest, EverySaveSaysItFailedStoresNothingAndStoresOnce
             [this] { ArrangeTracks(); },
             [this](const TAtSave& AAtSave) {
                 InRecords(2, [&](TFrameExpressTrackListView& AList) {
-                    AAtSave([&AList] { AList.Sub_DeleteSelectedRecord(); });
+                    AAtSave([&AList] { (void)AList.Sub_DeleteSelectedRecord(); }); // what it told is read
                 });
             }),
         failingsave::OnScreen(

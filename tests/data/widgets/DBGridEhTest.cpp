@@ -248,21 +248,26 @@ TEST_F(GridFixture, ExportPicksTheFormatAndAppendsItsExtension)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // The typed extension wins (an older Excel name gives the workbook's);
-    // without one of ours the entry chosen in the dialog decides.
+    // The entry chosen in the dialog decides, its extension appended to a
+    // name ending otherwise (an older Excel name as Excel gives the
+    // workbook's); when the dialog cannot tell, a typed extension of ours.
     struct Case {
         QString typed, expected, marker;
         int chosen;
     } cases[] = {
         {QStringLiteral("list.csv"), QStringLiteral("list.csv"), QStringLiteral("\"xaby\""), -1},
-        {QStringLiteral("list.TXT"), QStringLiteral("list.TXT"), QStringLiteral("xaby\t2\t1.1\r\n"), 2},
+        {QStringLiteral("list.TXT"), QStringLiteral("list.TXT"), QStringLiteral("xaby\t2\t1.1\r\n"), 1},
+        {QStringLiteral("a.csv"), QStringLiteral("a.csv.xlsx"), QStringLiteral("PK"), 0},
+        {QStringLiteral("b.TXT"), QStringLiteral("b.TXT.csv"), QStringLiteral("\"xaby\""), 2},
+        {QStringLiteral("c.xlsx"), QStringLiteral("c.xlsx.htm"), QStringLiteral("<td>zAbz</td>"), 3},
         {QStringLiteral("page.htm"), QStringLiteral("page.htm"), QStringLiteral("<td>zAbz</td>"), -1},
         {QStringLiteral("doc.rtf"), QStringLiteral("doc.rtf"), QStringLiteral("\\cell"), -1},
         {QStringLiteral("table.htm.csv"), QStringLiteral("table.htm.csv"), QStringLiteral("\"zAbz\""), -1},
         {QStringLiteral("exp2"), QStringLiteral("exp2.csv"), QStringLiteral("\"zAbz\""), 2},
         {QStringLiteral("exp3.v1"), QStringLiteral("exp3.v1.txt"), QStringLiteral("xaby\t2"), 1},
         {QStringLiteral("exp4"), QStringLiteral("exp4.xlsx"), QStringLiteral("PK"), -1},
-        {QStringLiteral("old.xls"), QStringLiteral("old.xlsx"), QStringLiteral("PK"), 2},
+        {QStringLiteral("old.xls"), QStringLiteral("old.xlsx"), QStringLiteral("PK"), 0},
+        {QStringLiteral("old1.xls"), QStringLiteral("old1.xls.csv"), QStringLiteral("\"zAbz\""), 2},
         {QStringLiteral("OLD2.XLS"), QStringLiteral("OLD2.xlsx"), QStringLiteral("PK"), -1},
     };
     for (const Case& c : cases) {

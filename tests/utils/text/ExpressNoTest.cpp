@@ -23,19 +23,6 @@ void ExpectExpressSplit(
 using expressnotest_detail::ExpectExpressSplit;
 using expressnotest_detail::ExpressSplitCase;
 
-TEST(ExpressNo, BreakExpressNo1SplitsAtTheFirstDigitRun)
-{
-    const ExpressSplitCase cases[] = {
-        {u"YT4567890213"_qs, u"YT"_qs, u"4567890213"_qs, u""_qs},
-        {u"A12B34"_qs, u"A"_qs, u"12"_qs, u"B34"_qs},
-        {u"abc"_qs, u"abc"_qs, u""_qs, u""_qs},
-        {u"12AB"_qs, u""_qs, u"12"_qs, u"AB"_qs},
-        {u""_qs, u""_qs, u""_qs, u""_qs},
-    };
-    for (const ExpressSplitCase& c : cases)
-        ExpectExpressSplit(&TxExpressNo::BreakExpressNo1, c);
-}
-
 TEST(ExpressNo, BreakExpressNo2TakesTheLastEightDigits)
 {
     const ExpressSplitCase cases[] = {
@@ -55,27 +42,6 @@ TEST(ExpressNo, BreakExpressNo2TakesTheLastEightDigits)
     };
     for (const ExpressSplitCase& c : cases)
         ExpectExpressSplit(&TxExpressNo::BreakExpressNo2, c);
-}
-
-TEST(ExpressNo, GetNextExpressNo1StepsTheFirstDigitRun)
-{
-    struct Case {
-        QString s;
-        int step;
-        QString expected;
-    };
-    const Case cases[] = {
-        {u"YT4567890213"_qs, 1, u"YT4567890214"_qs},
-        {u"YT0012"_qs, 1, u"YT13"_qs}, // shorter than 8 digits: leading zeros go
-        {u"ABC"_qs, 1, u"ABC1"_qs},
-        {u"A12B34"_qs, 3, u"A15B34"_qs},
-        {u""_qs, 1, u""_qs},
-        {u"SF1000000000"_qs, -1, u"SF0999999999"_qs}, // no minus sign in a number
-        {u"YT4599999999"_qs, 1, u"YT4600000000"_qs}, // nor a digit more
-        {u"SF0000000003"_qs, -4, u""_qs},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TxExpressNo::GetNextExpressNo1(c.s, c.step), c.expected) << c.s.toStdString();
 }
 
 TEST(ExpressNo, DecTwoExpressNoComparesTheLastEightDigits)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <climits>
 
 TEST(IntegerList, BreakIDsCommaReadsEveryItemWithoutRepeats)
@@ -124,18 +126,34 @@ TEST(IntegerList, PlainListOperations)
     EXPECT_TRUE(l.IsEmpty());
 }
 
-TEST(IntegerList, BadIndexesDoNothing)
+// An index outside the list is the caller's error, named with the index;
+// the list stays as it was.
+TEST(IntegerList, ABadIndexIsTheCallersError)
 {
     TIntegerList l {1, 2};
-    EXPECT_EQ(l.Items(-1), 0);
-    EXPECT_EQ(l.Items(2), 0);
-    l.Delete(2);
-    l.Delete(-1);
-    l.SetItem(5, 9);
-    l.Insert(3, 9);
-    l.Insert(-1, 9);
-    EXPECT_EQ(l.ToList(), (QList<int> {1, 2}));
     const TIntegerList empty;
-    EXPECT_EQ(empty.First(), 0);
-    EXPECT_EQ(empty.Last(), 0);
+    const std::pair<const char*, std::function<void()>> bad[] = {
+        {"Items(-1)", [&] { (void)l.Items(-1); }},
+        {"Items(2)", [&] { (void)l.Items(2); }},
+        {"[2]", [&] { (void)l[2]; }},
+        {"SetItem(5)", [&] { l.SetItem(5, 9); }},
+        {"Delete(2)", [&] { l.Delete(2); }},
+        {"Delete(-1)", [&] { l.Delete(-1); }},
+        {"Insert(3)", [&] { l.Insert(3, 9); }},
+        {"Insert(-1)", [&] { l.Insert(-1, 9); }},
+        {"First() of none", [&] { (void)empty.First(); }},
+        {"Last() of none", [&] { (void)empty.Last(); }},
+    };
+    for (const auto& [what, call] : bad) {
+        try {
+            call();
+            ADD_FAILURE() << what << " was taken";
+        } catch (const EIntegerListError& e) {
+            EXPECT_TRUE(e.Message.startsWith(u"整数列表的索引"_qs)) << what << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(l.ToList(), (QList<int> {1, 2}));
+    // The ends stay open: Insert at Count() appends.
+    l.Insert(2, 3);
+    EXPECT_EQ(l.ToList(), (QList<int> {1, 2, 3}));
 }

@@ -6,33 +6,6 @@
 
 #include <climits>
 
-TEST(NumberString, BigIntAddStepsTheWholeDigitRunAndKeepsItsWidth)
-{
-    struct Case {
-        QString big;
-        int step;
-        QString expected;
-    };
-    const Case cases[] = {
-        {u"4567890213"_qs, 1, u"4567890214"_qs},
-        {u"4599999999"_qs, 1, u"4600000000"_qs}, // the carry reaches the head, the width stays
-        {u"1000000000"_qs, -1, u"0999999999"_qs}, // and so does the borrow
-        {u"1000000000"_qs, -1000000001, u""_qs}, // below zero there is no number
-        {u"99999999"_qs, 1, u"100000000"_qs}, // only a run of nines grows
-        {u"0012"_qs, 1, u"13"_qs}, // short texts lose their zeros
-        {u""_qs, 5, u"5"_qs},
-        {u"00000000"_qs, -1, u""_qs},
-        {u"SF00000009"_qs, 1, u"SF00000010"_qs},
-        {u"ABCDEFGHIJ"_qs, 1, u"AB00000001"_qs}, // a tail that is no number reads 0
-        {u"abc"_qs, 2, u"2"_qs},
-        {u"99999999"_qs, INT_MAX, u"2247483646"_qs}, // no 32-bit wrap
-        {u"5"_qs, INT_MAX, u"2147483652"_qs},
-        {u"12"_qs, -20, u""_qs},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TxStr::BigInt_Add(c.big, c.step), c.expected) << c.big.toStdString() << " + " << c.step;
-}
-
 TEST(NumberString, PickMiddleNumberSplitsAroundTheFirstDigitRun)
 {
     struct Case {

@@ -106,7 +106,7 @@ private:
     bool CheckRecordTextsFit(QString& AErrorText) const;
     [[nodiscard]] static bool WriteTemplate(
         TBillTemplate& ATemplate, const TBillSheet& ASheet, const QStringList& ABatchRowFields = {});
-    static bool WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
+    [[nodiscard]] static bool WriteHotData(TBillHotDataList& AList, const TBillSheet& ASheet, int ABillID);
     [[nodiscard]] bool SaveBeforePrint();
     [[nodiscard]] int SaveCopyRecord();
     void NextPackageNo();

@@ -65,7 +65,7 @@ public:
     void FillFriendComboBox();
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     void SetupKind(int AAction);

@@ -234,7 +234,7 @@ TJxcFrameFriendTalkGrid::TJxcFrameFriendTalkGrid(QWidget* AParent)
     btnBrowse = button("btnBrowse", QStringLiteral("文本浏览"));
     connect(btnAdd, &QToolButton::clicked, this, [this] { Sub_AddRecord(GetMasterKeyID()); });
     connect(btnModify, &QToolButton::clicked, this, [this] { Sub_ModifyRecord(); });
-    connect(btnDelete, &QToolButton::clicked, this, [this] { Sub_DeleteRecord(); });
+    connect(btnDelete, &QToolButton::clicked, this, [this] { (void)Sub_DeleteRecord(); }); // told inside
     connect(btnBrowse, &QToolButton::clicked, this, [this] { Sub_BrowseRecords(); });
 
     F_TableName = QStringLiteral("t_Jxc_Friend_Talk");

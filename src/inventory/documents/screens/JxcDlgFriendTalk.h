@@ -88,7 +88,7 @@ public:
 
     int Sub_AddRecord(int AFriendID);
     bool Sub_ModifyRecord();
-    bool Sub_DeleteRecord();
+    [[nodiscard]] bool Sub_DeleteRecord();
     bool Sub_BrowseRecords();
 
 private:

@@ -45,7 +45,7 @@ public:
     int InID() const { return FInID; }
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     std::unique_ptr<TJxcPurchase> FPurchase;

@@ -155,7 +155,7 @@ void TJxcFrameFriendGrid::BuildMenusAndToolBars()
 
     connect(popAdd, &QAction::triggered, this, [this] { Sub_AddRecord(); });
     connect(popModify, &QAction::triggered, this, [this] { Sub_ModifyRecord(false); });
-    connect(popDelete, &QAction::triggered, this, [this] { Sub_DeleteRecord(); });
+    connect(popDelete, &QAction::triggered, this, [this] { (void)Sub_DeleteRecord(); }); // told inside
     connect(popPrintExpress, &QAction::triggered, this, [this] { Sub_PrintExpress1_Normal(); });
     connect(popPrintEwb, &QAction::triggered, this, [this] { Sub_PrintExpress2_Ewb(); });
     connect(popRefresh, &QAction::triggered, this, [this] { RefreshAllRecords_Manual(); });
@@ -218,7 +218,7 @@ void TJxcFrameFriendGrid::RebuildMoveToMenu()
 {
     TGroupMoveMenuHelper::BuildSubItems(GroupKind(), popMoveTo, CurrentGroupID(), [this](int AGroupID) {
         if (AGroupID > 0)
-            Sub_ChangeGroupID(AGroupID);
+            (void)Sub_ChangeGroupID(AGroupID); // told inside
     });
     popMoveTo->setEnabled(!IsEmpty());
 }
@@ -508,7 +508,8 @@ TJxcDlgSelectFriend::TJxcDlgSelectFriend(QWidget* AOwner)
         [this] { frmFriendGrid->LoadRecords_All_OrderByUpdateDateTime(); });
     connect(btnAdd, &QToolButton::clicked, this, [this] { frmFriendGrid->Sub_AddRecord(); });
     connect(btnModify, &QToolButton::clicked, this, [this] { frmFriendGrid->Sub_ModifyRecord(false); });
-    connect(btnDelete, &QToolButton::clicked, this, [this] { frmFriendGrid->Sub_DeleteRecord(); });
+    connect(btnDelete, &QToolButton::clicked, this,
+        [this] { (void)frmFriendGrid->Sub_DeleteRecord(); }); // told inside
     connect(btnTools, &QToolButton::clicked, frmFriendGrid, &TBaseFrameDataGrid::btnBaseToolsClick);
 }
 

@@ -76,8 +76,8 @@ public:
 
     int Sub_AddRecord();
     bool Sub_ModifyRecord(bool AIsForRemark);
-    bool Sub_DeleteRecord();
-    bool Sub_ChangeGroupID(int ANewGroupID);
+    [[nodiscard]] bool Sub_DeleteRecord();
+    [[nodiscard]] bool Sub_ChangeGroupID(int ANewGroupID);
     bool Sub_PrintExpress1_Normal();
     bool Sub_PrintExpress2_Ewb();
     int Sub_AddOrder();

@@ -110,10 +110,10 @@ public:
     bool Result_IsSaved() const { return FSaved; }
     const TJxcProduction& Production() const { return FOrder; }
     // Saves as OK does, without closing; false after the message.
-    bool Sub_Save();
+    [[nodiscard]] bool Sub_Save();
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     void Build();

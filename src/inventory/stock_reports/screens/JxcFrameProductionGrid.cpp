@@ -205,8 +205,8 @@ TJxcFrameProductionGrid::TJxcFrameProductionGrid(QWidget* AParent)
     connect(btnDuplicate, &QToolButton::clicked, this, [this] { Sub_DuplicateRecord(); });
     connect(popModify, &QAction::triggered, this, [this] { Sub_ModifyRecord(); });
     connect(btnModify, &QToolButton::clicked, this, [this] { Sub_ModifyRecord(); });
-    connect(popDelete, &QAction::triggered, this, [this] { Sub_DeleteRecord(); });
-    connect(btnDelete, &QToolButton::clicked, this, [this] { Sub_DeleteRecord(); });
+    connect(popDelete, &QAction::triggered, this, [this] { (void)Sub_DeleteRecord(); }); // told inside
+    connect(btnDelete, &QToolButton::clicked, this, [this] { (void)Sub_DeleteRecord(); }); // told inside
     connect(popGoodsInfo, &QAction::triggered, this, [this] { Sub_GoodsInfo(); });
     connect(popMaterialOut, &QAction::triggered, this, [this] {
         if (TJxcProductionDataSet::ProductionState_IsPreparing(*FQuery))
@@ -528,8 +528,8 @@ TJxcFrameProductionDetailGrid::TJxcFrameProductionDetailGrid(QWidget* AParent)
         pnlBasicToolBar, btnBaseSearch, "btnMoveUp", QStringLiteral("上移"));
     btnMoveDown = TJxcListFrameParts::AddToolButton(
         pnlBasicToolBar, btnBaseSearch, "btnMoveDown", QStringLiteral("下移"));
-    connect(btnMoveUp, &QToolButton::clicked, this, [this] { Sub_MoveRecord(true); });
-    connect(btnMoveDown, &QToolButton::clicked, this, [this] { Sub_MoveRecord(false); });
+    connect(btnMoveUp, &QToolButton::clicked, this, [this] { (void)Sub_MoveRecord(true); }); // told inside
+    connect(btnMoveDown, &QToolButton::clicked, this, [this] { (void)Sub_MoveRecord(false); }); // told inside
     connect(goodsInfo, &QAction::triggered, this, [this] {
         const int detailID = CurrentDetailID();
         const int goodsID = CurrentGoodsID();

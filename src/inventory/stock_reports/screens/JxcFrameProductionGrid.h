@@ -69,7 +69,7 @@ public:
     int Sub_AddRecord();
     int Sub_DuplicateRecord();
     bool Sub_ModifyRecord();
-    bool Sub_DeleteRecord();
+    [[nodiscard]] bool Sub_DeleteRecord();
     bool Sub_BeginProduction();
     bool Sub_FinishProduction();
     void Sub_PartList();
@@ -107,7 +107,7 @@ public:
     // "order by RowNo,DetailID", the last line current.
     bool LoadRecords_ByProductionID(int AProductionID);
     // Exchanges the current line with its neighbour and stores RowNo 1..n.
-    bool Sub_MoveRecord(bool AUp);
+    [[nodiscard]] bool Sub_MoveRecord(bool AUp);
     void Sub_OpenOrder();
 
 private:
