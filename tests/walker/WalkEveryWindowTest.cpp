@@ -19,6 +19,7 @@
 #include "ui/ModuleTable.h"
 #include "utils/system/xWin.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -62,12 +63,23 @@ QString WhyNotRun(const QString& ALabel)
 // the window it is given in (its title; a part of the main window by its name) and its label. The change is
 // meant only when that command ran since the shop was last compared (after each command of level 1, and
 // around the first keys typed at each window's opening). "*" stands for any text.
+// What a command must have done for its change to be meant, beyond running.
+enum class TDid {
+    Ran,
+    // A save dialog gave a path and the file is there: an export was made.
+    Exported,
+};
 struct TMeantChange {
     const char16_t* Where;
     const char16_t* Window;
     const char16_t* Command;
     const char16_t* Why;
     const char16_t* Except = nullptr; // a command matching Command that is not meant
+    TDid Did = TDid::Ran;
+};
+// What the commands since the last comparison did, beyond running.
+struct TDone {
+    bool Exported = false;
 };
 // A template chosen (from a kind's list of favourites or by switching, not
 // the favourites' 更多模板 that only opens 选择模板), made, saved as another
@@ -84,7 +96,7 @@ struct TMeantChange {
 #define PP_WALK_PRINT_RECORDS                                                                                \
     u"T_EXPRESS_TRACK+|T_BILL_TRACK+|T_HOT_DATA+|T_HOT_DATA.PRINTEDCOUNT|T_HOT_DATA.PRINTEDDATETIME|"        \
     u"T_BILL_TEMPLATE.LASTPRINTEDDATETIME|T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|T_BILL_TEMPLATE.BLOCKSCRCCODE|"  \
-    u"T_EXPRESS_ADDRESS.PRINTEDCOUNT|T_EXPRESS_ADDRESS.LASTPRINTEDDATETIME"
+    u"T_EXPRESS_ADDRESS.LASTPRINTEDDATETIME"
 constexpr TMeantChange MeantChanges[] = {
     // Last choices and a window's place.
     {u"Options_ParcelPrinter.ini[PageControls.ActivePageIndex]*", u"*", u"*",
@@ -110,9 +122,8 @@ constexpr TMeantChange MeantChanges[] = {
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*删除*", u"a template deleted leaves it"},
     {u"Options_ParcelPrinter.ini[BillControls]*", u"修改字体*", u"确定|设置为默认字体",
         u"the fonts chosen in 修改字体"},
-    {u"Options_ParcelPrinter.ini[BillControls]*+", u"*", u"*修改字体",
-        u"and the font it shows, written the first time it closes"},
-    {u"Options_ParcelPrinter.ini[Export]*", u"导出*", u"立即导出*|确定*", u"the export format chosen last"},
+    {u"Options_ParcelPrinter.ini[Export]*", u"导出*", u"立即导出*|确定*",
+        u"the export format and folder chosen last, kept once a file was exported", nullptr, TDid::Exported},
     {u"Options_ParcelPrinter.ini[JxcGeneral]LastFrxPrinterName*", u"*", u"*打印*",
         u"the printer an order's report was printed on, proposed for the next one"},
     {u"Options_ParcelPrinter.ini[Express]*", u"*", u"*打印*|下一步*",
@@ -230,11 +241,13 @@ bool MatchesOne(const char16_t* AChoices, const QString& AText)
 }
 
 // Why the change at AWhere is meant after the commands ARan ("" it is not).
-QString WhyChangeMeant(const QString& AWhere, const QList<TWalkRan>& ARan)
+QString WhyChangeMeant(const QString& AWhere, const QList<TWalkRan>& ARan, const TDone& ADone = {})
 {
     const auto matchesOne = MatchesOne;
     for (const TMeantChange& row : MeantChanges) {
         if (!matchesOne(row.Where, AWhere))
+            continue;
+        if (row.Did == TDid::Exported && !ADone.Exported)
             continue;
         if (QString::fromUtf16(row.Window) == QLatin1String("*")
             && QString::fromUtf16(row.Command) == QLatin1String("*"))
@@ -329,12 +342,16 @@ QString MadeByKeys(const TChangedValue& AChange, const QString& AKeys, const THe
         const QString first = AKeys.left(4);
         if (value.count(first) <= before.count(first))
             return QString();
-        // A name the shop held, copied where the records name it ("id/name" too).
-        if (AHeld.Names.contains(value) || AHeld.Names.contains(value.section(QLatin1Char('/'), 1)))
+        // A name another table held, copied into a column that names a
+        // record ("id/name" too); not a remark, nor a second row of the
+        // same table named so (that name was typed).
+        if (AHeld.CopiesName(AChange.Where, value))
             return QString();
-        // A bill's block that joins several fields (收件人公司姓名电话): the
-        // order's held names among them are copies too.
-        if (AChange.Where.startsWith(QLatin1String("T_BILL_TEMPLATE.LAST"))) {
+        // A bill's block that joins several fields (收件人公司姓名电话), or an
+        // electronic waybill's content: the order's held names among them
+        // are copies too.
+        if (AChange.Where.startsWith(QLatin1String("T_BILL_TEMPLATE.LAST"))
+            || AChange.Where.contains(QLatin1String(".LASTEWBCONTENT"))) {
             QString rest = value;
             for (const QString& name : AHeld.Names)
                 if (name.contains(first))
@@ -487,10 +504,16 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     QStringList changes;
     TShopState before = shop.State();
     qsizetype ranBefore = 0;
+    qsizetype dialogsBefore = 0;
     const auto compare = [&](const QString& APath, const QString& AKeys) {
         TShopState now = shop.State();
         const QList<TWalkRan> ran = walker.Ran.mid(ranBefore) + walker.RunningNow;
-        const auto meant = [&](const QString& AWhere) { return WhyChangeMeant(AWhere, ran); };
+        // An export made: a save dialog gave a path, and the file is there.
+        TDone done;
+        for (const DialogRequest& d : shop.Ui.Dialogs.mid(dialogsBefore))
+            done.Exported = done.Exported
+                || (d.Kind == QLatin1String("save") && !d.Answer.isEmpty() && QFileInfo::exists(d.Answer));
+        const auto meant = [&](const QString& AWhere) { return WhyChangeMeant(AWhere, ran, done); };
         // The first keys and the button pressed after them store what the
         // window is there for; only what the keys made is asked about.
         if (AKeys.isEmpty())
@@ -549,8 +572,10 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
         before = std::move(now);
         // The button pressed after the keys (确定) counts for what its window's
         // caller stores once it closed, compared next.
-        if (AKeys.isEmpty())
+        if (AKeys.isEmpty()) {
             ranBefore = walker.Ran.size();
+            dialogsBefore = shop.Ui.Dialogs.size();
+        }
     };
     walker.AfterTopCommand = [&](const QString& APath) { compare(APath, QString()); };
     walker.TypesFirstKeys = true;
@@ -564,6 +589,7 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
               if (AStep == TCancelStep::Cancelled) {
                   before = shop.State();
                   ranBefore = walker.Ran.size();
+                  dialogsBefore = shop.Ui.Dialogs.size();
               } else
                   compare(APath, QString());
           };
@@ -748,6 +774,17 @@ TEST(WalkEveryWindowKeys, NameWhatTheKeysStoredAndNotWhatTheShopHeld)
     for (const TChangedValue& change : after.ChangedValues(before))
         EXPECT_TRUE(MadeByKeys(change, QStringLiteral("6901234567890"), before.Held()).isEmpty())
             << change.Where.toStdString();
+    // But a held name is copied only where a record is named: the scan in
+    // an order's remark, or a second customer named by it, is the keys'.
+    for (const auto& [table, fields] : {std::pair {"T_JXC_SALES", row({"SALESID=1", "REMARK=6901234567890"})},
+             std::pair {"T_JXC_FRIEND", row({"FRIENDID=2", "FRIENDNAME=6901234567890"})}}) {
+        TShopState typed = before;
+        typed.Tables[QLatin1String(table)] << fields;
+        bool named = false;
+        for (const TChangedValue& change : typed.ChangedValues(before))
+            named = named || !MadeByKeys(change, QStringLiteral("6901234567890"), before.Held()).isEmpty();
+        EXPECT_TRUE(named) << table;
+    }
     // A goods' barcode the shop held is no name: a return named by the scan is the keys'.
     TShopState withGoods;
     withGoods.Tables.insert(QStringLiteral("T_JXC_GOODS"), {row({"GOODSID=1", "BARCODE=6901234567890"})});
@@ -792,8 +829,12 @@ TEST(WalkEveryWindowMeant, AChangeIsMeantOnlyAfterTheCommandsItsReasonNames)
         {"T_BILL_TEMPLATE+", {{QStringLiteral("新建自定义模板 - 快递单"), QStringLiteral("确定")}}, true},
         {"Options_ParcelPrinter.ini[BillControls]BatchFont",
             {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, false},
+        // 修改字体's close writes nothing, not even a first font.
         {"Options_ParcelPrinter.ini[BillControls]BatchFont+",
-            {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, true},
+            {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, false},
+        // A print no longer counts the receiver in the address book.
+        {"T_EXPRESS_ADDRESS.PRINTEDCOUNT", {{QStringLiteral("打印 - 通用快递单"), QStringLiteral("回车")}},
+            false},
         {"Options_ParcelPrinter.ini[BillControls]BatchFont",
             {{QStringLiteral("修改字体"), QStringLiteral("确定")}}, true},
     };
@@ -801,6 +842,11 @@ TEST(WalkEveryWindowMeant, AChangeIsMeantOnlyAfterTheCommandsItsReasonNames)
         EXPECT_EQ(!WhyChangeMeant(QString::fromUtf8(c.Where), c.Ran).isEmpty(), c.Meant)
             << c.Where << " after " << c.Ran.first().Window.toStdString() << "｜"
             << c.Ran.first().Command.toStdString();
+    // The export's choices only once a file was exported, not at a cancelled save dialog.
+    const QList<TWalkRan> export_ = {{QStringLiteral("导出销售单"), QStringLiteral("立即导出")}};
+    const QString format = QStringLiteral("Options_ParcelPrinter.ini[Export]LastFormat");
+    EXPECT_TRUE(WhyChangeMeant(format, export_).isEmpty());
+    EXPECT_FALSE(WhyChangeMeant(format, export_, TDone {true}).isEmpty());
 }
 
 // A menu or a module tab added later is walked too: each one the running

@@ -11,6 +11,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -37,6 +38,10 @@ struct TChangedValue {
 struct THeldValues {
     QSet<QString> InColumns; // "where\tvalue", a design's block named ""
     QSet<QString> Names; // each name's whole value (a column "…NAME")
+    QHash<QString, QSet<QString>> NameTables; // each name: the tables that held it
+    // Whether AValue at AWhere ("TABLE.FIELD") copies a name another table
+    // held: a column that names a record ("…NAME", "…REF" as "id/name").
+    bool CopiesName(const QString& AWhere, const QString& AValue) const;
     // Whether the column of AWhere (any row, any block) held AValue.
     bool InColumn(const QString& AWhere, const QString& AValue) const;
 };
