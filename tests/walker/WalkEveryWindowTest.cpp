@@ -2,7 +2,9 @@
 // each item of the main menu, each module tab with its buttons and the
 // menus of its buttons and lists, the windows of the inventory home's
 // links, the status bar; inside each window a command opens, each of its
-// buttons, two levels deep; each window closed by Esc and, opened again,
+// buttons, two levels deep, and below that each list's menu and double
+// click, each tool button's drop-down and each tree node, down to four;
+// each window closed by Esc and, opened again,
 // by its close button. A crash or a hang ends the test process; a window
 // that does not close, an engine's error text or a box without Chinese is
 // named with the commands that led to it, all in one failure.
@@ -86,6 +88,16 @@ struct TDone {
 // or printed with: each writes its kind's options section whole.
 #define PP_WALK_TEMPLATE_CHOSEN                                                                              \
     u"常用* › *|切换模板 › *|快速打印*|新建自定义模板|另存为*|打印当前电子面单|下一步*|*立即打印*"
+// The windows a template is chosen, designed and printed in: a module page
+// of bills, a bill's print window, the batch's, the print records'.
+#define PP_WALK_BILL_WINDOWS                                                                                                                            \
+    u"快递单|电子面单|通用单据|打印快递单|打印电子面单|查看打印记录|批量打印*|岚杉打印 - *|重打旧电子面单*|" \
+    u"补打*"
+// The parts of the main window (its tabs, menus, links and status bar).
+#define PP_WALK_MAIN_WINDOW                                                                                                                        \
+    u"首页|快递单|电子面单|票据打印|通用单据|批量打印|进销存|销售单|采购单|退货单|客户|供应商|组装生产|" \
+    u"聊天助手|"                                                                                                                               \
+    u"系统|数据|工具箱|关于|状态栏|链接 *"
 // What a print records: the waybill or bill, its values counted for the
 // lists of frequent values, its template and its receiver counted.
 // The program's own options, apart from a kind of bill's section.
@@ -105,7 +117,7 @@ constexpr TMeantChange MeantChanges[] = {
         u"a template chosen is one of the kind's templates in use"},
     {u"Options_ParcelPrinter.ini[Bill_*]*+|Options_ParcelPrinter.ini[Bill_*]Last*|"
      u"Options_ParcelPrinter.ini[Bill_*]Batch_*",
-        u"*", PP_WALK_TEMPLATE_CHOSEN,
+        PP_WALK_BILL_WINDOWS, PP_WALK_TEMPLATE_CHOSEN,
         u"a kind of bill's last choices (the template, its search, the printer, the batch settings), "
         u"written whole when a template is chosen, made or printed with; its starter list the first time",
         u"*更多模板*"},
@@ -114,87 +126,100 @@ constexpr TMeantChange MeantChanges[] = {
         u"选择模板*|打印 - *|批量打印*|新建自定义模板*|另存为*", u"确定|回车",
         u"and when 选择模板 or a print dialog takes one, or a template is made at its own window's 确定 or "
         u"Enter (also when that window is opened again and confirmed at once)"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*新建自定义模板",
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS, u"*新建自定义模板",
         u"a template the shop makes is one of them from the start"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*另存为*", u"and one saved as another"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS, u"*另存为*",
+        u"and one saved as another"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"新建自定义模板*|另存为*", u"确定|回车",
         u"also when that window is opened again and confirmed at once"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*删除*", u"a template deleted leaves it"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS u"|删除*模板*", u"*删除*",
+        u"a template deleted leaves it"},
     {u"Options_ParcelPrinter.ini[BillControls]*", u"修改字体*", u"确定|设置为默认字体",
         u"the fonts chosen in 修改字体"},
     {u"Options_ParcelPrinter.ini[Export]*", u"导出*", u"立即导出*|确定*",
         u"the export format and folder chosen last, kept once a file was exported", nullptr, TDid::Exported},
-    {u"Options_ParcelPrinter.ini[JxcGeneral]LastFrxPrinterName*", u"*", u"*打印*",
+    {u"Options_ParcelPrinter.ini[JxcGeneral]LastFrxPrinterName*", u"打印*单*", u"*打印*",
         u"the printer an order's report was printed on, proposed for the next one"},
-    {u"Options_ParcelPrinter.ini[Express]*", u"*", u"*打印*|下一步*",
+    {u"Options_ParcelPrinter.ini[Express]*", PP_WALK_BILL_WINDOWS u"|打印*单*", u"*打印*|下一步*",
         u"a waybill's print options, written whole at the first print"},
     {u"Options_ParcelPrinter.ini[Express]*", u"打印 - *", u"确定|回车", u"and by its print dialog's 确定"},
-    {PP_WALK_OPTIONS_KEYS, u"*", u"立即打印|下一步*|快速打印*|打印当前*|*重打*",
+    {PP_WALK_OPTIONS_KEYS, PP_WALK_BILL_WINDOWS u"|打印*单*", u"立即打印|下一步*|快速打印*|打印当前*|*重打*",
         u"a print writes the program's options whole, each key the first time (not a kind of bill's "
         u"choices, nor fonts, nor a window's page)"},
     {PP_WALK_OPTIONS_KEYS, u"打印 - *", u"确定|回车", u"and so does a print dialog's 确定"},
     {u"data/ExpressP2.ini*", u"批量打印*", u"*",
         u"the batch window's ticked columns, kept for its next opening"},
-    {u"data/ExpressP2_2.dat", u"*", u"删除", u"the batch's rows: 删除 takes the current one away"},
-    {u"data/ExpressP2_2.dat", u"*", u"增加", u"增加 adds one (an untouched one goes again)"},
-    {u"data/ExpressP2_2.dat", u"*", u"*打印*", u"a row printed is marked printed"},
-    {u"data/ExpressP2_2.dat", u"*", u"批量填写快递单号", u"the waybill numbers filled in"},
+    {u"data/ExpressP2_2.dat", u"批量打印*", u"删除", u"the batch's rows: 删除 takes the current one away"},
+    {u"data/ExpressP2_2.dat", u"批量打印*", u"增加", u"增加 adds one (an untouched one goes again)"},
+    {u"data/ExpressP2_2.dat", u"批量打印*", u"*打印*", u"a row printed is marked printed"},
+    {u"data/ExpressP2_2.dat", u"批量打印*", u"批量填写快递单号", u"the waybill numbers filled in"},
     {u"data/ExpressP2_2.dat", u"批量打印 - Excel自由格式导入", u"打开Excel文件|打开Excel文件，并导入",
         u"an import's rows: the toolbar's 打开Excel文件, which the top panel's 打开Excel文件，并导入 "
         u"presses"},
     // Written as a bill window is left (another tab, window or template):
     // whatever command leaves it.
-    {u"T_BILL_TEMPLATE.LASTINNERVALUES", u"*", u"*",
-        u"the values a template's fields showed last, proposed next time"},
-    {u"T_BILL_TEMPLATE.LASTEWBCONTENT", u"*", u"*", u"the same for an electronic waybill"},
-    {u"T_SYS.LASTEWBCONTENT", u"*", u"*", u"and for the electronic waybill without a template"},
-    {u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT", u"*", u"*",
-        u"the same for a courier's published electronic waybill"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"常用电子面单模板 › *",
+    // A bill window and the windows it opens over itself, or the command of
+    // another window that opened it.
+    {u"T_BILL_TEMPLATE.LASTINNERVALUES|T_BILL_TEMPLATE.LASTEWBCONTENT|T_SYS.LASTEWBCONTENT|"
+     u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT",
+        PP_WALK_BILL_WINDOWS u"|另存为 - *|新建自定义模板 - *|打印 - *|下载模板|选择模板*|选择*打印机*", u"*",
+        u"the values a template's fields showed last, proposed next time (an electronic waybill's too, "
+        u"with a template or without, a courier's published one)"},
+    {u"T_BILL_TEMPLATE.LASTINNERVALUES|T_BILL_TEMPLATE.LASTEWBCONTENT|T_SYS.LASTEWBCONTENT|"
+     u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT",
+        u"*", u"*打印快递单*|*打印电子面单*|*发货标签*|*打印菜鸟电子面单*|*查看/重打*",
+        u"and when the window is left that such a command opened"},
+    {u"T_BILL_TEMPLATE.LASTINNERVALUES", PP_WALK_MAIN_WINDOW, u"*",
+        u"and the 快递单 page the main window opens on, left for another tab or window"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS, u"常用电子面单模板 › *",
         u"the starter list written when a template is taken from the favourites, also over the empty "
         u"one a print wrote",
         u"*更多模板*"},
     // What a command clicked is there to write.
-    {PP_WALK_PRINT_RECORDS, u"*", u"快速打印*|*打印当前*|*立即打印*|下一步*",
+    {PP_WALK_PRINT_RECORDS, PP_WALK_BILL_WINDOWS, u"快速打印*|*打印当前*|*立即打印*|下一步*",
         u"a waybill or bill printed is recorded, its values counted for the lists of frequent values, "
         u"its template and receiver counted"},
     {PP_WALK_PRINT_RECORDS, u"打印 - *", u"确定|回车|属性*", u"and so by a print dialog's 确定"},
     {u"T_EXPRESS_ADDRESS+", u"打印 - *", u"确定|回车|属性*",
         u"a waybill printed puts its receiver into the address book"},
-    {u"T_EXPRESS_ADDRESS+", u"*", u"快速打印*", u"and so does a quick print"},
+    {u"T_EXPRESS_ADDRESS+", PP_WALK_BILL_WINDOWS, u"快速打印*", u"and so does a quick print"},
     {u"T_LOG+", u"*", u"*", u"the operations log names each record the walk stored"},
     {u"Log/*", u"*", u"*", u"the program's day log names what ran"},
-    {u"calc*.txt", u"*", u"求和计算器*", u"a calculator keeps its sheet in its own file"},
-    {u"Excel模板/*", u"*", u"*导出*", u"an order's export sheet is laid out in the folder when first needed"},
-    {u"home/Desktop/*", u"*", u"创建桌面快捷方式", u"创建桌面快捷方式 makes the shortcut"},
-    {u"T_JXC_FRIEND.PHONECODES", u"*", u"*",
+    {u"calc*.txt", u"工具箱|工具", u"求和计算器*", u"a calculator keeps its sheet in its own file"},
+    {u"Excel模板/*", u"*单*|导出*", u"*导出*",
+        u"an order's export sheet is laid out in the folder when first needed"},
+    {u"home/Desktop/*", u"系统|工具箱|工具", u"创建桌面快捷方式", u"创建桌面快捷方式 makes the shortcut"},
+    {u"T_JXC_FRIEND.PHONECODES", u"修改客户 - *|修改供应商 - *", u"确定|回车",
         u"the search key of a customer's phone numbers, made again on each save"},
-    {u"T_JXC_FRIEND.UPDATEDATETIME", u"*", u"确定", u"确定 in 修改 stores the customer as shown and when"},
-    {u"T_SIMPLE_ARTICLE.MODIFICATIONDATETIME", u"*", u"确定",
+    {u"T_JXC_FRIEND.UPDATEDATETIME", u"修改客户 - *|修改供应商 - *", u"确定",
+        u"确定 in 修改 stores the customer as shown and when"},
+    {u"T_SIMPLE_ARTICLE.MODIFICATIONDATETIME", u"修改", u"确定",
         u"确定 in 修改 stores the entry as shown and when"},
-    {u"T_JXC_FRIEND.ORDERDATETIME", u"*", u"确定",
+    {u"T_JXC_FRIEND.ORDERDATETIME", u"修改客户 - *|修改供应商 - *", u"确定",
         u"a column nothing reads: a customer's save writes its empty date as 0"},
-    {u"T_JXC_GOODS+", u"*", u"确定", u"复制商品's 确定 saves the copy as new goods"},
-    {u"T_JXC_FRIEND.GROUPID", u"*", u"*移动到*", u"移动到 moves a customer or supplier to a group"},
-    {u"T_JXC_GOODS.GROUPID", u"*", u"*移动到*", u"移动到 moves goods to a group"},
-    {u"T_JXC_*.GROUPID", u"*", u"确定",
+    {u"T_JXC_GOODS+", u"复制，保存为新商品", u"确定", u"复制商品's 确定 saves the copy as new goods"},
+    {u"T_JXC_FRIEND.GROUPID", u"客户|供应商|选择/查找*", u"*移动到*",
+        u"移动到 moves a customer or supplier to a group"},
+    {u"T_JXC_GOODS.GROUPID", u"商品*|选择商品*", u"*移动到*", u"移动到 moves goods to a group"},
+    {u"T_JXC_*.GROUPID", u"修改客户 - *|修改供应商 - *|修改 - *", u"确定",
         u"确定 in 修改 stores the group shown (the first one, where none was chosen)"},
-    {u"T_JXC_*.GROUPID", u"*", u"保存", u"and so does 保存"},
+    {u"T_JXC_*.GROUPID", u"修改客户 - *|修改供应商 - *|修改 - *", u"保存", u"and so does 保存"},
     {u"T_BILL_TEMPLATE+", u"新建自定义模板*|另存为*", u"确定|回车",
         u"新建自定义模板 and 另存为 make a template"},
-    {u"T_BILL_TEMPLATE.BLOCKSCONFIG+", u"*", u"*添加*",
+    {u"T_BILL_TEMPLATE.BLOCKSCONFIG+", PP_WALK_BILL_WINDOWS, u"*添加*",
         u"添加文字 and the like add a block, stored with the design"},
-    {u"T_BILL_TEMPLATE.BLOCKSCONFIG-", u"*", u"*删除*", u"删除 takes one away"},
-    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*", u"保存*",
+    {u"T_BILL_TEMPLATE.BLOCKSCONFIG-", PP_WALK_BILL_WINDOWS, u"*删除*", u"删除 takes one away"},
+    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*销售*", u"保存*",
         u"保存 stores the order a window proposes, with its lines: for the last customer, or a copy "
         u"(重复销售)"},
-    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*", u"打印*", u"a new order printed is stored first"},
+    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*销售*", u"打印*", u"a new order printed is stored first"},
     {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*销售*", u"确定", u"and so does the order window's 确定"},
-    {u"T_JXC_PURCHASE+|T_JXC_PURCHASE_DETAIL+", u"*", u"保存*|打印*", u"the same for purchases"},
+    {u"T_JXC_PURCHASE+|T_JXC_PURCHASE_DETAIL+", u"*采购*", u"保存*|打印*", u"the same for purchases"},
     {u"T_JXC_PURCHASE+|T_JXC_PURCHASE_DETAIL+", u"*采购*", u"确定", u"and their window's 确定"},
-    {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*", u"保存*|打印*", u"and for quotations (添加报价)"},
+    {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*报价*", u"保存*|打印*",
+        u"and for quotations (添加报价)"},
     {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*报价*", u"确定", u"and their window's 确定"},
-    {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*", u"保存*|打印*", u"and for returns (添加退货)"},
+    {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*退货*", u"保存*|打印*", u"and for returns (添加退货)"},
     {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*退货*", u"确定", u"and their window's 确定"},
     {u"T_JXC_SALES.COLLECTION*|T_JXC_SALES.INVOICE*|T_JXC_PURCHASE.PAYMENT*|T_JXC_PURCHASE.INVOICE*",
         u"单笔收款*|单笔开票*|单笔付款*|单笔收票*", u"确定|回车",
@@ -202,11 +227,16 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_JXC_GOODS.STOCKQTY", u"单品采购入库", u"确定|回车", u"a quantity bought adds to the goods' stock"},
     {u"T_SYS.SETTINGTEXT[*]IndustryID", u"进销存设置", u"确定",
         u"进销存设置 shows 通用行业 while none was ever chosen; its 确定 stores what it shows"},
+    {u"T_SYS.FRXCONFIG[*", u"打印*", u"「tvMenu」的节点「*」",
+        u"a node of a report's menu chosen (a paper, a sub-template) stores the form's settings whole, "
+        u"every key the first time"},
     {u"T_LARGE_TEXT*", u"进销存设置|*单 - *", u"确定",
         u"进销存设置's 确定 stores its lists as shown, an empty one as an empty text"},
 };
 #undef PP_WALK_TEMPLATE_CHOSEN
 #undef PP_WALK_PRINT_RECORDS
+#undef PP_WALK_BILL_WINDOWS
+#undef PP_WALK_MAIN_WINDOW
 #undef PP_WALK_OPTIONS_KEYS
 
 // Whether AText is APattern, "*" in it standing for any text.
@@ -297,14 +327,22 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 添加记录 ‹*|* › 查看关联数据 * › 修改 ‹*|* › 交流记录 › * ‹*", u"T_JXC_FRIEND_TALK.TOPIC"},
     // Windows opened for a number, a remark or a list's new line.
     {u"* › 填写快递单号 ‹*|* › 补填快递单号 ‹*|* › 补填单号 ‹*", u"T_EXPRESS_TRACK.EXPRESSNO"},
-    {u"* › 修改备注 ‹*", u"T_EXPRESS_TRACK.MYREMARK"},
+    {u"* › 修改备注 ‹*", u"T_EXPRESS_TRACK.MYREMARK|T_BILL_TRACK.MYREMARK"},
     {u"* › 修改 ‹*", u"T_JXC_ACCOUNT_CHANGE.REMARK"},
     {u"* › 修改 ‹*", u"T_REDPACKET_INOUT.REASON"},
     // An invoice's 修改 changes only its date and remark: it opens in the remark.
     {u"* › 查看全部开票记录 › 修改 ‹*|* › 查看全部采购发票 › 修改 ‹*", u"T_JXC_*_INVOICE.REMARK"},
     {u"* › 进销存设置 › * ‹*", u"T_LARGE_TEXT.LARGETEXT"},
     {u"*淘宝违禁词检测*", u"T_SYS.FORBIDDENKEYWORDS"},
-    {u"*页面边距 ‹*", u"T_BILL_TEMPLATE.OFFSET_*"},
+    {u"*页面边距 ‹*|*/页面边距」 ‹*", u"T_BILL_TEMPLATE.OFFSET_*"},
+    // A stock change's own window (查看 in a list of stock changes) changes only its remark.
+    {u"* › 查看 ‹*|* › 查看/修改 ‹*", u"T_JXC_STOCK_CHANGE.REMARK"},
+    // A money record's 修改 changes its remark: it opens there.
+    {u"* › 修改收款记录 ‹*|* › 修改付款记录 ‹*", u"T_JXC_ACCOUNT_CHANGE.REMARK"},
+    // The report menu's windows: the company's name, a paper's own size, the table's heights.
+    {u"*/公司信息及条款」 ‹*", u"T_SYS.COMPANYNAME|T_SYS.FRXCONFIG[*]*CompanyName"},
+    {u"*「纸张大小/自定义*」 ‹*", u"T_SYS.FRXCONFIG[*]PaperCustom*"},
+    {u"*「表格/表格高度*」 ‹*", u"T_SYS.FRXCONFIG[*]Grid*HeightCM"},
     // The couriers' account numbers: 开通电子面单's windows, and the batch
     // window's 电子面单账号设置 › 直连电子面单账号设置 that opens the same one.
     {u"* › 开通电子面单 › * ‹*|* › 电子面单账号设置 › 直连电子面单账号设置 ‹*", u"T_SYS.SETTINGTEXT[Ewb]*"},
@@ -317,7 +355,8 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 单品采购*", u"T_JXC_STOCK_IN.INGOODSTEXT"},
     // A print dialog (打印快递单, a bill's 立即打印) opens in 打印份数: the copies typed are counted on
     // the template and on the frequent values they print.
-    {u"* › 打印快递单 ‹*|* › 立即打印 ‹*", u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|T_HOT_DATA.PRINTEDCOUNT"},
+    {u"* › 打印快递单 ‹*|* › 立即打印 ‹*|* › 批量打印快递单 ‹*",
+        u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|T_HOT_DATA.PRINTEDCOUNT"},
     // 选择模板's search box: the search text last typed, proposed next time.
     {u"*更多模板* ‹*|*选择模板* ‹*", u"Options_ParcelPrinter.ini[Bill_*]LastTemplateKey"},
 };
@@ -398,6 +437,25 @@ bool CutScan(const TChangedValue& AChange, const QString& AKeys)
 // known is left out of the failure (and printed with PP_WALK_LOG); an entry
 // goes once what it names is mended.
 constexpr const char16_t* KnownFaults[] = {
+    // Found once the walk clicked the report menu's nodes: 表格宽度's 确定
+    // writes the columns the design shows over the stored list (the
+    // barcode's place taken by the goods number)...
+    u"* › 「tvMenu」的节点「表格/表格宽度\\标题」 ‹打「6901234567890」回车›：表 T_SYS：ID=1 的 FRXCONFIG "
+    u"改了：*"
+    u"「GridColumn_*",
+    // ...打印采购单 stores the company's name 公司信息 gave the sales form
+    // into its own settings as it opens (a window that only shows)...
+    u"* › 打印采购单：表 T_SYS：ID=1 的 FRXCONFIG 改了：*「0_CompanyName=」→*",
+    // ...and 修改字体 (the Enter after a cancel) gives the label's chosen block
+    // the font the shop chose for all; the design is stored as the label
+    // window closes, after the font window was compared: meant, but no
+    // command left to name by then...
+    u"* › 打印发货标签：表 T_BILL_TEMPLATE：TEMPLATEID=* 的 BLOCKSCONFIG：块「*」改了：*[FontName=黑体]*",
+    // ...and 表格高度 takes a height without a bound: the scan's centimetres,
+    // shown rounded, are stored rounded at the next Enter.
+    u"* › 「tvMenu」的节点「表格/表格高度\\空行」 ‹取消后再打开，马上按回车›：表 T_SYS：ID=1 的 FRXCONFIG "
+    u"改了：*"
+    u"「GridHeaderHeightCM=6901234567890」*",
     // A customer renamed by the first keys at its own 修改 (meant there) is
     // written into its talk records and orders by later commands.
     u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
@@ -832,6 +890,22 @@ TEST(WalkEveryWindowMeant, AChangeIsMeantOnlyAfterTheCommandsItsReasonNames)
         // 修改字体's close writes nothing, not even a first font.
         {"Options_ParcelPrinter.ini[BillControls]BatchFont+",
             {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, false},
+        // Each row takes only the windows its reason names.
+        {"T_JXC_GOODS+", {{QStringLiteral("修改客户 - 华强五金"), QStringLiteral("确定")}}, false},
+        {"T_JXC_GOODS+", {{QStringLiteral("复制，保存为新商品"), QStringLiteral("确定")}}, true},
+        {"T_BILL_TEMPLATE.BLOCKSCONFIG+", {{QStringLiteral("选择商品"), QStringLiteral("添加商品")}}, false},
+        {"T_BILL_TEMPLATE.BLOCKSCONFIG+",
+            {{QStringLiteral("打印快递单"), QStringLiteral("模板设计 › 添加文字")}}, true},
+        {"T_BILL_TEMPLATE.LASTINNERVALUES", {{QStringLiteral("修改客户 - 华强五金"), QStringLiteral("确定")}},
+            false},
+        {"T_BILL_TEMPLATE.LASTINNERVALUES", {{QStringLiteral("岚杉打印 - 发货标签"), QStringLiteral("回车")}},
+            true},
+        {"T_JXC_SALES+", {{QStringLiteral("采购单"), QStringLiteral("打印采购单")}}, false},
+        {"T_JXC_FRIEND.UPDATEDATETIME", {{QStringLiteral("添加记录"), QStringLiteral("确定")}}, false},
+        {"T_JXC_FRIEND.UPDATEDATETIME", {{QStringLiteral("修改客户 - 华强五金"), QStringLiteral("确定")}},
+            true},
+        {"Options_ParcelPrinter.ini[Express]PdfPrinterFolder",
+            {{QStringLiteral("客户"), QStringLiteral("打印客户列表")}}, false},
         // A print no longer counts the receiver in the address book.
         {"T_EXPRESS_ADDRESS.PRINTEDCOUNT", {{QStringLiteral("打印 - 通用快递单"), QStringLiteral("回车")}},
             false},

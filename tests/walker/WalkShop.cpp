@@ -324,13 +324,15 @@ void TWalkShop::Prepare()
     // search in 选择模板 lists a template not in use first.
     // Every remembered choice is one the shop made, none a window's default,
     // so a window that writes its default over it (a cancelled dialog
-    // turning 一票多件 back to 一票一件) shows.
+    // turning 一票多件 back to 一票一件) shows. (The batch skips rows printed
+    // already, as by default: else its printer window asks first, and the
+    // walk's No never opens it.)
     const QString exportDir = FolderPath(QStringLiteral("home/导出/"));
     EXPECT_TRUE(QDir().mkpath(exportDir));
     QFile options(FolderPath(QStringLiteral("Options_ParcelPrinter.ini")));
     EXPECT_TRUE(options.open(QIODevice::WriteOnly));
     options.write(QStringLiteral("[Bill_1001]\r\nBestTemplateIDs=%1\r\nLastTemplateID=990001\r\n"
-                                 "LastPrinterName=%2\r\nBatch_PrintCountOnce=2\r\nBatch_IngorePrinted=0\r\n"
+                                 "LastPrinterName=%2\r\nBatch_PrintCountOnce=2\r\n"
                                  "Batch_AsOneTask=1\r\n"
                                  "[Bill_1002]\r\nLastPrinterName=%2\r\n"
                                  "[Ewb]\r\nMutiplePackagePrintMode=1\r\nCopyEwbNoAfterPrint=0\r\n"

@@ -3,9 +3,11 @@
 // shop: a program folder of its own, the maker's service on a loopback
 // port that answers nothing, printers that print into PDF files, and a
 // database with customers, a supplier, goods, sales and purchase orders,
-// print records, a talk record and address book entries, all stored through
-// the model as the windows store them, and two receivers in the batch
-// window's table (批量打印).
+// print records, a talk record and
+// address book entries, all stored through the model as the windows store
+// them, and two receivers in the batch window's table (批量打印). Every
+// remembered choice (package mode, printers, fonts, offsets, the export's
+// folder) holds a value of the shop's own, none a window's default.
 
 #include "support/FakeHttpServer.h"
 #include "support/ScriptedUi.h"

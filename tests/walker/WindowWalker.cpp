@@ -177,6 +177,45 @@ int YesTo(const QString& AText)
     return 0;
 }
 
+// Windows whose first keys go to one field, whatever the shop holds: an
+// order is filled by scanning its goods, so a scan or a digit typed at its
+// opening adds a line and never names a customer (judged where the caret
+// stands, not by whether a customer of that name let the save succeed).
+struct TOpensIn {
+    const char* Class;
+    const char* Field; // the caret's control at the opening, by its name
+};
+constexpr TOpensIn OpensIn[] = {
+    {"TJxcDlgSales", "edtBarCode"},
+    {"TJxcDlgPurchase", "edtBarCode"},
+    {"TJxcDlgReturn", "edtBarCode"},
+    {"TJxcDlgQuotation", "edtBarCode"},
+};
+
+// Where the caret stands in a window of OpensIn at its opening, when it is
+// not in the window's field ("" it is, or the window is none of those).
+QString CaretAwayFrom(QWidget* AWindow)
+{
+    const QString name = QLatin1String(AWindow->metaObject()->className());
+    for (const TOpensIn& row : OpensIn) {
+        if (name != QLatin1String(row.Class))
+            continue;
+        const auto* field = AWindow->findChild<QWidget*>(QLatin1String(row.Field));
+        // A saved order shown read-only has no scanner box to type in.
+        if (!field || !field->isVisibleTo(AWindow) || !field->isEnabled())
+            return QString();
+        QWidget* caret = QApplication::focusWidget();
+        if (!caret || caret->window() != AWindow)
+            caret = AWindow->focusWidget();
+        if (caret == field)
+            return QString();
+        return caret ? (caret->objectName().isEmpty() ? QLatin1String(caret->metaObject()->className())
+                                                      : caret->objectName())
+                     : QStringLiteral("（无）");
+    }
+    return QString();
+}
+
 bool IsQuestion(int AFlags)
 {
     const int buttons = AFlags & 0x0F;
@@ -901,7 +940,8 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         }
     };
     for (int opening = 0;; ++opening) {
-        if (opening > 30) {
+        // A window each of whose commands closes it (a period's quick choices) opens once for each.
+        if (opening > 60) {
             Fault(APath, QStringLiteral("窗口的命令一直把它关掉，打开了%1次").arg(opening));
             break;
         }
@@ -925,6 +965,9 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                     // What the commands before stored is theirs (an order saved by its 确定), not the keys'.
                     if (keysCompared)
                         AroundFirstKeys(APath, QString());
+                    const QString away = w ? CaretAwayFrom(w) : QString();
+                    if (!away.isEmpty())
+                        Fault(APath, QStringLiteral("窗口打开时光标在「%1」，不在扫码框").arg(away));
                     const QStringList faults = keychecks::Check(w);
                     for (const QString& fault : faults)
                         Fault(APath, fault);

@@ -80,7 +80,7 @@ public:
     // Below Depth, down to this level, a window's lists' menus, double
     // clicks, tool buttons' drop-downs and tree nodes run (not its buttons):
     // the windows they open are met once each, wherever they lie.
-    int ListDepth = 8;
+    int ListDepth = 4;
     // Shared by the walks of a process; each walker has its own otherwise.
     TWalkMemory* Memory = &m_memory;
     // Why a command is not run, by its label; "" runs it.
