@@ -221,6 +221,8 @@ constexpr TMeantChange MeantChanges[] = {
     {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*报价*", u"确定", u"and their window's 确定"},
     {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*退货*", u"保存*|打印*", u"and for returns (添加退货)"},
     {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*退货*", u"确定", u"and their window's 确定"},
+    {u"T_JXC_PRODUCTION+|T_JXC_PRODUCTION_DETAIL+", u"组装生产|*生产*", u"重复生产|确定|回车",
+        u"重复生产's window, confirmed, stores the copy of the production"},
     {u"T_JXC_SALES.COLLECTION*|T_JXC_SALES.INVOICE*|T_JXC_PURCHASE.PAYMENT*|T_JXC_PURCHASE.INVOICE*",
         u"单笔收款*|单笔开票*|单笔付款*|单笔收票*", u"确定|回车",
         u"an amount collected, paid or invoiced moves its order's state and last date"},
@@ -353,6 +355,8 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 单笔收票*", u"T_JXC_*MONEY"},
     {u"* › 单品采购*", u"T_JXC_*QTY*"},
     {u"* › 单品采购*", u"T_JXC_STOCK_IN.INGOODSTEXT"},
+    // 重复生产 copies a production and opens in its quantity, made again for it.
+    {u"* › 重复生产 ‹*", u"T_JXC_PRODUCTION.*QTY|T_JXC_PRODUCTION_DETAIL.*QTY"},
     // A print dialog (打印快递单, a bill's 立即打印) opens in 打印份数: the copies typed are counted on
     // the template and on the frequent values they print.
     {u"* › 打印快递单 ‹*|* › 立即打印 ‹*|* › 批量打印快递单 ‹*",
@@ -451,6 +455,10 @@ constexpr const char16_t* KnownFaults[] = {
     // window closes, after the font window was compared: meant, but no
     // command left to name by then...
     u"* › 打印发货标签：表 T_BILL_TEMPLATE：TEMPLATEID=* 的 BLOCKSCONFIG：块「*」改了：*[FontName=黑体]*",
+    // ...a material's goods renamed by the first keys at its own window
+    // (meant there) is written into the production's lines when that
+    // window is confirmed again...
+    u"* ‹取消后再打开，马上按回车›：表 T_JXC_PRODUCTION_DETAIL：* 的 GOODSNAME 改了：*「6901234567890」*",
     // ...and 表格高度 takes a height without a bound: the scan's centimetres,
     // shown rounded, are stored rounded at the next Enter.
     u"* › 「tvMenu」的节点「表格/表格高度\\空行」 ‹取消后再打开，马上按回车›：表 T_SYS：ID=1 的 FRXCONFIG "

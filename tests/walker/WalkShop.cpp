@@ -20,8 +20,10 @@
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsSave.h"
+#include "inventory/model/JxcProduction.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
+#include "inventory/stock_reports/model/JxcProductionEdit.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "program/ProgramSetup.h"
 #include "shell/MainForm.h"
@@ -736,6 +738,26 @@ void TWalkShop::Seed()
     };
     const auto screwdriver = goodsOf(Goods, 12.5, 8);
     const auto hammer = goodsOf(QStringLiteral("羊角锤"), 30, 21);
+
+    // A production of the hammer from a screwdriver: 组装生产 lists one, so
+    // its 物料清单 opens.
+    {
+        TJxcGoods product;
+        TJxcGoods material;
+        ASSERT_TRUE(product.LoadFromDB_ByGoodsID(hammer.first));
+        ASSERT_TRUE(material.LoadFromDB_ByGoodsID(screwdriver.first));
+        TJxcProduction order;
+        TJxcProductionEdit::NewOrder(order);
+        TDataSet detail(QStringLiteral("QueryDetail"));
+        TJxcProductionLines lines(detail);
+        lines.DefineFields();
+        lines.LoadRecords_NoRecord();
+        lines.InitCounters(1);
+        ASSERT_TRUE(lines.AddRecord_ByGoods(material, 1));
+        TJxcProductionEdit::ApplyProduct(order, product);
+        int id = 0;
+        EXPECT_TRUE(TJxcProductionEdit::Save(order, lines, id, error)) << error.toStdString();
+    }
 
     // Every customer and supplier (those a new database starts with too)
     // has records of each kind, whichever of them a list shows first.

@@ -5,6 +5,7 @@
 
 #include "support/ScriptedUi.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -204,7 +205,10 @@ QString CaretAwayFrom(QWidget* AWindow)
         // A saved order shown read-only has no scanner box to type in.
         if (!field || !field->isVisibleTo(AWindow) || !field->isEnabled())
             return QString();
-        QWidget* caret = QApplication::focusWidget();
+        // The field the window declares it opens in, else where its caret is.
+        QWidget* caret = TKeyboardHelper::OpeningField(AWindow);
+        if (!caret)
+            caret = QApplication::focusWidget();
         if (!caret || caret->window() != AWindow)
             caret = AWindow->focusWidget();
         if (caret == field)
