@@ -32,6 +32,7 @@ struct DialogRequest {
     QString Filter;
     QString InitialDir;
     QString FileName;
+    QString Answer; // the path the dialog gave ("" cancelled)
 };
 
 class ScriptedUi final : public IUiServices {
@@ -94,14 +95,14 @@ public:
     QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir,
         const QString& fileName = QString()) override
     {
-        Dialogs.append({QStringLiteral("open"), title, filter, initialDir, fileName});
-        return NextPath();
+        Dialogs.append({QStringLiteral("open"), title, filter, initialDir, fileName, QString()});
+        return Dialogs.last().Answer = NextPath();
     }
     QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,
         const QString& defaultName) override
     {
-        Dialogs.append({QStringLiteral("save"), title, filter, initialDir, defaultName});
-        return NextPath();
+        Dialogs.append({QStringLiteral("save"), title, filter, initialDir, defaultName, QString()});
+        return Dialogs.last().Answer = NextPath();
     }
     QString SaveFileDialogWithFilter(const QString& title, const QString& filter, const QString& initialDir,
         const QString& defaultName, int& chosenFilter) override
@@ -111,8 +112,8 @@ public:
     }
     QString SelectFolderDialog(const QString& title, const QString& initialDir) override
     {
-        Dialogs.append({QStringLiteral("folder"), title, QString(), initialDir, QString()});
-        return NextPath();
+        Dialogs.append({QStringLiteral("folder"), title, QString(), initialDir, QString(), QString()});
+        return Dialogs.last().Answer = NextPath();
     }
     bool InputBox(const QString&, const QString&, QString& value) override
     {

@@ -2,7 +2,9 @@
 // each item of the main menu, each module tab with its buttons and the
 // menus of its buttons and lists, the windows of the inventory home's
 // links, the status bar; inside each window a command opens, each of its
-// buttons, two levels deep; each window closed by Esc and, opened again,
+// buttons, two levels deep, and below that each list's menu and double
+// click, each tool button's drop-down and each tree node, down to four;
+// each window closed by Esc and, opened again,
 // by its close button. A crash or a hang ends the test process; a window
 // that does not close, an engine's error text or a box without Chinese is
 // named with the commands that led to it, all in one failure.
@@ -19,6 +21,7 @@
 #include "ui/ModuleTable.h"
 #include "utils/system/xWin.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -62,18 +65,39 @@ QString WhyNotRun(const QString& ALabel)
 // the window it is given in (its title; a part of the main window by its name) and its label. The change is
 // meant only when that command ran since the shop was last compared (after each command of level 1, and
 // around the first keys typed at each window's opening). "*" stands for any text.
+// What a command must have done for its change to be meant, beyond running.
+enum class TDid {
+    Ran,
+    // A save dialog gave a path and the file is there: an export was made.
+    Exported,
+};
 struct TMeantChange {
     const char16_t* Where;
     const char16_t* Window;
     const char16_t* Command;
     const char16_t* Why;
     const char16_t* Except = nullptr; // a command matching Command that is not meant
+    TDid Did = TDid::Ran;
+};
+// What the commands since the last comparison did, beyond running.
+struct TDone {
+    bool Exported = false;
 };
 // A template chosen (from a kind's list of favourites or by switching, not
 // the favourites' 更多模板 that only opens 选择模板), made, saved as another
 // or printed with: each writes its kind's options section whole.
 #define PP_WALK_TEMPLATE_CHOSEN                                                                              \
     u"常用* › *|切换模板 › *|快速打印*|新建自定义模板|另存为*|打印当前电子面单|下一步*|*立即打印*"
+// The windows a template is chosen, designed and printed in: a module page
+// of bills, a bill's print window, the batch's, the print records'.
+#define PP_WALK_BILL_WINDOWS                                                                                                                            \
+    u"快递单|电子面单|通用单据|打印快递单|打印电子面单|查看打印记录|批量打印*|岚杉打印 - *|重打旧电子面单*|" \
+    u"补打*"
+// The parts of the main window (its tabs, menus, links and status bar).
+#define PP_WALK_MAIN_WINDOW                                                                                                                        \
+    u"首页|快递单|电子面单|票据打印|通用单据|批量打印|进销存|销售单|采购单|退货单|客户|供应商|组装生产|" \
+    u"聊天助手|"                                                                                                                               \
+    u"系统|数据|工具箱|关于|状态栏|链接 *"
 // What a print records: the waybill or bill, its values counted for the
 // lists of frequent values, its template and its receiver counted.
 // The program's own options, apart from a kind of bill's section.
@@ -84,7 +108,7 @@ struct TMeantChange {
 #define PP_WALK_PRINT_RECORDS                                                                                \
     u"T_EXPRESS_TRACK+|T_BILL_TRACK+|T_HOT_DATA+|T_HOT_DATA.PRINTEDCOUNT|T_HOT_DATA.PRINTEDDATETIME|"        \
     u"T_BILL_TEMPLATE.LASTPRINTEDDATETIME|T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|T_BILL_TEMPLATE.BLOCKSCRCCODE|"  \
-    u"T_EXPRESS_ADDRESS.PRINTEDCOUNT|T_EXPRESS_ADDRESS.LASTPRINTEDDATETIME"
+    u"T_EXPRESS_ADDRESS.LASTPRINTEDDATETIME"
 constexpr TMeantChange MeantChanges[] = {
     // Last choices and a window's place.
     {u"Options_ParcelPrinter.ini[PageControls.ActivePageIndex]*", u"*", u"*",
@@ -93,7 +117,7 @@ constexpr TMeantChange MeantChanges[] = {
         u"a template chosen is one of the kind's templates in use"},
     {u"Options_ParcelPrinter.ini[Bill_*]*+|Options_ParcelPrinter.ini[Bill_*]Last*|"
      u"Options_ParcelPrinter.ini[Bill_*]Batch_*",
-        u"*", PP_WALK_TEMPLATE_CHOSEN,
+        PP_WALK_BILL_WINDOWS, PP_WALK_TEMPLATE_CHOSEN,
         u"a kind of bill's last choices (the template, its search, the printer, the batch settings), "
         u"written whole when a template is chosen, made or printed with; its starter list the first time",
         u"*更多模板*"},
@@ -102,100 +126,119 @@ constexpr TMeantChange MeantChanges[] = {
         u"选择模板*|打印 - *|批量打印*|新建自定义模板*|另存为*", u"确定|回车",
         u"and when 选择模板 or a print dialog takes one, or a template is made at its own window's 确定 or "
         u"Enter (also when that window is opened again and confirmed at once)"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*新建自定义模板",
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS, u"*新建自定义模板",
         u"a template the shop makes is one of them from the start"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*另存为*", u"and one saved as another"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS, u"*另存为*",
+        u"and one saved as another"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"新建自定义模板*|另存为*", u"确定|回车",
         u"also when that window is opened again and confirmed at once"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"*删除*", u"a template deleted leaves it"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS u"|删除*模板*", u"*删除*",
+        u"a template deleted leaves it"},
     {u"Options_ParcelPrinter.ini[BillControls]*", u"修改字体*", u"确定|设置为默认字体",
         u"the fonts chosen in 修改字体"},
-    {u"Options_ParcelPrinter.ini[BillControls]*+", u"*", u"*修改字体",
-        u"and the font it shows, written the first time it closes"},
-    {u"Options_ParcelPrinter.ini[Export]*", u"导出*", u"立即导出*|确定*", u"the export format chosen last"},
-    {u"Options_ParcelPrinter.ini[JxcGeneral]LastFrxPrinterName*", u"*", u"*打印*",
+    {u"Options_ParcelPrinter.ini[Export]*", u"导出*", u"立即导出*|确定*",
+        u"the export format and folder chosen last, kept once a file was exported", nullptr, TDid::Exported},
+    {u"Options_ParcelPrinter.ini[JxcGeneral]LastFrxPrinterName*", u"打印*单*", u"*打印*",
         u"the printer an order's report was printed on, proposed for the next one"},
-    {u"Options_ParcelPrinter.ini[Express]*", u"*", u"*打印*|下一步*",
+    {u"Options_ParcelPrinter.ini[Express]*", PP_WALK_BILL_WINDOWS u"|打印*单*", u"*打印*|下一步*",
         u"a waybill's print options, written whole at the first print"},
     {u"Options_ParcelPrinter.ini[Express]*", u"打印 - *", u"确定|回车", u"and by its print dialog's 确定"},
-    {PP_WALK_OPTIONS_KEYS, u"*", u"立即打印|下一步*|快速打印*|打印当前*|*重打*",
+    {PP_WALK_OPTIONS_KEYS, PP_WALK_BILL_WINDOWS u"|打印*单*", u"立即打印|下一步*|快速打印*|打印当前*|*重打*",
         u"a print writes the program's options whole, each key the first time (not a kind of bill's "
         u"choices, nor fonts, nor a window's page)"},
     {PP_WALK_OPTIONS_KEYS, u"打印 - *", u"确定|回车", u"and so does a print dialog's 确定"},
     {u"data/ExpressP2.ini*", u"批量打印*", u"*",
         u"the batch window's ticked columns, kept for its next opening"},
-    {u"data/ExpressP2_2.dat", u"*", u"删除", u"the batch's rows: 删除 takes the current one away"},
-    {u"data/ExpressP2_2.dat", u"*", u"增加", u"增加 adds one (an untouched one goes again)"},
-    {u"data/ExpressP2_2.dat", u"*", u"*打印*", u"a row printed is marked printed"},
-    {u"data/ExpressP2_2.dat", u"*", u"批量填写快递单号", u"the waybill numbers filled in"},
+    {u"data/ExpressP2_2.dat", u"批量打印*", u"删除", u"the batch's rows: 删除 takes the current one away"},
+    {u"data/ExpressP2_2.dat", u"批量打印*", u"增加", u"增加 adds one (an untouched one goes again)"},
+    {u"data/ExpressP2_2.dat", u"批量打印*", u"*打印*", u"a row printed is marked printed"},
+    {u"data/ExpressP2_2.dat", u"批量打印*", u"批量填写快递单号", u"the waybill numbers filled in"},
     {u"data/ExpressP2_2.dat", u"批量打印 - Excel自由格式导入", u"打开Excel文件|打开Excel文件，并导入",
         u"an import's rows: the toolbar's 打开Excel文件, which the top panel's 打开Excel文件，并导入 "
         u"presses"},
     // Written as a bill window is left (another tab, window or template):
     // whatever command leaves it.
-    {u"T_BILL_TEMPLATE.LASTINNERVALUES", u"*", u"*",
-        u"the values a template's fields showed last, proposed next time"},
-    {u"T_BILL_TEMPLATE.LASTEWBCONTENT", u"*", u"*", u"the same for an electronic waybill"},
-    {u"T_SYS.LASTEWBCONTENT", u"*", u"*", u"and for the electronic waybill without a template"},
-    {u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT", u"*", u"*",
-        u"the same for a courier's published electronic waybill"},
-    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"*", u"常用电子面单模板 › *",
+    // A bill window and the windows it opens over itself, or the command of
+    // another window that opened it.
+    {u"T_BILL_TEMPLATE.LASTINNERVALUES|T_BILL_TEMPLATE.LASTEWBCONTENT|T_SYS.LASTEWBCONTENT|"
+     u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT",
+        PP_WALK_BILL_WINDOWS u"|另存为 - *|新建自定义模板 - *|打印 - *|下载模板|选择模板*|选择*打印机*", u"*",
+        u"the values a template's fields showed last, proposed next time (an electronic waybill's too, "
+        u"with a template or without, a courier's published one)"},
+    {u"T_BILL_TEMPLATE.LASTINNERVALUES|T_BILL_TEMPLATE.LASTEWBCONTENT|T_SYS.LASTEWBCONTENT|"
+     u"T_CAINIAO_TEMPLATE.LASTEWBCONTENT",
+        u"*", u"*打印快递单*|*打印电子面单*|*发货标签*|*打印菜鸟电子面单*|*查看/重打*",
+        u"and when the window is left that such a command opened"},
+    {u"T_BILL_TEMPLATE.LASTINNERVALUES", PP_WALK_MAIN_WINDOW, u"*",
+        u"and the 快递单 page the main window opens on, left for another tab or window"},
+    {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS, u"常用电子面单模板 › *",
         u"the starter list written when a template is taken from the favourites, also over the empty "
         u"one a print wrote",
         u"*更多模板*"},
     // What a command clicked is there to write.
-    {PP_WALK_PRINT_RECORDS, u"*", u"快速打印*|*打印当前*|*立即打印*|下一步*",
+    {PP_WALK_PRINT_RECORDS, PP_WALK_BILL_WINDOWS, u"快速打印*|*打印当前*|*立即打印*|下一步*",
         u"a waybill or bill printed is recorded, its values counted for the lists of frequent values, "
         u"its template and receiver counted"},
     {PP_WALK_PRINT_RECORDS, u"打印 - *", u"确定|回车|属性*", u"and so by a print dialog's 确定"},
     {u"T_EXPRESS_ADDRESS+", u"打印 - *", u"确定|回车|属性*",
         u"a waybill printed puts its receiver into the address book"},
-    {u"T_EXPRESS_ADDRESS+", u"*", u"快速打印*", u"and so does a quick print"},
+    {u"T_EXPRESS_ADDRESS+", PP_WALK_BILL_WINDOWS, u"快速打印*", u"and so does a quick print"},
     {u"T_LOG+", u"*", u"*", u"the operations log names each record the walk stored"},
     {u"Log/*", u"*", u"*", u"the program's day log names what ran"},
-    {u"calc*.txt", u"*", u"求和计算器*", u"a calculator keeps its sheet in its own file"},
-    {u"Excel模板/*", u"*", u"*导出*", u"an order's export sheet is laid out in the folder when first needed"},
-    {u"home/Desktop/*", u"*", u"创建桌面快捷方式", u"创建桌面快捷方式 makes the shortcut"},
-    {u"T_JXC_FRIEND.PHONECODES", u"*", u"*",
+    {u"calc*.txt", u"工具箱|工具", u"求和计算器*", u"a calculator keeps its sheet in its own file"},
+    {u"Excel模板/*", u"*单*|导出*", u"*导出*",
+        u"an order's export sheet is laid out in the folder when first needed"},
+    {u"home/Desktop/*", u"系统|工具箱|工具", u"创建桌面快捷方式", u"创建桌面快捷方式 makes the shortcut"},
+    {u"T_JXC_FRIEND.PHONECODES", u"修改客户 - *|修改供应商 - *", u"确定|回车",
         u"the search key of a customer's phone numbers, made again on each save"},
-    {u"T_JXC_FRIEND.UPDATEDATETIME", u"*", u"确定", u"确定 in 修改 stores the customer as shown and when"},
-    {u"T_SIMPLE_ARTICLE.MODIFICATIONDATETIME", u"*", u"确定",
+    {u"T_JXC_FRIEND.UPDATEDATETIME", u"修改客户 - *|修改供应商 - *", u"确定",
+        u"确定 in 修改 stores the customer as shown and when"},
+    {u"T_SIMPLE_ARTICLE.MODIFICATIONDATETIME", u"修改", u"确定",
         u"确定 in 修改 stores the entry as shown and when"},
-    {u"T_JXC_FRIEND.ORDERDATETIME", u"*", u"确定",
+    {u"T_JXC_FRIEND.ORDERDATETIME", u"修改客户 - *|修改供应商 - *", u"确定",
         u"a column nothing reads: a customer's save writes its empty date as 0"},
-    {u"T_JXC_GOODS+", u"*", u"确定", u"复制商品's 确定 saves the copy as new goods"},
-    {u"T_JXC_FRIEND.GROUPID", u"*", u"*移动到*", u"移动到 moves a customer or supplier to a group"},
-    {u"T_JXC_GOODS.GROUPID", u"*", u"*移动到*", u"移动到 moves goods to a group"},
-    {u"T_JXC_*.GROUPID", u"*", u"确定",
+    {u"T_JXC_GOODS+", u"复制，保存为新商品", u"确定", u"复制商品's 确定 saves the copy as new goods"},
+    {u"T_JXC_FRIEND.GROUPID", u"客户|供应商|选择/查找*", u"*移动到*",
+        u"移动到 moves a customer or supplier to a group"},
+    {u"T_JXC_GOODS.GROUPID", u"商品*|选择商品*", u"*移动到*", u"移动到 moves goods to a group"},
+    {u"T_JXC_*.GROUPID", u"修改客户 - *|修改供应商 - *|修改 - *", u"确定",
         u"确定 in 修改 stores the group shown (the first one, where none was chosen)"},
-    {u"T_JXC_*.GROUPID", u"*", u"保存", u"and so does 保存"},
+    {u"T_JXC_*.GROUPID", u"修改客户 - *|修改供应商 - *|修改 - *", u"保存", u"and so does 保存"},
     {u"T_BILL_TEMPLATE+", u"新建自定义模板*|另存为*", u"确定|回车",
         u"新建自定义模板 and 另存为 make a template"},
-    {u"T_BILL_TEMPLATE.BLOCKSCONFIG+", u"*", u"*添加*",
+    {u"T_BILL_TEMPLATE.BLOCKSCONFIG+", PP_WALK_BILL_WINDOWS, u"*添加*",
         u"添加文字 and the like add a block, stored with the design"},
-    {u"T_BILL_TEMPLATE.BLOCKSCONFIG-", u"*", u"*删除*", u"删除 takes one away"},
-    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*", u"保存*",
+    {u"T_BILL_TEMPLATE.BLOCKSCONFIG-", PP_WALK_BILL_WINDOWS, u"*删除*", u"删除 takes one away"},
+    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*销售*", u"保存*",
         u"保存 stores the order a window proposes, with its lines: for the last customer, or a copy "
         u"(重复销售)"},
-    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*", u"打印*", u"a new order printed is stored first"},
+    {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*销售*", u"打印*", u"a new order printed is stored first"},
     {u"T_JXC_SALES+|T_JXC_SALES_DETAIL+", u"*销售*", u"确定", u"and so does the order window's 确定"},
-    {u"T_JXC_PURCHASE+|T_JXC_PURCHASE_DETAIL+", u"*", u"保存*|打印*", u"the same for purchases"},
+    {u"T_JXC_PURCHASE+|T_JXC_PURCHASE_DETAIL+", u"*采购*", u"保存*|打印*", u"the same for purchases"},
     {u"T_JXC_PURCHASE+|T_JXC_PURCHASE_DETAIL+", u"*采购*", u"确定", u"and their window's 确定"},
-    {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*", u"保存*|打印*", u"and for quotations (添加报价)"},
+    {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*报价*", u"保存*|打印*",
+        u"and for quotations (添加报价)"},
     {u"T_JXC_QUOTATION+|T_JXC_QUOTATION_DETAIL+", u"*报价*", u"确定", u"and their window's 确定"},
-    {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*", u"保存*|打印*", u"and for returns (添加退货)"},
+    {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*退货*", u"保存*|打印*", u"and for returns (添加退货)"},
     {u"T_JXC_RETURN+|T_JXC_RETURN_DETAIL+", u"*退货*", u"确定", u"and their window's 确定"},
+    {u"T_JXC_PRODUCTION+|T_JXC_PRODUCTION_DETAIL+", u"组装生产|*生产*", u"重复生产|确定|回车",
+        u"重复生产's window, confirmed, stores the copy of the production"},
     {u"T_JXC_SALES.COLLECTION*|T_JXC_SALES.INVOICE*|T_JXC_PURCHASE.PAYMENT*|T_JXC_PURCHASE.INVOICE*",
         u"单笔收款*|单笔开票*|单笔付款*|单笔收票*", u"确定|回车",
         u"an amount collected, paid or invoiced moves its order's state and last date"},
     {u"T_JXC_GOODS.STOCKQTY", u"单品采购入库", u"确定|回车", u"a quantity bought adds to the goods' stock"},
     {u"T_SYS.SETTINGTEXT[*]IndustryID", u"进销存设置", u"确定",
         u"进销存设置 shows 通用行业 while none was ever chosen; its 确定 stores what it shows"},
+    {u"T_SYS.FRXCONFIG[*", u"打印*", u"「tvMenu」的节点「*」",
+        u"a node of a report's menu chosen (a paper, a sub-template) stores the form's settings whole, "
+        u"every key the first time"},
     {u"T_LARGE_TEXT*", u"进销存设置|*单 - *", u"确定",
         u"进销存设置's 确定 stores its lists as shown, an empty one as an empty text"},
 };
 #undef PP_WALK_TEMPLATE_CHOSEN
 #undef PP_WALK_PRINT_RECORDS
+#undef PP_WALK_BILL_WINDOWS
+#undef PP_WALK_MAIN_WINDOW
 #undef PP_WALK_OPTIONS_KEYS
 
 // Whether AText is APattern, "*" in it standing for any text.
@@ -230,11 +273,13 @@ bool MatchesOne(const char16_t* AChoices, const QString& AText)
 }
 
 // Why the change at AWhere is meant after the commands ARan ("" it is not).
-QString WhyChangeMeant(const QString& AWhere, const QList<TWalkRan>& ARan)
+QString WhyChangeMeant(const QString& AWhere, const QList<TWalkRan>& ARan, const TDone& ADone = {})
 {
     const auto matchesOne = MatchesOne;
     for (const TMeantChange& row : MeantChanges) {
         if (!matchesOne(row.Where, AWhere))
+            continue;
+        if (row.Did == TDid::Exported && !ADone.Exported)
             continue;
         if (QString::fromUtf16(row.Window) == QLatin1String("*")
             && QString::fromUtf16(row.Command) == QLatin1String("*"))
@@ -284,14 +329,22 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 添加记录 ‹*|* › 查看关联数据 * › 修改 ‹*|* › 交流记录 › * ‹*", u"T_JXC_FRIEND_TALK.TOPIC"},
     // Windows opened for a number, a remark or a list's new line.
     {u"* › 填写快递单号 ‹*|* › 补填快递单号 ‹*|* › 补填单号 ‹*", u"T_EXPRESS_TRACK.EXPRESSNO"},
-    {u"* › 修改备注 ‹*", u"T_EXPRESS_TRACK.MYREMARK"},
+    {u"* › 修改备注 ‹*", u"T_EXPRESS_TRACK.MYREMARK|T_BILL_TRACK.MYREMARK"},
     {u"* › 修改 ‹*", u"T_JXC_ACCOUNT_CHANGE.REMARK"},
     {u"* › 修改 ‹*", u"T_REDPACKET_INOUT.REASON"},
     // An invoice's 修改 changes only its date and remark: it opens in the remark.
     {u"* › 查看全部开票记录 › 修改 ‹*|* › 查看全部采购发票 › 修改 ‹*", u"T_JXC_*_INVOICE.REMARK"},
     {u"* › 进销存设置 › * ‹*", u"T_LARGE_TEXT.LARGETEXT"},
     {u"*淘宝违禁词检测*", u"T_SYS.FORBIDDENKEYWORDS"},
-    {u"*页面边距 ‹*", u"T_BILL_TEMPLATE.OFFSET_*"},
+    {u"*页面边距 ‹*|*/页面边距」 ‹*", u"T_BILL_TEMPLATE.OFFSET_*"},
+    // A stock change's own window (查看 in a list of stock changes) changes only its remark.
+    {u"* › 查看 ‹*|* › 查看/修改 ‹*", u"T_JXC_STOCK_CHANGE.REMARK"},
+    // A money record's 修改 changes its remark: it opens there.
+    {u"* › 修改收款记录 ‹*|* › 修改付款记录 ‹*", u"T_JXC_ACCOUNT_CHANGE.REMARK"},
+    // The report menu's windows: the company's name, a paper's own size, the table's heights.
+    {u"*/公司信息及条款」 ‹*", u"T_SYS.COMPANYNAME|T_SYS.FRXCONFIG[*]*CompanyName"},
+    {u"*「纸张大小/自定义*」 ‹*", u"T_SYS.FRXCONFIG[*]PaperCustom*"},
+    {u"*「表格/表格高度*」 ‹*", u"T_SYS.FRXCONFIG[*]Grid*HeightCM"},
     // The couriers' account numbers: 开通电子面单's windows, and the batch
     // window's 电子面单账号设置 › 直连电子面单账号设置 that opens the same one.
     {u"* › 开通电子面单 › * ‹*|* › 电子面单账号设置 › 直连电子面单账号设置 ‹*", u"T_SYS.SETTINGTEXT[Ewb]*"},
@@ -302,9 +355,12 @@ constexpr TMeantTyping MeantTyping[] = {
     {u"* › 单笔收票*", u"T_JXC_*MONEY"},
     {u"* › 单品采购*", u"T_JXC_*QTY*"},
     {u"* › 单品采购*", u"T_JXC_STOCK_IN.INGOODSTEXT"},
+    // 重复生产 copies a production and opens in its quantity, made again for it.
+    {u"* › 重复生产 ‹*", u"T_JXC_PRODUCTION.*QTY|T_JXC_PRODUCTION_DETAIL.*QTY"},
     // A print dialog (打印快递单, a bill's 立即打印) opens in 打印份数: the copies typed are counted on
     // the template and on the frequent values they print.
-    {u"* › 打印快递单 ‹*|* › 立即打印 ‹*", u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|T_HOT_DATA.PRINTEDCOUNT"},
+    {u"* › 打印快递单 ‹*|* › 立即打印 ‹*|* › 批量打印快递单 ‹*",
+        u"T_BILL_TEMPLATE.TOTALPRINTEDCOUNT|T_HOT_DATA.PRINTEDCOUNT"},
     // 选择模板's search box: the search text last typed, proposed next time.
     {u"*更多模板* ‹*|*选择模板* ‹*", u"Options_ParcelPrinter.ini[Bill_*]LastTemplateKey"},
 };
@@ -329,12 +385,16 @@ QString MadeByKeys(const TChangedValue& AChange, const QString& AKeys, const THe
         const QString first = AKeys.left(4);
         if (value.count(first) <= before.count(first))
             return QString();
-        // A name the shop held, copied where the records name it ("id/name" too).
-        if (AHeld.Names.contains(value) || AHeld.Names.contains(value.section(QLatin1Char('/'), 1)))
+        // A name another table held, copied into a column that names a
+        // record ("id/name" too); not a remark, nor a second row of the
+        // same table named so (that name was typed).
+        if (AHeld.CopiesName(AChange.Where, value))
             return QString();
-        // A bill's block that joins several fields (收件人公司姓名电话): the
-        // order's held names among them are copies too.
-        if (AChange.Where.startsWith(QLatin1String("T_BILL_TEMPLATE.LAST"))) {
+        // A bill's block that joins several fields (收件人公司姓名电话), or an
+        // electronic waybill's content: the order's held names among them
+        // are copies too.
+        if (AChange.Where.startsWith(QLatin1String("T_BILL_TEMPLATE.LAST"))
+            || AChange.Where.contains(QLatin1String(".LASTEWBCONTENT"))) {
             QString rest = value;
             for (const QString& name : AHeld.Names)
                 if (name.contains(first))
@@ -381,6 +441,29 @@ bool CutScan(const TChangedValue& AChange, const QString& AKeys)
 // known is left out of the failure (and printed with PP_WALK_LOG); an entry
 // goes once what it names is mended.
 constexpr const char16_t* KnownFaults[] = {
+    // Found once the walk clicked the report menu's nodes: 表格宽度's 确定
+    // writes the columns the design shows over the stored list (the
+    // barcode's place taken by the goods number)...
+    u"* › 「tvMenu」的节点「表格/表格宽度\\标题」 ‹打「6901234567890」回车›：表 T_SYS：ID=1 的 FRXCONFIG "
+    u"改了：*"
+    u"「GridColumn_*",
+    // ...打印采购单 stores the company's name 公司信息 gave the sales form
+    // into its own settings as it opens (a window that only shows)...
+    u"* › 打印采购单：表 T_SYS：ID=1 的 FRXCONFIG 改了：*「0_CompanyName=」→*",
+    // ...and 修改字体 (the Enter after a cancel) gives the label's chosen block
+    // the font the shop chose for all; the design is stored as the label
+    // window closes, after the font window was compared: meant, but no
+    // command left to name by then...
+    u"* › 打印发货标签：表 T_BILL_TEMPLATE：TEMPLATEID=* 的 BLOCKSCONFIG：块「*」改了：*[FontName=黑体]*",
+    // ...a material's goods renamed by the first keys at its own window
+    // (meant there) is written into the production's lines when that
+    // window is confirmed again...
+    u"* ‹取消后再打开，马上按回车›：表 T_JXC_PRODUCTION_DETAIL：* 的 GOODSNAME 改了：*「6901234567890」*",
+    // ...and 表格高度 takes a height without a bound: the scan's centimetres,
+    // shown rounded, are stored rounded at the next Enter.
+    u"* › 「tvMenu」的节点「表格/表格高度\\空行」 ‹取消后再打开，马上按回车›：表 T_SYS：ID=1 的 FRXCONFIG "
+    u"改了：*"
+    u"「GridHeaderHeightCM=6901234567890」*",
     // A customer renamed by the first keys at its own 修改 (meant there) is
     // written into its talk records and orders by later commands.
     u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
@@ -487,10 +570,16 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     QStringList changes;
     TShopState before = shop.State();
     qsizetype ranBefore = 0;
+    qsizetype dialogsBefore = 0;
     const auto compare = [&](const QString& APath, const QString& AKeys) {
         TShopState now = shop.State();
         const QList<TWalkRan> ran = walker.Ran.mid(ranBefore) + walker.RunningNow;
-        const auto meant = [&](const QString& AWhere) { return WhyChangeMeant(AWhere, ran); };
+        // An export made: a save dialog gave a path, and the file is there.
+        TDone done;
+        for (const DialogRequest& d : shop.Ui.Dialogs.mid(dialogsBefore))
+            done.Exported = done.Exported
+                || (d.Kind == QLatin1String("save") && !d.Answer.isEmpty() && QFileInfo::exists(d.Answer));
+        const auto meant = [&](const QString& AWhere) { return WhyChangeMeant(AWhere, ran, done); };
         // The first keys and the button pressed after them store what the
         // window is there for; only what the keys made is asked about.
         if (AKeys.isEmpty())
@@ -549,8 +638,10 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
         before = std::move(now);
         // The button pressed after the keys (确定) counts for what its window's
         // caller stores once it closed, compared next.
-        if (AKeys.isEmpty())
+        if (AKeys.isEmpty()) {
             ranBefore = walker.Ran.size();
+            dialogsBefore = shop.Ui.Dialogs.size();
+        }
     };
     walker.AfterTopCommand = [&](const QString& APath) { compare(APath, QString()); };
     walker.TypesFirstKeys = true;
@@ -564,6 +655,7 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
               if (AStep == TCancelStep::Cancelled) {
                   before = shop.State();
                   ranBefore = walker.Ran.size();
+                  dialogsBefore = shop.Ui.Dialogs.size();
               } else
                   compare(APath, QString());
           };
@@ -748,6 +840,17 @@ TEST(WalkEveryWindowKeys, NameWhatTheKeysStoredAndNotWhatTheShopHeld)
     for (const TChangedValue& change : after.ChangedValues(before))
         EXPECT_TRUE(MadeByKeys(change, QStringLiteral("6901234567890"), before.Held()).isEmpty())
             << change.Where.toStdString();
+    // But a held name is copied only where a record is named: the scan in
+    // an order's remark, or a second customer named by it, is the keys'.
+    for (const auto& [table, fields] : {std::pair {"T_JXC_SALES", row({"SALESID=1", "REMARK=6901234567890"})},
+             std::pair {"T_JXC_FRIEND", row({"FRIENDID=2", "FRIENDNAME=6901234567890"})}}) {
+        TShopState typed = before;
+        typed.Tables[QLatin1String(table)] << fields;
+        bool named = false;
+        for (const TChangedValue& change : typed.ChangedValues(before))
+            named = named || !MadeByKeys(change, QStringLiteral("6901234567890"), before.Held()).isEmpty();
+        EXPECT_TRUE(named) << table;
+    }
     // A goods' barcode the shop held is no name: a return named by the scan is the keys'.
     TShopState withGoods;
     withGoods.Tables.insert(QStringLiteral("T_JXC_GOODS"), {row({"GOODSID=1", "BARCODE=6901234567890"})});
@@ -792,8 +895,28 @@ TEST(WalkEveryWindowMeant, AChangeIsMeantOnlyAfterTheCommandsItsReasonNames)
         {"T_BILL_TEMPLATE+", {{QStringLiteral("新建自定义模板 - 快递单"), QStringLiteral("确定")}}, true},
         {"Options_ParcelPrinter.ini[BillControls]BatchFont",
             {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, false},
+        // 修改字体's close writes nothing, not even a first font.
         {"Options_ParcelPrinter.ini[BillControls]BatchFont+",
-            {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, true},
+            {{QStringLiteral("快递单"), QStringLiteral("模板设计 › 批量修改字体")}}, false},
+        // Each row takes only the windows its reason names.
+        {"T_JXC_GOODS+", {{QStringLiteral("修改客户 - 华强五金"), QStringLiteral("确定")}}, false},
+        {"T_JXC_GOODS+", {{QStringLiteral("复制，保存为新商品"), QStringLiteral("确定")}}, true},
+        {"T_BILL_TEMPLATE.BLOCKSCONFIG+", {{QStringLiteral("选择商品"), QStringLiteral("添加商品")}}, false},
+        {"T_BILL_TEMPLATE.BLOCKSCONFIG+",
+            {{QStringLiteral("打印快递单"), QStringLiteral("模板设计 › 添加文字")}}, true},
+        {"T_BILL_TEMPLATE.LASTINNERVALUES", {{QStringLiteral("修改客户 - 华强五金"), QStringLiteral("确定")}},
+            false},
+        {"T_BILL_TEMPLATE.LASTINNERVALUES", {{QStringLiteral("岚杉打印 - 发货标签"), QStringLiteral("回车")}},
+            true},
+        {"T_JXC_SALES+", {{QStringLiteral("采购单"), QStringLiteral("打印采购单")}}, false},
+        {"T_JXC_FRIEND.UPDATEDATETIME", {{QStringLiteral("添加记录"), QStringLiteral("确定")}}, false},
+        {"T_JXC_FRIEND.UPDATEDATETIME", {{QStringLiteral("修改客户 - 华强五金"), QStringLiteral("确定")}},
+            true},
+        {"Options_ParcelPrinter.ini[Express]PdfPrinterFolder",
+            {{QStringLiteral("客户"), QStringLiteral("打印客户列表")}}, false},
+        // A print no longer counts the receiver in the address book.
+        {"T_EXPRESS_ADDRESS.PRINTEDCOUNT", {{QStringLiteral("打印 - 通用快递单"), QStringLiteral("回车")}},
+            false},
         {"Options_ParcelPrinter.ini[BillControls]BatchFont",
             {{QStringLiteral("修改字体"), QStringLiteral("确定")}}, true},
     };
@@ -801,6 +924,11 @@ TEST(WalkEveryWindowMeant, AChangeIsMeantOnlyAfterTheCommandsItsReasonNames)
         EXPECT_EQ(!WhyChangeMeant(QString::fromUtf8(c.Where), c.Ran).isEmpty(), c.Meant)
             << c.Where << " after " << c.Ran.first().Window.toStdString() << "｜"
             << c.Ran.first().Command.toStdString();
+    // The export's choices only once a file was exported, not at a cancelled save dialog.
+    const QList<TWalkRan> export_ = {{QStringLiteral("导出销售单"), QStringLiteral("立即导出")}};
+    const QString format = QStringLiteral("Options_ParcelPrinter.ini[Export]LastFormat");
+    EXPECT_TRUE(WhyChangeMeant(format, export_).isEmpty());
+    EXPECT_FALSE(WhyChangeMeant(format, export_, TDone {true}).isEmpty());
 }
 
 // A menu or a module tab added later is walked too: each one the running

@@ -20,8 +20,10 @@
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcGoodsSave.h"
+#include "inventory/model/JxcProduction.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
+#include "inventory/stock_reports/model/JxcProductionEdit.h"
 #include "inventory/stock_reports/screens/OrderReportPrinter.h"
 #include "program/ProgramSetup.h"
 #include "shell/MainForm.h"
@@ -322,10 +324,26 @@ void TWalkShop::Prepare()
     // The waybill templates in use: the shop's own copy only, the starter
     // it was made from shown (the last one chosen) but not among them, so a
     // search in 选择模板 lists a template not in use first.
+    // Every remembered choice is one the shop made, none a window's default,
+    // so a window that writes its default over it (a cancelled dialog
+    // turning 一票多件 back to 一票一件) shows. (The batch skips rows printed
+    // already, as by default: else its printer window asks first, and the
+    // walk's No never opens it.)
+    const QString exportDir = FolderPath(QStringLiteral("home/导出/"));
+    EXPECT_TRUE(QDir().mkpath(exportDir));
     QFile options(FolderPath(QStringLiteral("Options_ParcelPrinter.ini")));
     EXPECT_TRUE(options.open(QIODevice::WriteOnly));
-    options.write(QStringLiteral("[Bill_1001]\r\nBestTemplateIDs=%1\r\nLastTemplateID=990001\r\n")
+    options.write(QStringLiteral("[Bill_1001]\r\nBestTemplateIDs=%1\r\nLastTemplateID=990001\r\n"
+                                 "LastPrinterName=%2\r\nBatch_PrintCountOnce=2\r\n"
+                                 "Batch_AsOneTask=1\r\n"
+                                 "[Bill_1002]\r\nLastPrinterName=%2\r\n"
+                                 "[Ewb]\r\nMutiplePackagePrintMode=1\r\nCopyEwbNoAfterPrint=0\r\n"
+                                 "NeedLogoTemplates=88010101\r\n"
+                                 "[JxcGeneral]\r\nLastFrxPrinterName1=%2\r\nLastFrxPrinterName2=%2\r\n"
+                                 "[BillControls]\r\nDefaultFont=%3\r\nBatchFont=%3\r\n"
+                                 "[Export]\r\nLastDir=%4\r\n")
                       .arg(OwnWaybillTemplateID)
+                      .arg(QStringLiteral("店里的打印机"), QStringLiteral("黑体,11,Bold"), exportDir)
                       .toUtf8());
 }
 
@@ -615,14 +633,31 @@ bool THeldValues::InColumn(const QString& AWhere, const QString& AValue) const
     return InColumns.contains(ColumnOf(AWhere) + QLatin1Char('\t') + AValue);
 }
 
+bool THeldValues::CopiesName(const QString& AWhere, const QString& AValue) const
+{
+    const QString column = AWhere.section(QLatin1Char('.'), 1);
+    if (!column.endsWith(QLatin1String("NAME")) && !column.endsWith(QLatin1String("REF")))
+        return false;
+    const QString table = AWhere.section(QLatin1Char('.'), 0, 0);
+    for (const QString& name : {AValue, AValue.section(QLatin1Char('/'), 1)}) {
+        const auto held = NameTables.constFind(name);
+        if (held != NameTables.cend()
+            && std::any_of(held->begin(), held->end(), [&](const QString& AOne) { return AOne != table; }))
+            return true;
+    }
+    return false;
+}
+
 THeldValues TShopState::Held() const
 {
     THeldValues out;
     const TShopState none;
     for (const TChangedValue& v : ChangedValues(none)) {
         out.InColumns.insert(ColumnOf(v.Where) + QLatin1Char('\t') + v.Value.trimmed());
-        if (v.Where.endsWith(QLatin1String("NAME")))
+        if (v.Where.endsWith(QLatin1String("NAME"))) {
             out.Names.insert(v.Value.trimmed());
+            out.NameTables[v.Value.trimmed()].insert(v.Where.section(QLatin1Char('.'), 0, 0));
+        }
     }
     return out;
 }
@@ -703,6 +738,26 @@ void TWalkShop::Seed()
     };
     const auto screwdriver = goodsOf(Goods, 12.5, 8);
     const auto hammer = goodsOf(QStringLiteral("羊角锤"), 30, 21);
+
+    // A production of the hammer from a screwdriver: 组装生产 lists one, so
+    // its 物料清单 opens.
+    {
+        TJxcGoods product;
+        TJxcGoods material;
+        ASSERT_TRUE(product.LoadFromDB_ByGoodsID(hammer.first));
+        ASSERT_TRUE(material.LoadFromDB_ByGoodsID(screwdriver.first));
+        TJxcProduction order;
+        TJxcProductionEdit::NewOrder(order);
+        TDataSet detail(QStringLiteral("QueryDetail"));
+        TJxcProductionLines lines(detail);
+        lines.DefineFields();
+        lines.LoadRecords_NoRecord();
+        lines.InitCounters(1);
+        ASSERT_TRUE(lines.AddRecord_ByGoods(material, 1));
+        TJxcProductionEdit::ApplyProduct(order, product);
+        int id = 0;
+        EXPECT_TRUE(TJxcProductionEdit::Save(order, lines, id, error)) << error.toStdString();
+    }
 
     // Every customer and supplier (those a new database starts with too)
     // has records of each kind, whichever of them a list shows first.
@@ -813,4 +868,12 @@ void TWalkShop::Seed()
     ewb.PrintedDateTime = dtv::Now();
     EXPECT_TRUE(TAnyDBTransaction::Run(db, [&ewb] { return ewb.DB_Insert(); }))
         << db.LastExceptionMessage.toStdString();
+
+    // The shop's own offsets on its waybill and its Ky label: a print
+    // dialog that writes its zeros over them shows.
+    for (const int id : {OwnWaybillTemplateID, ky}) {
+        TBillTemplate t;
+        ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(id));
+        EXPECT_TRUE(TBillTemplateDB::StoreOffset(t, 1.5, -2, error)) << error.toStdString();
+    }
 }

@@ -3,14 +3,17 @@
 // shop: a program folder of its own, the maker's service on a loopback
 // port that answers nothing, printers that print into PDF files, and a
 // database with customers, a supplier, goods, sales and purchase orders,
-// print records, a talk record and address book entries, all stored through
-// the model as the windows store them, and two receivers in the batch
-// window's table (批量打印).
+// print records, a talk record and
+// address book entries, all stored through the model as the windows store
+// them, and two receivers in the batch window's table (批量打印). Every
+// remembered choice (package mode, printers, fonts, offsets, the export's
+// folder) holds a value of the shop's own, none a window's default.
 
 #include "support/FakeHttpServer.h"
 #include "support/ScriptedUi.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -37,6 +40,10 @@ struct TChangedValue {
 struct THeldValues {
     QSet<QString> InColumns; // "where\tvalue", a design's block named ""
     QSet<QString> Names; // each name's whole value (a column "…NAME")
+    QHash<QString, QSet<QString>> NameTables; // each name: the tables that held it
+    // Whether AValue at AWhere ("TABLE.FIELD") copies a name another table
+    // held: a column that names a record ("…NAME", "…REF" as "id/name").
+    bool CopiesName(const QString& AWhere, const QString& AValue) const;
     // Whether the column of AWhere (any row, any block) held AValue.
     bool InColumn(const QString& AWhere, const QString& AValue) const;
 };

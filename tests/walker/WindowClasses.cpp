@@ -39,9 +39,7 @@ const TWindowRow RowsTable[] = {
     {"TDlgBillMargins", "TabSales", nullptr},
     {"TDlgBillPaperSize_NeedJpg", "LinksToBills", nullptr},
     {"TDlgBillPaperSize_NoJpg", "TabSales", nullptr},
-    {"TDlgBlockStyles", nullptr,
-        u"模板设计 › a block's own editor page 样式 (FrameBlockEditer.cpp): opened from a block clicked on "
-        u"the design, which the walk does not click"},
+    {"TDlgBlockStyles", "TabWaybill", nullptr},
     {"TDlgCatchAddress", nullptr,
         u"快递单 › 抓取地址 (FrameBillWithAddress.cpp) only while the clipboard watch is on; the walk leaves "
         u"the clipboard alone"},
@@ -79,17 +77,12 @@ const TWindowRow RowsTable[] = {
         u"批量打印 › Excel自由格式导入 › 打开Excel文件 (or 打开Excel文件，并导入) once a sheet file is "
         u"chosen (FormExpressBatch.cpp); the walk chooses no file"},
     {"TDlgFillExpressNo", "LinksToBills", nullptr},
-    {"TDlgFrxCompany", nullptr,
-        u"打印销售单 › 报表设计 › 公司信息 (JxcFormOrderFrx.cpp): the report designer's commands lie below "
-        u"the walk's depth"},
-    {"TDlgFrxComponentVisible", nullptr,
-        u"打印销售单 › 报表设计 › 显示/隐藏 (DlgFrx.cpp): below the walk's depth"},
-    {"TDlgFrxGridHeight", nullptr, u"打印销售单 › 报表设计 › 行高 (DlgFrx.cpp): below the walk's depth"},
-    {"TDlgFrxGridWidth", nullptr, u"打印销售单 › 报表设计 › 列宽 (DlgFrx.cpp): below the walk's depth"},
-    {"TDlgFrxPageMargins", nullptr,
-        u"打印销售单 › 报表设计 › 页边距 (JxcFormOrderFrx.cpp): below the walk's depth"},
-    {"TDlgFrxPaperCustomSize", nullptr,
-        u"打印销售单 › 报表设计 › 自定义纸张 (DlgFrx.cpp): below the walk's depth"},
+    {"TDlgFrxCompany", "TabCustomers", nullptr},
+    {"TDlgFrxComponentVisible", "TabCustomers", nullptr},
+    {"TDlgFrxGridHeight", "TabCustomers", nullptr},
+    {"TDlgFrxGridWidth", "TabCustomers", nullptr},
+    {"TDlgFrxPageMargins", "TabCustomers", nullptr},
+    {"TDlgFrxPaperCustomSize", "TabCustomers", nullptr},
     {"TDlgGroup", "TabSales", nullptr},
     {"TDlgImageView", nullptr,
         u"商品 › 修改 › the goods picture clicked (JxcDlgGoods.cpp ShowPictureView); the walk's goods have "
@@ -98,10 +91,9 @@ const TWindowRow RowsTable[] = {
     {"TDlgInputAddress", "TabSales", nullptr},
     {"TDlgInputBillAccount", "LinksToBills", nullptr},
     {"TDlgInputBillTrackMyRemark", nullptr,
-        u"打印记录 › 备注 of a bill record (FormBillTrack.cpp ActionMyRemarkExecute); the shop holds no bill "
-        u"record of that list"},
-    {"TDlgInputDiscountRate", nullptr,
-        u"商品 › 代理价 › 按折扣 (JxcFrameGoodsAgencyPrices.cpp): below the walk's depth"},
+        u"打印记录 › 修改备注 of a bill record (FormBillTrack.cpp): inside the bills' print records, "
+        u"offered only in the 进销存 edition (see TFormBillTrack)"},
+    {"TDlgInputDiscountRate", "TabInventoryHome", nullptr},
     {"TDlgInputExpressNo", "LinksToBills", nullptr},
     {"TDlgInputExpressNoP2", "TabBatchPrint", nullptr},
     {"TDlgInputExpressRemark", "LinksToBills", nullptr},
@@ -116,8 +108,7 @@ const TWindowRow RowsTable[] = {
     {"TDlgLog", "MenuInventory", nullptr},
     {"TDlgLogin", nullptr,
         u"the start's login (MainFormStartup.cpp) when employees have passwords; the walk's shop has none"},
-    {"TDlgMarkSenderAddress", nullptr,
-        u"快递单 › 标记寄件人 (FrameBillWithAddress.cpp) after an address was caught; see TDlgCatchAddress"},
+    {"TDlgMarkSenderAddress", "TabWaybill", nullptr},
     {"TDlgMarkTest", "TabBatchPrint", nullptr},
     {"TDlgMsgBoxWithUrl", nullptr,
         u"a message with a link the maker's service sends at the start; the fake service sends none"},
@@ -127,8 +118,8 @@ const TWindowRow RowsTable[] = {
         u"打印电子面单 when a label of the same receiver waits unsent (FrameEwb.cpp); needs a courier's "
         u"pending answer"},
     {"TDlgPrintBillTrack", nullptr,
-        u"打印记录 › 重打 of a bill record (FormBillTrack.cpp ActionRePrintExecute); the shop holds no bill "
-        u"record of that list"},
+        u"打印记录 › 查看/重打 of a bill record (FormBillTrack.cpp): inside the bills' print records, "
+        u"offered only in the 进销存 edition (see TFormBillTrack)"},
     {"TDlgPrintChildEwb", "TabSales", nullptr},
     {"TDlgPrintExpressForTrack", "LinksToBills", nullptr},
     {"TDlgPrintOldEwb", "TabSales", nullptr},
@@ -153,8 +144,9 @@ const TWindowRow RowsTable[] = {
     {"TDlgWaitingForDup", nullptr,
         u"a save that waits for another workstation's lock (SmallDialogs.cpp); one workstation in the walk"},
     {"TFormBillTrack", nullptr,
-        u"通用单据 › the left menu's 打印记录 (FormPrintAccountBills.cpp): a menu of the page's left tree, "
-        u"which the walk does not open"},
+        u"通用单据 › the left menu's 打印记录 (FormPrintAccountBills.cpp): offered only in the 进销存 "
+        u"edition (IsInventoryEdition); the walk runs the whole program, whose bill pages have no such node, "
+        u"so its users cannot open it either"},
     {"TFormCalc001", "MenuTools", nullptr},
     {"TFormCalc002", "MenuTools", nullptr},
     {"TFormCalc_BigMoney", "MenuTools", nullptr},
@@ -178,8 +170,8 @@ const TWindowRow RowsTable[] = {
     {"TFormGeneralBillHome", nullptr,
         u"the 通用单据 module page: shown inside its tab (TabBills), not a window"},
     {"TFormHotData", nullptr,
-        u"快递单 › 历史数据 › 货物内容 of the left menu (FormPrintExpress.cpp): a menu of the page's left "
-        u"tree, which the walk does not open"},
+        u"快递单 › the left menu's 历史数据 › 货物内容 (FormPrintExpress.cpp): the walk clicks the node "
+        u"and nothing opens there, unlike the menu's other nodes; not yet known why, so not reached"},
     {"TFormImportExcel", "TabSales", nullptr},
     {"TFormImportFromFdbFile", nullptr, u"a base: its windows are its kinds"},
     {"TFormImportFromQc", "MenuInventory", nullptr},
@@ -221,8 +213,9 @@ const TWindowRow RowsTable[] = {
     {"TJxcDlgGoods", "TabSales", nullptr},
     {"TJxcDlgIndustrySetting", "MenuInventory", nullptr},
     {"TJxcDlgInputNumberQty", nullptr,
-        u"添加销售 › a goods line's 数量 button of the line editor (JxcGoodsDialogs.cpp): below the walk's "
-        u"depth"},
+        u"添加销售 › a goods line's 数量 button of the line editor (JxcGoodsDialogs.cpp): "
+        u"the walk presses buttons down to level 2 and below that runs only lists' menus, double clicks, "
+        u"drop-downs and tree nodes (to level 4), none of which opens it"},
     {"TJxcDlgInputPackageInfo", "TabSales", nullptr},
     {"TJxcDlgInputPackageQty", nullptr,
         u"添加销售 › a scanned package barcode (JxcFrameDetailEditor.cpp); the walk's goods have no package "
@@ -239,20 +232,20 @@ const TWindowRow RowsTable[] = {
     {"TJxcDlgPurchaseStockIn_Single", "TabSuppliers", nullptr},
     {"TJxcDlgQuotation", "TabSales", nullptr},
     {"TJxcDlgReturn", "TabReturns", nullptr},
-    {"TJxcDlgRevisePriceBatch", nullptr,
-        u"商品 › 工具箱 › 批量调价 (JxcDlgStockChange.cpp hook): the 商品 list's tool box lies below the "
-        u"walk's depth"},
+    {"TJxcDlgRevisePriceBatch", "TabInventoryHome", nullptr},
     {"TJxcDlgRevisePriceSingle", "TabSales", nullptr},
     {"TJxcDlgSales", "TabSales", nullptr},
     {"TJxcDlgSalesComboSearchArgs", nullptr,
-        u"销售单 › 组合查询 (JxcFormSales.cpp Sub_ComboSearch): a drop-down of the search button the walk's "
-        u"part does not open"},
+        u"销售单 › the left tree's 其它 › 组合查询 (JxcFormSales.cpp Sub_ComboSearch): the walk clicks "
+        u"the node and nothing opens there (其它时段 of that tree neither; the knowledge base's opens); not "
+        u"yet known why, so not reached"},
     {"TJxcDlgSalesMoney_Single", "TabSales", nullptr},
     {"TJxcDlgSalesState_Batch", "TabSales", nullptr},
     {"TJxcDlgSalesStockOut", "TabSales", nullptr},
     {"TJxcDlgSalesStockOutDetail", nullptr,
-        u"查看全部出库记录 › 查看/修改 of a stock-out line (JxcFrameSalesRecordGrids.cpp): below the walk's "
-        u"depth (level 3, closed only)"},
+        u"查看全部出库记录 › 查看/修改 of a stock-out line (JxcFrameSalesRecordGrids.cpp): "
+        u"the walk presses buttons down to level 2 and below that runs only lists' menus, double clicks, "
+        u"drop-downs and tree nodes (to level 4), none of which opens it"},
     {"TJxcDlgSelectFriend", "TabSales", nullptr},
     {"TJxcDlgSelectFriendAddress", "TabSales", nullptr},
     {"TJxcDlgSelectGoods", "TabSales", nullptr},
@@ -262,12 +255,11 @@ const TWindowRow RowsTable[] = {
     {"TJxcDlgSelectProductions", "TabProduction", nullptr},
     {"TJxcDlgSelectPurchase", "TabSales", nullptr},
     {"TJxcDlgSelectPurchasePriceOrQty", nullptr,
-        u"添加采购 › a line's 选择价格 of the purchase line editor (JxcFramePurchaseDetailGrid.cpp): below "
-        u"the walk's depth"},
+        u"添加采购 › a line's 选择价格 of the purchase line editor (JxcFramePurchaseDetailGrid.cpp): "
+        u"the walk presses buttons down to level 2 and below that runs only lists' menus, double clicks, "
+        u"drop-downs and tree nodes (to level 4), none of which opens it"},
     {"TJxcDlgSelectSales", "TabSales", nullptr},
-    {"TJxcDlgStockChange", nullptr,
-        u"库存 › 库存变动记录 › 修改 of a change row (JxcFrameStockChangeGrid.cpp): the shop holds no "
-        u"editable change row"},
+    {"TJxcDlgStockChange", "TabSales", nullptr},
     {"TJxcDlgStockCorrect", "TabSales", nullptr},
     {"TJxcFormAccountChange", "TabInventoryHome", nullptr},
     {"TJxcFormFriend", nullptr, u"a base: its windows are its kinds"},
@@ -280,8 +272,7 @@ const TWindowRow RowsTable[] = {
     {"TJxcFormOrderFrx", "TabSales", nullptr},
     {"TJxcFormOrderTree", nullptr, u"a base: its windows are its kinds"},
     {"TJxcFormOrderTreeOf", nullptr, u"a base: its windows are its kinds"},
-    {"TJxcFormPartList", nullptr,
-        u"组装生产 › 材料清单 of a production (JxcFrameProductionGrid.cpp); the shop holds no production"},
+    {"TJxcFormPartList", "TabProduction", nullptr},
     {"TJxcFormPrintSalesGoodsMaterialLabelEntrance", "TabSales", nullptr},
     {"TJxcFormProduction", nullptr,
         u"the 组装生产 module page: shown inside its tab (TabProduction), not a window"},
@@ -309,9 +300,7 @@ const TWindowRow RowsTable[] = {
     {"TJxcStatForm_SalesSummaryByMonth", "TabInventoryHome", nullptr},
     {"TJxcStatForm_SalesSummaryByYear", "TabInventoryHome", nullptr},
     {"TKestDlgNoButton", nullptr, u"a base: its windows are its kinds"},
-    {"TKestDlgSelectDateTimeRange", nullptr,
-        u"快递单打印记录 › 其它时间段 of the period tree (FormExpressTrack.cpp): a tree node the walk "
-        u"clicks, below its depth"},
+    {"TKestDlgSelectDateTimeRange", "MenuTools", nullptr},
     {"TKestDlgSelectPrinter", "TabSales", nullptr},
     {"TMainForm", nullptr, u"the main window: where the walk starts"},
     {"TRewriteWindow", nullptr,

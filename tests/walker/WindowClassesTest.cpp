@@ -35,7 +35,7 @@ TEST(WindowClasses, EachWindowOfTheCodeIsWalkedOrSaysWhyNot)
             continue;
         }
         // Not reached: the window, its command and the reason named.
-        EXPECT_TRUE(row->Part || QString::fromUtf16(row->Why).size() >= 8) << name.toStdString();
+        EXPECT_TRUE(row->Part || QString::fromUtf16(row->Why).size() > 8) << name.toStdString();
     }
     for (const windowclasses::TWindowRow& row : rows)
         EXPECT_TRUE(names.contains(QLatin1String(row.Class)))

@@ -5,6 +5,7 @@
 
 #include "support/ScriptedUi.h"
 #include "utils/system/UiServices.h"
+#include "utils/widgets/KeyboardHelper.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -97,6 +98,128 @@ bool InCellEditor(const QWidget* AWidget)
     return false;
 }
 
+// Whether a model's rows hold rows of their own (a tree, not a list).
+bool HasChildNodes(const QAbstractItemModel* AModel)
+{
+    for (int r = 0; r < AModel->rowCount(); ++r)
+        if (AModel->hasChildren(AModel->index(r, 0)))
+            return true;
+    return false;
+}
+
+// The nodes of a tree by their path of texts (each joined by 0x1f), the
+// first sixty: a group tree of a big shop is walked by its first nodes.
+QStringList NodesOf(const QAbstractItemModel* AModel)
+{
+    QStringList out;
+    const std::function<void(const QModelIndex&, const QString&)> add
+        = [&](const QModelIndex& AParent, const QString& APath) {
+              for (int r = 0; r < AModel->rowCount(AParent) && out.size() < 60; ++r) {
+                  const QModelIndex i = AModel->index(r, 0, AParent);
+                  const QString text = Clean(i.data().toString());
+                  const QString path = APath.isEmpty() ? text : APath + QChar(0x1f) + text;
+                  out << path;
+                  add(i, path);
+              }
+          };
+    add(QModelIndex(), QString());
+    return out;
+}
+
+// The node of a tree at a path NodesOf gave; invalid once it is gone.
+QModelIndex NodeAt(const QAbstractItemModel* AModel, const QString& APath)
+{
+    QModelIndex at;
+    for (const QString& part : APath.split(QChar(0x1f))) {
+        QModelIndex found;
+        for (int r = 0; r < AModel->rowCount(at) && !found.isValid(); ++r) {
+            const QModelIndex i = AModel->index(r, 0, at);
+            if (Clean(i.data().toString()) == part)
+                found = i;
+        }
+        if (!found.isValid())
+            return {};
+        at = found;
+    }
+    return at;
+}
+
+// A command of a list or a tree (its menu, a double click, a node) or a
+// tool button's drop-down: run below the depth too.
+bool IsListCommand(const QString& AKey)
+{
+    return AKey.startsWith(QLatin1String("list:")) || AKey.startsWith(QLatin1String("double:"))
+        || AKey.startsWith(QLatin1String("dropdown:")) || AKey.startsWith(QLatin1String("node:"));
+}
+
+// Questions the walk answers Yes, each because the window it asks for
+// comes after it (and is then cancelled or typed into like any other);
+// every other question is answered No.
+struct TAnsweredYes {
+    const char16_t* Text; // "*" any text
+    const char16_t* Why;
+};
+constexpr TAnsweredYes AnsweredYes[] = {
+    {u"真的要批量修改 * 种商品的*？",
+        u"批量调价 asks before its rate window; the price changes only after a second question"},
+};
+
+// The answer the walk gives a question shown (0: the usual No).
+int YesTo(const QString& AText)
+{
+    for (const TAnsweredYes& row : AnsweredYes) {
+        const QRegularExpression pattern(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(QString::fromUtf16(row.Text))
+                                                    .replace(QStringLiteral("\\*"), QStringLiteral(".*"))),
+            QRegularExpression::DotMatchesEverythingOption);
+        if (pattern.match(AText).hasMatch())
+            return MsgFlags::ResultYes;
+    }
+    return 0;
+}
+
+// Windows whose first keys go to one field, whatever the shop holds: an
+// order is filled by scanning its goods, so a scan or a digit typed at its
+// opening adds a line and never names a customer (judged where the caret
+// stands, not by whether a customer of that name let the save succeed).
+struct TOpensIn {
+    const char* Class;
+    const char* Field; // the caret's control at the opening, by its name
+};
+constexpr TOpensIn OpensIn[] = {
+    {"TJxcDlgSales", "edtBarCode"},
+    {"TJxcDlgPurchase", "edtBarCode"},
+    {"TJxcDlgReturn", "edtBarCode"},
+    {"TJxcDlgQuotation", "edtBarCode"},
+};
+
+// Where the caret stands in a window of OpensIn at its opening, when it is
+// not in the window's field ("" it is, or the window is none of those).
+QString CaretAwayFrom(QWidget* AWindow)
+{
+    const QString name = QLatin1String(AWindow->metaObject()->className());
+    for (const TOpensIn& row : OpensIn) {
+        if (name != QLatin1String(row.Class))
+            continue;
+        const auto* field = AWindow->findChild<QWidget*>(QLatin1String(row.Field));
+        // A saved order shown read-only has no scanner box to type in.
+        if (!field || !field->isVisibleTo(AWindow) || !field->isEnabled())
+            return QString();
+        // The field the window declares it opens in, else where its caret is.
+        QWidget* caret = TKeyboardHelper::OpeningField(AWindow);
+        if (!caret)
+            caret = QApplication::focusWidget();
+        if (!caret || caret->window() != AWindow)
+            caret = AWindow->focusWidget();
+        if (caret == field)
+            return QString();
+        return caret ? (caret->objectName().isEmpty() ? QLatin1String(caret->metaObject()->className())
+                                                      : caret->objectName())
+                     : QStringLiteral("（无）");
+    }
+    return QString();
+}
+
 bool IsQuestion(int AFlags)
 {
     const int buttons = AFlags & 0x0F;
@@ -172,6 +295,8 @@ TWindowWalker::TWindowWalker(ScriptedUi& AUi, QObject* AParent)
         const QString why = WhyNotMeant(AText);
         if (!why.isEmpty())
             Fault(m_current, why);
+        if (const int answer = YesTo(AText))
+            m_ui.MessageAnswers.enqueue(answer);
     };
     // The windows open already (the main window) are where the walk starts.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -342,7 +467,10 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
         const bool empty = view->model()->rowCount() == 0;
         QPointer<QAbstractItemView> guarded(view);
         QList<TWalkCommand> listsOnly;
-        QList<TWalkCommand>& target = qobject_cast<QTreeView*>(view) ? trees : listsOnly;
+        // A tree whose nodes hold others; a tree control without any is a list.
+        auto* treeView = qobject_cast<QTreeView*>(view);
+        const bool tree = treeView && HasChildNodes(view->model());
+        QList<TWalkCommand>& target = tree ? trees : listsOnly;
         target.append(
             {QStringLiteral("list:") + name, QStringLiteral("「%1」的右键菜单").arg(name), [guarded] {
                  if (!guarded || !guarded->isVisible() || !guarded->model())
@@ -368,8 +496,32 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
                      QApplication::sendEvent(port, &event);
                  }
              }});
+        // Each node of a tree clicked, as the user chooses what the list
+        // beside it shows (a period, a group) or opens a node's own menu.
+        if (tree) {
+            QPointer<QTreeView> guardedTree(treeView);
+            for (const QString& nodePath : NodesOf(view->model())) {
+                const QString label
+                    = QStringLiteral("「%1」的节点「%2」")
+                          .arg(name, QString(nodePath).replace(QChar(0x1f), QLatin1Char('/')));
+                trees.append({QStringLiteral("node:") + name + QLatin1Char('|') + nodePath, label,
+                    [guardedTree, nodePath] {
+                        if (!guardedTree || !guardedTree->isVisible() || !guardedTree->model())
+                            return;
+                        const QModelIndex node = NodeAt(guardedTree->model(), nodePath);
+                        if (!node.isValid())
+                            return;
+                        for (QModelIndex up = node.parent(); up.isValid(); up = up.parent())
+                            guardedTree->expand(up);
+                        guardedTree->scrollTo(node);
+                        const QRect at = guardedTree->visualRect(node);
+                        if (!at.isEmpty())
+                            QTest::mouseClick(guardedTree->viewport(), Qt::LeftButton, {}, at.center());
+                    }});
+            }
+        }
         // A list's row double-clicked (not a tree's: its node opens or closes).
-        if (!qobject_cast<QTreeView*>(view) && !empty)
+        if (!tree && !empty)
             listsOnly.append(
                 {QStringLiteral("double:") + name, QStringLiteral("双击「%1」的第一行").arg(name), [guarded] {
                      if (!guarded || !guarded->isVisible() || !guarded->model())
@@ -635,7 +787,7 @@ bool TWindowWalker::RunCommands(
         const QList<TWalkCommand> commands = CommandsOf(AWindow);
         const TWalkCommand* next = nullptr;
         for (const TWalkCommand& c : commands)
-            if (!next && !ADone.contains(c.Key))
+            if (!next && !ADone.contains(c.Key) && (ALevel <= Depth || IsListCommand(c.Key)))
                 next = &c;
         if (!next)
             return true;
@@ -666,11 +818,15 @@ bool TWindowWalker::FirstWalk(QWidget* AWindow, int ALevel)
     // A window met before on another path (the same dialog for adding and
     // for copying) has its commands run once; after that it is only closed.
     // Below the depth it is only closed and not yet walked.
-    if (ALevel > Depth)
-        return false;
     const QString identity = Identity(AWindow);
     if (Memory->Walked.contains(identity))
         return false;
+    if (ALevel > Depth) {
+        if (ALevel > ListDepth || Memory->DeepWalked.contains(identity))
+            return false;
+        Memory->DeepWalked.insert(identity);
+        return true;
+    }
     Memory->Walked.insert(identity);
     return true;
 }
@@ -788,7 +944,8 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         }
     };
     for (int opening = 0;; ++opening) {
-        if (opening > 30) {
+        // A window each of whose commands closes it (a period's quick choices) opens once for each.
+        if (opening > 60) {
             Fault(APath, QStringLiteral("窗口的命令一直把它关掉，打开了%1次").arg(opening));
             break;
         }
@@ -812,6 +969,9 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                     // What the commands before stored is theirs (an order saved by its 确定), not the keys'.
                     if (keysCompared)
                         AroundFirstKeys(APath, QString());
+                    const QString away = w ? CaretAwayFrom(w) : QString();
+                    if (!away.isEmpty())
+                        Fault(APath, QStringLiteral("窗口打开时光标在「%1」，不在扫码框").arg(away));
                     const QStringList faults = keychecks::Check(w);
                     for (const QString& fault : faults)
                         Fault(APath, fault);

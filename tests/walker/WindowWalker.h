@@ -50,6 +50,7 @@ struct TWalkMemory {
     QSet<QString> Typed; // the first keys were typed at its opening
     QSet<QString> CancelTried; // keys typed and cancelled, then Enter at once
     QSet<QString> OpenedClasses; // each window's class, as shown
+    QSet<QString> DeepWalked; // below the depth, its lists' and trees' commands ran
 };
 
 // Where the walk is in the cancel of a window (see CancelsTypedKeys).
@@ -76,6 +77,10 @@ public:
     // Windows down to this level have their commands run; a window opened
     // from one at this level is only closed (twice).
     int Depth = 2;
+    // Below Depth, down to this level, a window's lists' menus, double
+    // clicks, tool buttons' drop-downs and tree nodes run (not its buttons):
+    // the windows they open are met once each, wherever they lie.
+    int ListDepth = 4;
     // Shared by the walks of a process; each walker has its own otherwise.
     TWalkMemory* Memory = &m_memory;
     // Why a command is not run, by its label; "" runs it.
