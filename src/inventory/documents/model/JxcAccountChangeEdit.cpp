@@ -89,11 +89,7 @@ bool TJxcAccountChangeEdit::SaveOther(
         AError = QStringLiteral("只能保存其它收入或其它支出");
         return false;
     }
-    // An income or expense is its amount: one of 0 tells nothing.
-    if (TJxcDecimal::Round(ARow.InMoney) == 0 && TJxcDecimal::Round(ARow.OutMoney) == 0) {
-        AError = QStringLiteral("金额不能为0，请输入！");
-        return false;
-    }
+    // An amount of 0 is stored as entered, as any other.
     TJxcAccountChange row = ARow;
     row.FriendID = qMax(0, AFriendID);
     row.FriendRef = row.FriendID > 0 && JxcFriendList()

@@ -21,7 +21,7 @@ public:
     // the insert and the saving moment as its creation; a stored row keeps
     // key, kind, creation and creator. FriendID and FriendRef from
     // AFriendID (0: none); only the kind's money column is kept, exact to
-    // 5 places. False with AError, nothing written; so for an amount of 0.
+    // 5 places, also an amount of 0. False with AError, nothing written.
     [[nodiscard]] static bool SaveOther(
         TJxcAccountChange& ARow, int AModifyingChangeID, int AFriendID, QString& AError);
 };
