@@ -254,9 +254,10 @@ TEST_F(ScreensDb, OtherExpenseIsEnteredAndListedUnderItsKind)
     EXPECT_FALSE(TJxcDlgAccountChange_UI::Show_Modify(nullptr, 2));
 }
 
-// 确定 on an income or expense with the amount left as it opens (0) stores
-// it as entered, with the reason typed.
-TEST_F(ScreensDb, OtherIncomeOrExpenseLeftAt0IsStoredAsEntered)
+// 确定 on an income or expense with the amount left as it opens (0) asks
+// first: 否 stores nothing and the dialog stays; 是 stores it as entered,
+// with the reason typed.
+TEST_F(ScreensDb, OtherIncomeOrExpenseLeftAt0IsAskedAboutThenStoredAsEntered)
 {
     for (const int kind : {acOtherIncome, acOtherExpense}) {
         SCOPED_TRACE(kind);
@@ -266,9 +267,19 @@ TEST_F(ScreensDb, OtherIncomeOrExpenseLeftAt0IsStoredAsEntered)
         dlg.show();
         EXPECT_EQ(dlg.EditMoney->text(), QStringLiteral("0"));
         typedkeys::Type(dlg.cboReason->lineEdit(), QStringLiteral("房租"));
+        ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+        dlg.btnOK->click();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(
+            Scalar(QStringLiteral("select count(*) from t_Jxc_Account_Change where AccountChangeAction=%1")
+                       .arg(kind)),
+            0);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
         dlg.btnOK->click();
         EXPECT_FALSE(dlg.isVisible());
-        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        ASSERT_EQ(ui.Messages.size(), 2);
+        for (const auto& m : std::as_const(ui.Messages))
+            EXPECT_TRUE(m.Text.endsWith(QStringLiteral("金额为0，确定保存吗？"))) << m.Text.toStdString();
         EXPECT_EQ(
             Scalar(QStringLiteral("select count(*) from t_Jxc_Account_Change where AccountChangeAction=%1 "
                                   "and Reason='房租' and InMoney=0 and OutMoney=0")

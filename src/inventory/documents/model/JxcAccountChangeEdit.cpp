@@ -80,6 +80,14 @@ bool TJxcAccountChangeEdit::NewOther(TJxcAccountChange& ARow, int AKind, int AFr
     return true;
 }
 
+QString TJxcAccountChangeEdit::ZeroQuestion(int AKind, double AMoney, int AModifyingChangeID)
+{
+    if (AModifyingChangeID > 0 || TJxcDecimal::ToScaled(AMoney) != 0)
+        return QString();
+    return AKind == acOtherExpense ? QStringLiteral("支出金额为0，确定保存吗？")
+                                   : QStringLiteral("收入金额为0，确定保存吗？");
+}
+
 bool TJxcAccountChangeEdit::SaveOther(
     TJxcAccountChange& ARow, int AModifyingChangeID, int AFriendID, QString& AError)
 {
