@@ -1195,6 +1195,65 @@ bool TJxcGoodsUtils::Store_NewGroupID(int AGoodsID, int ANewGroupID, QString* AE
     return ok;
 }
 
+namespace jxcgoods_rate_detail {
+
+// The rate as typed: at most 9 decimals are kept, so a product is exact.
+constexpr int RateScale = 9;
+// What the question shows of it.
+constexpr int ShownRateScale = 6;
+
+} // namespace jxcgoods_rate_detail
+
+QString TJxcGoodsUtils::PriceRateText(double ARate)
+{
+    TBcd shown;
+    if (!TBcd::FromDouble(ARate, jxcgoods_rate_detail::ShownRateScale, shown))
+        return QString();
+    return shown.ToString();
+}
+
+bool TJxcGoodsUtils::PriceRateShownAsZero(double ARate)
+{
+    TBcd shown;
+    return TBcd::FromDouble(ARate, jxcgoods_rate_detail::ShownRateScale, shown) && shown.Value == 0;
+}
+
+QString TJxcGoodsUtils::RevisedPrice(
+    const QString& AGoodsName, const QString& APriceName, qint64 AOldScaled, double ARate, qint64& ANewScaled)
+{
+    namespace d = jxcgoods_rate_detail;
+    ANewScaled = AOldScaled;
+    TBcd rate;
+    if (!TBcd::FromDouble(ARate, d::RateScale, rate) || rate.Value < 0)
+        return QStringLiteral("调价系数不正确");
+    if (rate.Value == 0 || PriceRateShownAsZero(ARate))
+        return QStringLiteral("调价系数不能为0");
+    // A computed price is held to the bound a typed one is (the goods dialog's).
+    qint64 bound = 1;
+    for (int i = 0; i < TJxcDecimal::PricePrecision; ++i)
+        bound *= 10;
+    --bound;
+    const __int128 product = __int128(AOldScaled) * rate.Value;
+    __int128 unit = 1;
+    for (int i = 0; i < d::RateScale; ++i)
+        unit *= 10;
+    const __int128 magnitude = (product < 0 ? -product : product) + unit / 2;
+    const __int128 rounded = product < 0 ? -(magnitude / unit) : magnitude / unit;
+    const QString formula
+        = QStringLiteral("商品“%1”的%2 %3 × 调价系数 %4")
+              .arg(AGoodsName, APriceName, TJxcDecimal::Text2To5(TJxcDecimal::FromScaled(AOldScaled)),
+                  PriceRateText(ARate));
+    if (rounded > bound || rounded < -bound)
+        return QStringLiteral("%1 = %2，超出范围（%3最大%4）。")
+            .arg(formula, TJxcDecimal::Text2(double(rounded) / 100000.0), APriceName,
+                TJxcDecimal::MaxText(TJxcDecimal::PricePrecision, TJxcDecimal::Scale));
+    // A price wiped by the rate is refused as a rate of 0 is.
+    if (rounded == 0 && AOldScaled != 0)
+        return QStringLiteral("%1 = 0，新价格不能为0，请重新输入调价系数。").arg(formula);
+    ANewScaled = qint64(rounded);
+    return QString();
+}
+
 bool TJxcGoodsUtils::Store_PriceRate(const QString& AFieldName, const QList<int>& AGoodsIDs, double ARate,
     QList<std::pair<int, double>>& ANewPrices, QString* AError)
 {
@@ -1207,19 +1266,6 @@ bool TJxcGoodsUtils::Store_PriceRate(const QString& AFieldName, const QList<int>
         return false;
     }
     const QString priceName = sales ? QStringLiteral("销售价") : QStringLiteral("成本价");
-    // The rate as typed (at most 9 decimals are kept), so a product is exact.
-    constexpr int rateScale = 9;
-    TBcd rate;
-    if (!TBcd::FromDouble(ARate, rateScale, rate) || rate.Value <= 0) {
-        if (AError)
-            *AError = QStringLiteral("调价系数不正确");
-        return false;
-    }
-    // A computed price is held to the bound a typed one is (the goods dialog's).
-    qint64 bound = 1;
-    for (int i = 0; i < TJxcDecimal::PricePrecision; ++i)
-        bound *= 10;
-    --bound;
     TAnyDB& db = AnyDB();
     TAnyDBTransaction::TFailure failure;
     const bool ok = TAnyDBTransaction::Run(
@@ -1242,23 +1288,14 @@ bool TJxcGoodsUtils::Store_PriceRate(const QString& AFieldName, const QList<int>
                         : QStringLiteral("商品已不存在（编号%1）").arg(goodsID);
                     return false;
                 }
-                const qint64 old = TJxcDecimal::ScaledOf(oldPrice);
-                const __int128 product = __int128(old) * rate.Value;
-                __int128 unit = 1;
-                for (int i = 0; i < rateScale; ++i)
-                    unit *= 10;
-                const __int128 magnitude = (product < 0 ? -product : product) + unit / 2;
-                const __int128 rounded = product < 0 ? -(magnitude / unit) : magnitude / unit;
-                if (rounded > bound || rounded < -bound) {
-                    AFailure.Reason
-                        = QStringLiteral("商品“%1”的%2 %3 × 调价系数 %4 = %5，超出范围（%2最大%6）。")
-                              .arg(name.toString(), priceName,
-                                  TJxcDecimal::Text2To5(TJxcDecimal::FromScaled(old)),
-                                  TJxcDecimal::TextQty(ARate), TJxcDecimal::Text2(double(rounded) / 100000.0),
-                                  TJxcDecimal::MaxText(TJxcDecimal::PricePrecision, TJxcDecimal::Scale));
+                qint64 scaled = 0;
+                const QString refusal = RevisedPrice(
+                    name.toString(), priceName, TJxcDecimal::ScaledOf(oldPrice), ARate, scaled);
+                if (!refusal.isEmpty()) {
+                    AFailure.Reason = refusal;
                     return false;
                 }
-                const double newPrice = TJxcDecimal::FromScaled(qint64(rounded));
+                const double newPrice = TJxcDecimal::FromScaled(scaled);
                 db.ClearSqlTextAndParams();
                 db.AddInParam(AFieldName, TJxcDecimal::ToVariant(newPrice));
                 if (!db.DoUpdate(GoodsTable, GoodsKey, goodsID) || db.LastExecutionFailed()) {

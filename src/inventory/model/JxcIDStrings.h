@@ -238,11 +238,20 @@ public:
     // reason in AError. A delete that finds no stored row fails.
     [[nodiscard]] static bool Store_Delete(int AGoodsID, QString* AError = nullptr);
     [[nodiscard]] static bool Store_NewGroupID(int AGoodsID, int ANewGroupID, QString* AError = nullptr);
+    // A batch price revision's rate as its question shows it: 6 decimals,
+    // rounded on paper. A rate shown as 0 is refused as 0 is.
+    static QString PriceRateText(double ARate);
+    static bool PriceRateShownAsZero(double ARate);
+    // One goods' price (stored scale, see TJxcDecimal::ScaledOf) times
+    // ARate, exact and rounded to 5 decimals, into ANewScaled; else the
+    // refusal naming the goods: a rate shown as 0, a price not 0 made 0, a
+    // price beyond the bound of a typed one. The list's proposal and the
+    // store under the lock ask it alike. APriceName: "销售价" / "成本价".
+    static QString RevisedPrice(const QString& AGoodsName, const QString& APriceName, qint64 AOldScaled,
+        double ARate, qint64& ANewScaled);
     // Multiplies the stored price AFieldName ("SalesPrice", "CostPrice") of
-    // every goods in AGoodsIDs by ARate, exactly, rounded to the stored 5
-    // decimals, in one transaction: every price changes or none. A new price
-    // beyond the bound of a typed price is refused naming the goods.
-    // ANewPrices: (GoodsID, price) as stored.
+    // every goods in AGoodsIDs by ARate (RevisedPrice), in one transaction:
+    // every price changes or none. ANewPrices: (GoodsID, price) as stored.
     [[nodiscard]] static bool Store_PriceRate(const QString& AFieldName, const QList<int>& AGoodsIDs,
         double ARate, QList<std::pair<int, double>>& ANewPrices, QString* AError = nullptr);
     // Asks before a delete; refuses (with the counts) one that sales or

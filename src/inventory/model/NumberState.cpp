@@ -51,6 +51,21 @@ double TNumberStateUtils::GetOpenMoney(double AHappen, double ATotal)
     return double(Cents(ATotal) - Cents(AHappen)) / 100.0;
 }
 
+QString TNumberStateUtils::AboveOpenQuestion(TMoneyTrack ATrack, double AMoney, double AHappen, double ATotal)
+{
+    using numberstate_detail::Cents;
+    const double open = GetOpenMoney(AHappen, ATotal);
+    if (Cents(AMoney) == 0 || Cents(AMoney) <= Cents(open))
+        return QString();
+    static const char* const texts[] = {
+        "收款金额%1元大于未收金额%2元，确定吗？",
+        "开票金额%1元大于未开票金额%2元，确定吗？",
+        "付款金额%1元大于未付金额%2元，确定吗？",
+        "发票金额%1元大于未收发票金额%2元，确定吗？",
+    };
+    return QString::fromUtf8(texts[int(ATrack)]).arg(TJxcDecimal::Text2(AMoney), TJxcDecimal::Text2(open));
+}
+
 TNumberState TNumberStateUtils::GetNumberState_Qty(double AHappen, double ATotal)
 {
     return Classify(AHappen, ATotal, TxMath::IsSameFloat(AHappen, ATotal, 3));

@@ -22,6 +22,15 @@ public:
     static double GetOpenMoney(double AHappen, double ATotal);
     static TNumberState GetNumberState_Qty(double AHappen, double ATotal);
 
+    // The money track an amount is typed for against one order.
+    enum class TMoneyTrack { SalesCollection, SalesInvoice, PurchasePayment, PurchaseInvoice };
+    // Asked before an amount typed for one order is stored when it is above
+    // what is open (GetOpenMoney, in the cents shown), so a slip of the
+    // scanner never reaches the ledger unseen: "收款金额%s元大于未收金额%s元，
+    // 确定吗？" and the like. Empty when it is not above; an amount of 0 is
+    // refused before and never asked about.
+    static QString AboveOpenQuestion(TMoneyTrack ATrack, double AMoney, double AHappen, double ATotal);
+
     // The text of a state for one track; an ordinal outside 0..4 (a damaged
     // column) shows as its number. The amount forms classify first.
     static QString GetCollectionStateString(TNumberState AState);

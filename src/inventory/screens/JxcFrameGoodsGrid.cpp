@@ -747,6 +747,21 @@ bool TJxcFrameGoodsGrid::AskRate(double& ARate)
     return false;
 }
 
+QString TJxcFrameGoodsGrid::ProposedPriceRefusal(
+    const QString& AFieldName, const QString& APriceName, double ARate) const
+{
+    std::unique_ptr<TDataSet> rows = FQuery->Clone();
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        qint64 scaled = 0;
+        const QString refusal
+            = TJxcGoodsUtils::RevisedPrice(rows->FieldByName(QStringLiteral("GoodsName")).AsString(),
+                APriceName, TJxcDecimal::ScaledOf(rows->FieldByName(AFieldName).AsVariant()), ARate, scaled);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
+}
+
 bool TJxcFrameGoodsGrid::Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice ASalesPriceOrCostPrice)
 {
     if (!FQuery->Active() || FQuery->IsEmpty())
@@ -760,12 +775,20 @@ bool TJxcFrameGoodsGrid::Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice AS
     if (TProcedure::MsgBox(this, question, QStringLiteral("批量调价"), 52) != 6)
         return false;
     double rate = 0;
-    if (!AskRate(rate))
-        return false;
+    // A rate that wipes a loaded price is refused before the question, by
+    // the rule the store keeps under the lock; the rate is asked again.
+    for (;;) {
+        if (!AskRate(rate))
+            return false;
+        const QString refusal = ProposedPriceRefusal(fieldName, priceName, rate);
+        if (refusal.isEmpty())
+            break;
+        TProcedure::MsgBox(this, refusal, QStringLiteral("批量调价 - %1").arg(priceName), 16);
+    }
     if (TProcedure::MsgBox(this,
             question
                 + QStringLiteral("\r\n\r\n调价系数：%1\r\n\r\n注：新价格 = 原价格 * 调价系数")
-                      .arg(rate, 0, 'f', 6),
+                      .arg(TJxcGoodsUtils::PriceRateText(rate)),
             QStringLiteral("批量调价 - %1").arg(priceName), 52)
         != 6)
         return false;

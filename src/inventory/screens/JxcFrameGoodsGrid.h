@@ -147,6 +147,8 @@ private:
     void RebuildMoveToMenu();
     void RefreshInPlace();
     bool AskRate(double& ARate);
+    // The refusal of the first loaded goods ARate revises wrongly; empty when none.
+    QString ProposedPriceRefusal(const QString& AFieldName, const QString& APriceName, double ARate) const;
 
     std::unique_ptr<TFbQuery> FQuery;
     bool m_calcOn = true;

@@ -306,7 +306,8 @@ TEST_F(GoodsFormTest, AGoodsDraggedOntoAGroupNodeMovesIntoThatGroup)
 
 // 工具箱 › 批量调价 with the rate typed into its window: a new price is held
 // to the bound a typed price is. At the bound it is stored; past it the
-// revision is refused naming the goods, and no goods of the list changes.
+// rate is refused before the question naming the goods, and no goods of the
+// list changes.
 TEST_F(GoodsFormTest, ABatchPriceRevisionIsHeldToThePriceBound)
 {
     AddGoods(1, QStringLiteral("垫片"), 1);
@@ -340,8 +341,12 @@ TEST_F(GoodsFormTest, ABatchPriceRevisionIsHeldToThePriceBound)
             // 真的要批量修改…？ and the confirmation after the rate: yes.
             ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
             ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
-            WhenShown<TJxcDlgRevisePriceBatch>([](TJxcDlgRevisePriceBatch* d) {
+            WhenShown<TJxcDlgRevisePriceBatch>([&](TJxcDlgRevisePriceBatch* d) {
                 typedkeys::Retype(d->EditRate, QStringLiteral("1.99"));
+                if (!*c.Stored)
+                    // Refused before the question: the rate is asked again; 取消.
+                    WhenShown<TJxcDlgRevisePriceBatch>(
+                        [](TJxcDlgRevisePriceBatch* again) { typedkeys::Esc(again->EditRate); });
                 typedkeys::Enter(d->EditRate);
             });
             (field == QLatin1String("SalesPrice") ? f->frmMaster->popRevisePrice_Sales
@@ -364,7 +369,7 @@ TEST_F(GoodsFormTest, ABatchPriceRevisionIsHeldToThePriceBound)
             EXPECT_EQ(stored,
                 QString::fromLatin1(c.Price).contains('.') ? QString::fromLatin1(c.Price)
                                                            : QString::fromLatin1(c.Price) + ".00000");
-            ASSERT_EQ(ui.Messages.size(), 3);
+            ASSERT_EQ(ui.Messages.size(), 2);
             const QString said = ui.LastMessage();
             EXPECT_TRUE(said.contains(QStringLiteral("商品“螺丝”"))) << said.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("超出范围"))) << said.toStdString();
@@ -380,6 +385,91 @@ TEST_F(GoodsFormTest, ABatchPriceRevisionIsHeldToThePriceBound)
             TJxcDecimal::Text2To5(field == QLatin1String("SalesPrice") ? goods.Find_ByGoodsID(2)->SalesPrice
                                                                        : goods.Find_ByGoodsID(2)->CostPrice),
             stored.endsWith("000") ? stored.left(stored.size() - 3) : stored);
+    }
+    TJxcGoodsDialogMemory::LastRevisePriceRate = before;
+}
+
+// 工具箱 › 批量调价 with the rate typed key by key: a rate the question would
+// show as 0 is refused in its window as 0 is; a rate that makes a price that
+// was not 0 into 0 is refused naming the goods and asked again. Nothing
+// changes then; a normal rate is stored.
+TEST_F(GoodsFormTest, ABatchPriceRevisionRefusesARateThatWipesAPrice)
+{
+    AddGoods(1, QStringLiteral("垫片"), 1);
+    AddGoods(2, QStringLiteral("螺丝"), 1);
+    TJxcStockScreensSetup::Register();
+    const QString before = std::exchange(TJxcGoodsDialogMemory::LastRevisePriceRate, QStringLiteral("1.05"));
+    struct Case {
+        const char* Rate;
+        const char* InWindow; // the rate window's refusal; empty: it closes
+        const char* Said; // then said, naming the goods; empty: the question
+        const char* Stored; // 垫片's (10) and 螺丝's (0.00001) afterwards
+    };
+    const Case cases[] = {
+        {"0", "调价系数不能为0", "", "10.00000|0.00001"},
+        {"0.0000001", "调价系数不能为0", "", "10.00000|0.00001"},
+        {"0.0000004", "调价系数不能为0", "", "10.00000|0.00001"},
+        {"0.4", "", "商品“螺丝”的%1 0.00001 × 调价系数 0.400000 = 0，新价格不能为0，请重新输入调价系数。",
+            "10.00000|0.00001"},
+        {"0.5", "", "", "5.00000|0.00001"},
+    };
+    for (const char* field : {"CostPrice", "SalesPrice"}) {
+        const QString priceName = QLatin1String(field) == QLatin1String("CostPrice")
+            ? QStringLiteral("成本价")
+            : QStringLiteral("销售价");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(field) + " " + c.Rate);
+            ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set %1=10 where GoodsID=1").arg(field)));
+            ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Goods set %1=0.00001 where GoodsID=2").arg(field)));
+            ASSERT_TRUE(goods.LoadFromDB_All());
+            ui.Messages.clear();
+            ui.MessageAnswers.clear();
+            bool stayedOpen = false;
+            QString reopened;
+            WhenShown<TJxcFormGoods>([&](TJxcFormGoods* f) {
+                // 真的要批量修改…？ and the question after the rate: yes.
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+                WhenShown<TJxcDlgRevisePriceBatch>([&](TJxcDlgRevisePriceBatch* d) {
+                    typedkeys::Retype(d->EditRate, QString::fromLatin1(c.Rate));
+                    if (*c.Said)
+                        // Refused after the window: it opens again; 取消.
+                        WhenShown<TJxcDlgRevisePriceBatch>([&](TJxcDlgRevisePriceBatch* again) {
+                            reopened = again->EditRate->text();
+                            typedkeys::Esc(again->EditRate);
+                        });
+                    typedkeys::Enter(d->EditRate);
+                    stayedOpen = d->isVisible();
+                    if (stayedOpen)
+                        typedkeys::Esc(d->EditRate);
+                });
+                (QLatin1String(field) == QLatin1String("SalesPrice") ? f->frmMaster->popRevisePrice_Sales
+                                                                     : f->frmMaster->popRevisePrice_Cost)
+                    ->trigger();
+                f->reject();
+            });
+            TBusinessModules::Show_Goods();
+            EXPECT_EQ(
+                Text(QStringLiteral("select cast(a.%1 as varchar(30)) || '|' || cast(b.%1 as varchar(30)) "
+                                    "from t_Jxc_Goods a, t_Jxc_Goods b where a.GoodsID=1 and b.GoodsID=2")
+                         .arg(field)),
+                QString::fromLatin1(c.Stored));
+            ASSERT_GE(ui.Messages.size(), 2);
+            EXPECT_EQ(stayedOpen, *c.InWindow != 0);
+            if (*c.InWindow) {
+                EXPECT_EQ(ui.Messages.size(), 2);
+                EXPECT_EQ(ui.Messages[1].Text, QString::fromUtf8(c.InWindow));
+            } else if (*c.Said) {
+                EXPECT_EQ(ui.Messages.size(), 2);
+                EXPECT_EQ(ui.Messages[1].Text, QString::fromUtf8(c.Said).arg(priceName));
+                EXPECT_EQ(ui.Messages[1].Flags, MsgFlags::IconStop);
+                EXPECT_EQ(reopened, QString::fromLatin1(c.Rate));
+            } else {
+                ASSERT_EQ(ui.Messages.size(), 2);
+                EXPECT_TRUE(ui.Messages[1].Text.contains(QStringLiteral("调价系数：0.500000")))
+                    << ui.Messages[1].Text.toStdString();
+            }
+        }
     }
     TJxcGoodsDialogMemory::LastRevisePriceRate = before;
 }

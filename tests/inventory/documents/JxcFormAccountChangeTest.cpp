@@ -198,6 +198,96 @@ TEST_F(IncomeDb, AnExpenseStoresTheReasonAndAccountAsTyped)
     }
 }
 
+// An other income or expense of 0 is stored as entered, with 确定 or Enter,
+// and lands on its sheet, once the question that keeps a stray Enter from
+// adding a row is answered 是; 否 stays in the amount and stores nothing. A
+// stored one changed to 0 is stored without a question.
+TEST_F(IncomeDb, AnIncomeOrExpenseOf0IsStoredAsEntered)
+{
+    ScriptedUi ui;
+    auto f = OpenTab();
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        bool Income;
+        const char* Money;
+        bool Enter; // else 确定
+        bool Yes;
+    };
+    const Case cases[] = {
+        {true, "0", false, true},
+        {false, "0", true, true},
+        {true, "0.00", true, false},
+        {false, "0.000", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Income ? "income " : "expense ") + c.Money + (c.Enter ? " Enter" : " 确定")
+            + (c.Yes ? " 是" : " 否"));
+        ui.Messages.clear();
+        ui.MessageAnswers.clear();
+        ui.MessageAnswers.enqueue(c.Yes ? MsgFlags::ResultYes : MsgFlags::ResultNo);
+        const int before = Text("select count(*) from t_Jxc_Account_Change").toInt();
+        bool closed = false;
+        bool inAmount = false;
+        modaldriver::WhenShown<TJxcDlgAccountChange>([&](TJxcDlgAccountChange* d) {
+            d->activateWindow();
+            typedkeys::Type(d->cboReason, QStringLiteral("待定"));
+            typedkeys::Retype(d->EditMoney, QString::fromLatin1(c.Money));
+            if (c.Enter)
+                typedkeys::Enter(d->EditMoney);
+            else
+                d->btnOK->click();
+            closed = !d->isVisible();
+            inAmount = d->EditMoney->hasFocus() && d->EditMoney->selectedText() == d->EditMoney->text();
+            if (!closed)
+                d->reject();
+        });
+        (c.Income ? f->btnAddOtherIn : f->btnAddOtherOut)->click();
+        ASSERT_EQ(ui.Messages.size(), 1);
+        EXPECT_EQ(ui.Messages[0].Text,
+            c.Income ? QStringLiteral("收入金额为0，确定保存吗？")
+                     : QStringLiteral("支出金额为0，确定保存吗？"));
+        EXPECT_EQ(closed, c.Yes);
+        if (!c.Yes) {
+            EXPECT_TRUE(inAmount);
+            EXPECT_EQ(Text("select count(*) from t_Jxc_Account_Change").toInt(), before);
+            continue;
+        }
+        EXPECT_EQ(Text("select count(*) from t_Jxc_Account_Change").toInt(), before + 1);
+        EXPECT_EQ(Text("select first 1 AccountChangeAction || '|' || Reason || '|' || cast(InMoney as "
+                       "varchar(30)) || '|' || cast(OutMoney as varchar(30)) from t_Jxc_Account_Change "
+                       "order by ChangeID desc")
+                      .toStdString(),
+            std::string(c.Income ? "3" : "4") + "|待定|0.00000|0.00000");
+        EXPECT_EQ(f->PageControlDetails2->currentWidget(), c.Income ? f->Sheet3 : f->Sheet4);
+    }
+
+    // A stored expense of 5 changed to 0 on its list's 修改.
+    ASSERT_TRUE(Exec("update t_Jxc_Account_Change set OutMoney=5 where ChangeID=(select max(ChangeID) "
+                     "from t_Jxc_Account_Change where AccountChangeAction=4)"));
+    const int changeID
+        = Text("select max(ChangeID) from t_Jxc_Account_Change where AccountChangeAction=4").toInt();
+    f->btnBaseRefresh1->click();
+    ASSERT_TRUE(f->frmGrid4->QueryAccountChange()->Locate(QStringLiteral("ChangeID"), changeID));
+    ui.Messages.clear();
+    bool closed = false;
+    modaldriver::WhenShown<TJxcDlgAccountChange>([&](TJxcDlgAccountChange* d) {
+        d->activateWindow();
+        typedkeys::Retype(d->EditMoney, QStringLiteral("0"));
+        typedkeys::Enter(d->EditMoney);
+        closed = !d->isVisible();
+        if (!closed)
+            d->reject();
+    });
+    f->frmGrid4->btnModify->click();
+    EXPECT_TRUE(closed) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Text(QStringLiteral("select cast(OutMoney as varchar(30)) from t_Jxc_Account_Change where "
+                                  "ChangeID=%1")
+                       .arg(changeID))
+                  .toStdString(),
+        "0.00000");
+}
+
 TEST_F(IncomeDb, IncomeCommandAsksForTheRightThenOpensTheSizableWindow)
 {
     TJxcFriendReturnIncomeSetup::Register();

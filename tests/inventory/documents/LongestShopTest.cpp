@@ -862,7 +862,18 @@ TEST_F(LongestShopDb, MoneyAndStockDialogsStoreWhatWasTyped)
         SCOPED_TRACE(c.Name);
         QList<TTyped> typed;
         c.Run(typed);
-        EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        // The purchase has nothing open: its 1.00 is asked about (是) first.
+        const QString asked = QLatin1String(c.Name) == QLatin1String("payment")
+            ? QStringLiteral("付款金额1.00元大于未付金额0.00元，确定吗？")
+            : QLatin1String(c.Name) == QLatin1String("purchase invoice")
+            ? QStringLiteral("发票金额1.00元大于未收发票金额0.00元，确定吗？")
+            : QString();
+        if (asked.isEmpty())
+            EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+        else {
+            EXPECT_EQ(ui.Messages.size(), 1);
+            EXPECT_EQ(ui.LastMessage(), asked);
+        }
         ui.Messages.clear();
         ExpectStored(QLatin1String(c.Table), QLatin1String(c.Where), typed);
     }

@@ -14,6 +14,7 @@
 #include "inventory/documents/screens/JxcDlgPurchaseOne.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
+#include "inventory/documents/screens/JxcDlgSalesStateBatch.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
@@ -1076,4 +1077,141 @@ TEST_F(PurchaseScreensDb, ImportedSalesLinesKeepTheGoodsAsTheyWereSold)
     EXPECT_EQ(stored, sold) << ui.LastMessage().toStdString();
     TJxcFrameDetailEditor::SalesOrderPicker() = {};
     JxcSalesGridHooks() = TJxcSalesGridHooks();
+}
+
+// A scan landing in the amount of 单笔收款, 单笔开票, 单笔付款 or 单笔收票
+// (each opens there, the open amount selected), then Enter and 确定: an
+// amount above what is open is asked about first. 否 goes back to the amount
+// and stores nothing; 是 stores it, as any amount is taken.
+TEST_F(PurchaseScreensDb, AScanInASingleMoneyWindowIsAskedAboutBeforeItReachesTheLedger)
+{
+    AddCustomer(3, QStringLiteral("张三商行"));
+    AddSales(1, 3, QStringLiteral("张三商行"), 15);
+    AddSales(2, 3, QStringLiteral("张三商行"), 12.5);
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(1, s, 10);
+    AddPurchase(2, s, 10);
+    struct Case {
+        const char* Window;
+        std::function<int()> Open;
+        const char* Proposed; // selected at opening
+        const char* Question;
+        const char* Ledger; // the amounts of the order's ledger rows
+        const char* Done; // the order's done money
+    };
+    const Case cases[] = {
+        {"单笔收款", [] { return TJxcDlgSalesCollect_Single_UI::Show_ForAdd(nullptr, 1); }, "15.00",
+            "收款金额6901234567890.00元大于未收金额15.00元，确定吗？",
+            "select list(cast(InMoney as varchar(30))) from t_Jxc_Account_Change where SalesID=1",
+            "select cast(CollectedMoney as varchar(30)) from t_Jxc_Sales where SalesID=1"},
+        {"单笔开票", [] { return TJxcDlgSalesInvoice_Single_UI::Show_ForAdd(nullptr, 2); }, "12.50",
+            "开票金额6901234567890.00元大于未开票金额12.50元，确定吗？",
+            "select list(cast(InvoiceMoney as varchar(30))) from t_Jxc_Sales_Invoice where SalesID=2",
+            "select cast(InvoicedMoney as varchar(30)) from t_Jxc_Sales where SalesID=2"},
+        {"单笔付款", [] { return TJxcDlgPurchasePay_UI::Show_ForAdd_Manual(nullptr, 1); }, "10.00",
+            "付款金额6901234567890.00元大于未付金额10.00元，确定吗？",
+            "select list(cast(OutMoney as varchar(30))) from t_Jxc_Account_Change where PurchaseID=1",
+            "select cast(PaidMoney as varchar(30)) from t_Jxc_Purchase where PurchaseID=1"},
+        {"单笔收票", [] { return TJxcDlgPurchaseInvoice_Single_UI::Show_ForAdd(nullptr, 2); }, "10.00",
+            "发票金额6901234567890.00元大于未收发票金额10.00元，确定吗？",
+            "select list(cast(InvoiceMoney as varchar(30))) from t_Jxc_Purchase_Invoice where PurchaseID=2",
+            "select cast(InvoicedMoney as varchar(30)) from t_Jxc_Purchase where PurchaseID=2"},
+    };
+    const QString scan = QStringLiteral("6901234567890");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Window);
+        ui.Messages.clear();
+        ui.MessageAnswers.clear();
+        QString opened, selected, afterNo, ledgerAfterNo;
+        bool openAfterNo = false;
+        bool focusAfterNo = false;
+        bool closed = false;
+        modaldriver::WhenShown<QDialog>([&](QDialog* d) {
+            auto* amount = d->findChild<QLineEdit*>(QStringLiteral("EditThisMoney"));
+            auto* ok = d->findChild<QPushButton*>(QStringLiteral("btnOK"));
+            ASSERT_NE(amount, nullptr);
+            ASSERT_NE(ok, nullptr);
+            d->activateWindow();
+            opened = amount->text();
+            selected = amount->selectedText();
+            typedkeys::AtCaret(scan + QStringLiteral("\r"));
+            ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
+            if (d->isVisible())
+                ok->click();
+            openAfterNo = d->isVisible();
+            focusAfterNo = amount->hasFocus();
+            afterNo = amount->selectedText();
+            ledgerAfterNo = Text(QString::fromUtf8(c.Ledger));
+            ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+            if (d->isVisible())
+                ok->click();
+            closed = !d->isVisible();
+            if (!closed)
+                d->reject();
+        });
+        EXPECT_GT(c.Open(), 0) << ui.LastMessage().toStdString();
+        EXPECT_EQ(opened, QString::fromLatin1(c.Proposed));
+        EXPECT_EQ(selected, opened);
+        ASSERT_EQ(ui.Messages.size(), 2);
+        for (const auto& m : ui.Messages) {
+            EXPECT_EQ(m.Text, QString::fromUtf8(c.Question));
+            EXPECT_EQ(m.Flags, MsgFlags::IconWarning | MsgFlags::YesNo);
+        }
+        // 否: back in the amount, the scan selected, nothing in the ledger.
+        EXPECT_TRUE(openAfterNo);
+        EXPECT_TRUE(focusAfterNo);
+        EXPECT_EQ(afterNo, scan);
+        EXPECT_EQ(ledgerAfterNo, QString());
+        // 是: stored as typed.
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(Text(QString::fromUtf8(c.Ledger)), QStringLiteral("6901234567890.00000"));
+        EXPECT_EQ(Text(QString::fromUtf8(c.Done)), QStringLiteral("6901234567890.00000"));
+    }
+}
+
+// The batch windows of the same tracks take no typed amount: a scan typed
+// where each opens (its list, on the order it was asked for) and Enter
+// change nothing, and the batch stores each ticked order's open amount.
+TEST_F(PurchaseScreensDb, AScanInABatchMoneyWindowNeverReachesTheLedger)
+{
+    AddCustomer(3, QStringLiteral("张三商行"));
+    AddSales(1, 3, QStringLiteral("张三商行"), 15);
+    AddSales(2, 3, QStringLiteral("张三商行"), 12.5);
+    const int s = AddFriend(fkJxcSupplier, QStringLiteral("华强五金"));
+    AddPurchase(1, s, 10);
+    AddPurchase(2, s, 10);
+    struct Case {
+        const char* Window;
+        std::function<bool()> Open;
+        const char* Ledger;
+    };
+    const Case cases[] = {
+        {"批量收款", [] { return TJxcDlgSalesCollect_Batch_UI::Show_OnOrder(nullptr, 1); },
+            "select list(cast(InMoney as varchar(30))) from t_Jxc_Account_Change where SalesID=1"},
+        {"批量开票", [] { return TJxcDlgSalesInvoice_Batch_UI::Show_OnOrder(nullptr, 2); },
+            "select list(cast(InvoiceMoney as varchar(30))) from t_Jxc_Sales_Invoice where SalesID=2"},
+        {"批量付款", [] { return TJxcDlgPurchasePayment_Batch_UI::Show_OnOrder(nullptr, 1); },
+            "select list(cast(OutMoney as varchar(30))) from t_Jxc_Account_Change where PurchaseID=1"},
+        {"批量收票", [] { return TJxcDlgPurchaseInvoice_Batch_UI::Show_OnOrder(nullptr, 2); },
+            "select list(cast(InvoiceMoney as varchar(30))) from t_Jxc_Purchase_Invoice where PurchaseID=2"},
+    };
+    const QStringList open = {"15.00000", "12.50000", "10.00000", "10.00000"};
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Window);
+        ui.Messages.clear();
+        QString ledgerAfterScan;
+        modaldriver::WhenShown<QDialog>([&](QDialog* d) {
+            d->activateWindow();
+            typedkeys::AtCaret(QStringLiteral(" 6901234567890\r"));
+            ledgerAfterScan = Text(QString::fromUtf8(c.Ledger));
+            if (d->isVisible())
+                d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            if (d->isVisible())
+                d->reject();
+        });
+        EXPECT_TRUE(c.Open()) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ledgerAfterScan, QString());
+        EXPECT_EQ(Text(QString::fromUtf8(c.Ledger)), open[i++]);
+    }
 }

@@ -259,9 +259,10 @@ TEST_F(ScreensDb, OtherExpenseIsEnteredAndListedUnderItsKind)
     EXPECT_FALSE(TJxcDlgAccountChange_UI::Show_Modify(nullptr, 2));
 }
 
-// 确定 on an income or expense with the amount left empty, or typed 0, is
-// refused in Chinese before anything is stored; the dialog stays.
-TEST_F(ScreensDb, OtherIncomeOrExpenseWithoutAnAmountIsRefused)
+// 确定 on an income or expense with the amount left as it opens (0) asks
+// first: 否 stores nothing and the dialog stays; 是 stores it as entered,
+// with the reason typed.
+TEST_F(ScreensDb, OtherIncomeOrExpenseLeftAt0IsAskedAboutThenStoredAsEntered)
 {
     for (const int kind : {acOtherIncome, acOtherExpense}) {
         SCOPED_TRACE(kind);
@@ -269,16 +270,26 @@ TEST_F(ScreensDb, OtherIncomeOrExpenseWithoutAnAmountIsRefused)
         TJxcDlgAccountChange dlg;
         ASSERT_TRUE(dlg.Init_ForAdd(kind, 0));
         dlg.show();
+        EXPECT_EQ(dlg.EditMoney->text(), QStringLiteral("0"));
         typedkeys::Type(dlg.cboReason->lineEdit(), QStringLiteral("房租"));
+        ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
         dlg.btnOK->click();
-        typedkeys::Type(dlg.EditMoney, QStringLiteral("0"));
-        typedkeys::Enter(dlg.EditMoney);
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(dlg.cboReason->currentText(), QStringLiteral("房租"));
+        EXPECT_EQ(
+            Scalar(QStringLiteral("select count(*) from t_Jxc_Account_Change where AccountChangeAction=%1")
+                       .arg(kind)),
+            0);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+        dlg.btnOK->click();
+        EXPECT_FALSE(dlg.isVisible());
         ASSERT_EQ(ui.Messages.size(), 2);
         for (const auto& m : std::as_const(ui.Messages))
-            EXPECT_TRUE(m.Text.contains(QStringLiteral("金额不能为0"))) << m.Text.toStdString();
-        EXPECT_EQ(Scalar("select count(*) from t_Jxc_Account_Change"), 0);
+            EXPECT_TRUE(m.Text.endsWith(QStringLiteral("金额为0，确定保存吗？"))) << m.Text.toStdString();
+        EXPECT_EQ(
+            Scalar(QStringLiteral("select count(*) from t_Jxc_Account_Change where AccountChangeAction=%1 "
+                                  "and Reason='房租' and InMoney=0 and OutMoney=0")
+                       .arg(kind)),
+            1);
     }
 }
 

@@ -80,6 +80,14 @@ bool TJxcAccountChangeEdit::NewOther(TJxcAccountChange& ARow, int AKind, int AFr
     return true;
 }
 
+QString TJxcAccountChangeEdit::ZeroQuestion(int AKind, double AMoney, int AModifyingChangeID)
+{
+    if (AModifyingChangeID > 0 || TJxcDecimal::ToScaled(AMoney) != 0)
+        return QString();
+    return AKind == acOtherExpense ? QStringLiteral("支出金额为0，确定保存吗？")
+                                   : QStringLiteral("收入金额为0，确定保存吗？");
+}
+
 bool TJxcAccountChangeEdit::SaveOther(
     TJxcAccountChange& ARow, int AModifyingChangeID, int AFriendID, QString& AError)
 {
@@ -89,11 +97,7 @@ bool TJxcAccountChangeEdit::SaveOther(
         AError = QStringLiteral("只能保存其它收入或其它支出");
         return false;
     }
-    // An income or expense is its amount: one of 0 tells nothing.
-    if (TJxcDecimal::Round(ARow.InMoney) == 0 && TJxcDecimal::Round(ARow.OutMoney) == 0) {
-        AError = QStringLiteral("金额不能为0，请输入！");
-        return false;
-    }
+    // An amount of 0 is stored as entered, as any other.
     TJxcAccountChange row = ARow;
     row.FriendID = qMax(0, AFriendID);
     row.FriendRef = row.FriendID > 0 && JxcFriendList()

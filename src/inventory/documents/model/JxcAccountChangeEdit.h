@@ -21,7 +21,11 @@ public:
     // the insert and the saving moment as its creation; a stored row keeps
     // key, kind, creation and creator. FriendID and FriendRef from
     // AFriendID (0: none); only the kind's money column is kept, exact to
-    // 5 places. False with AError, nothing written; so for an amount of 0.
+    // 5 places, also an amount of 0. False with AError, nothing written.
+    // Asked before a new income or expense of 0 is stored ("收入金额为0，
+    // 确定保存吗？"), so a stray Enter or scan at opening adds no row
+    // unasked; empty otherwise (also for a stored row under review).
+    static QString ZeroQuestion(int AKind, double AMoney, int AModifyingChangeID);
     [[nodiscard]] static bool SaveOther(
         TJxcAccountChange& ARow, int AModifyingChangeID, int AFriendID, QString& AError);
 };

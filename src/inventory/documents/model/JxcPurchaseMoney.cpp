@@ -15,6 +15,7 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
+#include "inventory/model/NumberState.h"
 
 namespace jxcpurchasemoney_detail {
 
@@ -181,6 +182,15 @@ QString TJxcPurchasePaymentUtils::CheckPayment(double AMoney)
     return TJxcDecimal::Round(AMoney) == 0 ? QStringLiteral("付款金额不能为0元") : QString();
 }
 
+QString TJxcPurchasePaymentUtils::AboveOpenQuestion(int APurchaseID, double AMoney)
+{
+    TJxcPurchase purchase;
+    if (APurchaseID <= 0 || !purchase.LoadFromDB_ByPurchaseID(APurchaseID))
+        return QString();
+    return TNumberStateUtils::AboveOpenQuestion(
+        TNumberStateUtils::TMoneyTrack::PurchasePayment, AMoney, purchase.PaidMoney, purchase.GoodsMoney);
+}
+
 bool TJxcPurchasePaymentUtils::Pay(const TJxcPurchaseMoneyEntry& AEntry, int& AChangeID, QString& AError)
 {
     AChangeID = 0;
@@ -221,6 +231,15 @@ bool TJxcPurchasePaymentUtils::ModifyPayment(int AChangeID, const QString& AAcco
 QString TJxcPurchaseInvoiceSave::CheckInvoice(double AMoney)
 {
     return TJxcDecimal::Round(AMoney) == 0 ? QStringLiteral("发票金额不能为0元") : QString();
+}
+
+QString TJxcPurchaseInvoiceSave::AboveOpenQuestion(int APurchaseID, double AMoney)
+{
+    TJxcPurchase purchase;
+    if (APurchaseID <= 0 || !purchase.LoadFromDB_ByPurchaseID(APurchaseID))
+        return QString();
+    return TNumberStateUtils::AboveOpenQuestion(
+        TNumberStateUtils::TMoneyTrack::PurchaseInvoice, AMoney, purchase.InvoicedMoney, purchase.GoodsMoney);
 }
 
 bool TJxcPurchaseInvoiceSave::AddInvoice(

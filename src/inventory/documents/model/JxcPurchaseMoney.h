@@ -35,6 +35,9 @@ public:
 
     // "付款金额不能为0元" for an amount of 0; empty otherwise.
     static QString CheckPayment(double AMoney);
+    // Asked before a payment above what the order has open now
+    // (TNumberStateUtils::AboveOpenQuestion); empty when not above.
+    static QString AboveOpenQuestion(int APurchaseID, double AMoney);
     // One payment; its key in AChangeID.
     [[nodiscard]] static bool Pay(const TJxcPurchaseMoneyEntry& AEntry, int& AChangeID, QString& AError);
     // The account, remark and date of a stored payment (its amount stays).
@@ -47,6 +50,8 @@ public:
     TJxcPurchaseInvoiceSave() = delete;
     // "发票金额不能为0元" for an amount of 0; empty otherwise.
     static QString CheckInvoice(double AMoney);
+    // Asked before an invoice above what the order has open now.
+    static QString AboveOpenQuestion(int APurchaseID, double AMoney);
     [[nodiscard]] static bool AddInvoice(
         const TJxcPurchaseMoneyEntry& AEntry, int& AInvoiceID, QString& AError);
     // Remark and date of a stored invoice; the order's invoice date follows.

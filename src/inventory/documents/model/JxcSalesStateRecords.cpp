@@ -187,6 +187,17 @@ bool TJxcSalesMoneyRecords::Propose(
     return true;
 }
 
+QString TJxcSalesMoneyRecords::AboveOpenQuestion(TJxcSalesMoneyTrack ATrack, int ASalesID, double AMoney)
+{
+    TJxcSales sales;
+    if (ASalesID <= 0 || !sales.LoadFromDB_BySalesID(ASalesID))
+        return QString();
+    return TNumberStateUtils::AboveOpenQuestion(d_rec::IsCollection(ATrack)
+            ? TNumberStateUtils::TMoneyTrack::SalesCollection
+            : TNumberStateUtils::TMoneyTrack::SalesInvoice,
+        AMoney, d_rec::Done(ATrack, sales), sales.GoodsMoney);
+}
+
 int TJxcSalesMoneyRecords::SaveNew(TJxcSalesMoneyTrack ATrack, int ASalesID,
     const TJxcSalesMoneyInput& AInput, QString* AError, bool* ARefused)
 {

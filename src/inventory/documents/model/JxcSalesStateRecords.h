@@ -45,6 +45,10 @@ public:
     // False when the order cannot be read.
     static bool Propose(TJxcSalesMoneyTrack ATrack, int ASalesID, TJxcSalesMoneyProposal& AProposal);
 
+    // Asked before a new record whose amount is above what the order has
+    // open now (TNumberStateUtils::AboveOpenQuestion); empty when not above.
+    static QString AboveOpenQuestion(TJxcSalesMoneyTrack ATrack, int ASalesID, double AMoney);
+
     // A new record. AError: a refusal ("收款金额不能为0元") with ARefused set,
     // or the failing step. The new ChangeID / InvoiceID, 0 when nothing was stored.
     [[nodiscard]] static int SaveNew(TJxcSalesMoneyTrack ATrack, int ASalesID,

@@ -249,6 +249,14 @@ bool TJxcDlgAccountChange::CheckAndSave()
     double money = 0;
     if (!TJxcTypedNumbers::ReadMoney(EditMoney, lblMoney->text(), money))
         return false;
+    const QString zero = TJxcAccountChangeEdit::ZeroQuestion(FAccountChangeAction, money, FModifyingChangeID);
+    if (!zero.isEmpty()
+        && TProcedure::MsgBox(this, zero, QString(), MsgFlags::IconQuestion | MsgFlags::YesNo)
+            != MsgFlags::ResultYes) {
+        EditMoney->setFocus();
+        EditMoney->selectAll();
+        return false;
+    }
     if (FAccountChangeAction == acOtherExpense)
         FRow.OutMoney = money;
     else

@@ -327,6 +327,16 @@ bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
         EditThisMoney->setFocus();
         return false;
     }
+    // Any amount is taken, but one above what is open is asked about first.
+    const QString question = pay ? TJxcPurchasePaymentUtils::AboveOpenQuestion(e.PurchaseID, e.Money)
+                                 : TJxcPurchaseInvoiceSave::AboveOpenQuestion(e.PurchaseID, e.Money);
+    if (!question.isEmpty()
+        && TProcedure::MsgBox(this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+            != MsgFlags::ResultYes) {
+        EditThisMoney->selectAll();
+        EditThisMoney->setFocus();
+        return false;
+    }
     QString error;
     const bool ok = pay ? TJxcPurchasePaymentUtils::Pay(e, FNewID, error)
                         : TJxcPurchaseInvoiceSave::AddInvoice(e, FNewID, error);

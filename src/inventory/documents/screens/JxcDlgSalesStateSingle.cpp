@@ -10,6 +10,7 @@
 #include "inventory/model/NumberState.h"
 #include "inventory/screens/JxcTypedNumbers.h"
 #include "ui/FrameEditGrid.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/KeyboardHelper.h"
@@ -264,6 +265,18 @@ bool TJxcDlgSalesMoney_Single::CheckAndSave()
         && !TJxcTypedNumbers::ReadMoney(EditThisMoney,
             d_single::IsCollection(FTrack) ? QStringLiteral("收款金额") : QStringLiteral("发票金额"), typed))
         return false;
+    if (FModifyingID <= 0) {
+        // Any amount is taken, but one above what is open is asked about
+        // first: a scan landing here never reaches the ledger unseen.
+        const QString question = TJxcSalesMoneyRecords::AboveOpenQuestion(FTrack, FSalesID, typed);
+        if (!question.isEmpty()
+            && TProcedure::MsgBox(this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+                != MsgFlags::ResultYes) {
+            EditThisMoney->selectAll();
+            EditThisMoney->setFocus();
+            return false;
+        }
+    }
     QString error;
     bool refused = false;
     bool ok = false;

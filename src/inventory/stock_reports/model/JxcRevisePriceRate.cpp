@@ -1,6 +1,7 @@
 #include "inventory/stock_reports/model/JxcRevisePriceRate.h"
 
 #include "inventory/model/JxcGoodsSave.h"
+#include "inventory/model/JxcIDStrings.h"
 #include "utils/text/TypedNumber.h"
 
 QString TJxcRevisePriceRate::Accept(const QString& ARateText, double& ARate)
@@ -11,7 +12,8 @@ QString TJxcRevisePriceRate::Accept(const QString& ARateText, double& ARate)
         return error;
     if (rate < 0)
         return QStringLiteral("调价系数不能为负数");
-    if (rate == 0)
+    // A rate the question would show as 0 is 0.
+    if (rate == 0 || TJxcGoodsUtils::PriceRateShownAsZero(rate))
         return QStringLiteral("调价系数不能为0");
     if (rate == 1)
         return QStringLiteral("调价系数为1.00，表示不调价");
