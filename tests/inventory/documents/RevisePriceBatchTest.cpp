@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,9 @@ TEST(RevisePriceBatch, CoefficientRuleAndRememberedText)
         const char* ShownNext; // the text the next opening shows
     };
     const Case cases[] = {
-        {"abc", "调价系数“abc”不是数字，请重新输入。", "1.05"},
-        {"1,05", "调价系数“1,05”不是数字，请重新输入。", "1.05"},
+        {"abc", "调价系数不能为0", "1.05"},
+        {"1,05", "调价系数不能为0", "1.05"},
+        {"", "调价系数不能为0", "1.05"},
         {"-0.5", "调价系数不能为负数", "1.05"},
         {"1.00", "调价系数为1.00，表示不调价", "1.05"},
         {"2.001", "调价系数不能大于2.00", "1.05"},
@@ -43,7 +45,9 @@ TEST(RevisePriceBatch, CoefficientRuleAndRememberedText)
         WhenShown<TJxcDlgRevisePriceBatch>([&](TJxcDlgRevisePriceBatch* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral("批量调价 - 请输入调价系数"));
             shown = d->EditRate->text();
-            d->EditRate->setText(QString::fromUtf8(c.Text));
+            d->EditRate->selectAll();
+            QTest::keyClick(d->EditRate, Qt::Key_Backspace);
+            QTest::keyClicks(d->EditRate, QString::fromUtf8(c.Text));
             d->btnOK->click();
             stayedOpen = d->isVisible();
             if (stayedOpen) {

@@ -8,8 +8,9 @@ QString TJxcRevisePriceRate::Accept(const QString& ARateText, double& ARate)
 {
     double rate = 0;
     QString error;
+    // An empty or unreadable text counts as 0, so it is told as 0 is.
     if (!TTypedNumber::ReadDecimal(ARateText, QStringLiteral("调价系数"), rate, error))
-        return error;
+        rate = 0;
     if (rate < 0)
         return QStringLiteral("调价系数不能为负数");
     // A rate the question would show as 0 is 0.
