@@ -1559,12 +1559,13 @@ std::unique_ptr<QProcess> StartChild(
     return child;
 }
 
-// Reads the child's output until it holds AMark or the child ends; bounded
-// only against a hang.
+// Reads the child's output until it holds AMark or the child ends. No time
+// limit: a restart from an early step on a busy machine may say nothing for
+// minutes; a hung child is left to the test's own timeout.
 QByteArray ReadUntil(QProcess& AChild, const char* AMark)
 {
     QByteArray out;
-    while (!out.contains(AMark) && !out.contains("DONE") && AChild.waitForReadyRead(300000))
+    while (!out.contains(AMark) && !out.contains("DONE") && AChild.waitForReadyRead(-1))
         out += AChild.readAllStandardOutput();
     return out + AChild.readAllStandardOutput();
 }
@@ -1609,13 +1610,15 @@ void RunCutsInChildren(
                         const QByteArray out = ReadUntil(*child, "CUT ");
                         run.Killed = out.contains("CUT ");
                         child->kill();
-                        child->waitForFinished();
+                        // Reaped however long a busy machine takes (not the
+                        // 30 s default) before the restart begins.
+                        child->waitForFinished(-1);
                         run.Output = QString::fromUtf8(out + child->readAllStandardError());
                     }
                     {
                         const std::unique_ptr<QProcess> child = StartChild(path, 0, locks.path());
                         const QByteArray out = ReadUntil(*child, "DONE");
-                        child->waitForFinished();
+                        child->waitForFinished(-1);
                         run.Restart = LineOf(out, "RESTART ");
                         run.Structure = LineOf(out, "STRUCTURE ");
                         run.Rows = LineOf(out, "ROWS ");

@@ -39,10 +39,12 @@ inline TKilledChild RunChildUntilCut(const QString& AFilter, const QMap<QString,
     child.start(QCoreApplication::applicationFilePath(),
         {QStringLiteral("--gtest_filter=") + AFilter, QStringLiteral("--gtest_brief=1")});
     QByteArray out;
-    while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(120000))
+    // No time limit: on a busy machine the child may need minutes to reach
+    // its cut; a hung one is left to the test's own timeout.
+    while (!out.contains("CUT ") && !out.contains("DONE") && child.waitForReadyRead(-1))
         out += child.readAllStandardOutput();
     child.kill();
-    child.waitForFinished();
+    child.waitForFinished(-1);
     out += child.readAllStandardOutput();
     return {QString::fromUtf8(out)};
 }
