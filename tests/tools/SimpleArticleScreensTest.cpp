@@ -269,3 +269,35 @@ TEST_F(SimpleArticleScreens, TypedEntryIsStoredAsTypedEnterSavesAndEscKeepsIt)
     }
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.first().Text.toStdString();
 }
+
+// Tab goes through the fields and then the buttons: from the title, key by
+// key, the content is left by Tab (no tab character typed into it) and 取消
+// is reached; Enter there stores nothing of what was typed.
+TEST_F(SimpleArticleScreens, TabFromTheTitleReachesCancelAndEnterThereStoresNothing)
+{
+    using namespace typedkeys;
+    TFormSimpleArticleAsNote notes;
+    notes.FirstActivate();
+    QStringList passed;
+    bool reached = false;
+    QString content;
+    modaldriver::WhenShown<TDlgSimpleArticle>([&](TDlgSimpleArticle* d) {
+        AtCaret(QStringLiteral("月底盘点\t周五对账"));
+        content = d->MemoContent->toPlainText();
+        for (int n = 0; n < 20 && !reached; ++n) {
+            AtCaret(QStringLiteral("\t"));
+            QWidget* at = d->focusWidget();
+            passed << (at ? at->objectName() : QStringLiteral("(none)"));
+            reached = at == d->btnCancel;
+        }
+        if (reached)
+            AtCaret(QStringLiteral("\r"));
+        else
+            d->reject();
+    });
+    notes.frmMaster->btnAdd->click();
+    EXPECT_EQ(content, QStringLiteral("周五对账"));
+    EXPECT_TRUE(reached) << passed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Scalar("select count(*) from t_Simple_Article"), 0);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+}

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -30,6 +31,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <tuple>
 
 namespace keychecks_detail {
 
@@ -324,6 +326,90 @@ void CheckCaretAndTab(QWidget* AWindow, QStringList& AFaults)
                                          .arg(LabelOf(stuck, AWindow), LabelOf(f, AWindow)));
                 break;
             }
+    if (before)
+        before->setFocus(Qt::OtherFocusReason);
+    Settle();
+}
+
+// --- Tab to the way out
+
+// What a user presses to leave a window without taking it.
+bool IsWayOut(const QWidget* AWidget)
+{
+    static const QStringList labels {QStringLiteral("取消"), QStringLiteral("关闭"),
+        QStringLiteral("关闭返回"), QStringLiteral("退出"), QStringLiteral("返回")};
+    auto* b = qobject_cast<const QAbstractButton*>(AWidget);
+    return b && IsButton(b) && labels.contains(Clean(b->text()));
+}
+
+// Windows whose 取消 or close button Tab does not reach, by class and
+// caption, each with why. Any other window is named.
+struct TTabMissesWayOut {
+    const char* Class;
+    const char16_t* Window;
+    const char16_t* Why;
+};
+constexpr TTabMissesWayOut TabMissesWayOut[] = {
+    {"TFormRecentExpressTrack", u"补填单号*",
+        u"its list is where the waybill numbers are filled in, cell after cell: Tab moves on to the next "
+        u"cell as in a sheet, and Esc closes the window"},
+    {"TFormExpressP2", u"批量打印 - Excel自由格式导入",
+        u"the imported addresses are corrected in their list cell by cell: Tab moves on to the next cell "
+        u"as in a sheet, and Esc closes the window"},
+};
+
+// From where the caret opens, Tab key by key reaches the window's 取消 (or
+// its close button): a user without a mouse leaves the window that way.
+void CheckTabReachesWayOut(QWidget* AWindow, QStringList& AFaults)
+{
+    QList<QWidget*> ways;
+    for (QAbstractButton* b : AWindow->findChildren<QAbstractButton*>())
+        if (b->window() == AWindow && b->isVisible() && b->isEnabled() && IsWayOut(b))
+            ways << b;
+    // 取消 is named first.
+    std::stable_partition(ways.begin(), ways.end(),
+        [](const QWidget* A) { return Clean(static_cast<const QAbstractButton*>(A)->text()) == u"取消"; });
+    if (ways.isEmpty())
+        return;
+    for (const TTabMissesWayOut& row : TabMissesWayOut)
+        if (AWindow->inherits(row.Class) && CaptionIs(AWindow->windowTitle(), row.Window))
+            return;
+    QPointer<QWidget> window(AWindow);
+    QPointer<QWidget> before(AWindow->focusWidget());
+    // Where Tab has been: a control, in a grid its cell, in a date box the
+    // part of the date (Tab goes from one part to the next first).
+    QList<std::tuple<QWidget*, QPersistentModelIndex, int>> seen;
+    QList<QWidget*> passed;
+    bool reached = false;
+    for (int step = 0; step < 400 && window && window->isVisible(); ++step) {
+        QWidget* now = window->focusWidget();
+        if (ways.contains(now)) {
+            reached = true;
+            break;
+        }
+        QWidget* control = Focused(window);
+        auto* view = qobject_cast<QAbstractItemView*>(control);
+        auto* date = qobject_cast<QDateTimeEdit*>(control);
+        const std::tuple<QWidget*, QPersistentModelIndex, int> at {control,
+            view ? QPersistentModelIndex(view->currentIndex()) : QPersistentModelIndex(),
+            date ? date->currentSectionIndex() : -1};
+        if (seen.contains(at))
+            break;
+        seen << at;
+        if (control && !passed.contains(control))
+            passed << control;
+        QTest::keyClick(now ? now : window.data(), Qt::Key_Tab);
+        Settle();
+    }
+    if (!window || !window->isVisible())
+        return;
+    if (!reached) {
+        QStringList names;
+        for (QWidget* w : std::as_const(passed))
+            names << LabelOf(w, window);
+        AFaults << QStringLiteral("按 Tab 到不了「%1」，只走过「%2」")
+                       .arg(LabelOf(ways.first(), window), names.join(QStringLiteral("」「")));
+    }
     if (before)
         before->setFocus(Qt::OtherFocusReason);
     Settle();
@@ -762,6 +848,17 @@ QStringList keychecks::OpeningsOnButtonsUnexplained()
     return out;
 }
 
+QStringList keychecks::WaysOutTabMissesUnexplained()
+{
+    QStringList out;
+    for (const keychecks_detail::TTabMissesWayOut& row : keychecks_detail::TabMissesWayOut) {
+        const QString window = QString::fromUtf16(row.Window).trimmed();
+        if (window.isEmpty() || QString::fromUtf16(row.Why).simplified().size() <= 8)
+            out << QStringLiteral("%1「%2」").arg(QLatin1String(row.Class), window);
+    }
+    return out;
+}
+
 QStringList keychecks::Check(QWidget* AWindow)
 {
     using namespace keychecks_detail;
@@ -782,6 +879,8 @@ QStringList keychecks::Check(QWidget* AWindow)
     if (!window || !window->isVisible())
         return faults;
     CheckCaretAndTab(window, faults);
+    if (window && window->isVisible())
+        CheckTabReachesWayOut(window, faults);
     if (window && window->isVisible())
         CheckSpaceOnTicks(window, faults);
     if (window && window->isVisible())

@@ -8,6 +8,9 @@
 // - Tab, from the first field, goes through every field in reading order
 //   before it reaches any button, and stops at no box that takes no typing
 //   (a date box may take a few Tabs, one for each part of the date);
+// - Tab, key by key from where the caret opens, reaches the window's 取消
+//   (or, without one, its close button: 关闭, 关闭返回, 退出, 返回), unless
+//   the window is listed with why in KeyChecks.cpp;
 // - Space on the first row of each list with ticks does what a click on
 //   the tick does (the window compared after each);
 // - Enter in each search box, after the beginning of a value the window
@@ -50,6 +53,11 @@ void EnterAtOnce(QWidget* AWindow);
 // The rows of the windows meant to open on a button that do not name
 // their window or give why in more than eight characters.
 QStringList OpeningsOnButtonsUnexplained();
+
+// The rows of the windows whose 取消 (or close button) Tab is let not
+// reach that do not name their window or give why in more than eight
+// characters.
+QStringList WaysOutTabMissesUnexplained();
 
 // The field the window declared as its opening one when it is not shown
 // (on a page not in front, hidden): its name; "" when none was declared or

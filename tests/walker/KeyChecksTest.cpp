@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -149,11 +150,55 @@ public:
     }
 };
 
+// 标题 above a memo 内容, then 确定 and 取消; the memo may take Tab as a
+// character (set so once the keyboard rule has answered the opening).
+class TNote : public TBaseDlgOKCancel {
+public:
+    TNote(const QString& ATitle, bool AMemoTakesTab)
+        : TBaseDlgOKCancel(nullptr)
+    {
+        setWindowTitle(ATitle);
+        resize(400, 240);
+        auto* titleLabel = new QLabel(QStringLiteral("标题"), this);
+        titleLabel->setGeometry(10, 10, 60, 24);
+        auto* title = new QLineEdit(this);
+        title->setGeometry(80, 10, 200, 24);
+        auto* memoLabel = new QLabel(QStringLiteral("内容"), this);
+        memoLabel->setGeometry(10, 50, 60, 24);
+        auto* memo = new QPlainTextEdit(this);
+        memo->setGeometry(80, 50, 200, 100);
+        if (AMemoTakesTab)
+            installEventFilter(new TTabTyped(memo));
+    }
+
+private:
+    class TTabTyped : public QObject {
+    public:
+        explicit TTabTyped(QPlainTextEdit* AMemo)
+            : QObject(AMemo)
+            , m_memo(AMemo)
+        {
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* AEvent) override
+        {
+            if (AEvent->type() == QEvent::ActivationChange)
+                QTimer::singleShot(0, m_memo, [this] { m_memo->setTabChangesFocus(false); });
+            return false;
+        }
+
+    private:
+        QPlainTextEdit* m_memo;
+    };
+};
+
 } // namespace keycheckstest_detail
 
 using keycheckstest_detail::TChooser;
 using keycheckstest_detail::TFocusLater;
 using keycheckstest_detail::TNoField;
+using keycheckstest_detail::TNote;
 using keycheckstest_detail::TTwoFields;
 
 // A field the window's own code chose for the caret, moved away by the
@@ -292,6 +337,35 @@ TEST(KeyChecks, NameEnterThatPressesABoxsButtonAndACaretOffTheFirstField)
         else
             EXPECT_EQ(walker.Faults.join(u'\n').toStdString(), c.Fault.toStdString());
     }
+}
+
+// Tab from the opening reaches 取消: a memo that takes Tab as a character
+// keeps the user from it, and is named.
+TEST(KeyChecks, NameAWindowWhoseCancelTabDoesNotReach)
+{
+    for (const bool memoTakesTab : {false, true}) {
+        SCOPED_TRACE(memoTakesTab);
+        ScriptedUi ui;
+        TWindowWalker walker(ui);
+        walker.Depth = 0;
+        const QString title = memoTakesTab ? QStringLiteral("笔记乙") : QStringLiteral("笔记甲");
+        walker.Visit(title, 1, [&] {
+            TNote d(title, memoTakesTab);
+            d.exec();
+        });
+        if (memoTakesTab)
+            EXPECT_EQ(walker.Faults.join(u'\n').toStdString(),
+                "笔记乙：按 Tab 到不了「取消」，只走过「标题」「内容」");
+        else
+            EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+    }
+}
+
+// Each window whose 取消 Tab is let not reach names itself and says why.
+TEST(KeyChecks, EachWayOutTabMissesNamesItsWindowAndWhy)
+{
+    const QStringList unexplained = keychecks::WaysOutTabMissesUnexplained();
+    EXPECT_TRUE(unexplained.isEmpty()) << unexplained.join(u'\n').toStdString();
 }
 
 #include "KeyChecksTest.moc"

@@ -860,6 +860,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         TypeDigit,
         TypeScan,
         CancelEscape,
+        EnterAtOnceFirst,
         CancelTab,
         EnterAtOnceAfterCancel,
         TitleBar,
@@ -873,6 +874,9 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
     // What a cancel stored is read once the command returned: a window's
     // code stores after its exec() (and its destructor) too.
     QList<std::function<void()>> afterOpening;
+    // This opening's window got Enter at once: what opens after it closed
+    // is closed by Esc, and what it stores is that of the command the Enter gave.
+    bool enteredAtOnce = false;
     const auto advance = [&](Phase& APhase, QPointer<QWidget>& w, const QString& APathOf, bool AWalk,
                              QSet<QString>& ADone, bool& AProgress) {
         if (APhase == Commands) {
@@ -892,10 +896,17 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             Memory->CancelTried.insert(identity);
             return CancelEscape;
         };
+        // Every kind of window, a field or none, once: Enter at once.
+        const auto afterKeys = [&] {
+            if (!TypesFirstKeys || Memory->EnteredAtOnce.contains(identity))
+                return cancelsOr(closes);
+            Memory->EnteredAtOnce.insert(identity);
+            return EnterAtOnceFirst;
+        };
         switch (APhase) {
         case Escape: {
             const bool types = TypesFirstKeys && !Memory->Typed.contains(identity);
-            const Phase after = types ? TypeDigit : cancelsOr(closes);
+            const Phase after = types ? TypeDigit : afterKeys();
             if (types)
                 Memory->Typed.insert(identity);
             CloseByEscape(w, APathOf);
@@ -907,7 +918,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             APhase = TypeScan;
             break;
         case TypeScan: {
-            const Phase after = cancelsOr(closes);
+            const Phase after = afterKeys();
             afterOpening << TypeFirstKeys(w, APathOf, QStringLiteral("6901234567890"));
             APhase = after;
             break;
@@ -916,12 +927,21 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             afterOpening << CancelTypedKeys(w, APathOf, CancelledScan, false);
             APhase = CancelTab;
             break;
+        case EnterAtOnceFirst: {
+            // Asked while the window is there: the Enter may close it.
+            const Phase after = cancelsOr(closes);
+            enteredAtOnce = true;
+            afterOpening << EnterAtOnce(w, APathOf, false);
+            APhase = after;
+            break;
+        }
         case CancelTab:
             afterOpening << CancelTypedKeys(w, APathOf, CancelledDigit, true);
             APhase = EnterAtOnceAfterCancel;
             break;
         case EnterAtOnceAfterCancel:
-            afterOpening << EnterAtOnce(w, APathOf);
+            enteredAtOnce = true;
+            afterOpening << EnterAtOnce(w, APathOf, true);
             APhase = closes;
             break;
         case TitleBar: {
@@ -953,6 +973,7 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         frame.Path = APath;
         frame.Level = ALevel;
         bool progress = false;
+        enteredAtOnce = false;
         frame.OnWindow = [&](QWidget* AWindow, int AIndex) {
             QPointer<QWidget> w(AWindow);
             m_walking << w;
@@ -984,6 +1005,11 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
             }
             const QString identity = Identity(w);
             const QString path = APath + QStringLiteral(" › （接着打开的「%1」）").arg(w->windowTitle());
+            if (enteredAtOnce) {
+                Opened << path;
+                CloseByEscape(w, path);
+                return;
+            }
             const bool met = next.contains(identity);
             Phase& phase = next[identity];
             if (!met) {
@@ -1095,14 +1121,18 @@ std::function<void()> TWindowWalker::CancelTypedKeys(
     };
 }
 
-std::function<void()> TWindowWalker::EnterAtOnce(QWidget* AWindow, const QString& APath)
+std::function<void()> TWindowWalker::EnterAtOnce(QWidget* AWindow, const QString& APath, bool AAfterCancel)
 {
     QPointer<QWidget> w(AWindow);
     const QString title = w->windowTitle();
-    const QString path = APath + QStringLiteral(" ‹取消后再打开，马上按回车›");
+    const QString path = APath
+        + (AAfterCancel ? QStringLiteral(" ‹取消后再打开，马上按回车›")
+                        : QStringLiteral(" ‹一打开就按回车›"));
     Log(QStringLiteral("enter ") + path);
-    if (AroundCancel)
+    if (AAfterCancel && AroundCancel)
         AroundCancel(APath, title, {}, TCancelStep::Before);
+    else if (!AAfterCancel && AroundFirstKeys)
+        AroundFirstKeys(APath, QString());
     const QString previous = std::exchange(m_current, path);
     // The button Enter pressed is a command given in the window.
     QStringList pressed;
@@ -1124,9 +1154,12 @@ std::function<void()> TWindowWalker::EnterAtOnce(QWidget* AWindow, const QString
     if (w && w->isVisible())
         CloseByEscape(w, path);
     m_current = previous;
-    return [this, path, title] {
-        if (AroundCancel)
+    return [this, path, title, AAfterCancel] {
+        if (AAfterCancel && AroundCancel)
             AroundCancel(path, title, {CancelledScan, CancelledDigit}, TCancelStep::EnteredAtOnce);
+        // The first key alone: in a text box it is a line break typed.
+        else if (!AAfterCancel && AroundFirstKeys)
+            AroundFirstKeys(path, QStringLiteral("\n"));
     };
 }
 

@@ -49,6 +49,7 @@ struct TWalkMemory {
     QSet<QString> CancelledByEnter; // closed by Enter on its 取消 reached with Tab
     QSet<QString> Typed; // the first keys were typed at its opening
     QSet<QString> CancelTried; // keys typed and cancelled, then Enter at once
+    QSet<QString> EnteredAtOnce; // Enter pressed at once at an opening
     QSet<QString> OpenedClasses; // each window's class, as shown
     QSet<QString> DeepWalked; // below the depth, its lists' and trees' commands ran
 };
@@ -92,7 +93,9 @@ public:
     std::function<void(const QString& APath)> AfterEachCommand;
     // Each kind of window opened twice more, a digit and Enter typed at one
     // opening, a scan and Enter at the other (then its 确定 pressed, see
-    // keychecks::TypeAtOpening).
+    // keychecks::TypeAtOpening); and once more, a field or none, Enter
+    // pressed at once and nothing after it (AroundFirstKeys hears its keys
+    // as "\n", the line break it types in a text box).
     bool TypesFirstKeys = false;
     // Heard before the first keys are typed at a window's opening (with the
     // window's path, AKeys empty) and once the window they were typed into
@@ -188,8 +191,10 @@ private:
     // window returned.
     std::function<void()> CancelTypedKeys(
         QWidget* AWindow, const QString& APath, const QString& AKeys, bool AByTab);
-    // Enter at the window's opening; what it pressed is a command given.
-    std::function<void()> EnterAtOnce(QWidget* AWindow, const QString& APath);
+    // Enter at the window's opening (after cancelled keys, or as the first
+    // key); what it pressed is a command given, and a window that opens
+    // after it closed is closed by Esc, its stores that command's.
+    std::function<void()> EnterAtOnce(QWidget* AWindow, const QString& APath, bool AAfterCancel);
     // A declared opening field not shown is a fault.
     void CheckOpeningShown(QWidget* AWindow, const QString& APath);
     void CheckShown(const QString& APath, qsizetype AMessagesBefore, qsizetype AHintsBefore);

@@ -92,7 +92,6 @@ TDlgSimpleArticle::TDlgSimpleArticle(QWidget* AOwner)
     form->addRow(QStringLiteral("创建时间："), EditCreationDateTime);
     form->addRow(QStringLiteral("修改时间："), EditModificationDateTime);
     TControlHelper::SetAlign(body, alClient);
-    setFocusProxy(EditArticleTitle);
     SetArticleKind(akKnowledge);
 }
 
