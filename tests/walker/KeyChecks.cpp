@@ -200,6 +200,9 @@ constexpr TOpensOnButton OpensOnButton[] = {
     {"TFormExpressP1", u"批量打印 - Excel固定格式导入", "btnImport2",
         u"empty, it opens on its first step, 选择Excel文件，并导入: Enter opens the file chooser, which asks "
         u"for the sheet; nothing is read before a file is chosen (with rows, it opens in their list)"},
+    {"TDlgFrxComponentVisible", u"显示/隐藏字段", "btnOK",
+        u"fifteen ticks and no field: its 确定 stores the ticks as they are shown, so Enter at once "
+        u"keeps what the report shows; a tick is changed by Space or a click"},
     {"TFormPrintExpressForP2", u"批量打印快递单 [*]", "btnClose",
         u"a batch row's waybill shown to be checked: its prints are pressed, never a first Enter; on "
         u"关闭返回 a stray Enter or scan only closes it and stores nothing"},

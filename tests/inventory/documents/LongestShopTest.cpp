@@ -674,7 +674,14 @@ TEST_F(LongestShopDb, EveryTimeAWindowStampsIsTheClocksLocalTime)
         (void)d_longest::Fill(d.cboReason, "Reason", QStringLiteral("租"));
         d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     }
-    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    // The purchase holds nothing open to pay or invoice: each 1.00 is asked
+    // about (是) first.
+    QStringList told;
+    for (const auto& m : ui.Messages)
+        told << m.Text;
+    EXPECT_EQ(told,
+        QStringList({QStringLiteral("付款金额1.00元大于未付金额0.00元，确定吗？"),
+            QStringLiteral("发票金额1.00元大于未收发票金额0.00元，确定吗？")}));
 
     const QString local = QStringLiteral("2026-12-18 12:08:00.0000");
     int seen = 0;
