@@ -441,29 +441,15 @@ bool CutScan(const TChangedValue& AChange, const QString& AKeys)
 // known is left out of the failure (and printed with PP_WALK_LOG); an entry
 // goes once what it names is mended.
 constexpr const char16_t* KnownFaults[] = {
-    // Found once the walk clicked the report menu's nodes: 表格宽度's 确定
-    // writes the columns the design shows over the stored list (the
-    // barcode's place taken by the goods number)...
-    u"* › 「tvMenu」的节点「表格/表格宽度\\标题」 ‹打「6901234567890」回车›：表 T_SYS：ID=1 的 FRXCONFIG "
-    u"改了：*"
-    u"「GridColumn_*",
-    // ...打印采购单 stores the company's name 公司信息 gave the sales form
-    // into its own settings as it opens (a window that only shows)...
-    u"* › 打印采购单：表 T_SYS：ID=1 的 FRXCONFIG 改了：*「0_CompanyName=」→*",
-    // ...and 修改字体 (the Enter after a cancel) gives the label's chosen block
+    // 修改字体 (the Enter after a cancel) gives the label's chosen block
     // the font the shop chose for all; the design is stored as the label
     // window closes, after the font window was compared: meant, but no
     // command left to name by then...
     u"* › 打印发货标签：表 T_BILL_TEMPLATE：TEMPLATEID=* 的 BLOCKSCONFIG：块「*」改了：*[FontName=黑体]*",
-    // ...a material's goods renamed by the first keys at its own window
+    // ...and a material's goods renamed by the first keys at its own window
     // (meant there) is written into the production's lines when that
-    // window is confirmed again...
+    // window is confirmed again.
     u"* ‹取消后再打开，马上按回车›：表 T_JXC_PRODUCTION_DETAIL：* 的 GOODSNAME 改了：*「6901234567890」*",
-    // ...and 表格高度 takes a height without a bound: the scan's centimetres,
-    // shown rounded, are stored rounded at the next Enter.
-    u"* › 「tvMenu」的节点「表格/表格高度\\空行」 ‹取消后再打开，马上按回车›：表 T_SYS：ID=1 的 FRXCONFIG "
-    u"改了：*"
-    u"「GridHeaderHeightCM=6901234567890」*",
     // A customer renamed by the first keys at its own 修改 (meant there) is
     // written into its talk records and orders by later commands.
     u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",

@@ -34,6 +34,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -335,6 +336,12 @@ TEST_F(PrintFormDb, ReportSettingNumbersAreTakenAsTypedOrNamed)
         {TopMargin, "139.7", "", 139.7},
         {HeaderHeight, "0,8", "标题行高度“0,8”不是数字，请重新输入。", 0.6},
         {HeaderHeight, "0.9", "", 0.9},
+        // A scan, or a row taller than the paper holds between its margins
+        // (139.7 mm less the top 10 mm), names the bound and is not kept.
+        {HeaderHeight, "6901234567890", "标题行高度“6901234567890”超出范围，只能在0到12.97之间，请重新输入。",
+            0.6},
+        {HeaderHeight, "12.98", "标题行高度“12.98”超出范围，只能在0到12.97之间，请重新输入。", 0.6},
+        {HeaderHeight, "12.97", "", 12.97},
         {SpaceRows, "3行", "空白行数量“3行”不是数字，请重新输入。", 0},
         {SpaceRows, "3", "", 3},
         {SpaceRows, "500", "空白行数量“500”超出范围，只能在0到200之间，请重新输入。", 0},
@@ -428,11 +435,81 @@ TEST_F(PrintFormDb, ColumnSettingsKeepHiddenColumnsAndReadShortWidths)
         d->btnOK->click();
     });
     form.RunNode(form.FindNode(QStringLiteral("表格宽度\\标题")));
-    const TFrxConfig_Template* t = form.frmReport->GetActiveTemplateConfig();
-    ASSERT_GE(t->FColumns.size(), 12u);
-    EXPECT_EQ(t->FColumns[0].Width, 0.8);
-    EXPECT_FALSE(t->FColumns[1].Visible);
     EXPECT_TRUE(form.frmReport->Preview1->Report().Texts().contains(QStringLiteral("品名,规格")));
+    // The hidden goods number stays hidden; only the changed title is stored.
+    EXPECT_FALSE(form.frmReport->Preview1->Report().Texts().contains(QStringLiteral("货号")));
+    const QString config = StoredConfig();
+    EXPECT_TRUE(config.contains(QStringLiteral("GridColumn_0=GoodsName,1,"))) << config.toStdString();
+    EXPECT_FALSE(config.contains(QStringLiteral("GridColumn_1="))) << config.toStdString();
+}
+
+// A width typed in 表格宽度 changes that column's width alone: the stored
+// columns keep their list and order (the design shows the goods number
+// where the list holds the barcode) and their other values.
+TEST_F(PrintFormDb, AColumnWidthTypedKeepsTheStoredColumnList)
+{
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Sys set FrxConfig='[Template_1_Sales]\r\n"
+                                    "GridColumn_0=Barcode,1,条码,2.5,0\r\n"
+                                    "GridColumn_1=GoodsName,1,品名,3.25,0\r\n' where ID=1")));
+    db.CommitTrans();
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    WhenShown<TDlgFrxGridWidth>([](TDlgFrxGridWidth* d) {
+        QTableWidget* g = d->grid;
+        int row = -1;
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->verticalHeaderItem(r)->text().endsWith(QStringLiteral("名 称")))
+                row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(g->item(row, 2)->text(), QStringLiteral("3.25"));
+        g->setCurrentCell(row, 2);
+        g->editItem(g->item(row, 2));
+        QWidget* editor = g->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        typedkeys::Retype(editor, QStringLiteral("4.5"));
+        typedkeys::Enter(editor);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    form.RunNode(form.FindNode(QStringLiteral("表格宽度\\标题")));
+    const QString config = StoredConfig();
+    EXPECT_TRUE(config.contains(QStringLiteral("GridColumn_0=Barcode,1,条码,2.50,0")))
+        << config.toStdString();
+    EXPECT_TRUE(config.contains(QStringLiteral("GridColumn_1=GoodsName,1,品名,4.50,0")))
+        << config.toStdString();
+    EXPECT_FALSE(config.contains(QStringLiteral("GridColumn_2="))) << config.toStdString();
+}
+
+// The print form shows the heading 公司信息 gave while its own first company
+// is empty, and stores it for none of its settings: a paper chosen there
+// stores the paper alone, and the heading changed later prints at once.
+TEST_F(PrintFormDb, TheProgramsHeadingIsShownNotStoredByThePurchasePrintForm)
+{
+    ASSERT_NE(Sys(), nullptr);
+    const auto restore = qScopeGuard([previous = Sys()->CompanyName] { Sys()->CompanyName = previous; });
+    Sys()->CompanyName = QStringLiteral("公司信息商行");
+    {
+        TJxcFormOrderFrx form;
+        ASSERT_TRUE(form.Init_ByID(rkPurchase, 5));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("打印采购单"));
+        EXPECT_TRUE(form.frmReport->Preview1->Report().Texts().join(QString()).contains(
+            QStringLiteral("公司信息商行")));
+        QTreeWidgetItem* paper = nullptr;
+        for (QTreeWidgetItemIterator it(form.tvMenu); *it; ++it)
+            if ((*it)->parent() && (*it)->parent()->text(0) == QStringLiteral("纸张大小")
+                && !(*it)->text(0).startsWith(QStringLiteral("自定义"))
+                && (*it)->checkState(0) != Qt::Checked)
+                paper = *it;
+        ASSERT_NE(paper, nullptr);
+        form.RunNode(paper);
+        const QString config = StoredConfig();
+        EXPECT_TRUE(config.contains(QStringLiteral("PaperID="))) << config.toStdString();
+        EXPECT_FALSE(config.contains(QStringLiteral("公司信息商行"))) << config.toStdString();
+    }
+    Sys()->CompanyName = QStringLiteral("新名商行");
+    TJxcFormOrderFrx next;
+    ASSERT_TRUE(next.Init_ByID(rkPurchase, 5));
+    EXPECT_TRUE(
+        next.frmReport->Preview1->Report().Texts().join(QString()).contains(QStringLiteral("新名商行")));
 }
 
 // The "显示" boxes stand in the middle of their cells; a click there
@@ -470,13 +547,15 @@ TEST_F(PrintFormDb, ColumnSettingsShowTheirBoxesCentredAndAClickToggles)
         d->btnOK->click();
     });
     form.RunNode(form.FindNode(QStringLiteral("表格宽度\\标题")));
-    const TFrxConfig_Template* t = form.frmReport->GetActiveTemplateConfig();
-    ASSERT_GE(t->FColumns.size(), 2u);
-    EXPECT_TRUE(t->FColumns[1].Visible);
+    TFrxConfig_Template* t = form.frmReport->GetActiveTemplateConfig();
+    ASSERT_NE(t->FColumns.Find_ByFieldName(QStringLiteral("GoodsNo")), nullptr);
+    EXPECT_TRUE(t->FColumns.Find_ByFieldName(QStringLiteral("GoodsNo"))->Visible);
     TJxcFormOrderFrx next;
     ASSERT_TRUE(next.Init_ByID(rkSales, 5));
-    ASSERT_GE(next.frmReport->GetActiveTemplateConfig()->FColumns.size(), 2u);
-    EXPECT_TRUE(next.frmReport->GetActiveTemplateConfig()->FColumns[1].Visible) << "kept";
+    TFrxGridColumn* kept
+        = next.frmReport->GetActiveTemplateConfig()->FColumns.Find_ByFieldName(QStringLiteral("GoodsNo"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->Visible) << "kept";
 }
 
 TEST_F(PrintFormDb, ALogoOfAtMost512000BytesIsTakenAndALargerOneRefused)

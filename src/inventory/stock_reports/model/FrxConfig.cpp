@@ -1,5 +1,6 @@
 #include "inventory/stock_reports/model/FrxConfig.h"
 
+#include "app/Sys.h"
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/ColumnFit.h"
@@ -9,6 +10,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace frxconfig {
@@ -92,6 +95,19 @@ void TFrxCompanyRecord::SetFooterRemark(int AIndex1To5, const QString& AText)
         *f[AIndex1To5 - 1] = AText;
 }
 
+void TFrxCompanyRecord::ApplyChanged(const TFrxCompanyRecord& AShown, const TFrxCompanyRecord& AConfirmed)
+{
+    for (QString TFrxCompanyRecord::*f :
+        {&TFrxCompanyRecord::CompanyName, &TFrxCompanyRecord::CompanyAddr, &TFrxCompanyRecord::CompanyTel,
+            &TFrxCompanyRecord::ReportSuffixName, &TFrxCompanyRecord::FooterRemark1,
+            &TFrxCompanyRecord::FooterRemark2, &TFrxCompanyRecord::FooterRemark3,
+            &TFrxCompanyRecord::FooterRemark4, &TFrxCompanyRecord::FooterRemark5})
+        if (AConfirmed.*f != AShown.*f) {
+            *this = AConfirmed;
+            return;
+        }
+}
+
 // ---- grid columns ----
 
 QString TFrxGridColumn::LineText() const
@@ -136,6 +152,29 @@ TFrxGridColumn* TFrxGridColumnList::Find_ByFieldName(const QString& AFieldName)
         if (c.FieldName.compare(AFieldName, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
+}
+
+void TFrxGridColumnList::ApplyChanged(const TFrxGridColumn& AShown, const TFrxGridColumn& AConfirmed)
+{
+    const bool visible = AConfirmed.Visible != AShown.Visible;
+    const bool title = AConfirmed.Title != AShown.Title;
+    const bool width = AConfirmed.Width != AShown.Width;
+    const bool align = AConfirmed.HAlign != AShown.HAlign;
+    if (!visible && !title && !width && !align)
+        return;
+    TFrxGridColumn* c = Find_ByFieldName(AConfirmed.FieldName);
+    if (!c) {
+        push_back(AConfirmed);
+        return;
+    }
+    if (visible)
+        c->Visible = AConfirmed.Visible;
+    if (title)
+        c->Title = AConfirmed.Title;
+    if (width)
+        c->Width = AConfirmed.Width;
+    if (align)
+        c->HAlign = AConfirmed.HAlign;
 }
 
 // ---- papers ----
@@ -276,6 +315,15 @@ TBand& TFrxConfig_Template::AddFriendBand(
     return FFriendBands.last();
 }
 
+double TFrxConfig_Template::MostRowHeightCM(const TStandardPaperList& APapers) const
+{
+    double width = 0, height = 0;
+    PaperSizeMM(APapers, width, height);
+    const double room = height - std::max(0.0, ReportMargin_TopMM) - std::max(0.0, ReportMargin_BottomMM);
+    // Millimetres to centimetres kept to the tenth of a millimetre typed.
+    return std::max(0.0, std::round(room * 100) / 1000);
+}
+
 const TFrxCompanyRecord& TFrxConfig_Template::ActiveCompanyRecord() const
 {
     return CompanyRecords[size_t(CompanyID_LimitedIn01234())];
@@ -301,9 +349,28 @@ int TFrxConfig_Template::ActiveFriendBandID() const
     return FFriendBands.Find_ByBandID(FriendBandID) ? FriendBandID : 1;
 }
 
+std::array<TFrxCompanyRecord, 5> TFrxConfig_Template::ShownCompanyRecords() const
+{
+    std::array<TFrxCompanyRecord, 5> shown = CompanyRecords;
+    TFrxCompanyRecord& r0 = shown[0];
+    if (CompanyID == 0 && r0.CompanyName.isEmpty() && r0.CompanyAddr.isEmpty() && r0.CompanyTel.isEmpty()
+        && Sys()) {
+        r0.CompanyName = Sys()->CompanyName;
+        r0.CompanyAddr = Sys()->CompanyAddr;
+        r0.CompanyTel = Sys()->CompanyTel;
+    }
+    return shown;
+}
+
+TFrxCompanyRecord TFrxConfig_Template::ShownActiveCompanyRecord() const
+{
+    return ShownCompanyRecords()[size_t(CompanyID_LimitedIn01234())];
+}
+
 QString TFrxConfig_Template::ComanyNameAndReportSuffixName() const
 {
-    return ActiveCompanyRecord().CompanyName + ActiveCompanyRecord().ReportSuffixName;
+    const TFrxCompanyRecord r = ShownActiveCompanyRecord();
+    return r.CompanyName + r.ReportSuffixName;
 }
 
 QString TFrxConfig_Template::SectionName() const

@@ -36,6 +36,9 @@ struct TFrxCompanyRecord {
     QString FooterRemark5;
     QString FooterRemark(int AIndex1To5) const;
     void SetFooterRemark(int AIndex1To5, const QString& AText);
+    // A record the dialog changed is stored as confirmed there (with the
+    // heading it showed); one left as shown stays as stored.
+    void ApplyChanged(const TFrxCompanyRecord& AShown, const TFrxCompanyRecord& AConfirmed);
 };
 
 class TFrxGridColumn {
@@ -54,6 +57,10 @@ public:
 class TFrxGridColumnList : public std::vector<TFrxGridColumn> {
 public:
     TFrxGridColumn* Find_ByFieldName(const QString& AFieldName);
+    // A column as the column dialog showed it and as it was confirmed: only
+    // the values changed there go into the column's entry, which keeps its
+    // place; a column not listed yet is appended once something changed.
+    void ApplyChanged(const TFrxGridColumn& AShown, const TFrxGridColumn& AConfirmed);
 };
 
 struct TStandardPaper {
@@ -160,9 +167,17 @@ public:
     // The paper the form prints on: the standard paper of PaperID, else the
     // custom size (241 × 279.4 for a side not above 0).
     void PaperSizeMM(const TStandardPaperList& APapers, double& AWidth, double& AHeight) const;
+    // The tallest grid row the paper holds between its top and bottom
+    // margins, in cm: a taller one is refused, never stored.
+    double MostRowHeightCM(const TStandardPaperList& APapers) const;
 
     const TFrxCompanyRecord& ActiveCompanyRecord() const;
     TFrxCompanyRecord& ActiveCompanyRecord();
+    // The records as the form prints and shows them: an empty first record,
+    // while chosen, gives the program's company heading. Only shown: the
+    // stored record stays empty, so the heading follows the program's.
+    std::array<TFrxCompanyRecord, 5> ShownCompanyRecords() const;
+    TFrxCompanyRecord ShownActiveCompanyRecord() const;
     int CompanyID_LimitedIn01234() const;
     int ActiveTitleBandID() const;
     int ActiveFriendBandID() const;

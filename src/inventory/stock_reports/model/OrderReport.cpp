@@ -862,17 +862,7 @@ TfrxPreparedReport TOrderReport::BuildReport()
     frxReport002.LoadFrom(m_body002);
     R.DataSets = {&TableOrder, &TableOrderDetail};
     R.SetVariable(QStringLiteral("RowCount"), QString::number(T->SpaceRowCount));
-    auto fallback = [T] {
-        TFrxCompanyRecord& r0 = T->CompanyRecords[0];
-        if (T->CompanyID == 0 && r0.CompanyName.isEmpty() && r0.CompanyAddr.isEmpty()
-            && r0.CompanyTel.isEmpty() && Sys()) {
-            r0.CompanyName = Sys()->CompanyName;
-            r0.CompanyAddr = Sys()->CompanyAddr;
-            r0.CompanyTel = Sys()->CompanyTel;
-        }
-    };
-    fallback();
-    const TFrxCompanyRecord& company = T->ActiveCompanyRecord();
+    const TFrxCompanyRecord company = T->ShownActiveCompanyRecord();
     R.SetVariable(QStringLiteral("CompanyName"), company.CompanyName);
     R.SetVariable(QStringLiteral("CompanyAddr"), company.CompanyAddr);
     R.SetVariable(QStringLiteral("CompanyTel"), company.CompanyTel);
@@ -901,7 +891,6 @@ TfrxPreparedReport TOrderReport::BuildReport()
         TFrxLogoProcedure::LoadLogoFromDB(T->CompanyID_LimitedIn01234(), bytes);
         pic->Picture = bytes.size() < 10 ? QImage() : QImage::fromData(bytes);
     }
-    fallback();
     // The shop's texts go in as variables, printed as typed: a "[...]" in a
     // memo's own text would be read as a field.
     R.SetVariable(QStringLiteral("TitleText"), T->ComanyNameAndReportSuffixName());

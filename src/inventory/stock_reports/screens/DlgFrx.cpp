@@ -324,17 +324,25 @@ bool TDlgFrxGridHeight::CheckAndSave()
     int rows = 0;
     const std::pair<QComboBox*, const char*> heights[]
         = {{cboHeader, "标题行高度"}, {cboMaster, "数据行高度"}, {cboFooter, "合计行高度"}};
-    for (const auto& [box, name] : heights)
+    for (const auto& [box, name] : heights) {
         if (!dlgfrx::ReadLength(box, QString::fromUtf8(name), height))
             return false;
+        if (MostCM > 0 && height > MostCM) {
+            TTypedEdit::Refuse(box,
+                TTypedNumber::OutOfRangeText(
+                    QString::fromUtf8(name), TTypedEdit::TextOf(box).trimmed(), 0, MostCM));
+            return false;
+        }
+    }
     return TTypedEdit::ReadInteger(
         edtSpaceRowCount, QStringLiteral("空白行数量"), 0, TDlgFrxGridHeight::MaxSpaceRowCount, rows);
 }
 
 bool TDlgFrxGridHeight_UI::Show(
-    QWidget* AOwner, double& AHeader, int& ASpaceRowCount, double& AFooter, double& AMaster)
+    QWidget* AOwner, double& AHeader, int& ASpaceRowCount, double& AFooter, double& AMaster, double AMostCM)
 {
     TDlgFrxGridHeight dlg(AOwner);
+    dlg.MostCM = AMostCM;
     dlg.cboHeader->setEditText(dlgfrx::Num(AHeader));
     dlg.cboMaster->setEditText(dlgfrx::Num(AMaster));
     dlg.cboFooter->setEditText(dlgfrx::Num(AFooter));
@@ -413,22 +421,30 @@ bool TDlgFrxGridWidth::Fill(const TfrxReport& AReport)
     }
     grid->setVerticalHeaderLabels(rowNames);
     grid->setCurrentCell(0, 2);
+    m_shown.clear();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        m_shown.push_back(RowColumn(r));
     return true;
+}
+
+TFrxGridColumn TDlgFrxGridWidth::RowColumn(int ARow) const
+{
+    TFrxGridColumn c;
+    c.FieldName = m_fieldNames.value(ARow);
+    c.Visible = grid->item(ARow, 0)->checkState() == Qt::Checked;
+    c.Title = grid->item(ARow, 1) ? grid->item(ARow, 1)->text() : QString();
+    c.Width = std::max(0.0, dlgfrx::ReadNum(grid->item(ARow, 2) ? grid->item(ARow, 2)->text() : QString()));
+    const QString a = static_cast<QComboBox*>(grid->cellWidget(ARow, 3))->currentText();
+    c.HAlign = a == QStringLiteral("居中") ? 2 : a == QStringLiteral("右对齐") ? 1 : 0;
+    return c;
 }
 
 void TDlgFrxGridWidth::WriteTo(TFrxConfig_Template& ATemplate) const
 {
-    ATemplate.FColumns.clear();
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        TFrxGridColumn c;
-        c.FieldName = m_fieldNames.value(r);
-        c.Visible = grid->item(r, 0)->checkState() == Qt::Checked;
-        c.Title = grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
-        c.Width = std::max(0.0, dlgfrx::ReadNum(grid->item(r, 2) ? grid->item(r, 2)->text() : QString()));
-        const QString a = static_cast<QComboBox*>(grid->cellWidget(r, 3))->currentText();
-        c.HAlign = a == QStringLiteral("居中") ? 2 : a == QStringLiteral("右对齐") ? 1 : 0;
-        ATemplate.FColumns.push_back(c);
-    }
+    // The design shows the columns in its own order: only what was changed
+    // here is written, the stored list keeps its columns.
+    for (int r = 0; r < grid->rowCount() && r < int(m_shown.size()); ++r)
+        ATemplate.FColumns.ApplyChanged(m_shown[size_t(r)], RowColumn(r));
 }
 
 bool TDlgFrxGridWidth::CheckAndSave()
@@ -628,9 +644,10 @@ TDlgFrxCompany::TDlgFrxCompany(QWidget* AOwner)
 
 void TDlgFrxCompany::Fill(const TFrxConfig_Template& ATemplate)
 {
+    m_shown = ATemplate.ShownCompanyRecords();
     for (int i = 0; i < 5; ++i) {
         frames[i]->Init(i, ATemplate.OrderKind);
-        frames[i]->SetCompanyRecord(ATemplate.CompanyRecords[size_t(i)]);
+        frames[i]->SetCompanyRecord(m_shown[size_t(i)]);
     }
     tabs->setCurrentIndex(ATemplate.CompanyID_LimitedIn01234());
 }
@@ -645,8 +662,9 @@ bool TDlgFrxCompany::CheckAndSave()
     const int companyID = m_template->CompanyID;
     const auto records = m_template->CompanyRecords;
     m_template->CompanyID = tabs->currentIndex();
+    // The program's heading shown in an empty record stays the program's.
     for (int i = 0; i < 5; ++i)
-        m_template->CompanyRecords[size_t(i)] = frames[i]->CompanyRecord();
+        m_template->CompanyRecords[size_t(i)].ApplyChanged(m_shown[size_t(i)], frames[i]->CompanyRecord());
     QString error;
     if (!m_store || m_store(logos, error))
         return true;

@@ -74,6 +74,7 @@ public:
     QComboBox* cboMaster = nullptr;
     QComboBox* cboFooter = nullptr;
     QLineEdit* edtSpaceRowCount = nullptr;
+    double MostCM = 0; // 0: no bound known
 
 protected:
     bool CheckAndSave() override;
@@ -81,7 +82,9 @@ protected:
 
 class TDlgFrxGridHeight_UI {
 public:
-    static bool Show(QWidget* AOwner, double& AHeader, int& ASpaceRowCount, double& AFooter, double& AMaster);
+    // AMostCM: the tallest row the paper holds between its margins.
+    static bool Show(QWidget* AOwner, double& AHeader, int& ASpaceRowCount, double& AFooter, double& AMaster,
+        double AMostCM);
 };
 
 class TDlgFrxGridWidth : public TBaseDlgOKCancel {
@@ -99,6 +102,8 @@ protected:
 
 private:
     QStringList m_fieldNames;
+    TFrxGridColumnList m_shown; // each row as Fill showed it
+    TFrxGridColumn RowColumn(int ARow) const;
 };
 
 class TDlgFrxGridWidth_UI {
@@ -148,6 +153,9 @@ protected:
 public:
     TFrxConfig_Template* m_template = nullptr;
     TStore m_store;
+
+private:
+    std::array<TFrxCompanyRecord, 5> m_shown;
 };
 
 class TDlgFrxCompany_UI {

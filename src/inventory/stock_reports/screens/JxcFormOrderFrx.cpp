@@ -225,11 +225,11 @@ void TJxcFormOrderFrx::BuildMenuTree()
             || !TDlgFrxCompany_UI::Show(
                 this, *t,
                 [this, t](const std::array<QByteArray, 5>& ALogos, QString& AError) {
-                    return FConfigRef->SaveToDB_WithCompany(t->ActiveCompanyRecord(), ALogos, &AError);
+                    return FConfigRef->SaveToDB_WithCompany(t->ShownActiveCompanyRecord(), ALogos, &AError);
                 },
                 AAtFooter))
             return;
-        const TFrxCompanyRecord& r = t->ActiveCompanyRecord();
+        const TFrxCompanyRecord r = t->ShownActiveCompanyRecord();
         if (Sys()) {
             Sys()->CompanyName = r.CompanyName;
             Sys()->CompanyAddr = r.CompanyAddr;
@@ -321,8 +321,8 @@ void TJxcFormOrderFrx::BuildMenuTree()
         return t.FReport && TDlgFrxGridWidth_UI::Show(this, *t.FReport, t);
     }));
     child(n, QStringLiteral("表格高度\\空行"), onConfirm([this](TFrxConfig_Template& t) {
-        return TDlgFrxGridHeight_UI::Show(
-            this, t.GridHeaderHeightCM, t.SpaceRowCount, t.GridFooterHeightCM, t.GridMasterHeightCM);
+        return TDlgFrxGridHeight_UI::Show(this, t.GridHeaderHeightCM, t.SpaceRowCount, t.GridFooterHeightCM,
+            t.GridMasterHeightCM, t.MostRowHeightCM(frmReport->Report.FStandardPaperList));
     }));
     n = top(QStringLiteral("其它"));
     child(n, QStringLiteral("显示隐藏"),
