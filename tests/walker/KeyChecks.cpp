@@ -356,6 +356,9 @@ constexpr TTabMissesWayOut TabMissesWayOut[] = {
     {"TFormRecentExpressTrack", u"补填单号*",
         u"its list is where the waybill numbers are filled in, cell after cell: Tab moves on to the next "
         u"cell as in a sheet, and Esc closes the window"},
+    {"TDlgFrxGridWidth", u"表格宽度自定义",
+        u"the report's columns are set in its list cell by cell (shown, title, width): Tab moves on to "
+        u"the next cell as in a sheet, and Esc closes the window"},
     {"TFormExpressP2", u"批量打印 - Excel自由格式导入",
         u"the imported addresses are corrected in their list cell by cell: Tab moves on to the next cell "
         u"as in a sheet, and Esc closes the window"},
