@@ -348,6 +348,12 @@ TEST_F(PrintFormDb, ReportSettingNumbersAreTakenAsTypedOrNamed)
         {ColumnWidth, "2厘米", "宽度(厘米)“2厘米”不是数字，请重新输入。", 0.8},
         {ColumnWidth, "-1", "宽度(厘米)“-1”不能为负数，请重新输入。", 0.8},
         {ColumnWidth, "1.2", "", 1.2},
+        // A scan, or a column wider than the paper between its margins
+        // (241 mm less 10 mm each side), names the bound; the 1.2 stays.
+        {ColumnWidth, "6901234567890", "宽度(厘米)“6901234567890”超出范围，只能在0到22.1之间，请重新输入。",
+            1.2},
+        {ColumnWidth, "22.2", "宽度(厘米)“22.2”超出范围，只能在0到22.1之间，请重新输入。", 1.2},
+        {ColumnWidth, "22.1", "", 22.1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -357,6 +363,8 @@ TEST_F(PrintFormDb, ReportSettingNumbersAreTakenAsTypedOrNamed)
         ASSERT_NE(t, nullptr);
         t->ReportMargin_TopMM = 10;
         t->ReportMargin_BottomMM = 0;
+        t->ReportMargin_LeftMM = 10;
+        t->ReportMargin_RightMM = 10;
         t->PaperID = 3002; // 二等分, 241 × 139.7
         t->GridHeaderHeightCM = 0.6;
         t->SpaceRowCount = 0;

@@ -324,6 +324,14 @@ double TFrxConfig_Template::MostRowHeightCM(const TStandardPaperList& APapers) c
     return std::max(0.0, std::round(room * 100) / 1000);
 }
 
+double TFrxConfig_Template::MostColumnWidthCM(const TStandardPaperList& APapers) const
+{
+    double width = 0, height = 0;
+    PaperSizeMM(APapers, width, height);
+    const double room = width - std::max(0.0, ReportMargin_LeftMM) - std::max(0.0, ReportMargin_RightMM);
+    return std::max(0.0, std::round(room * 100) / 1000);
+}
+
 const TFrxCompanyRecord& TFrxConfig_Template::ActiveCompanyRecord() const
 {
     return CompanyRecords[size_t(CompanyID_LimitedIn01234())];

@@ -170,6 +170,8 @@ public:
     // The tallest grid row the paper holds between its top and bottom
     // margins, in cm: a taller one is refused, never stored.
     double MostRowHeightCM(const TStandardPaperList& APapers) const;
+    // The widest a column can print: the paper's width within its margins.
+    double MostColumnWidthCM(const TStandardPaperList& APapers) const;
 
     const TFrxCompanyRecord& ActiveCompanyRecord() const;
     TFrxCompanyRecord& ActiveCompanyRecord();

@@ -457,9 +457,10 @@ bool TDlgFrxGridWidth::CheckAndSave()
         if (!cell)
             continue;
         if (TTypedNumber::ReadDecimal(cell->text(), name, v, error)) {
-            if (v >= 0)
+            if (v >= 0 && (MostCM <= 0 || v <= MostCM))
                 continue;
-            error = dlgfrx::NegativeText(name, cell->text());
+            error = v < 0 ? dlgfrx::NegativeText(name, cell->text())
+                          : TTypedNumber::OutOfRangeText(name, cell->text().trimmed(), 0, MostCM);
         }
         Ui().MessageBoxFor(this, error, QStringLiteral("提示"), MsgFlags::IconWarning);
         grid->setCurrentCell(r, 2);
@@ -470,9 +471,11 @@ bool TDlgFrxGridWidth::CheckAndSave()
     return true;
 }
 
-bool TDlgFrxGridWidth_UI::Show(QWidget* AOwner, const TfrxReport& AReport, TFrxConfig_Template& ATemplate)
+bool TDlgFrxGridWidth_UI::Show(
+    QWidget* AOwner, const TfrxReport& AReport, TFrxConfig_Template& ATemplate, double AMostCM)
 {
     TDlgFrxGridWidth dlg(AOwner);
+    dlg.MostCM = AMostCM;
     if (!dlg.Fill(AReport) || dlg.exec() != TFormHelper::mrOk)
         return false;
     dlg.WriteTo(ATemplate);

@@ -95,6 +95,7 @@ public:
     // False when the design has no column header.
     bool Fill(const TfrxReport& AReport);
     void WriteTo(TFrxConfig_Template& ATemplate) const;
+    double MostCM = 0; // the widest a column can print (0: no bound)
 
 protected:
     // Each width cell as typed; one that does not read is named and opened.
@@ -108,7 +109,8 @@ private:
 
 class TDlgFrxGridWidth_UI {
 public:
-    static bool Show(QWidget* AOwner, const TfrxReport& AReport, TFrxConfig_Template& ATemplate);
+    static bool Show(
+        QWidget* AOwner, const TfrxReport& AReport, TFrxConfig_Template& ATemplate, double AMostCM = 0);
 };
 
 class TFrameFrxCompany : public QWidget {

@@ -318,7 +318,9 @@ void TJxcFormOrderFrx::BuildMenuTree()
     child(n, QStringLiteral("表格宽度\\标题"), onConfirm([this](TFrxConfig_Template& t) {
         // The dialog lists the columns as the last build left them.
         frmReport->Sub_ShowReport();
-        return t.FReport && TDlgFrxGridWidth_UI::Show(this, *t.FReport, t);
+        return t.FReport
+            && TDlgFrxGridWidth_UI::Show(
+                this, *t.FReport, t, t.MostColumnWidthCM(frmReport->Report.FStandardPaperList));
     }));
     child(n, QStringLiteral("表格高度\\空行"), onConfirm([this](TFrxConfig_Template& t) {
         return TDlgFrxGridHeight_UI::Show(this, t.GridHeaderHeightCM, t.SpaceRowCount, t.GridFooterHeightCM,
