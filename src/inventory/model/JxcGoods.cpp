@@ -1444,11 +1444,6 @@ void TJxcGoodsDataSet::Calc_StockMoney(TDataSet& ADataSet)
             GoodsFieldFloat(ADataSet, "StockQty"), GoodsFieldFloat(ADataSet, "CostPrice")));
 }
 
-double TJxcGoodsDataSet::StockMoney(double AStockQty, double ACostPrice)
-{
-    return TJxcDecimal::Mul(AStockQty, ACostPrice);
-}
-
 QVariant TJxcGoodsDataSet::SumStockMoney(TDataSet& ADataSet)
 {
     using jxcgoods_detail::StoredFloat;

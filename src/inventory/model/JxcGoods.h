@@ -283,9 +283,6 @@ public:
     static void Calc_GoodsUnit(TDataSet& ADataSet);
     static void Calc_PackageInfo(TDataSet& ADataSet);
     static void Calc_StockMoney(TDataSet& ADataSet);
-    // One row's stock money as Calc_StockMoney shows it: the product
-    // rounded to the columns' 5 decimals.
-    static double StockMoney(double AStockQty, double ACostPrice);
     // The stock money of all rows the dataset shows (each as its row shows
     // it), summed exactly: a TBcd with 5 decimals, a double only when the
     // exact sum would overflow. Reads only StockQty and CostPrice.

@@ -58,12 +58,6 @@ void SetText(TDataSet& ADataSet, const char* AName, const QString& AValue)
         f->SetAsString(AValue);
 }
 
-// Money to the cent, quantities to the columns' five decimals.
-double Cents(double AValue)
-{
-    return TJxcDecimal::RoundCents(AValue);
-}
-
 // Money worked out exactly: an amount of thirteen whole digits and its
 // cents is no longer a double's.
 qint64 Scaled(const TDataSet& ADataSet, const char* AName)

@@ -131,6 +131,10 @@ int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, i
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons.at(defaultIndex));
     box.exec();
+    // The window the box was told over gets the keyboard back, not whichever
+    // window the desktop falls back to.
+    if (owner && owner->isVisible())
+        owner->window()->activateWindow();
     return ResultOf(box.standardButton(box.clickedButton()));
 }
 

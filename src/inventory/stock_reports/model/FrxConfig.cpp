@@ -337,11 +337,6 @@ const TFrxCompanyRecord& TFrxConfig_Template::ActiveCompanyRecord() const
     return CompanyRecords[size_t(CompanyID_LimitedIn01234())];
 }
 
-TFrxCompanyRecord& TFrxConfig_Template::ActiveCompanyRecord()
-{
-    return CompanyRecords[size_t(CompanyID_LimitedIn01234())];
-}
-
 int TFrxConfig_Template::CompanyID_LimitedIn01234() const
 {
     return TFrxCompanyProcedure::LimitedCompanyID(CompanyID);

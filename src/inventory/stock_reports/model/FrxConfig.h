@@ -174,7 +174,6 @@ public:
     double MostColumnWidthCM(const TStandardPaperList& APapers) const;
 
     const TFrxCompanyRecord& ActiveCompanyRecord() const;
-    TFrxCompanyRecord& ActiveCompanyRecord();
     // The records as the form prints and shows them: an empty first record,
     // while chosen, gives the program's company heading. Only shown: the
     // stored record stays empty, so the heading follows the program's.
