@@ -1239,10 +1239,14 @@ QString TJxcGoodsUtils::RevisedPrice(
         unit *= 10;
     const __int128 magnitude = (product < 0 ? -product : product) + unit / 2;
     const __int128 rounded = product < 0 ? -(magnitude / unit) : magnitude / unit;
-    const QString formula
-        = QStringLiteral("商品“%1”的%2 %3 × 调价系数 %4")
-              .arg(AGoodsName, APriceName, TJxcDecimal::Text2To5(TJxcDecimal::FromScaled(AOldScaled)),
-                  PriceRateText(ARate));
+    // The factor the price was worked out with: six places as the question
+    // shows it, more where the rate has them (0.0000009 is not 0.000001).
+    QString factor = rate.ToString();
+    while (factor.endsWith(u'0') && factor.size() - factor.indexOf(u'.') - 1 > d::ShownRateScale)
+        factor.chop(1);
+    const QString formula = QStringLiteral("商品“%1”的%2 %3 × 调价系数 %4")
+                                .arg(AGoodsName, APriceName,
+                                    TJxcDecimal::Text2To5(TJxcDecimal::FromScaled(AOldScaled)), factor);
     if (rounded > bound || rounded < -bound)
         return QStringLiteral("%1 = %2，超出范围（%3最大%4）。")
             .arg(formula, TJxcDecimal::Text2(double(rounded) / 100000.0), APriceName,

@@ -411,6 +411,10 @@ TEST_F(GoodsFormTest, ABatchPriceRevisionRefusesARateThatWipesAPrice)
         {"0.0000004", "调价系数不能为0", "", "10.00000|0.00001"},
         {"0.4", "", "商品“螺丝”的%1 0.00001 × 调价系数 0.400000 = 0，新价格不能为0，请重新输入调价系数。",
             "10.00000|0.00001"},
+        // The factor named is the one worked with, not its six places.
+        {"0.0000009", "",
+            "商品“螺丝”的%1 0.00001 × 调价系数 0.0000009 = 0，新价格不能为0，请重新输入调价系数。",
+            "10.00000|0.00001"},
         {"0.5", "", "", "5.00000|0.00001"},
     };
     for (const char* field : {"CostPrice", "SalesPrice"}) {
