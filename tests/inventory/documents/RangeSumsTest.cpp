@@ -100,8 +100,7 @@ protected:
             QDateTime(thisMonth.addDays(-1), lastSecond), // its last second
             QDateTime(thisMonth, midnight), // the first moment after it
             QDateTime(yesterday.addDays(-1), lastSecond), // the second before "昨天"
-            QDateTime(yesterday, midnight),
-            QDateTime(yesterday, lastSecond),
+            QDateTime(yesterday, midnight), QDateTime(yesterday, lastSecond),
             QDateTime(today, midnight), // the first moment after "昨天"
         };
         double unit = 1;
@@ -117,7 +116,10 @@ protected:
         PurchaseDb::TearDown();
     }
 
-    static QString Sql(const QDateTime& AWhen) { return AWhen.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+    static QString Sql(const QDateTime& AWhen)
+    {
+        return AWhen.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
     static bool In(const QPair<QDateTime, QDateTime>& ARange, const QDateTime& AWhen)
     {
         return AWhen >= ARange.first && AWhen < ARange.second;
@@ -152,8 +154,11 @@ protected:
                                  .arg(m.Unit * (SalesMoney - SalesCost - SalesOther))
                                  .arg(Sql(m.When))))
                 << db.LastExceptionMessage.toStdString();
-            AddSalesLine(id, id, 1, 1 + who, who ? QStringLiteral("垫片") : QStringLiteral("螺丝"), m.Unit,
-                SalesMoney);
+            // Two lines of half the quantity each: a sum over the order
+            // joined to its lines counts it twice.
+            for (int row = 1; row <= 2; ++row)
+                AddSalesLine(id * 10 + row, id, row, 1 + who,
+                    who ? QStringLiteral("垫片") : QStringLiteral("螺丝"), m.Unit / 2, SalesMoney);
             ASSERT_TRUE(Exec(QStringLiteral(
                 "insert into t_Jxc_Purchase (PurchaseID, FriendID, FriendName, GoodsMoney, GoodsQty, "
                 "PaidMoney, InvoicedMoney, StockInQty, PaymentState, StockInState, InvoiceState, "
@@ -164,16 +169,20 @@ protected:
                                  .arg(m.Unit)
                                  .arg(Sql(m.When))))
                 << db.LastExceptionMessage.toStdString();
-            ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, RowNo, "
-                                            "GoodsID, GoodsName, QtyKind, QtyStr, Qty, Price, Money, "
-                                            "StockInQty, Remark) values (%1, %1, 1, %2, 'G', 0, '%3', %3, "
-                                            "%4, %5, 0, '')")
-                                 .arg(id)
-                                 .arg(1 + who)
-                                 .arg(m.Unit)
-                                 .arg(PurchaseMoney)
-                                 .arg(m.Unit * PurchaseMoney)))
-                << db.LastExceptionMessage.toStdString();
+            for (int row = 1; row <= 2; ++row)
+                ASSERT_TRUE(
+                    Exec(QStringLiteral("insert into t_Jxc_Purchase_Detail (DetailID, PurchaseID, "
+                                        "RowNo, GoodsID, GoodsName, QtyKind, QtyStr, Qty, Price, Money, "
+                                        "StockInQty, Remark) values (%1, %2, %3, %4, 'G', 0, '%5', %5, "
+                                        "%6, %7, 0, '')")
+                             .arg(id * 10 + row)
+                             .arg(id)
+                             .arg(row)
+                             .arg(1 + who)
+                             .arg(m.Unit / 2)
+                             .arg(PurchaseMoney)
+                             .arg(m.Unit / 2 * PurchaseMoney)))
+                    << db.LastExceptionMessage.toStdString();
             // Collection, payment, other income, other expense.
             for (int kind = 1; kind <= 4; ++kind) {
                 const double money = m.Unit * MoneyOf[kind];
@@ -186,7 +195,9 @@ protected:
                                      .arg(kind)
                                      .arg(kind == 1 ? id : 0)
                                      .arg(kind == 2 ? id : 0)
-                                     .arg(kind == 1 ? Customers[who] : kind == 2 ? Suppliers[who] : 0)
+                                     .arg(kind == 1      ? Customers[who]
+                                             : kind == 2 ? Suppliers[who]
+                                                         : 0)
                                      .arg(in ? money : 0)
                                      .arg(in ? 0 : money)
                                      .arg(Sql(m.When))))
@@ -209,14 +220,15 @@ protected:
         // cancelled and a return of the same goods.
         for (const QDateTime& when : {PreMonth.first.addDays(1), Yesterday.first.addSecs(3600)}) {
             const int id = ++Outsiders;
-            ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, FriendName, SalesMan, "
-                                            "GoodsQty, GoodsMoney, GoodsCostMoney, OtherCostMoney, Profit, "
-                                            "CreationDateTime) values (%1, %2, '甲商行', '%3', 1000, 1000, 1, "
-                                            "1, 998, '%4')")
-                                 .arg(id)
-                                 .arg(Customers[0])
-                                 .arg(SalesMen[0])
-                                 .arg(Sql(when))));
+            ASSERT_TRUE(
+                Exec(QStringLiteral("insert into t_Jxc_Sales (SalesID, FriendID, FriendName, SalesMan, "
+                                    "GoodsQty, GoodsMoney, GoodsCostMoney, OtherCostMoney, Profit, "
+                                    "CreationDateTime) values (%1, %2, '甲商行', '%3', 1000, 1000, 1, "
+                                    "1, 998, '%4')")
+                         .arg(id)
+                         .arg(Customers[0])
+                         .arg(SalesMen[0])
+                         .arg(Sql(when))));
             AddSalesLine(id, id, 1, 1, QStringLiteral("螺丝"), 1000, 1);
             ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Purchase (PurchaseID, FriendID, FriendName, "
                                             "GoodsMoney, GoodsQty, CreationDateTime) values (%1, %2, 'S', "
@@ -224,12 +236,13 @@ protected:
                                  .arg(id)
                                  .arg(Suppliers[0])
                                  .arg(Sql(when))));
-            ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Return (ReturnID, FriendID, FriendName, "
-                                            "GoodsQty, GoodsMoney, CreationDateTime) values (%1, %2, '甲商行', "
-                                            "3000, 3000, '%3')")
-                                 .arg(id)
-                                 .arg(Customers[0])
-                                 .arg(Sql(when))));
+            ASSERT_TRUE(
+                Exec(QStringLiteral("insert into t_Jxc_Return (ReturnID, FriendID, FriendName, "
+                                    "GoodsQty, GoodsMoney, CreationDateTime) values (%1, %2, '甲商行', "
+                                    "3000, 3000, '%3')")
+                         .arg(id)
+                         .arg(Customers[0])
+                         .arg(Sql(when))));
             ASSERT_TRUE(Exec(QStringLiteral("insert into t_Jxc_Return_Detail (DetailID, ReturnID, RowNo, "
                                             "GoodsID, GoodsName, Qty, Price, Money) values (%1, %1, 1, 1, "
                                             "'螺丝', 3000, 1, 3000)")
@@ -249,8 +262,10 @@ protected:
             dlg.btnCancel->click();
             ASSERT_FALSE(dlg.isVisible());
         }
-        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), Moments.size()) << "a deleted or cancelled order stored";
-        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Purchase")), Moments.size()) << "a deleted order stored";
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Sales")), Moments.size())
+            << "a deleted or cancelled order stored";
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from t_Jxc_Purchase")), Moments.size())
+            << "a deleted order stored";
     }
 
     // The moments' units by a key of each moment, over those in ARange (all
@@ -312,9 +327,9 @@ QList<double> Footers(TDBGridEh* AGrid, const QStringList& AFields)
 
 // The numbers of a group's sums in the order of a window's columns: the
 // count, then the units times each factor.
-QList<double> Expected(const Sums& ASums, std::initializer_list<double> AFactors)
+QList<double> Expected(const Sums& ASums, std::initializer_list<double> AFactors, int ARowsEach = 1)
 {
-    QList<double> out = {double(ASums.Count)};
+    QList<double> out = {double(ASums.Count * ARowsEach)};
     for (double f : AFactors)
         out << ASums.Units * f;
     return out;
@@ -373,7 +388,8 @@ TEST_F(RangeSumsDb, EveryPeriodRowSumsTheOrdersOfItsPeriod)
     };
     const Case cases[] = {
         {"sales by day", [] { return std::make_unique<TJxcStatForm_SalesSummaryByDay>(); }, dayKey, true},
-        {"sales by month", [] { return std::make_unique<TJxcStatForm_SalesSummaryByMonth>(); }, monthKey, true},
+        {"sales by month", [] { return std::make_unique<TJxcStatForm_SalesSummaryByMonth>(); }, monthKey,
+            true},
         {"sales by year", [] { return std::make_unique<TJxcStatForm_SalesSummaryByYear>(); }, yearKey, true},
         {"purchases by day", [] { return std::make_unique<TJxcStatForm_PurchaseSummaryByDay>(); }, dayKey,
             false},
@@ -420,6 +436,7 @@ TEST_F(RangeSumsDb, EveryRangeWindowSumsTheOrdersOfLastMonth)
         std::function<QString(int)> Key;
         QStringList Fields;
         std::initializer_list<double> Factors;
+        int RowsEach = 1; // rows counted per order: the goods windows count lines
     };
     const Case cases[] = {
         {"sales by customer", [] { return std::make_unique<TJxcFormSalesSummaryByFriend>(); },
@@ -427,11 +444,12 @@ TEST_F(RangeSumsDb, EveryRangeWindowSumsTheOrdersOfLastMonth)
         {"sales by salesman", [] { return std::make_unique<TJxcFormSalesSummaryBySalesMan>(); },
             QStringLiteral("Salesman"), [this](int i) { return SalesMen[i % 2]; }, salesFields, salesFactors},
         {"purchases by supplier", [] { return std::make_unique<TJxcStatForm_PurchaseSummaryByFriend>(); },
-            QStringLiteral("Calc_FriendNameContactName"), bySupplier, salesFields.mid(0, 3), {1, PurchaseMoney}},
+            QStringLiteral("Calc_FriendNameContactName"), bySupplier, salesFields.mid(0, 3),
+            {1, PurchaseMoney}},
         {"sales by goods", [] { return std::make_unique<TJxcStatForm_GoodsSalesSummaryByGoods>(); },
-            QStringLiteral("Calc_GoodsName"), byGoods, goodsFields, {1, SalesMoney}},
+            QStringLiteral("Calc_GoodsName"), byGoods, goodsFields, {1, SalesMoney}, 2},
         {"purchases by goods", [] { return std::make_unique<TJxcStatForm_GoodsPurchaseSummaryByGoods>(); },
-            QStringLiteral("Calc_GoodsName"), byGoods, goodsFields, {1, PurchaseMoney}},
+            QStringLiteral("Calc_GoodsName"), byGoods, goodsFields, {1, PurchaseMoney}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -441,7 +459,7 @@ TEST_F(RangeSumsDb, EveryRangeWindowSumsTheOrdersOfLastMonth)
         QMap<QString, QList<double>> expected;
         const QMap<QString, Sums> groups = Group(c.Key, PreMonth);
         for (auto it = groups.begin(); it != groups.end(); ++it)
-            expected[it.key()] = Expected(it.value(), c.Factors);
+            expected[it.key()] = Expected(it.value(), c.Factors, c.RowsEach);
         QMap<QString, QList<double>> shown;
         // A friend's name is shown with its contact: keyed by the name.
         const QMap<QString, QList<double>> rows = Rows(form->Grid1, c.KeyField, c.Fields);
@@ -450,7 +468,8 @@ TEST_F(RangeSumsDb, EveryRangeWindowSumsTheOrdersOfLastMonth)
         EXPECT_EQ(shown, expected) << "shown:\n" << Dump(shown) << "expected:\n" << Dump(expected);
         // The goods windows sum no count in their footer.
         const int first = c.KeyField == QLatin1String("Calc_GoodsName") ? 1 : 0;
-        EXPECT_EQ(Footers(form->Grid1, c.Fields.mid(first)), Expected(Total(PreMonth), c.Factors).mid(first));
+        EXPECT_EQ(Footers(form->Grid1, c.Fields.mid(first)),
+            Expected(Total(PreMonth), c.Factors, c.RowsEach).mid(first));
     }
 }
 
@@ -471,9 +490,10 @@ TEST_F(RangeSumsDb, EveryListFooterSumsYesterdaysRows)
         TJxcFormSales form;
         ShowAndSettle(form);
         clickNode(form.frmTree, form.menuSalesDateTime_Yesterday);
-        EXPECT_EQ(Footers(form.frmMaster->Grid1,
-                      {QStringLiteral("GoodsQty"), QStringLiteral("GoodsMoney"), QStringLiteral("GoodsCostMoney"),
-                          QStringLiteral("OtherCostMoney"), QStringLiteral("Profit")}),
+        EXPECT_EQ(
+            Footers(form.frmMaster->Grid1,
+                {QStringLiteral("GoodsQty"), QStringLiteral("GoodsMoney"), QStringLiteral("GoodsCostMoney"),
+                    QStringLiteral("OtherCostMoney"), QStringLiteral("Profit")}),
             Expected(y, {1, SalesMoney, SalesCost, SalesOther, SalesMoney - SalesCost - SalesOther}).mid(1));
         EXPECT_EQ(form.frmMaster->Grid1->model()->rowCount(), y.Count);
     }
@@ -494,26 +514,31 @@ TEST_F(RangeSumsDb, EveryListFooterSumsYesterdaysRows)
         const TFormClass made
             = TModuleFormRegistry::Find(*table.Find_ByModuleID(TTabModuleID::tmJxcAccountChange));
         ASSERT_TRUE(made.Create);
-        std::unique_ptr<TJxcFormAccountChange> form(qobject_cast<TJxcFormAccountChange*>(made.Create(nullptr)));
+        std::unique_ptr<TJxcFormAccountChange> form(
+            qobject_cast<TJxcFormAccountChange*>(made.Create(nullptr)));
         ASSERT_NE(form, nullptr);
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         ShowAndSettle(*form);
         clickNode(form->frmTree, form->menuDateTime_Yesterday);
-        TJxcFrameAccountChangeGrid0* lists[] = {form->frmGrid1, form->frmGrid2, form->frmGrid3, form->frmGrid4};
+        TJxcFrameAccountChangeGrid0* lists[]
+            = {form->frmGrid1, form->frmGrid2, form->frmGrid3, form->frmGrid4};
         for (int kind = 1; kind <= 4; ++kind)
-            EXPECT_EQ(Shown(Footer(lists[kind - 1]->Grid1, QStringLiteral("Calc_Money"))), y.Units * MoneyOf[kind])
+            EXPECT_EQ(
+                Shown(Footer(lists[kind - 1]->Grid1, QStringLiteral("Calc_Money"))), y.Units * MoneyOf[kind])
                 << "kind " << kind;
         const double in = y.Units * (MoneyOf[1] + MoneyOf[3]);
         const double out = y.Units * (MoneyOf[2] + MoneyOf[4]);
         EXPECT_TRUE(form->frmListView->RichEdit1->toPlainText().endsWith(
             QStringLiteral("收支结余= %1 - %2 = %3")
-                .arg(QString::number(in, 'f', 2), QString::number(out, 'f', 2), QString::number(in - out, 'f', 2))))
+                .arg(QString::number(in, 'f', 2), QString::number(out, 'f', 2),
+                    QString::number(in - out, 'f', 2))))
             << form->frmListView->RichEdit1->toPlainText().toStdString();
     }
     {
         SCOPED_TRACE("production");
         TJxcProductionScreensSetup::Register();
-        const TFormClass made = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction, {}, {}});
+        const TFormClass made
+            = TModuleFormRegistry::Find(TTabModuleDefine {TTabModuleID::tmJxcProduction, {}, {}});
         ASSERT_TRUE(made.Create);
         std::unique_ptr<QWidget> widget(made.Create(nullptr));
         auto* form = qobject_cast<TJxcFormProduction*>(widget.get());
@@ -524,6 +549,7 @@ TEST_F(RangeSumsDb, EveryListFooterSumsYesterdaysRows)
         EXPECT_EQ(Footers(form->frmMain->Grid1,
                       {QStringLiteral("ProductionQty"), QStringLiteral("TotalMaterialMoney"),
                           QStringLiteral("OtherCost"), QStringLiteral("Calc_TotalCost")}),
-            Expected(y, {1, ProductionMaterial, ProductionOther, ProductionMaterial + ProductionOther}).mid(1));
+            Expected(y, {1, ProductionMaterial, ProductionOther, ProductionMaterial + ProductionOther})
+                .mid(1));
     }
 }
