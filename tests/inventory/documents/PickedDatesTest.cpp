@@ -28,13 +28,15 @@ protected:
     // The date stored by ASql, as "yyyy-mm-dd".
     QString StoredDay(const QString& ASql)
     {
-        return Text(QStringLiteral("select cast(cast((%1) as date) as varchar(10)) from rdb$database").arg(ASql));
+        return Text(
+            QStringLiteral("select cast(cast((%1) as date) as varchar(10)) from rdb$database").arg(ASql));
     }
 };
 
 // Types the day over the box's whole text, key by key, and presses 确定.
-template <class TDlg> std::function<void(TDlg*)> PickAndOK(QDateTimeEdit* TDlg::* ABox, const QString& ADay,
-    const std::function<void(TDlg*)>& ABefore = {})
+template <class TDlg>
+std::function<void(TDlg*)> PickAndOK(
+    QDateTimeEdit* TDlg::*ABox, const QString& ADay, const std::function<void(TDlg*)>& ABefore = {})
 {
     return [ABox, ADay, ABefore](TDlg* D) {
         D->activateWindow();
@@ -59,8 +61,9 @@ TEST_F(PickedDatesDb, EachWindowStoresTheDateTypedIntoIt)
     const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
     AddSales(5, customer, QStringLiteral("华强五金"), 3);
     AddSalesLine(50, 5, 1, 1, QStringLiteral("垫片"), 3, 1);
-    ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Sales set GoodsQty=3, CreationDateTime='2024-02-03 10:00:00' "
-                                    "where SalesID=5")));
+    ASSERT_TRUE(
+        Exec(QStringLiteral("update t_Jxc_Sales set GoodsQty=3, CreationDateTime='2024-02-03 10:00:00' "
+                            "where SalesID=5")));
     AddPurchase(8, supplier, 4, 4);
     AddPurchaseLine(80, 8, 1, 1, 4, 0);
     ASSERT_TRUE(Exec(QStringLiteral("update t_Jxc_Purchase set CreationDateTime='2024-02-03 10:00:00' "
@@ -77,6 +80,21 @@ TEST_F(PickedDatesDb, EachWindowStoresTheDateTypedIntoIt)
         QString Stored; // the date the window stamped
         bool Again = false; // picked the second day
     };
+    // An other income or expense: a reason and an amount typed, then the day.
+    const auto other = [&](int (*AShow)(QWidget*)) -> std::function<void()> {
+        return [&, AShow] {
+            modaldriver::WhenShown<TJxcDlgAccountChange>([&](TJxcDlgAccountChange* D) {
+                D->activateWindow();
+                typedkeys::Type(D->cboReason, QStringLiteral("房租"));
+                typedkeys::Retype(D->EditMoney, QStringLiteral("100"));
+                typedkeys::Retype(D->DBDateTimePicker1, picked);
+                D->btnOK->click();
+                if (D->isVisible())
+                    D->reject();
+            });
+            AShow(nullptr);
+        };
+    };
     const auto typeMoney = [](QLineEdit* AEdit) { typedkeys::Retype(AEdit, QStringLiteral("1")); };
     const Case cases[] = {
         {"单笔出库",
@@ -88,64 +106,54 @@ TEST_F(PickedDatesDb, EachWindowStoresTheDateTypedIntoIt)
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Stock_Out where SalesID=5")},
         {"单笔入库",
             [&] {
-                modaldriver::WhenShown<TJxcDlgPurchaseStockIn_Single>(PickAndOK<TJxcDlgPurchaseStockIn_Single>(
-                    &TJxcDlgPurchaseStockIn_Single::edtBusinessDateTime, picked));
+                modaldriver::WhenShown<TJxcDlgPurchaseStockIn_Single>(
+                    PickAndOK<TJxcDlgPurchaseStockIn_Single>(
+                        &TJxcDlgPurchaseStockIn_Single::edtBusinessDateTime, picked));
                 TJxcDlgPurchaseStockIn_Single_UI::Show_ForAdd(nullptr, 8);
             },
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Stock_In where PurchaseID=8")},
         {"单笔收款",
             [&] {
-                modaldriver::WhenShown<TJxcDlgSalesMoney_Single>(PickAndOK<TJxcDlgSalesMoney_Single>(
-                    &TJxcDlgSalesMoney_Single::edtBusinessDateTime, picked,
-                    [&](TJxcDlgSalesMoney_Single* D) { typeMoney(D->EditThisMoney); }));
+                modaldriver::WhenShown<TJxcDlgSalesMoney_Single>(
+                    PickAndOK<TJxcDlgSalesMoney_Single>(&TJxcDlgSalesMoney_Single::edtBusinessDateTime,
+                        picked, [&](TJxcDlgSalesMoney_Single* D) { typeMoney(D->EditThisMoney); }));
                 TJxcDlgSalesCollect_Single_UI::Show_ForAdd(nullptr, 5);
             },
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where SalesID=5")},
         {"单笔开票",
             [&] {
-                modaldriver::WhenShown<TJxcDlgSalesMoney_Single>(PickAndOK<TJxcDlgSalesMoney_Single>(
-                    &TJxcDlgSalesMoney_Single::edtBusinessDateTime, picked,
-                    [&](TJxcDlgSalesMoney_Single* D) { typeMoney(D->EditThisMoney); }));
+                modaldriver::WhenShown<TJxcDlgSalesMoney_Single>(
+                    PickAndOK<TJxcDlgSalesMoney_Single>(&TJxcDlgSalesMoney_Single::edtBusinessDateTime,
+                        picked, [&](TJxcDlgSalesMoney_Single* D) { typeMoney(D->EditThisMoney); }));
                 TJxcDlgSalesInvoice_Single_UI::Show_ForAdd(nullptr, 5);
             },
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Sales_Invoice where SalesID=5")},
         {"单笔付款",
             [&] {
-                modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>(PickAndOK<TJxcDlgPurchaseMoney_Single>(
-                    &TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime, picked,
-                    [&](TJxcDlgPurchaseMoney_Single* D) { typeMoney(D->EditThisMoney); }));
+                modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>(
+                    PickAndOK<TJxcDlgPurchaseMoney_Single>(&TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime,
+                        picked, [&](TJxcDlgPurchaseMoney_Single* D) { typeMoney(D->EditThisMoney); }));
                 TJxcDlgPurchasePay_UI::Show_ForAdd_Manual(nullptr, 8);
             },
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where PurchaseID=8")},
         {"单笔收票",
             [&] {
-                modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>(PickAndOK<TJxcDlgPurchaseMoney_Single>(
-                    &TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime, picked,
-                    [&](TJxcDlgPurchaseMoney_Single* D) { typeMoney(D->EditThisMoney); }));
+                modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>(
+                    PickAndOK<TJxcDlgPurchaseMoney_Single>(&TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime,
+                        picked, [&](TJxcDlgPurchaseMoney_Single* D) { typeMoney(D->EditThisMoney); }));
                 TJxcDlgPurchaseInvoice_Single_UI::Show_ForAdd(nullptr, 8);
             },
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Purchase_Invoice where PurchaseID=8")},
-        {"其它收入",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgAccountChange>([&](TJxcDlgAccountChange* D) {
-                    D->activateWindow();
-                    typedkeys::Type(D->cboReason, QStringLiteral("房租"));
-                    typedkeys::Retype(D->EditMoney, QStringLiteral("100"));
-                    typedkeys::Retype(D->DBDateTimePicker1, picked);
-                    D->btnOK->click();
-                    if (D->isVisible())
-                        D->reject();
-                });
-                TJxcDlgAccountChange_UI::Show_AddIn(nullptr);
-            },
-            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where AccountChangeAction=3")},
+        {"其它收入", other(&TJxcDlgAccountChange_UI::Show_AddIn),
+            QStringLiteral(
+                "select max(BusinessDateTime) from t_Jxc_Account_Change where AccountChangeAction=3")},
         // A stored one changed to another day: the review stores that day.
         {"查看出库记录 › 查看/修改",
             [&] {
                 modaldriver::WhenShown<TJxcDlgSalesStockOut>(
                     PickAndOK<TJxcDlgSalesStockOut>(&TJxcDlgSalesStockOut::edtBusinessDateTime, again));
-                TJxcDlgSalesStockOut_UI::Show_ForModify(
-                    nullptr, Scalar(QStringLiteral("select max(OutID) from t_Jxc_Stock_Out where SalesID=5")));
+                TJxcDlgSalesStockOut_UI::Show_ForModify(nullptr,
+                    Scalar(QStringLiteral("select max(OutID) from t_Jxc_Stock_Out where SalesID=5")));
             },
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Stock_Out where SalesID=5"), true},
         {"查看收款记录 › 修改",
@@ -161,9 +169,14 @@ TEST_F(PickedDatesDb, EachWindowStoresTheDateTypedIntoIt)
                 modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>(PickAndOK<TJxcDlgPurchaseMoney_Single>(
                     &TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime, again));
                 TJxcDlgPurchasePay_UI::Show_ForModify(nullptr,
-                    Scalar(QStringLiteral("select max(ChangeID) from t_Jxc_Account_Change where PurchaseID=8")));
+                    Scalar(
+                        QStringLiteral("select max(ChangeID) from t_Jxc_Account_Change where PurchaseID=8")));
             },
-            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where PurchaseID=8"), true},
+            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where PurchaseID=8"),
+            true},
+        {"其它支出", other(&TJxcDlgAccountChange_UI::Show_AddOut),
+            QStringLiteral(
+                "select max(BusinessDateTime) from t_Jxc_Account_Change where AccountChangeAction=4")},
         {"添加退货",
             [&] {
                 modaldriver::WhenShown<TJxcDlgReturn>([&](TJxcDlgReturn* D) {

@@ -28,8 +28,9 @@
 #include "utils/widgets/FrameGeneralMenuTree.h"
 #include "utils/widgets/TreeViewHelper.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QDateTimeEdit>
+#include <QDateEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
