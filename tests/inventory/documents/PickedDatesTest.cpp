@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,21 +34,31 @@ protected:
     }
 };
 
-// Types the day over the box's whole text, key by key, and presses 确定.
-template <class TDlg>
-std::function<void(TDlg*)> PickAndOK(
-    QDateTimeEdit* TDlg::*ABox, const QString& ADay, const std::function<void(TDlg*)>& ABefore = {})
+// The window AShow opens, its day typed over the date box's whole text key
+// by key (after what ABefore types), then 确定.
+template <class TDlg, class TBox>
+std::function<void()> Opens(TBox* TDlg::*ABox, const QString& ADay, const std::function<void()>& AShow,
+    const std::function<void(TDlg*)>& ABefore = {})
 {
-    return [ABox, ADay, ABefore](TDlg* D) {
-        D->activateWindow();
-        QApplication::processEvents();
-        if (ABefore)
-            ABefore(D);
-        typedkeys::Retype(D->*ABox, ADay);
-        D->btnOK->click();
-        if (D->isVisible())
-            D->reject();
+    return [=] {
+        modaldriver::WhenShown<TDlg>([=](TDlg* D) {
+            D->activateWindow();
+            QApplication::processEvents();
+            if (ABefore)
+                ABefore(D);
+            typedkeys::Retype(D->*ABox, ADay);
+            D->btnOK->click();
+            if (D->isVisible())
+                D->reject();
+        });
+        AShow();
     };
+}
+
+// Types the text over the box's.
+template <class TDlg, class TBox> std::function<void(TDlg*)> Typing(TBox* TDlg::*ABox, const QString& AText)
+{
+    return [=](TDlg* D) { typedkeys::Retype(D->*ABox, AText); };
 }
 
 } // namespace pickeddatestest_detail
@@ -80,117 +91,96 @@ TEST_F(PickedDatesDb, EachWindowStoresTheDateTypedIntoIt)
         QString Stored; // the date the window stamped
         bool Again = false; // picked the second day
     };
-    // An other income or expense: a reason and an amount typed, then the day.
-    const auto other = [&](int (*AShow)(QWidget*)) -> std::function<void()> {
-        return [&, AShow] {
-            modaldriver::WhenShown<TJxcDlgAccountChange>([&](TJxcDlgAccountChange* D) {
-                D->activateWindow();
-                typedkeys::Type(D->cboReason, QStringLiteral("房租"));
-                typedkeys::Retype(D->EditMoney, QStringLiteral("100"));
-                typedkeys::Retype(D->DBDateTimePicker1, picked);
-                D->btnOK->click();
-                if (D->isVisible())
-                    D->reject();
-            });
-            AShow(nullptr);
-        };
+    const auto collect = Typing(&TJxcDlgSalesMoney_Single::EditThisMoney, QStringLiteral("1"));
+    const auto pay = Typing(&TJxcDlgPurchaseMoney_Single::EditThisMoney, QStringLiteral("1"));
+    // An other income or expense: a reason and an amount typed first.
+    const std::function<void(TJxcDlgAccountChange*)> other = [](TJxcDlgAccountChange* D) {
+        typedkeys::Type(D->cboReason, QStringLiteral("房租"));
+        typedkeys::Retype(D->EditMoney, QStringLiteral("100"));
     };
-    const auto typeMoney = [](QLineEdit* AEdit) { typedkeys::Retype(AEdit, QStringLiteral("1")); };
+    const auto last = [this](const char* AKey, const char* ATable, const char* AWhere) {
+        return Scalar(QStringLiteral("select max(%1) from %2 where %3")
+                          .arg(QLatin1String(AKey), QLatin1String(ATable), QLatin1String(AWhere)));
+    };
     const Case cases[] = {
         {"单笔出库",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgSalesStockOut>(
-                    PickAndOK<TJxcDlgSalesStockOut>(&TJxcDlgSalesStockOut::edtBusinessDateTime, picked));
-                TJxcDlgSalesStockOut_UI::Show_ForAdd(nullptr, 5);
-            },
+            Opens(&TJxcDlgSalesStockOut::edtBusinessDateTime, picked,
+                [] { TJxcDlgSalesStockOut_UI::Show_ForAdd(nullptr, 5); }),
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Stock_Out where SalesID=5")},
         {"单笔入库",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgPurchaseStockIn_Single>(
-                    PickAndOK<TJxcDlgPurchaseStockIn_Single>(
-                        &TJxcDlgPurchaseStockIn_Single::edtBusinessDateTime, picked));
-                TJxcDlgPurchaseStockIn_Single_UI::Show_ForAdd(nullptr, 8);
-            },
+            Opens(&TJxcDlgPurchaseStockIn_Single::edtBusinessDateTime, picked,
+                [] { TJxcDlgPurchaseStockIn_Single_UI::Show_ForAdd(nullptr, 8); }),
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Stock_In where PurchaseID=8")},
         {"单笔收款",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgSalesMoney_Single>(
-                    PickAndOK<TJxcDlgSalesMoney_Single>(&TJxcDlgSalesMoney_Single::edtBusinessDateTime,
-                        picked, [&](TJxcDlgSalesMoney_Single* D) { typeMoney(D->EditThisMoney); }));
-                TJxcDlgSalesCollect_Single_UI::Show_ForAdd(nullptr, 5);
-            },
+            Opens(
+                &TJxcDlgSalesMoney_Single::edtBusinessDateTime, picked,
+                [] { TJxcDlgSalesCollect_Single_UI::Show_ForAdd(nullptr, 5); }, collect),
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where SalesID=5")},
         {"单笔开票",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgSalesMoney_Single>(
-                    PickAndOK<TJxcDlgSalesMoney_Single>(&TJxcDlgSalesMoney_Single::edtBusinessDateTime,
-                        picked, [&](TJxcDlgSalesMoney_Single* D) { typeMoney(D->EditThisMoney); }));
-                TJxcDlgSalesInvoice_Single_UI::Show_ForAdd(nullptr, 5);
-            },
+            Opens(
+                &TJxcDlgSalesMoney_Single::edtBusinessDateTime, picked,
+                [] { TJxcDlgSalesInvoice_Single_UI::Show_ForAdd(nullptr, 5); }, collect),
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Sales_Invoice where SalesID=5")},
         {"单笔付款",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>(
-                    PickAndOK<TJxcDlgPurchaseMoney_Single>(&TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime,
-                        picked, [&](TJxcDlgPurchaseMoney_Single* D) { typeMoney(D->EditThisMoney); }));
-                TJxcDlgPurchasePay_UI::Show_ForAdd_Manual(nullptr, 8);
-            },
+            Opens(
+                &TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime, picked,
+                [] { TJxcDlgPurchasePay_UI::Show_ForAdd_Manual(nullptr, 8); }, pay),
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where PurchaseID=8")},
         {"单笔收票",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>(
-                    PickAndOK<TJxcDlgPurchaseMoney_Single>(&TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime,
-                        picked, [&](TJxcDlgPurchaseMoney_Single* D) { typeMoney(D->EditThisMoney); }));
-                TJxcDlgPurchaseInvoice_Single_UI::Show_ForAdd(nullptr, 8);
-            },
+            Opens(
+                &TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime, picked,
+                [] { TJxcDlgPurchaseInvoice_Single_UI::Show_ForAdd(nullptr, 8); }, pay),
             QStringLiteral("select max(BusinessDateTime) from t_Jxc_Purchase_Invoice where PurchaseID=8")},
-        {"其它收入", other(&TJxcDlgAccountChange_UI::Show_AddIn),
+        {"其它收入",
+            Opens(
+                &TJxcDlgAccountChange::DBDateTimePicker1, picked,
+                [] { TJxcDlgAccountChange_UI::Show_AddIn(nullptr); }, other),
             QStringLiteral(
                 "select max(BusinessDateTime) from t_Jxc_Account_Change where AccountChangeAction=3")},
-        // A stored one changed to another day: the review stores that day.
-        {"查看出库记录 › 查看/修改",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgSalesStockOut>(
-                    PickAndOK<TJxcDlgSalesStockOut>(&TJxcDlgSalesStockOut::edtBusinessDateTime, again));
-                TJxcDlgSalesStockOut_UI::Show_ForModify(nullptr,
-                    Scalar(QStringLiteral("select max(OutID) from t_Jxc_Stock_Out where SalesID=5")));
-            },
-            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Stock_Out where SalesID=5"), true},
-        {"查看收款记录 › 修改",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgSalesMoney_Single>(PickAndOK<TJxcDlgSalesMoney_Single>(
-                    &TJxcDlgSalesMoney_Single::edtBusinessDateTime, again));
-                TJxcDlgSalesCollect_Single_UI::Show_ForModify(nullptr,
-                    Scalar(QStringLiteral("select max(ChangeID) from t_Jxc_Account_Change where SalesID=5")));
-            },
-            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where SalesID=5"), true},
-        {"查看付款记录 › 修改",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgPurchaseMoney_Single>(PickAndOK<TJxcDlgPurchaseMoney_Single>(
-                    &TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime, again));
-                TJxcDlgPurchasePay_UI::Show_ForModify(nullptr,
-                    Scalar(
-                        QStringLiteral("select max(ChangeID) from t_Jxc_Account_Change where PurchaseID=8")));
-            },
-            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where PurchaseID=8"),
-            true},
-        {"其它支出", other(&TJxcDlgAccountChange_UI::Show_AddOut),
+        {"其它支出",
+            Opens(
+                &TJxcDlgAccountChange::DBDateTimePicker1, picked,
+                [] { TJxcDlgAccountChange_UI::Show_AddOut(nullptr); }, other),
             QStringLiteral(
                 "select max(BusinessDateTime) from t_Jxc_Account_Change where AccountChangeAction=4")},
         {"添加退货",
-            [&] {
-                modaldriver::WhenShown<TJxcDlgReturn>([&](TJxcDlgReturn* D) {
-                    D->activateWindow();
-                    QApplication::processEvents();
+            Opens<TJxcDlgReturn, QDateEdit>(
+                &TJxcDlgReturn::DBDateTimePicker1, picked,
+                [customer] { TJxcDlgReturn_UI::Show_ForAdd(nullptr, customer); },
+                [](TJxcDlgReturn* D) {
                     typedkeys::Type(D->frmDetail->edtBarCode, QStringLiteral("B002\r"));
-                    typedkeys::Retype(D->DBDateTimePicker1, picked);
-                    D->btnOK->click();
-                    if (D->isVisible())
-                        D->reject();
-                });
-                TJxcDlgReturn_UI::Show_ForAdd(nullptr, customer);
-            },
+                }),
             QStringLiteral("select max(CreationDateTime) from t_Jxc_Return")},
+        // A stored one changed to another day: the review stores that day.
+        {"查看出库记录 › 查看/修改",
+            Opens(&TJxcDlgSalesStockOut::edtBusinessDateTime, again,
+                [=] {
+                    TJxcDlgSalesStockOut_UI::Show_ForModify(
+                        nullptr, last("OutID", "t_Jxc_Stock_Out", "SalesID=5"));
+                }),
+            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Stock_Out where SalesID=5"), true},
+        {"查看入库记录 › 查看",
+            Opens(&TJxcDlgPurchaseStockIn_Single::edtBusinessDateTime, again,
+                [=] {
+                    TJxcDlgPurchaseStockIn_Single_UI::Show_ForReview(
+                        nullptr, last("InID", "t_Jxc_Stock_In", "PurchaseID=8"));
+                }),
+            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Stock_In where PurchaseID=8"), true},
+        {"查看收款记录 › 修改",
+            Opens(&TJxcDlgSalesMoney_Single::edtBusinessDateTime, again,
+                [=] {
+                    TJxcDlgSalesCollect_Single_UI::Show_ForModify(
+                        nullptr, last("ChangeID", "t_Jxc_Account_Change", "SalesID=5"));
+                }),
+            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where SalesID=5"), true},
+        {"查看付款记录 › 修改",
+            Opens(&TJxcDlgPurchaseMoney_Single::dtpBusinessDateTime, again,
+                [=] {
+                    TJxcDlgPurchasePay_UI::Show_ForModify(
+                        nullptr, last("ChangeID", "t_Jxc_Account_Change", "PurchaseID=8"));
+                }),
+            QStringLiteral("select max(BusinessDateTime) from t_Jxc_Account_Change where PurchaseID=8"),
+            true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Window);

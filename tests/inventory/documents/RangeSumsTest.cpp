@@ -24,6 +24,7 @@
 #include "inventory/stock_reports/screens/JxcFrameProductionGrid.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "support/TreeNodeClick.h"
+#include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
 #include "utils/widgets/FrameGeneralMenuTree.h"
 #include "utils/widgets/TreeViewHelper.h"
@@ -112,8 +113,10 @@ protected:
     }
     void TearDown() override
     {
-        TModuleFormRegistry::Unregister(TTabModuleID::tmJxcAccountChange);
-        TModuleFormRegistry::Unregister(TTabModuleID::tmJxcProduction);
+        for (TTabModuleID id : {TTabModuleID::tmJxcReturn, TTabModuleID::tmJxcAccountChange,
+                 TTabModuleID::tmJxcCustomer, TTabModuleID::tmJxcSupplier, TTabModuleID::tmJxcProduction})
+            TModuleFormRegistry::Unregister(id);
+        TBusinessModules::RegisterOpener(QStringLiteral("Show_Income_All"), {});
         PurchaseDb::TearDown();
     }
 
