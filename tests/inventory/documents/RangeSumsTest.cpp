@@ -12,6 +12,7 @@
 #include "inventory/documents/model/JxcPurchaseEdit.h"
 #include "inventory/documents/model/JxcSalesList.h"
 #include "inventory/documents/screens/JxcDlgAccountChange.h"
+#include "inventory/documents/screens/JxcDlgBusinessRecords.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcFormPurchase.h"
 #include "inventory/documents/screens/JxcFormSales.h"
@@ -23,6 +24,7 @@
 #include "inventory/stock_reports/screens/JxcFormProduction.h"
 #include "inventory/stock_reports/screens/JxcFrameProductionGrid.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
+#include "support/ModalDriver.h"
 #include "support/TreeNodeClick.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/ModuleTable.h"
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -117,6 +120,8 @@ protected:
                  TTabModuleID::tmJxcCustomer, TTabModuleID::tmJxcSupplier, TTabModuleID::tmJxcProduction})
             TModuleFormRegistry::Unregister(id);
         TBusinessModules::RegisterOpener(QStringLiteral("Show_Income_All"), {});
+        for (const QString& name : TJxcStatForms_UI::OpenerNames())
+            TBusinessModules::RegisterOpener(name, nullptr);
         PurchaseDb::TearDown();
     }
 
@@ -368,6 +373,7 @@ using namespace rangesumstest_detail;
 TEST_F(RangeSumsDb, EveryPeriodRowSumsTheOrdersOfItsPeriod)
 {
     EnterShop();
+    TJxcStatScreensSetup::Register();
     const auto dayKey = [this](int i) {
         const QDate d = Moments[i].When.date();
         return QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month(), 2).arg(d.day(), 2);
@@ -415,6 +421,25 @@ TEST_F(RangeSumsDb, EveryPeriodRowSumsTheOrdersOfItsPeriod)
         const QMap<QString, QList<double>> shown = Rows(form->Grid1, QStringLiteral("FDateString"), fields);
         EXPECT_EQ(shown, expected) << "shown:\n" << Dump(shown) << "expected:\n" << Dump(expected);
         EXPECT_EQ(Footers(form->Grid1, fields), Expected(Total(), factors));
+        // Each row's records, opened from it: the orders of that period.
+        const QStringList periods = Column(form->Grid1, QStringLiteral("FDateString"));
+        for (int r = 0; r < periods.size(); ++r) {
+            SCOPED_TRACE(periods[r].toStdString());
+            const QModelIndex cell = form->Grid1->model()->index(r, 0);
+            QTest::mouseClick(
+                form->Grid1->viewport(), Qt::LeftButton, {}, form->Grid1->visualRect(cell).center());
+            QList<double> records;
+            modaldriver::WhenShown<TJxcDlgBusinessRecords>([&](TJxcDlgBusinessRecords* D) {
+                TDBGridEh* grid = c.Sales
+                    ? static_cast<TBaseFrameDataGrid*>(D->findChild<TJxcFrameSalesGrid*>())->Grid1
+                    : D->findChild<TJxcFramePurchaseGrid*>()->Grid1;
+                records << grid->model()->rowCount()
+                        << Footers(grid, {QStringLiteral("GoodsQty"), QStringLiteral("GoodsMoney")});
+                D->reject();
+            });
+            form->btnShowRecords->click();
+            EXPECT_EQ(records, expected.value(periods[r].trimmed()).mid(0, 3));
+        }
     }
 }
 
