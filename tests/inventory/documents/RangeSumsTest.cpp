@@ -490,10 +490,10 @@ TEST_F(RangeSumsDb, EveryRangeWindowSumsTheOrdersOfLastMonth)
         for (auto it = groups.begin(); it != groups.end(); ++it)
             expected[it.key()] = Expected(it.value(), c.Factors, c.RowsEach);
         QMap<QString, QList<double>> shown;
-        // A friend's name is shown with its contact: keyed by the name.
+        // A friend's name is shown with its contact ("甲商行，张三"): keyed by the name.
         const QMap<QString, QList<double>> rows = Rows(form->Grid1, c.KeyField, c.Fields);
         for (auto it = rows.begin(); it != rows.end(); ++it)
-            shown[it.key().section(u' ', 0, 0)] = it.value();
+            shown[it.key().section(u'，', 0, 0)] = it.value();
         EXPECT_EQ(shown, expected) << "shown:\n" << Dump(shown) << "expected:\n" << Dump(expected);
         // The goods windows sum no count in their footer.
         const int first = c.KeyField == QLatin1String("Calc_GoodsName") ? 1 : 0;
