@@ -4,6 +4,7 @@
 #include "app/Sys.h"
 #include "data/DataSet.h"
 #include "data/DataSetHelper.h"
+#include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
 #include "utils/text/DateTimeValue.h"
@@ -44,7 +45,10 @@ void TJxcDataSet::Calc_BigMoney(TDataSet& ADataSet)
     TField* target = nullptr;
     if (TField* source = jxcdataset_detail::BothFields(
             ADataSet, QStringLiteral("GoodsMoney"), QStringLiteral("Calc_BigMoney"), target))
-        target->SetAsString(TxMoneyString::MoneyToBigChs(source->AsFloat()));
+        // To the cent on the stored decimal first, as the figure beside it
+        // is: the nearest double of 2.675 lies below the half.
+        target->SetAsString(TxMoneyString::MoneyToBigChs(
+            double(TJxcDecimal::CentsOfScaled(TJxcDecimal::ScaledOfField(source))) / 100.0));
 }
 
 QString TJxcDataSet::DayWord(double ADateTime, double ANow)

@@ -33,6 +33,8 @@ TEST(MoneyFormats, CellsCapitalsAndErrors)
         {"1.005", 251, "壹零壹"},
         {"2.675", 201, "贰元陆角捌分"},
         {"1.005", 201, "壹元零壹分"},
+        {"0.125", 1, "0.13"},
+        {"0.125", 201, "壹角叁分"},
     };
     for (const Case& k : cases)
         EXPECT_EQ(

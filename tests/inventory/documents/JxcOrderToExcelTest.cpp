@@ -275,6 +275,36 @@ TEST_F(OrderToExcel, FewLinesLeaveFormattedEmptyRowsUpToFive)
     EXPECT_EQ(Text(16, 2), QStringLiteral("备注："));
 }
 
+// At every half cent the capitals say the total beside them, rounded as
+// on paper: 0.125 is 0.13 and 壹角叁分.
+TEST_F(OrderToExcel, TheCapitalTotalSaysTheTotalBesideItAtEveryHalfCent)
+{
+    const struct {
+        const char* Money;
+        double Figure;
+        const char* Capitals;
+    } cases[] = {
+        {"0.125", 0.13, "壹角叁分"},
+        {"0.045", 0.05, "伍分"},
+        {"1.005", 1.01, "壹元零壹分"},
+        {"2.675", 2.68, "贰元陆角捌分"},
+        {"1234.565", 1234.57, "壹仟贰佰叁拾肆元伍角柒分"},
+    };
+    MakeMaster(QStringLiteral("SalesID"), QStringLiteral("甲"), 1, QStringLiteral("0"));
+    MakeDetail({{"A", "1", 1, 1}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Money);
+        TBcd money;
+        ASSERT_TRUE(TBcd::FromString(QLatin1String(c.Money), 5, money));
+        master.Edit();
+        master.FieldByName(QStringLiteral("GoodsMoney")).SetAsBcd(money);
+        ASSERT_TRUE(master.Post());
+        Export(TJxcOrderToExcel_WorkScene::wsSales, QStringLiteral("%1.xlsx").arg(QLatin1String(c.Money)));
+        EXPECT_EQ(Text(15, 2), QStringLiteral("合计金额大写：") + QString::fromUtf8(c.Capitals));
+        EXPECT_DOUBLE_EQ(Number(15, 14), c.Figure);
+    }
+}
+
 TEST_F(OrderToExcel, GoodsColumnsTheShopDoesNotUseAreRemoved)
 {
     sys.Setting()->JxcIndustry->SelectedGoodsFields = QString();

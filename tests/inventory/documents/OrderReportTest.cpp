@@ -471,6 +471,55 @@ TEST_F(OrderReportDb, ASalesOrderPrintsItsHeadingLinesEmptyRowsAndCapitalTotal)
     }
 }
 
+// The total in capitals says the figure printed beside it, to the cent as
+// on paper, at every half cent: 0.125 is 0.13 and 壹角叁分 both.
+TEST_F(OrderReportDb, TheCapitalTotalSaysTheFigureBesideItAtEveryHalfCent)
+{
+    Order();
+    ASSERT_TRUE(Exec(QStringLiteral("delete from t_Jxc_Sales_Detail where DetailID=12")));
+    const struct {
+        const char* Money;
+        const char* Figure;
+        const char* Capitals;
+    } cases[] = {
+        {"0.125", "0.13", "壹角叁分"},
+        {"0.045", "0.05", "伍分"},
+        {"0.005", "0.01", "壹分"},
+        {"1.005", "1.01", "壹元零壹分"},
+        {"2.675", "2.68", "贰元陆角捌分"},
+        {"10.015", "10.02", "壹拾元零贰分"},
+        {"1234.565", "1234.57", "壹仟贰佰叁拾肆元伍角柒分"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Money);
+        ASSERT_TRUE(
+            Exec(QStringLiteral("update t_Jxc_Sales set GoodsMoney=%1 where SalesID=5").arg(c.Money)));
+        ASSERT_TRUE(Exec(QStringLiteral(
+            "update t_Jxc_Sales_Detail set Qty=1, QtyStr='1', Price=%1, Money=%1 where DetailID=11")
+                             .arg(c.Money)));
+        db.CommitTrans();
+        TOrderReport r;
+        r.FConfig.LoadFromDB();
+        ASSERT_TRUE(r.OpenDataSet_BySalesID(5));
+        const TfrxPreparedReport prepared = r.BuildReport();
+        ASSERT_FALSE(prepared.Pages.isEmpty());
+        const TfrxPreparedItem* capitals = nullptr;
+        for (const TfrxPreparedItem& it : prepared.Pages[0].Items)
+            if (it.Text.startsWith(QStringLiteral("合计金额：")))
+                capitals = &it;
+        ASSERT_NE(capitals, nullptr);
+        // The figure on the same line, right of the capitals.
+        QStringList beside;
+        for (const TfrxPreparedItem& it : prepared.Pages[0].Items)
+            if (&it != capitals && !it.Text.isEmpty()
+                && std::abs(it.RectCM.top() - capitals->RectCM.top()) < 1e-6
+                && it.RectCM.left() >= capitals->RectCM.right() - 1e-6)
+                beside << it.Text;
+        EXPECT_EQ(beside, QStringList({QLatin1String(c.Figure)}));
+        EXPECT_EQ(capitals->Text, QStringLiteral("合计金额：") + QString::fromUtf8(c.Capitals));
+    }
+}
+
 TEST_F(OrderReportDb, AStockOutPrintsOnlyTheMovedLinesAndTheZeroPriceMode)
 {
     Order();

@@ -70,6 +70,19 @@ TEST(JxcDataSet, MoneyInCapitalsOnlyWhereBothFieldsExist)
     ds.FieldByName("GoodsMoney").SetAsFloat(1234.5);
     ds.Post();
     EXPECT_EQ(ds.FieldByName("Calc_BigMoney").AsString(), "壹仟贰佰叁拾肆元伍角整");
+    // A half cent in capitals as on paper, also where the double lies
+    // just below it (2.675, 1.005).
+    const struct {
+        double Money;
+        const char* Capitals;
+    } halves[]
+        = {{0.125, "壹角叁分"}, {2.675, "贰元陆角捌分"}, {1.005, "壹元零壹分"}, {-2.675, "负贰元陆角捌分"}};
+    for (const auto& h : halves) {
+        ds.Edit();
+        ds.FieldByName("GoodsMoney").SetAsFloat(h.Money);
+        ds.Post();
+        EXPECT_EQ(ds.FieldByName("Calc_BigMoney").AsString(), QString::fromUtf8(h.Capitals)) << h.Money;
+    }
 
     TDataSet noTarget;
     noTarget.AddField("GoodsMoney", ftFloat);
