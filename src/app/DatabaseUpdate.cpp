@@ -236,6 +236,8 @@ const TStep Steps[] = {
     {"SQL_797_Struct", {"SQL_797_Struct"}, nullptr, &MendStarterLabels},
     // Texts copied into another record's column fit it whole.
     {"SQL_798_Struct", {"SQL_798_Struct"}, nullptr},
+    // One index of two on the purchase invoices' PurchaseID goes.
+    {"SQL_799_Struct", {"SQL_799_Struct"}, nullptr},
     // Courier secrets in the requests older print records kept as sent, in
     // every form the clients wrote them. Named anew: the first masking
     // ("EwbRequestsMasked") missed the percent-encoded Unitop key and Yunda's

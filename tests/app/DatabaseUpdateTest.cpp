@@ -414,12 +414,55 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsAnIndexForEveryNextKeyItReads)
     EXPECT_EQ(TDatabaseUpdate::StepsRun(),
         (QStringList {QStringLiteral("SQL_792_Struct"), QStringLiteral("SQL_793_Struct"),
             QStringLiteral("SQL_794_Struct"), QStringLiteral("SQL_796_Struct"),
-            QStringLiteral("SQL_797_Struct"), QStringLiteral("SQL_798_Struct")}));
+            QStringLiteral("SQL_797_Struct"), QStringLiteral("SQL_798_Struct"),
+            QStringLiteral("SQL_799_Struct")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
     const QStringList natural = plans(scope.connection());
     EXPECT_TRUE(natural.isEmpty()) << natural.join(u'\n').toStdString();
+}
+
+// An older database has two indexes on the purchase invoices' PurchaseID,
+// an ascending one beside the descending one: the ascending one goes, the
+// descending one still answers a purchase's invoices and the next key, and
+// the key-index step is not run again for the index it no longer makes.
+TEST_F(DatabaseUpdateTest, AnOlderDatabasesSecondPurchaseInvoiceIndexGoes)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    const auto indexes = [&c] {
+        QStringList names;
+        c.OpenSql(QStringLiteral("select trim(rdb$index_name) from rdb$indices "
+                                 "where rdb$relation_name = 'T_JXC_PURCHASE_INVOICE' "
+                                 "and coalesce(rdb$system_flag, 0) = 0 order by 1"),
+            TAnyDBBindValues(), [&names](fb::Statement& st) {
+                while (st.fetch())
+                    names << st.value(0).toString();
+            });
+        return names;
+    };
+    const QStringList now = indexes();
+    EXPECT_FALSE(now.contains(QStringLiteral("T_JXC_PURCHASE_INVOICE_002")));
+    ASSERT_TRUE(now.contains(QStringLiteral("T_JXC_PURCHASE_INVOICE_D02")));
+    // As step 790 of an older program made it.
+    c.ExecSql(
+        QStringLiteral("create index T_JXC_PURCHASE_INVOICE_002 on T_JXC_PURCHASE_INVOICE (PURCHASEID)"),
+        TAnyDBBindValues());
+    c.ExecSql(
+        QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME='SQL_799_Struct'"), TAnyDBBindValues());
+    scope.db().ReOpenDatabase();
+    ASSERT_TRUE(indexes().contains(QStringLiteral("T_JXC_PURCHASE_INVOICE_002")));
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("SQL_799_Struct")}));
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(indexes(), now);
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }
 
 TEST_F(DatabaseUpdateTest, TemplateNameGrowsFrom30To50AndKeepsItsValues)
@@ -530,7 +573,8 @@ TEST_F(DatabaseUpdateTest, ColumnsTextsAreCopiedIntoGrowAndKeepTheirValues)
             TAnyDBBindValues());
     }
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
-    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("SQL_798_Struct")}));
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(),
+        QStringList({QStringLiteral("SQL_798_Struct"), QStringLiteral("SQL_799_Struct")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     for (const auto& k : columns) {
@@ -678,7 +722,7 @@ TEST_F(DatabaseUpdateTest, AStepIsRecognisedByItsDataChangesNotByItsStructureAlo
         // The steps newer than the step table have no older mark: they run
         // again, each written to be run twice.
         EXPECT_EQ(
-            TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_(?!79[2-8])\\d"))),
+            TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_(?!79[2-9])\\d"))),
             c.Rerun);
         scope.db().ReOpenDatabase();
         EXPECT_EQ(d::DataChangesOf(db), d::UpgradedOrders);
