@@ -698,6 +698,10 @@ TDlgDeleteBillTemplates::TDlgDeleteBillTemplates(QWidget* AOwner)
     bar->addStretch();
     bar->addWidget(btnClose);
     layout->addLayout(bar);
+    // No button is the window's default: an Enter at the opening (the list
+    // has the caret) removes nothing; a button with the focus takes Enter.
+    for (QPushButton* b : {btnDeleteSelected, btnDeleteAll, btnDeleteOwn, btnClose})
+        b->setAutoDefault(false);
     connect(btnDeleteSelected, &QPushButton::clicked, this, [this]() { DeleteSelected(); });
     connect(btnDeleteAll, &QPushButton::clicked, this, [this]() { DeleteAll(); });
     connect(btnDeleteOwn, &QPushButton::clicked, this, [this]() { DeleteOwnTemplate(); });

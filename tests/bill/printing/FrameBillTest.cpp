@@ -532,9 +532,10 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
     EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).size(), 6);
 }
 
-// 常用快递模板 › 删除不用的模板 › 删除全部模板, then 模板管理 › 新建自定义模板:
-// an Enter at once makes no template (no name is proposed); the one named
-// then is among the favourites the next start reads, each template once.
+// 常用快递模板 › 删除不用的模板 (an Enter at its opening removes nothing) ›
+// 删除全部模板, then 模板管理 › 新建自定义模板: an Enter at once makes no
+// template (no name is proposed); the one named then is among the
+// favourites the next start reads, each template once.
 TEST_F(FrameBillTest, ANewTemplateAfterEveryFavouriteWentIsAFavouriteOnce)
 {
     AddTemplate(11, 230, 127, 0, 0);
@@ -549,6 +550,9 @@ TEST_F(FrameBillTest, ANewTemplateAfterEveryFavouriteWentIsAFavouriteOnce)
         return a;
     };
     modaldriver::WhenShown<TDlgDeleteBillTemplates>([](TDlgDeleteBillTemplates* d) {
+        EXPECT_EQ(d->lvMain->topLevelItemCount(), 2);
+        // An Enter at the opening removes nothing.
+        typedkeys::AtCaret(QStringLiteral("\r"));
         EXPECT_EQ(d->lvMain->topLevelItemCount(), 2);
         d->btnDeleteAll->click();
         EXPECT_EQ(d->lvMain->topLevelItemCount(), 0);
