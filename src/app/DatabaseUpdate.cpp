@@ -156,6 +156,12 @@ bool MendStarterBoxesForThreePhones()
     return true;
 }
 
+bool MendStarterBoxesForCourierAnswers()
+{
+    TDatabaseUpdate::MendStarterBoxesForCourierAnswers();
+    return true;
+}
+
 bool MaskStoredCourierRequests()
 {
     TDatabaseUpdate::MaskStoredCourierRequests();
@@ -230,6 +236,8 @@ const TStep Steps[] = {
     {"SQL_797_Struct", {"SQL_797_Struct"}, nullptr, &MendStarterLabels},
     // Texts copied into another record's column fit it whole.
     {"SQL_798_Struct", {"SQL_798_Struct"}, nullptr},
+    // One index of two on the purchase invoices' PurchaseID goes.
+    {"SQL_799_Struct", {"SQL_799_Struct"}, nullptr},
     // Courier secrets in the requests older print records kept as sent, in
     // every form the clients wrote them. Named anew: the first masking
     // ("EwbRequestsMasked") missed the percent-encoded Unitop key and Yunda's
@@ -241,6 +249,9 @@ const TStep Steps[] = {
     // Once more for three phone numbers and a company of 16 characters:
     // the boxes the step above left (or a new database stored) grow again.
     {"StarterBoxesHoldThreePhones", {}, nullptr, &MendStarterBoxesForThreePhones},
+    // The starter labels hold a courier's ordinary answer: a destination's
+    // name with its code (Yunda's) on one line, apart from the code below.
+    {"StarterLabelsHoldCourierAnswers", {}, nullptr, &MendStarterBoxesForCourierAnswers},
 };
 
 const TStep* FindStep(const QString& AName)
@@ -1122,6 +1133,34 @@ const TStarterBox StarterBoxesThreePhones[] = {
         u"ontSize=10][HorAlign=1][Prefix=目的：]"},
 };
 
+// The destination's name on the labels: Yunda's answer gives it with its
+// code ("浙江杭州 571-A01"), which wrapped over the code's box below. The
+// name takes the row (the sorting centre goes beside the code), on Ky's
+// label the area code's room it does not need (its line first: the same
+// old line of the other labels is mended next, and a line is mended once).
+const TStarterBox StarterBoxesCourierAnswers[] = {
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=44][HeightMM=6][FontName=宋体]"
+        u"[FontSize=10][HorAlign=1][Prefix=目的网点：]",
+        u"[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=60][HeightMM=6][FontName=宋体]"
+        u"[FontSize=10][HorAlign=1][Prefix=目的网点：]"},
+    {990101, 990104,
+        u"[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=44][HeightMM=6][FontName=宋体]"
+        u"[FontSize=10][HorAlign=1][Prefix=目的网点：]",
+        u"[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=92][HeightMM=6][FontName=宋体]"
+        u"[FontSize=10][HorAlign=1][Prefix=目的网点：]"},
+    {990101, 990104,
+        u"[Kind=Text][Name=电子面单分拨名称][LeftMM=50][TopMM=87.5][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"FontSize=10][HorAlign=1][Prefix=分拨：]",
+        u"[Kind=Text][Name=电子面单分拨名称][LeftMM=50][TopMM=94][WidthMM=44][HeightMM=6][FontName=宋体]["
+        u"FontSize=10][HorAlign=1][Prefix=分拨：]"},
+    {990103, 990103,
+        u"[Kind=Text][Name=电子面单目的网点区号][LeftMM=50][TopMM=87.5][WidthMM=44][HeightMM=6][FontName="
+        u"宋体][FontSize=10][HorAlign=1][Prefix=区号：]",
+        u"[Kind=Text][Name=电子面单目的网点区号][LeftMM=66][TopMM=87.5][WidthMM=28][HeightMM=6][FontName="
+        u"宋体][FontSize=10][HorAlign=1][Prefix=区号：]"},
+};
+
 // The blocks text with each line still as the starter stored it replaced.
 QString MendBoxes(const QString& ABlocks, int ATemplateID, std::span<const TStarterBox> ABoxes)
 {
@@ -1231,6 +1270,11 @@ int TDatabaseUpdate::MendStarterBoxes()
 int TDatabaseUpdate::MendStarterBoxesForThreePhones()
 {
     return databaseupdate_detail::MendStarterBoxesOf(databaseupdate_detail::StarterBoxesThreePhones);
+}
+
+int TDatabaseUpdate::MendStarterBoxesForCourierAnswers()
+{
+    return databaseupdate_detail::MendStarterBoxesOf(databaseupdate_detail::StarterBoxesCourierAnswers);
 }
 
 int TDatabaseUpdate::MaskStoredCourierRequests()

@@ -83,6 +83,9 @@ public:
     // The same for a phone text of three numbers and a company of 16
     // characters: the boxes as the step before left them grow again.
     static int MendStarterBoxesForThreePhones();
+    // The same for a courier's ordinary answer on the electronic-waybill
+    // labels: the destination's name gets a row of its own width.
+    static int MendStarterBoxesForCourierAnswers();
     // Courier requests stored in print records before they were kept masked
     // get their secrets masked (TCourierRequestMask). The number of records
     // changed; throws fb::Error when the database refuses.

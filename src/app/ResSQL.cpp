@@ -131,6 +131,7 @@ struct TDonePatterns {
     QRegularExpression Table = Pattern(QStringLiteral("CREATE\\s+TABLE\\s+NAME"));
     QRegularExpression Index = Pattern(QStringLiteral(
         "CREATE\\s+(?:UNIQUE\\s+)?(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+NAME\\s+ON\\s+NAME"));
+    QRegularExpression DropIndex = Pattern(QStringLiteral("DROP\\s+INDEX\\s+NAME\\s*;?\\s*$"));
     QRegularExpression AddColumn
         = Pattern(QStringLiteral("ALTER\\s+TABLE\\s+NAME\\s+ADD\\s+(?!CONSTRAINT\\b)NAME"));
     QRegularExpression AlterColumn = Pattern(
@@ -151,7 +152,8 @@ bool TResSQL_FireDAC::CanTellDone(const QString& AStatement)
     const ressql_detail::TDonePatterns& p = ressql_detail::DonePatterns();
     const QString statement = AStatement.trimmed();
     if (p.Domain.match(statement).hasMatch() || p.Table.match(statement).hasMatch()
-        || p.Index.match(statement).hasMatch() || p.AddColumn.match(statement).hasMatch())
+        || p.Index.match(statement).hasMatch() || p.DropIndex.match(statement).hasMatch()
+        || p.AddColumn.match(statement).hasMatch())
         return true;
     const QRegularExpressionMatch m = p.AlterColumn.match(statement);
     if (!m.hasMatch())
@@ -187,6 +189,9 @@ bool TResSQL_FireDAC::IsDone(TAnyDBConnection& AConnection, const QString& AStat
         return d::Found(AConnection,
             QStringLiteral("select 1 from rdb$indices where rdb$index_name = :A and rdb$relation_name = :B"),
             {stored(m, 1), stored(m, 2)});
+    if ((m = patterns.DropIndex.match(statement)).hasMatch()) // done once the index is gone
+        return !d::Found(AConnection, QStringLiteral("select 1 from rdb$indices where rdb$index_name = :A"),
+            {stored(m, 1)});
     if ((m = addColumn.match(statement)).hasMatch())
         return d::Found(AConnection, fieldSql, {stored(m, 1), stored(m, 2)});
     if ((m = alterColumn.match(statement)).hasMatch()) {

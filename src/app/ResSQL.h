@@ -28,11 +28,13 @@ public:
 
     // True when what the structure statement makes is in the database
     // already, by the system tables: a domain, table, column or index that
-    // exists, a column that has its new domain, position or name. Other
-    // statements (data changes among them) are never done.
+    // exists, an index dropped that is gone, a column that has its new
+    // domain, position or name. Other statements (data changes among them)
+    // are never done.
     static bool IsDone(TAnyDBConnection& AConnection, const QString& AStatement);
     // IsDone can tell for this statement (a domain, table, index or column
-    // made, a column given a named domain, a new name or a position).
+    // made, an index dropped, a column given a named domain, a new name or
+    // a position).
     static bool CanTellDone(const QString& AStatement);
     // A data change (insert, update, delete, merge), not a structure change.
     static bool IsDataStatement(const QString& AStatement);

@@ -414,12 +414,55 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabaseGetsAnIndexForEveryNextKeyItReads)
     EXPECT_EQ(TDatabaseUpdate::StepsRun(),
         (QStringList {QStringLiteral("SQL_792_Struct"), QStringLiteral("SQL_793_Struct"),
             QStringLiteral("SQL_794_Struct"), QStringLiteral("SQL_796_Struct"),
-            QStringLiteral("SQL_797_Struct"), QStringLiteral("SQL_798_Struct")}));
+            QStringLiteral("SQL_797_Struct"), QStringLiteral("SQL_798_Struct"),
+            QStringLiteral("SQL_799_Struct")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
     const QStringList natural = plans(scope.connection());
     EXPECT_TRUE(natural.isEmpty()) << natural.join(u'\n').toStdString();
+}
+
+// An older database has two indexes on the purchase invoices' PurchaseID,
+// an ascending one beside the descending one: the ascending one goes, the
+// descending one still answers a purchase's invoices and the next key, and
+// the key-index step is not run again for the index it no longer makes.
+TEST_F(DatabaseUpdateTest, AnOlderDatabasesSecondPurchaseInvoiceIndexGoes)
+{
+    namespace d = databaseupdatetest_detail;
+    d::ScopedAnyDB scope(CopyOf(s_upgradedPath));
+    ASSERT_TRUE(scope.opened());
+    TAnyDBConnection& c = scope.connection();
+    const auto indexes = [&c] {
+        QStringList names;
+        c.OpenSql(QStringLiteral("select trim(rdb$index_name) from rdb$indices "
+                                 "where rdb$relation_name = 'T_JXC_PURCHASE_INVOICE' "
+                                 "and coalesce(rdb$system_flag, 0) = 0 order by 1"),
+            TAnyDBBindValues(), [&names](fb::Statement& st) {
+                while (st.fetch())
+                    names << st.value(0).toString();
+            });
+        return names;
+    };
+    const QStringList now = indexes();
+    EXPECT_FALSE(now.contains(QStringLiteral("T_JXC_PURCHASE_INVOICE_002")));
+    ASSERT_TRUE(now.contains(QStringLiteral("T_JXC_PURCHASE_INVOICE_D02")));
+    // As step 790 of an older program made it.
+    c.ExecSql(
+        QStringLiteral("create index T_JXC_PURCHASE_INVOICE_002 on T_JXC_PURCHASE_INVOICE (PURCHASEID)"),
+        TAnyDBBindValues());
+    c.ExecSql(
+        QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME='SQL_799_Struct'"), TAnyDBBindValues());
+    scope.db().ReOpenDatabase();
+    ASSERT_TRUE(indexes().contains(QStringLiteral("T_JXC_PURCHASE_INVOICE_002")));
+
+    EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("SQL_799_Struct")}));
+    EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
+    scope.db().ReOpenDatabase();
+    EXPECT_EQ(indexes(), now);
+    EXPECT_TRUE(TDatabaseUpdate::IsCurrent());
+    EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }
 
 TEST_F(DatabaseUpdateTest, TemplateNameGrowsFrom30To50AndKeepsItsValues)
@@ -530,7 +573,8 @@ TEST_F(DatabaseUpdateTest, ColumnsTextsAreCopiedIntoGrowAndKeepTheirValues)
             TAnyDBBindValues());
     }
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
-    EXPECT_EQ(TDatabaseUpdate::StepsRun(), QStringList({QStringLiteral("SQL_798_Struct")}));
+    EXPECT_EQ(TDatabaseUpdate::StepsRun(),
+        QStringList({QStringLiteral("SQL_798_Struct"), QStringLiteral("SQL_799_Struct")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     for (const auto& k : columns) {
@@ -678,7 +722,7 @@ TEST_F(DatabaseUpdateTest, AStepIsRecognisedByItsDataChangesNotByItsStructureAlo
         // The steps newer than the step table have no older mark: they run
         // again, each written to be run twice.
         EXPECT_EQ(
-            TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_(?!79[2-8])\\d"))),
+            TDatabaseUpdate::StepsRun().filter(QRegularExpression(QStringLiteral("^SQL_(?!79[2-9])\\d"))),
             c.Rerun);
         scope.db().ReOpenDatabase();
         EXPECT_EQ(d::DataChangesOf(db), d::UpgradedOrders);
@@ -1163,10 +1207,11 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterLabelsGetTheirCaptionsAndKeepT
 
 // The starter templates older programs stored, with boxes too small for
 // a shop's ordinary values (first for two phone numbers, then for three
-// and a company of 16 characters): the copy the shop never changed gets
-// the new boxes in its design and default design, through both steps or
-// the second alone; a copy the shop changed keeps its design and gets them
-// in its default design only; the shop's own template stays as it is.
+// and a company of 16 characters, then for a courier's ordinary answer on
+// the labels): the copy the shop never changed gets the new boxes in its
+// design and default design, through every step or the later ones alone; a
+// copy the shop changed keeps its design and gets them in its default
+// design only; the shop's own template stays as it is.
 TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterBoxesGrowWhereTheShopNeverChangedThem)
 {
     namespace d = databaseupdatetest_detail;
@@ -1198,10 +1243,26 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterBoxesGrowWhereTheShopNeverChan
         QStringLiteral("[Kind=Text][Name=发件详细地址][LeftMM=4][TopMM=71][WidthMM=92][HeightMM=12]"
                        "[FontName=宋体][FontSize=10][HorAlign=1]")};
     const std::pair<QString, QString> labelStation {
-        QStringLiteral("[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=44][HeightMM=6]"
+        QStringLiteral("[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=92][HeightMM=6]"
                        "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=目的网点：]"),
         QStringLiteral("[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=85][WidthMM=44][HeightMM=6]"
                        "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=目的网点：]")};
+    // As the first two steps left them: only the third changes these.
+    const std::pair<QString, QString> labelSorting {
+        QStringLiteral("[Kind=Text][Name=电子面单分拨名称][LeftMM=50][TopMM=94][WidthMM=44][HeightMM=6]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=分拨：]"),
+        QStringLiteral("[Kind=Text][Name=电子面单分拨名称][LeftMM=50][TopMM=87.5][WidthMM=44][HeightMM=6]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=分拨：]")};
+    const std::pair<QString, QString> kyStation {
+        QStringLiteral("[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=60][HeightMM=6]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=目的网点：]"),
+        QStringLiteral("[Kind=Text][Name=电子面单目的网点名称][LeftMM=4][TopMM=87.5][WidthMM=44][HeightMM=6]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=目的网点：]")};
+    const std::pair<QString, QString> kyArea {
+        QStringLiteral("[Kind=Text][Name=电子面单目的网点区号][LeftMM=66][TopMM=87.5][WidthMM=28][HeightMM=6]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=区号：]"),
+        QStringLiteral("[Kind=Text][Name=电子面单目的网点区号][LeftMM=50][TopMM=87.5][WidthMM=44][HeightMM=6]"
+                       "[FontName=宋体][FontSize=10][HorAlign=1][Prefix=区号：]")};
     const auto older = [](QString ABlocks, const QList<std::pair<QString, QString>>& ALines) {
         for (const auto& [now, old] : ALines) {
             EXPECT_TRUE(ABlocks.contains(now + QStringLiteral("\r\n"))) << now.toStdString();
@@ -1241,10 +1302,12 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterBoxesGrowWhereTheShopNeverChan
     const QVariantList waybillNow = blocks(990001);
     const QVariantList shippingNow = blocks(990002);
     const QVariantList labelNow = blocks(990101);
+    const QVariantList kyNow = blocks(990103);
     ASSERT_EQ(waybillNow.size(), 4);
     const QString waybillOld = older(waybillNow[0].toString(), {waybillName, waybillPhone});
     const QString shippingOld = older(shippingNow[0].toString(), {shippingPhone, shippingAddress});
-    const QString labelDefOld = older(labelNow[2].toString(), {labelPhone, labelStation});
+    const QString labelDefOld = older(labelNow[2].toString(), {labelPhone, labelStation, labelSorting});
+    const QString kyOld = older(kyNow[0].toString(), {kyStation, kyArea});
     const QString labelShops
         = QString(labelDefOld)
               .replace(labelPhone.second,
@@ -1253,20 +1316,22 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterBoxesGrowWhereTheShopNeverChan
     store(990001, waybillOld, waybillOld);
     store(990002, shippingOld, shippingOld);
     store(990101, labelShops, labelDefOld);
+    store(990103, kyOld, kyOld);
     c.ExecSql(QStringLiteral("insert into t_Bill_Template (TemplateID, BillID, CompanyID, TemplateName) "
                              "values (55550002, 1001, 0, '我的快递单')"),
         TAnyDBBindValues());
     store(55550002, waybillOld, waybillOld);
     c.ExecSql(
         QStringLiteral("delete from T_UPGRADE_STEP where STEPNAME in ('StarterBoxesHoldOrdinaryValues', "
-                       "'StarterBoxesHoldThreePhones')"),
+                       "'StarterBoxesHoldThreePhones', 'StarterLabelsHoldCourierAnswers')"),
         TAnyDBBindValues());
     scope.db().ReOpenDatabase();
 
     EXPECT_TRUE(TDatabaseUpdate::AlterDatabaseStructure_All());
     EXPECT_EQ(TDatabaseUpdate::StepsRun(),
-        QStringList({QStringLiteral("StarterBoxesHoldOrdinaryValues"),
-            QStringLiteral("StarterBoxesHoldThreePhones")}));
+        QStringList(
+            {QStringLiteral("StarterBoxesHoldOrdinaryValues"), QStringLiteral("StarterBoxesHoldThreePhones"),
+                QStringLiteral("StarterLabelsHoldCourierAnswers")}));
     EXPECT_EQ(TDatabaseUpdate::FailedStatementCount(), 0);
     scope.db().ReOpenDatabase();
     EXPECT_EQ(blocks(990001), waybillNow);
@@ -1274,6 +1339,7 @@ TEST_F(DatabaseUpdateTest, AnOlderDatabasesStarterBoxesGrowWhereTheShopNeverChan
     EXPECT_EQ(blocks(990101),
         QVariantList({labelShops, TextCheckCode(labelShops), labelNow[2].toString(),
             TextCheckCode(labelNow[2].toString())}));
+    EXPECT_EQ(blocks(990103), kyNow);
     EXPECT_EQ(blocks(55550002).value(0).toString(), waybillOld);
     EXPECT_FALSE(TDatabaseUpdate::AlterDatabaseStructure_All());
 }

@@ -1190,7 +1190,8 @@ namespace directactionstest_detail {
 // and the fake courier, the label goes to the PDF printer (no printer
 // installed) and its barcode reads back as the courier's number. Parties
 // with three phone numbers and an address of two lines each print without
-// a question, every number whole and no word over another.
+// a question, every number whole and no word over another; so does Yunda's
+// ordinary answer (the destination's name with its code, the sorting centre).
 TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinter)
 {
     TDatabaseUpdate::CopyStarterData_Ewb();
@@ -1204,6 +1205,14 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
         {EwbCompany::Sure, QStringLiteral("SU900")}, {EwbCompany::Unitop, QStringLiteral("UT7001")}};
     const QString senderPhones = QStringLiteral("13900001111 13700003333 0571-88886666");
     const QString receiverPhones = QStringLiteral("13812345678 13900002222 021-66668888");
+    server.on("POST", QLatin1String(TYundaHttpClient::NewMasterPath),
+        FakeHttpResponse::text(200,
+            QStringLiteral("<responses><response><mail_no>3100012345678</mail_no><status>1</status>"
+                           "<pdf_info><![CDATA[{\"mailno\":\"3100012345678\",\"position\":\"浙江杭州\","
+                           "\"position_no\":\"571-A01\",\"package_wdjc\":\"杭州转运中心\","
+                           "\"bigpen_code\":\"浙A-01\"}]]></pdf_info></response></responses>"),
+            "text/xml"));
+    const QStringList yundaAnswer {QStringLiteral("浙江杭州571-A01"), QStringLiteral("杭州转运中心")};
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
         SCOPED_TRACE(it.key());
         int starter = 0;
@@ -1236,7 +1245,8 @@ TEST_F(DirectActionsTest, EveryCourierPrintsOnItsStarterLabelThroughThePdfPrinte
         const QString text = PdfText(pdfPath).remove(QRegularExpression(QStringLiteral("\\s")));
         for (const QString& shown :
             QStringList {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("衣服")}
-                + senderPhones.split(u' ') + receiverPhones.split(u' '))
+                + senderPhones.split(u' ') + receiverPhones.split(u' ')
+                + (it.key() == EwbCompany::Yunda ? yundaAnswer : QStringList()))
             EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in " << text.toStdString();
         const auto pages = longestshop::PageWords(
             Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")}));

@@ -19,6 +19,7 @@
 #include "data/firebird/FbStatement.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbAsked.h"
+#include "ewb/model/EwbPrintRoad.h"
 #include "ewb/screens/CainiaoAccountDialogs.h"
 #include "ewb/screens/EwbDialogs.h"
 #include "ewb/screens/EwbOldRecordDialogs.h"
@@ -96,6 +97,29 @@ QByteArray SmallJpeg()
     std::fflush(stdout);
     while (std::getchar() != EOF) { }
     std::_Exit(1);
+}
+
+// The account's registered shipping addresses: two for YTO, one for ZTO.
+void FillSubscription(TCainiaoSubscription& ASubscription)
+{
+    ASubscription.IsCalled = true;
+    for (const auto& [cp, details] :
+        {std::pair {"YTO", QStringList({QStringLiteral("仓前街道1号"), QStringLiteral("五常街道2号")})},
+            std::pair {"ZTO", QStringList({QStringLiteral("中通的地址")})}}) {
+        T_Response_WaybillApplySubscriptionCol company;
+        company.cpCode = QString::fromLatin1(cp);
+        T_Response_x_Branchaccountcol branch;
+        for (const QString& d : details) {
+            T_Response_xx_ShippAddressCol a;
+            a.province = QStringLiteral("浙江省");
+            a.city = QStringLiteral("杭州市");
+            a.district = QStringLiteral("余杭区");
+            a.detail = d;
+            branch.shippAddressCols << a;
+        }
+        company.branchAccountCols << branch;
+        ASubscription.Companies << company;
+    }
 }
 
 } // namespace ewbcainiaoactionstest
@@ -363,24 +387,7 @@ TEST_F(EwbCainiaoActionsTest, GatewayRefusalsAreExplainedWithTheCourier)
 TEST_F(EwbCainiaoActionsTest, TheSenderCorrectionOffersTheAccountsAddressesForTheCourier)
 {
     TCainiaoSubscription subscription;
-    subscription.IsCalled = true;
-    for (const auto& [cp, details] :
-        {std::pair {"YTO", QStringList({QStringLiteral("仓前街道1号"), QStringLiteral("五常街道2号")})},
-            std::pair {"ZTO", QStringList({QStringLiteral("中通的地址")})}}) {
-        T_Response_WaybillApplySubscriptionCol company;
-        company.cpCode = QString::fromLatin1(cp);
-        T_Response_x_Branchaccountcol branch;
-        for (const QString& d : details) {
-            T_Response_xx_ShippAddressCol a;
-            a.province = QStringLiteral("浙江省");
-            a.city = QStringLiteral("杭州市");
-            a.district = QStringLiteral("余杭区");
-            a.detail = d;
-            branch.shippAddressCols << a;
-        }
-        company.branchAccountCols << branch;
-        subscription.Companies << company;
-    }
+    FillSubscription(subscription);
     ScopedSlot<TCainiaoSubscription> subscriptionSlot {CainiaoSubscriptionSlot(), &subscription};
 
     const auto run = [](bool AConfirm, QString& AShown) {
@@ -413,6 +420,43 @@ TEST_F(EwbCainiaoActionsTest, TheSenderCorrectionOffersTheAccountsAddressesForTh
                 QStringLiteral("确定，更改发件地址")})
             .join(QLatin1Char('|')));
     EXPECT_EQ(run(false, shown), QStringLiteral("(cancelled)"));
+}
+
+// 打印电子面单 refused for the sender's address opens the correction on
+// the account's addresses: a scan and Enter at its opening take the first
+// of them, on the page and in what the next start shows, never the scan.
+TEST_F(EwbCainiaoActionsTest, AScanAtTheSenderCorrectionTakesAnOfferedAddress)
+{
+    TCainiaoSubscription subscription;
+    FillSubscription(subscription);
+    ScopedSlot<TCainiaoSubscription> subscriptionSlot {CainiaoSubscriptionSlot(), &subscription};
+    ExecOrFail(db, QStringLiteral("insert into t_Sys (ID) values (1)"));
+    TSys sys;
+    sys.Setting()->Cainiao->AccessToken = QStringLiteral("T");
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TDlgSelectEwbPrinter_UI::Runner() = [](int, TMutiplePackageMode&, int&) { return true; };
+    TEwbSetup::InstallScreenHooks();
+    server.on("POST", kGateway,
+        FakeHttpResponse::json(
+            200, R"({"success":false,"errorCode":"shipping address cannot match any service"})"));
+
+    TFrameEwb frame;
+    frame.SetTemplateID(kTemplateID);
+    frame.SetContentRecord(content);
+    bool shown = false;
+    modaldriver::WhenShown<TDlgCorrectCainiaoSenderAddress>([&shown](TDlgCorrectCainiaoSenderAddress*) {
+        shown = true;
+        typedkeys::AtCaret(QStringLiteral("6901234567890\r"));
+    });
+    EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, false, mmMasterMaster));
+    TDlgSelectEwbPrinter_UI::Runner() = nullptr;
+    TEwbMasterAction_Cainiao::CorrectSenderAddressDialog() = nullptr;
+    ASSERT_TRUE(shown);
+    const QString offered = QStringLiteral("浙江省杭州市余杭区仓前街道1号");
+    EXPECT_EQ(frame.frmSender->EditDetailedAddress->text(), offered);
+    const QString stored = TEwbTemplateValues::LoadLastEwbContent_Sys();
+    EXPECT_TRUE(stored.contains(offered)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("6901234567890"))) << stored.toStdString();
 }
 
 TEST_F(EwbCainiaoActionsTest, AGivenBackNumberIsMarkedAndNeverPrintedAgain)

@@ -128,6 +128,9 @@ constexpr TMeantChange MeantChanges[] = {
         u"Enter (also when that window is opened again and confirmed at once)"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS, u"*新建自定义模板",
         u"a template the shop makes is one of them from the start"},
+    {u"Options_ParcelPrinter.ini[Bill_1002]BestTemplateIDs", u"电子面单", u"切换模板 › *",
+        u"a list emptied at 删除模板 (删除全部模板 asks nothing) is the starter list again once the "
+        u"switch writes the kind's section"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", PP_WALK_BILL_WINDOWS, u"*另存为*",
         u"and one saved as another"},
     {u"Options_ParcelPrinter.ini[Bill_*]BestTemplateIDs", u"新建自定义模板*|另存为*", u"确定|回车",

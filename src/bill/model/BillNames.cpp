@@ -151,6 +151,18 @@ bool TBill::IsBestTemplateID(int ATemplateID) const
     return (QLatin1Char(',') + BestTemplateIDs + QLatin1Char(',')).contains(needle, Qt::CaseInsensitive);
 }
 
+void TBill::AddBestTemplateID(int ATemplateID)
+{
+    QStringList ids;
+    const QString added = QString::number(ATemplateID);
+    for (const QString& part : BestTemplateIDs.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const QString id = part.trimmed(); !id.isEmpty() && !ids.contains(id, Qt::CaseInsensitive))
+            ids << id;
+    if (!ids.contains(added))
+        ids << added;
+    BestTemplateIDs = ids.join(QLatin1Char(','));
+}
+
 QString TBill::GetDefaultBestTemplateIDs_WhenFirstStartup() const
 {
     QStringList ids;

@@ -69,6 +69,9 @@ public:
     bool IsEnabledModule_Goods() const { return IsEnabledModule(QStringLiteral("Goods")); }
     bool IsEnabledModule_Account() const { return IsEnabledModule(QStringLiteral("Account")); }
     bool IsBestTemplateID(int ATemplateID) const;
+    // ATemplateID among the favourites, each of them once (a list an older
+    // program stored with one twice is folded); the rest keep their order.
+    void AddBestTemplateID(int ATemplateID);
     // The first three cached templates of this kind, joined by ",".
     QString GetDefaultBestTemplateIDs_WhenFirstStartup() const;
 

@@ -445,30 +445,6 @@ int TBillTemplateDB::NextUserTemplateID()
     return std::max(GetNextTemplateID(), 55550001);
 }
 
-TNewBillTemplate TBillTemplateDB::DefaultNewTemplate(int ABillID)
-{
-    TNewBillTemplate v;
-    v.BillID = ABillID;
-    const TBill* bill = BillNames() ? BillNames()->Find_ByBillID(ABillID) : nullptr;
-    v.TemplateName = QStringLiteral("自定义%1").arg(bill ? bill->BillName : QStringLiteral("模板"));
-    // The common forms: a five-part waybill, an electronic waybill, a
-    // shipping label, a goods label; other kinds start from 100 x 100 mm.
-    struct TPaper {
-        int BillID;
-        double Width, Height;
-    };
-    static constexpr TPaper kPapers[]
-        = {{1001, 230, 127}, {1002, 100, 180}, {1006, 100, 150}, {5001, 60, 40}};
-    v.PaperWidthMM = 100;
-    v.PaperHeightMM = 100;
-    for (const TPaper& p : kPapers)
-        if (p.BillID == ABillID) {
-            v.PaperWidthMM = p.Width;
-            v.PaperHeightMM = p.Height;
-        }
-    return v;
-}
-
 TNewTemplateCheck TBillTemplateDB::CheckNewTemplate(const TNewBillTemplate& AValues)
 {
     if (AValues.TemplateName.trimmed().isEmpty())
@@ -500,6 +476,14 @@ QString TBillTemplateDB::PaperSideMessage(bool AWidth, const QString& ATyped)
             typed.isEmpty() ? QStringLiteral("%1没有填写，").arg(side)
                             : QStringLiteral("输入的是“%1”，").arg(typed),
             QString::number(MinPaperMM), QString::number(MaxPaperMM));
+}
+
+QString TBillTemplateDB::PaperSizeMessage(bool AWidth, const QString& ATyped)
+{
+    double value = 0;
+    if (!ATyped.trimmed().isEmpty() && !btd::ReadNumber(ATyped, value))
+        return QStringLiteral("无效的数字，请重新输入");
+    return PaperSideMessage(AWidth, ATyped);
 }
 
 bool TBillTemplateDB::ReadOffset(const QString& AText, double APaperSideMM, double& AMM)

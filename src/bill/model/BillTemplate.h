@@ -138,8 +138,6 @@ public:
     static int GetNextTemplateID();
     // The next free template ID, at least 55550001 (users' own templates).
     static int NextUserTemplateID();
-    // A name and the common paper of the bill kind, for the dialog to start from.
-    static TNewBillTemplate DefaultNewTemplate(int ABillID);
     // Name not empty, paper from 20 to 2000 mm each way; the message for a refusal.
     static TNewTemplateCheck CheckNewTemplate(const TNewBillTemplate& AValues);
     static QString CheckMessage(TNewTemplateCheck ACheck);
@@ -154,6 +152,9 @@ public:
     static bool ReadPaperSide(const QString& AText, double& AMM);
     // Why ATyped is no paper width (AWidth) or height, naming what was typed.
     static QString PaperSideMessage(bool AWidth, const QString& ATyped);
+    // The paper-size dialog's refusal: a text that is no number is asked
+    // again as such, a number outside the paper's bounds names them.
+    static QString PaperSizeMessage(bool AWidth, const QString& ATyped);
     // An offset moves the print at most by the paper's own side: further,
     // nothing of it lands on the paper. An empty text is 0.
     static bool ReadOffset(const QString& AText, double APaperSideMM, double& AMM);

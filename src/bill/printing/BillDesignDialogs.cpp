@@ -104,7 +104,7 @@ bool TDlgBillPaperSize_NoJpg::CheckAndSave()
     for (int i = 0; i < 2; ++i) {
         if (!TBillTemplateDB::ReadPaperSide(edits[i]->text(), sides[i])) {
             Ui().MessageBox(
-                TBillTemplateDB::PaperSideMessage(i == 0, edits[i]->text()), QString(), MsgFlags::IconStop);
+                TBillTemplateDB::PaperSizeMessage(i == 0, edits[i]->text()), QString(), MsgFlags::IconStop);
             edits[i]->setFocus();
             edits[i]->selectAll();
             return false;
@@ -263,12 +263,9 @@ bool TDlgNewTemplate::Init(int ABillID)
         return false;
     FBillID = ABillID;
     setWindowTitle(QStringLiteral("新建自定义模板 - %1").arg(bill->BillName));
-    const TNewBillTemplate v = TBillTemplateDB::DefaultNewTemplate(ABillID);
-    EditTemplateName->setText(v.TemplateName);
-    EditTemplateName->selectAll();
-    EditPaperWidth->setText(QString::number(v.PaperWidthMM));
-    EditPaperHeight->setText(QString::number(v.PaperHeightMM));
-    // A new template is named first; its paper is mostly the proposed one.
+    // Named first, with no name proposed: an Enter at once asks for the
+    // name instead of making a template nobody named. The paper starts at
+    // 100 x 100 mm.
     TKeyboardHelper::SetOpeningField(EditTemplateName);
     return true;
 }
@@ -398,7 +395,7 @@ QString TDlgSelectBlocks::NodeText(TBillField* AField, bool AIsPart, TDateTimePa
     QString value;
     if (AField->FieldType == ftBillBoolean)
         value = QStringLiteral(" √");
-    else if (AIsPart)
+    else if (AField->FieldType == ftBillDateTime) // the whole date-time is one of its parts
         value = TDateTimePartProcedure::GetDateTimePartString(APart, AField->AsDateTime());
     else
         value = AField->AsString();
@@ -701,6 +698,10 @@ TDlgDeleteBillTemplates::TDlgDeleteBillTemplates(QWidget* AOwner)
     bar->addStretch();
     bar->addWidget(btnClose);
     layout->addLayout(bar);
+    // No button is the window's default: an Enter at the opening (the list
+    // has the caret) removes nothing; a button with the focus takes Enter.
+    for (QPushButton* b : {btnDeleteSelected, btnDeleteAll, btnDeleteOwn, btnClose})
+        b->setAutoDefault(false);
     connect(btnDeleteSelected, &QPushButton::clicked, this, [this]() { DeleteSelected(); });
     connect(btnDeleteAll, &QPushButton::clicked, this, [this]() { DeleteAll(); });
     connect(btnDeleteOwn, &QPushButton::clicked, this, [this]() { DeleteOwnTemplate(); });
@@ -827,16 +828,6 @@ void TDlgDeleteBillTemplates::DeleteSelected()
         Ui().MessageBox(QStringLiteral("请先选中一条记录！"), QString(), MsgFlags::IconWarning);
         return;
     }
-    const int id = row->data(0, Qt::UserRole).toInt();
-    QString text
-        = QStringLiteral("要把模板“%1”从常用模板列表中移除吗？\n\n只是不在列表中显示，模板本身不会删除，"
-                         "以后可以在“更多模板”中重新添加。")
-              .arg(row->text(0));
-    if (TBillTemplateDB::IsUserTemplateID(id))
-        text += QStringLiteral("\n\n这是自己新建的模板，要彻底删除它，请用“删除自定义模板”。");
-    if (Ui().MessageBox(text, QStringLiteral("移出常用模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
-        != MsgFlags::ResultYes)
-        return;
     delete row;
     RebuildBestTemplateIDs();
 }
@@ -847,11 +838,6 @@ void TDlgDeleteBillTemplates::DeleteAll()
         Ui().MessageBox(QStringLiteral("一条记录也没有！"), QString(), MsgFlags::IconStop);
         return;
     }
-    if (Ui().MessageBox(QStringLiteral("要清空常用模板列表吗？\n\n只是不在列表中显示，模板本身不会删除，"
-                                       "以后可以在“更多模板”中重新添加。"),
-            QStringLiteral("移出常用模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
-        != MsgFlags::ResultYes)
-        return;
     lvMain->clear();
     FBill->BestTemplateIDs.clear();
     FBill->SaveToIni();

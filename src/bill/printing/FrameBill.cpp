@@ -899,11 +899,12 @@ bool TFrameBill::Sub_SaveTemplate()
 void TFrameBill::Sub_GoToOwnTemplate(int ATemplateID)
 {
     // A template the shop made is one of its favourites from the start.
+    // An empty list stands for the first start's favourites, which may hold
+    // the new template already.
     if (TBill* bill = CurrentBill(); bill && !bill->IsBestTemplateID(ATemplateID)) {
         if (bill->BestTemplateIDs.isEmpty())
             bill->BestTemplateIDs = bill->GetDefaultBestTemplateIDs_WhenFirstStartup();
-        bill->BestTemplateIDs += (bill->BestTemplateIDs.isEmpty() ? QString() : QStringLiteral(","))
-            + QString::number(ATemplateID);
+        bill->AddBestTemplateID(ATemplateID);
         bill->SaveToIni();
     }
     SetTemplateID(ATemplateID);

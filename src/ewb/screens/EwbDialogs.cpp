@@ -479,7 +479,6 @@ TDlgCorrectCainiaoSenderAddress::TDlgCorrectCainiaoSenderAddress(QWidget* AOwner
     layout->addWidget(new QLabel(QStringLiteral("菜鸟匹配地址")));
     cboNewAddress = new QComboBox;
     cboNewAddress->setObjectName(QStringLiteral("cboNewAddress"));
-    cboNewAddress->setEditable(true);
     layout->addWidget(cboNewAddress);
     lblCountHint = new QLabel;
     lblCountHint->setObjectName(QStringLiteral("lblCountHint"));
@@ -487,7 +486,6 @@ TDlgCorrectCainiaoSenderAddress::TDlgCorrectCainiaoSenderAddress(QWidget* AOwner
     layout->addWidget(lblCountHint);
     layout->addWidget(new QLabel(QStringLiteral("修改发件地址为注册菜鸟账号时的地址")));
     btnOK->setText(QStringLiteral("确定，更改发件地址"));
-    cboNewAddress->setFocus();
 }
 
 void TDlgCorrectCainiaoSenderAddress::Init_(int ATemplateID, const QString& AOldAddress)
@@ -502,9 +500,14 @@ void TDlgCorrectCainiaoSenderAddress::Init_(int ATemplateID, const QString& AOld
             s->ReadFromWebUsingHttp();
         s->GetAddressStrings(list ? list->GetCpCode_ByTemplateID(ATemplateID) : QString(), addresses);
     }
+    // The registered addresses are a choice: keys or a scan at the opening
+    // pick among them and Enter takes one, never a text nobody chose. Only
+    // where the account offers none does the box take the address typed.
+    cboNewAddress->setEditable(addresses.isEmpty());
     cboNewAddress->addItems(addresses);
     if (!addresses.isEmpty())
         cboNewAddress->setCurrentIndex(0);
+    TKeyboardHelper::SetOpeningField(cboNewAddress);
     if (addresses.size() >= 2) {
         lblCountHint->setText(QStringLiteral("共发现 %1 个菜鸟地址，请点击下拉选择。").arg(addresses.size()));
         lblCountHint->show();

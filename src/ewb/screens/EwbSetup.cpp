@@ -60,7 +60,6 @@ void TEwbSetup::Register()
 {
     InstallHooks();
     TEwbCainiaoActions::Register();
-    TEwbMasterAction_Cainiao::CorrectSenderAddressDialog() = &TDlgCorrectCainiaoSenderAddress_UI::Show;
     TFormEwb::RegisterModule();
     InstallScreenHooks();
     TAppSingletons::RegisterCreator(TGlobalSingleton::CainiaoResPartnerList, [](TVarMan& AVarMan) {
@@ -111,6 +110,7 @@ void TEwbSetup::InstallScreenHooks()
         action->EwbNo = AEwbNo;
         return action->Virtual_Execute();
     };
+    TEwbMasterAction_Cainiao::CorrectSenderAddressDialog() = &TDlgCorrectCainiaoSenderAddress_UI::Show;
     TExpressImportHooks::ShowPrintEwbForP2() = &TFormPrintEwbForP2_UI::Show;
     TExpressImportHooks::ShowCainiaoAccount()
         = [](QWidget* AOwner) { TDlgRegisterCainiaoSteps_UI::Show(AOwner); };

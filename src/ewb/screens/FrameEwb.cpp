@@ -996,10 +996,7 @@ void TFrameEwb::Sub_MoreTemplates()
 void TFrameEwb::Sub_GoToOwnTemplate(int ATemplateID)
 {
     if (TBill* bill = BillNames() ? BillNames()->Find_EwbBill_1002() : nullptr) {
-        if (!bill->IsBestTemplateID(ATemplateID)) {
-            bill->BestTemplateIDs += (bill->BestTemplateIDs.isEmpty() ? QString() : QStringLiteral(","))
-                + QString::number(ATemplateID);
-        }
+        bill->AddBestTemplateID(ATemplateID);
         bill->LastTemplateID = ATemplateID;
         bill->SaveToIni();
     }

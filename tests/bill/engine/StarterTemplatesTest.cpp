@@ -21,6 +21,7 @@
 #include "support/LongestShop.h"
 #include "support/ScriptedUi.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -459,7 +460,8 @@ TEST_F(StarterTemplatesTest, EveryTextOfEveryTemplatePrintsWholeAtTheLongest)
 
 // Every starter template holds a shop's ordinary values where its boxes
 // are: names of 10 Chinese characters and companies of 16 (each on one
-// line), two or three phone numbers and addresses of 60 characters, printed
+// line), two or three phone numbers and addresses of 60 characters, and a
+// courier's ordinary answer on the electronic-waybill labels, printed
 // all at once - each whole, readable, and on its own paper no word over
 // another; so too on a paper a fifth smaller, where the blocks beyond it
 // are brought onto it.
@@ -468,6 +470,15 @@ TEST_F(StarterTemplatesTest, EveryTemplateHoldsOrdinaryValuesWithoutOverlap)
     const auto ordinary = [](const QString& AField, const QString& APhones) {
         const auto has
             = [&AField](const char16_t* APart) { return AField.contains(QString::fromUtf16(APart)); };
+        // A courier's ordinary answer: the destination's name (Yunda gives
+        // it with its code) and code, the sorting centre, the route.
+        static const QHash<QString, QString> answer {{u"电子面单目的网点名称"_qs, u"浙江杭州 571-A01"_qs},
+            {u"电子面单目的网点代码"_qs, u"571-A01"_qs}, {u"电子面单目的网点区号"_qs, u"571"_qs},
+            {u"电子面单始发网点名称"_qs, u"杭州西湖营业部"_qs}, {u"电子面单始发网点代码"_qs, u"571-B02"_qs},
+            {u"电子面单分拨名称"_qs, u"杭州转运中心"_qs}, {u"电子面单分拨代码"_qs, u"571900"_qs},
+            {u"电子面单航班信息"_qs, u"HGH"_qs}, {u"电子面单大头笔"_qs, u"浙A-01 571-A01"_qs}};
+        if (answer.contains(AField))
+            return answer.value(AField);
         if (!has(u"收件") && !has(u"发件"))
             return QString();
         if (has(u"地址"))

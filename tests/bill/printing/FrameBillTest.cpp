@@ -40,6 +40,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -276,11 +277,11 @@ TEST_F(FrameBillTest, DesignOnTheBlankSheetMakesATemplateFirstAndSurvivesAReload
         frame.SetBillID(1001);
         ASSERT_EQ(frame.TemplateID(), 0);
         modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) {
-            // The common five-part waybill to start from.
+            // No name proposed; the paper starts at 100 x 100 mm.
             EXPECT_EQ(d->windowTitle(), QStringLiteral("新建自定义模板 - 快递单"));
-            EXPECT_EQ(d->EditTemplateName->text(), QStringLiteral("自定义快递单"));
-            EXPECT_EQ(d->EditPaperWidth->text(), QStringLiteral("230"));
-            EXPECT_EQ(d->EditPaperHeight->text(), QStringLiteral("127"));
+            EXPECT_EQ(d->EditTemplateName->text(), QString());
+            EXPECT_EQ(d->EditPaperWidth->text(), QStringLiteral("100"));
+            EXPECT_EQ(d->EditPaperHeight->text(), QStringLiteral("100"));
             // Paper and name only: a template the shop makes is no courier's.
             EXPECT_TRUE(d->findChildren<QComboBox*>().isEmpty());
             d->EditTemplateName->setText(QStringLiteral(" 我的快递单 "));
@@ -312,7 +313,7 @@ TEST_F(FrameBillTest, DesignOnTheBlankSheetMakesATemplateFirstAndSurvivesAReload
     EXPECT_EQ(t->TemplateName, QStringLiteral("我的快递单"));
     EXPECT_EQ(t->CompanyID, 0);
     EXPECT_EQ(t->BillID, 1001);
-    EXPECT_EQ(t->PaperWidthMM, 230);
+    EXPECT_EQ(t->PaperWidthMM, 100);
     TFrameBill again;
     again.SetBillID(1001);
     again.SetTemplateID(names.GetLastTemplateIDOrFirst_ByBillID(1001));
@@ -515,18 +516,10 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
     EXPECT_EQ(frame.TemplateID(), 13);
     EXPECT_EQ(names.Find_ByBillID(1001)->LastTemplateID, 13);
 
-    // Removing asks first and says the template stays; "no" keeps the row.
     // Removing both favourites leaves the current template alone in the menu.
-    modaldriver::WhenShown<TDlgDeleteBillTemplates>([this](TDlgDeleteBillTemplates* d) {
+    modaldriver::WhenShown<TDlgDeleteBillTemplates>([](TDlgDeleteBillTemplates* d) {
         EXPECT_EQ(d->lvMain->topLevelItemCount(), 3); // 11, a separator, 13
         EXPECT_EQ(d->lvMain->currentItem()->text(0), QStringLiteral("模板13"));
-        ui.MessageAnswers.enqueue(MsgFlags::ResultNo);
-        d->btnDeleteSelected->click();
-        EXPECT_EQ(ui.LastMessage(),
-            QStringLiteral(
-                "要把模板“模板13”从常用模板列表中移除吗？\n\n只是不在列表中显示，模板本身不会删除，"
-                "以后可以在“更多模板”中重新添加。"));
-        EXPECT_EQ(d->lvMain->topLevelItemCount(), 3);
         d->btnDeleteSelected->click();
         d->lvMain->setCurrentItem(d->lvMain->topLevelItem(0));
         d->DeleteSelected();
@@ -537,6 +530,60 @@ TEST_F(FrameBillTest, FavouritesMenuListsFavouritesAndTheCurrentTemplateByCompan
     frame.BuildBestTemplatesMenu();
     EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).first(), QStringLiteral("模板13"));
     EXPECT_EQ(Captions(frame.PopupMenuBestTemplates).size(), 6);
+}
+
+// 常用快递模板 › 删除不用的模板 (an Enter at its opening removes nothing) ›
+// 删除全部模板, then 模板管理 › 新建自定义模板: an Enter at once makes no
+// template (no name is proposed); the one named then is among the
+// favourites the next start reads, each template once.
+TEST_F(FrameBillTest, ANewTemplateAfterEveryFavouriteWentIsAFavouriteOnce)
+{
+    AddTemplate(11, 230, 127, 0, 0);
+    AddTemplate(12, 230, 127, 0, 0);
+    TFrameBill frame;
+    frame.SetBillID(1001);
+    frame.SetTemplateID(11);
+    frame.BuildBestTemplatesMenu();
+    const auto item = [&frame](const char* AName) {
+        QAction* a = frame.findChild<QAction*>(QLatin1String(AName));
+        EXPECT_TRUE(a) << AName;
+        return a;
+    };
+    modaldriver::WhenShown<TDlgDeleteBillTemplates>([](TDlgDeleteBillTemplates* d) {
+        EXPECT_EQ(d->lvMain->topLevelItemCount(), 2);
+        // An Enter at the opening removes nothing.
+        typedkeys::AtCaret(QStringLiteral("\r"));
+        EXPECT_EQ(d->lvMain->topLevelItemCount(), 2);
+        d->btnDeleteAll->click();
+        EXPECT_EQ(d->lvMain->topLevelItemCount(), 0);
+        d->btnClose->click();
+    });
+    item("popDeleteTemplates")->trigger();
+    EXPECT_EQ(names.Find_ByBillID(1001)->BestTemplateIDs, QString());
+
+    QString proposed;
+    bool refusedAtOnce = false;
+    modaldriver::WhenShown<TDlgNewTemplate>([&](TDlgNewTemplate* d) {
+        proposed = QStringList(
+            {d->EditTemplateName->text(), d->EditPaperWidth->text(), d->EditPaperHeight->text()})
+                       .join(QLatin1Char('|'));
+        typedkeys::AtCaret(QStringLiteral("\r"));
+        refusedAtOnce = d->isVisible();
+        typedkeys::AtCaret(QStringLiteral("我的模板\r"));
+    });
+    item("popNewTemplate")->trigger();
+    EXPECT_EQ(proposed, QStringLiteral("|100|100"));
+    EXPECT_TRUE(refusedAtOnce);
+    ASSERT_FALSE(ui.Messages.isEmpty());
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("模板名称不能为空！"));
+    ASSERT_EQ(frame.TemplateID(), 55550001);
+    EXPECT_EQ(db.DoSelect_ScalarStr(
+                  QStringLiteral("select TemplateName from t_Bill_Template where TemplateID=55550001")),
+        QStringLiteral("我的模板"));
+    TBillNames next;
+    next.LoadBillNamesFromRes();
+    next.LoadOptionsFromIni_AllBills();
+    EXPECT_EQ(next.Find_ByBillID(1001)->BestTemplateIDs, QStringLiteral("11,12,55550001"));
 }
 
 TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
@@ -558,8 +605,7 @@ TEST_F(FrameBillTest, PaperSizeDialogStoresTheRealSizeAsPlainPaper)
     });
     EXPECT_TRUE(frame.Sub_ModifyPaperSize());
     ASSERT_FALSE(ui.Messages.isEmpty());
-    EXPECT_EQ(ui.Messages[0].Text,
-        QStringLiteral("纸张高度不正确！\r\n\r\n输入的是“abc”，请输入20到2000之间的毫米数。"));
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("无效的数字，请重新输入"));
     TBillTemplate t;
     ASSERT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(9));
     EXPECT_EQ(t.PaperWidthMM, 210);
@@ -606,14 +652,14 @@ TEST_F(FrameBillTest, PaperSizeConfirmedAsShownKeepsANewTemplatesRow)
             .arg(t.FactWidth)
             .arg(t.FactHeight);
     };
-    EXPECT_EQ(stored(), QStringLiteral("100x150 100x150"));
+    EXPECT_EQ(stored(), QStringLiteral("100x100 100x100"));
     modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
-        EXPECT_EQ(d->EditFactHeight->text(), QStringLiteral("150.0"));
+        EXPECT_EQ(d->EditFactHeight->text(), QStringLiteral("100.0"));
         d->btnOK->click();
     });
     frame.findChild<QAction*>(QStringLiteral("popLeftDesign_ModifyPaperSize"))->trigger();
-    EXPECT_EQ(stored(), QStringLiteral("100x150 100x150"));
-    EXPECT_EQ(frame.BillPanel1->Sheet().PaperSizeText(), QStringLiteral("100 × 150 mm"));
+    EXPECT_EQ(stored(), QStringLiteral("100x100 100x100"));
+    EXPECT_EQ(frame.BillPanel1->Sheet().PaperSizeText(), QStringLiteral("100 × 100 mm"));
 
     modaldriver::WhenShown<TDlgBillPaperSize_NoJpg>([](TDlgBillPaperSize_NoJpg* d) {
         typedkeys::Retype(d->EditFactHeight, QStringLiteral("120"));
@@ -641,6 +687,7 @@ TEST_F(FrameBillTest, PaperSizeRefusesWhatTheNewTemplateDialogRefuses)
         {"19.9", "120", "纸张宽度不正确！\r\n\r\n输入的是“19.9”，请输入20到2000之间的毫米数。"},
         {"2000.5", "120", "纸张宽度不正确！\r\n\r\n输入的是“2000.5”，请输入20到2000之间的毫米数。"},
         {"3e3", "120", "纸张宽度不正确！\r\n\r\n输入的是“3e3”，请输入20到2000之间的毫米数。"},
+        {"150", "abc", "无效的数字，请重新输入"},
         {"150", "-50", "纸张高度不正确！\r\n\r\n输入的是“-50”，请输入20到2000之间的毫米数。"},
         {"150", " ", "纸张高度不正确！\r\n\r\n高度没有填写，请输入20到2000之间的毫米数。"},
     };
@@ -668,9 +715,9 @@ TEST_F(FrameBillTest, PaperSizeRefusesWhatTheNewTemplateDialogRefuses)
                 }
                 d->btnOK->click();
                 EXPECT_TRUE(d->isVisible());
-                QLineEdit* refused = QString::fromUtf8(c.Told).contains(QStringLiteral("宽度"))
-                    ? d->EditFactWidth
-                    : d->EditFactHeight;
+                // A text that is no number (only the height here) is refused where it was typed.
+                const bool widthRefused = QString::fromUtf8(c.Told).contains(QStringLiteral("宽度"));
+                QLineEdit* refused = widthRefused ? d->EditFactWidth : d->EditFactHeight;
                 EXPECT_EQ(d->focusWidget(), refused);
                 d->reject();
             });
@@ -697,6 +744,7 @@ TEST_F(FrameBillTest, PaperSizeRefusesWhatTheNewTemplateDialogRefuses)
     // The new-template dialog refuses the same sides.
     ui.Messages.clear();
     modaldriver::WhenShown<TDlgNewTemplate>([](TDlgNewTemplate* d) {
+        typedkeys::Type(d->EditTemplateName, QStringLiteral("我的标签"));
         typedkeys::Retype(d->EditPaperWidth, QStringLiteral("2000.5"));
         d->btnOK->click();
         EXPECT_TRUE(d->isVisible());
@@ -730,6 +778,17 @@ TEST_F(FrameBillTest, FieldPickerOffersEightDateTimePartsAndAddsTheChosenBlocks)
                 QStringLiteral("发件时间(时)"), QStringLiteral("发件时间(分)")}));
         ASSERT_EQ(nodes.size(), 8);
         EXPECT_EQ(nodes[0]->text(0).indexOf(QStringLiteral("- ")), 24); // padded with "-" to 25 characters
+        // Each node shows its part of the field's date-time, the whole one too.
+        const QStringList patterns {QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"),
+            QStringLiteral("\\d{4}-\\d\\d-\\d\\d"), QStringLiteral("\\d\\d:\\d\\d"), QStringLiteral("\\d{4}"),
+            QStringLiteral("\\d\\d"), QStringLiteral("\\d\\d"), QStringLiteral("\\d\\d"),
+            QStringLiteral("\\d\\d")};
+        for (int i = 0; i < 8; ++i) {
+            const QString value = nodes[i]->text(0).section(QStringLiteral("- "), 1).trimmed();
+            EXPECT_TRUE(
+                QRegularExpression(QLatin1Char('^') + patterns[i] + QLatin1Char('$')).match(value).hasMatch())
+                << nodes[i]->text(0).toStdString();
+        }
         TDlgSelectBlocks::Toggle(nodes[1]);
         EXPECT_EQ(TDlgSelectBlocks::PictureOf(nodes[1]), 2);
         d->btnOK->click();
