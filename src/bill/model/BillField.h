@@ -6,6 +6,7 @@
 
 #include "utils/text/DateTimeValue.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -130,6 +131,11 @@ public:
     // The same with the named fields as AKeptText has them: what a template
     // remembers when some fields hold values that are not its own.
     QString ValuesText_Keeping(const QString& AKeptText, const QStringList& AKeptNames) const;
+    // Each named field's own value (empty for one left empty, whose time a
+    // date field takes when asked), by its name in small letters.
+    QHash<QString, QString> OwnValues() const;
+    // The named fields whose own value is still the one in ABefore.
+    QStringList UnchangedSince(const QHash<QString, QString>& ABefore) const;
     void SetValuesText(const QString& AText);
     void SetFieldValues_WhenStart(const QString& AText);
     void SetFieldValues_WhenSwitch(const QString& AText);
