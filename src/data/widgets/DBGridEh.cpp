@@ -376,13 +376,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), m_grid->FooterColor());
-        const QHeaderView* h = m_grid->horizontalHeader();
-        const int dx = m_grid->viewport()->x() - x();
-        for (TColumnEh* c : m_grid->ShownColumns()) {
-            const int section = m_grid->SectionOfColumn(c);
-            if (section < 0)
-                continue;
-            const QRect cell(h->sectionViewportPosition(section) + dx, 0, h->sectionSize(section), height());
+        for (const auto& [c, cell] : Cells()) {
             p.setPen(palette().color(QPalette::Mid));
             p.drawRect(cell.adjusted(0, 0, -1, -1));
             p.setPen(palette().color(QPalette::WindowText));
@@ -399,13 +393,7 @@ protected:
         if (AEvent->type() != QEvent::ToolTip)
             return QWidget::event(AEvent);
         const auto* help = static_cast<QHelpEvent*>(AEvent);
-        const QHeaderView* h = m_grid->horizontalHeader();
-        const int dx = m_grid->viewport()->x() - x();
-        for (TColumnEh* c : m_grid->ShownColumns()) {
-            const int section = m_grid->SectionOfColumn(c);
-            if (section < 0)
-                continue;
-            const QRect cell(h->sectionViewportPosition(section) + dx, 0, h->sectionSize(section), height());
+        for (const auto& [c, cell] : Cells()) {
             if (!cell.contains(help->pos()))
                 continue;
             const QString text = c->Footer.DisplayText();
@@ -421,6 +409,18 @@ protected:
     }
 
 private:
+    // Each shown column with its footer cell, under the column's section.
+    QList<QPair<TColumnEh*, QRect>> Cells() const
+    {
+        QList<QPair<TColumnEh*, QRect>> cells;
+        const QHeaderView* h = m_grid->horizontalHeader();
+        const int dx = m_grid->viewport()->x() - x();
+        for (TColumnEh* c : m_grid->ShownColumns())
+            if (const int section = m_grid->SectionOfColumn(c); section >= 0)
+                cells.append({c,
+                    QRect(h->sectionViewportPosition(section) + dx, 0, h->sectionSize(section), height())});
+        return cells;
+    }
     static QRect TextRoom(const QRect& ACell) { return ACell.adjusted(3, 0, -3, 0); }
     // The text whole, or cut at its end with "…" when the room is too narrow:
     // never at its start, where a sum's sign and leading digits are.
