@@ -409,6 +409,15 @@ QHash<QString, QString> TBillFieldList::OwnValues() const
     return values;
 }
 
+QHash<QString, QString> TBillFieldList::OwnValues_AfterSwitch() const
+{
+    QHash<QString, QString> values = OwnValues();
+    for (const auto& f : FItems)
+        if (!f->FieldName.isEmpty() && (f->IsCustomField() || f->ActionWhenChange != acReload))
+            values.insert(f->FieldName.toLower(), QString());
+    return values;
+}
+
 QStringList TBillFieldList::UnchangedSince(const QHash<QString, QString>& ABefore) const
 {
     QStringList names;

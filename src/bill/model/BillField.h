@@ -134,6 +134,10 @@ public:
     // Each named field's own value (empty for one left empty, whose time a
     // date field takes when asked), by its name in small letters.
     QHash<QString, QString> OwnValues() const;
+    // OwnValues as SetFieldValues_WhenSwitch leaves them: a value the fields
+    // hold from the template left counts as none (it was not given by the
+    // template switched to, so it is stored for it when not empty).
+    QHash<QString, QString> OwnValues_AfterSwitch() const;
     // The named fields whose own value is still the one in ABefore.
     QStringList UnchangedSince(const QHash<QString, QString>& ABefore) const;
     void SetValuesText(const QString& AText);

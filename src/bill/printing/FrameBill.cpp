@@ -504,11 +504,13 @@ void TFrameBill::SetTemplateID(int ATemplateID)
     }
     DisplayJpg(ATemplateID);
     DisplayBlocks_WhenSwitch(ATemplateID);
-    if (oldID != 0)
+    if (oldID != 0) {
         sheet.Fields.SetFieldValues_WhenSwitch(t->LastInnerValues);
-    else
+        m_shownValues = sheet.Fields.OwnValues_AfterSwitch();
+    } else {
         sheet.Fields.SetFieldValues_WhenStart(t->LastInnerValues);
-    KeepShownValues();
+        KeepShownValues();
+    }
     sheet.RepaintAllBlocks_Force();
 }
 
