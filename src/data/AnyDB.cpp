@@ -321,10 +321,7 @@ TAnyFieldParam* TAnyDB::AddWhereParam(
 
 void TAnyDB::AddSQLText_Likes(const QString& APre, const QString& AFieldNames, const QString& AKey)
 {
-    // A typed "%" or "_" is a character to find, never a wildcard.
-    // Upper-cased as Upper(field) is, or a full-width or accented letter
-    // typed in small would never meet its stored self.
-    const QString key = prim::UpperKeepLength(prim::Trim(AKey));
+    const QString key = LikeKey(AKey);
 
     QString list = AFieldNames;
     list.replace(u'|', u',');
@@ -362,13 +359,27 @@ QString TAnyDB::LikeCondition(const QString& AFieldName, const QString& AParamNa
         .arg(LikePatternMaxLength);
 }
 
+QString TAnyDB::LikeKey(const QString& AKey)
+{
+    QString key = prim::Trim(AKey);
+    if (key.startsWith(u'%'))
+        key.remove(0, 1);
+    if (key.endsWith(u'%'))
+        key.chop(1);
+    // Upper-cased as Upper(field) is, or a full-width or accented letter
+    // typed in small would never meet its stored self.
+    return prim::UpperKeepLength(prim::Trim(key));
+}
+
 QString TAnyDB::LikePattern(const QString& AKey, int AMaxLength)
 {
     if (AMaxLength <= 0 || AMaxLength > LikePatternMaxLength)
         AMaxLength = LikePatternMaxLength;
     QString body;
     for (const QChar c : AKey) {
-        const QString part = c == u'%' || c == u'_' || c == u'\\' ? QString(u'\\') + c : QString(c);
+        // Only the escape character itself is escaped: "%" and "_" typed
+        // inside a key are the wildcards the shop uses them as.
+        const QString part = c == u'\\' ? QStringLiteral("\\\\") : QString(c);
         // The pattern with its two wildcards must fit the column.
         if (body.size() + part.size() + 2 > AMaxLength)
             break;

@@ -121,11 +121,9 @@ public:
         const QString& AFieldName, const QString& AParamName, const QVariant& AValue);
 
     // Appends "[ APre ](<LikeCondition(F0, Key0)> or ...)" with "%KEY%" for
-    // every field (the key trimmed, its letters upper-cased as Upper() does
-    // the field's, full-width and accented ones too, every "%",
-    // "_" and "\" typed matched as itself, cut so the pattern fits a varchar
-    // of known length). Fields are split at "," and "|"; repeats and empty
-    // names are dropped; an empty list adds nothing.
+    // every field (the key as LikeKey makes it, cut so the pattern fits a
+    // varchar of known length). Fields are split at "," and "|"; repeats and
+    // empty names are dropped; an empty list adds nothing.
     void AddSQLText_Likes(const QString& APre, const QString& AFieldNames, const QString& AKey);
     void AddSQLText_And_Likes(const QString& AFieldNames, const QString& AKey);
     void AddSQLText_Or_Likes(const QString& AFieldNames, const QString& AKey);
@@ -137,9 +135,15 @@ public:
     static QString LikeCondition(const QString& AFieldName, const QString& AParamName);
     // N: the widest varchar of UTF8 characters.
     static constexpr int LikePatternMaxLength = 8191;
-    // "%" + AKey with "%", "_" and "\" escaped by "\" + "%", cut so it fits
-    // a column of AMaxLength characters (0: no limit but the placeholder's
-    // width); for LikeCondition.
+    // A typed search key as it is looked for: trimmed, one "%" at its start
+    // and one at its end taken off ("%abc%" finds what "abc" finds), trimmed
+    // again, its letters upper-cased as Upper() does the field's, full-width
+    // and accented ones too. The "%" and "_" left inside are wildcards.
+    static QString LikeKey(const QString& AKey);
+    // "%" + AKey with "\" escaped by "\" + "%", cut so it fits a column of
+    // AMaxLength characters (0: no limit but the placeholder's width); for
+    // LikeCondition. The key's "%" and "_" stay wildcards: it is a bound
+    // value, never part of the statement.
     static QString LikePattern(const QString& AKey, int AMaxLength = 0);
 
     // --- statements ---

@@ -352,7 +352,7 @@ TEST_F(BusinessLogTest, LogListEndsOnTheNewestAndSearchesThreeColumns)
         QList<int> IDs;
     };
     const Case cases[] = {{"  张三 ", {2}}, {"g-00", {1, 3}}, {"修改", {1}}, {"垫片", {3}}, {"", {1, 2, 3}},
-        {"无此项", {}}, {"g_00", {}}}; // a typed "_" is no wildcard
+        {"无此项", {}}, {"g_00", {1, 3}}, {"%垫%", {3}}}; // "_" is any one character, an outer "%" dropped
     for (const Case& c : cases) {
         frame.cboKey->setEditText(QString::fromUtf8(c.Key));
         frame.btnSearchOK->click();

@@ -260,25 +260,32 @@ TEST_F(DatabaseObject, LikeConditionsFilterRows)
     EXPECT_EQ(db.DoSelect_IntegerList(QString(), ids), 2);
 }
 
-// What the user types is matched as typed: "_", "%" and "\" are no wildcards.
-TEST_F(DatabaseObject, TypedWildcardsMatchThemselves)
+// A search key loses one "%" at its start and one at its end; the "%" and
+// "_" inside it are wildcards, a "\\" is itself. The key is a bound value:
+// nothing typed becomes part of the statement.
+TEST_F(DatabaseObject, SearchKeysKeepTheirInnerWildcards)
 {
     Insert(1, QStringLiteral("a"), 1, QStringLiteral("A_1"), QString());
     Insert(2, QStringLiteral("a"), 1, QStringLiteral("AB1"), QString());
     Insert(3, QStringLiteral("a"), 1, QStringLiteral("50%off"), QString());
     Insert(4, QStringLiteral("a"), 1, QStringLiteral("50 off"), QString());
     Insert(5, QStringLiteral("a"), 1, QStringLiteral("C:\\x"), QString());
+    Insert(6, QStringLiteral("a"), 1, QStringLiteral("x' or '1'='1"), QString());
     const struct {
         QString key;
         QList<int> ids;
     } cases[] = {
-        {QStringLiteral("a_1"), {1}},
-        {QStringLiteral("0%o"), {3}},
-        {QStringLiteral("%"), {3}},
-        {QStringLiteral("_"), {1}},
-        {QStringLiteral("%50%o%"), {}},
+        {QStringLiteral("a_1"), {1, 2}},
+        {QStringLiteral("0%o"), {3, 4}},
+        {QStringLiteral("%"), {1, 2, 3, 4, 5, 6}},
+        {QStringLiteral(" %% "), {1, 2, 3, 4, 5, 6}},
+        {QStringLiteral("%50%o%"), {3, 4}},
+        {QStringLiteral("%AB1%"), {2}},
+        {QStringLiteral("%%off"), {3, 4}},
         {QStringLiteral(":\\"), {5}},
-        {QStringLiteral("1"), {1, 2}},
+        {QStringLiteral("\\%"), {5}},
+        {QStringLiteral("' or '1'='1"), {6}},
+        {QStringLiteral("1"), {1, 2, 6}},
     };
     for (const auto& c : cases) {
         db.AddSqlText(QStringLiteral("select ID from t_X"));
@@ -286,10 +293,12 @@ TEST_F(DatabaseObject, TypedWildcardsMatchThemselves)
         db.AddSqlText(QStringLiteral("order by ID"));
         TIntegerList ids;
         db.DoSelect_IntegerList(QString(), ids);
+        EXPECT_EQ(db.LastExceptionMessage, QString()) << c.key.toStdString();
         EXPECT_EQ(ids.ToList(), c.ids) << c.key.toStdString();
     }
+    EXPECT_EQ(TAnyDB::LikeKey(QStringLiteral(" %ab%c% ")), QStringLiteral("AB%C"));
     // Cut before an escaped character, never between it and its escape.
-    EXPECT_EQ(TAnyDB::LikePattern(QStringLiteral("A_%\\"), 6), QStringLiteral("%A\\_%"));
+    EXPECT_EQ(TAnyDB::LikePattern(QStringLiteral("A_\\B"), 5), QStringLiteral("%A_%"));
 }
 
 TEST_F(DatabaseObject, LikeKeysAreCutToFitKnownVarcharLengths)

@@ -187,8 +187,11 @@ TEST_F(RedPacketDb, KeySearchFindsOccasionRemarkAndPersonName)
     const int c = AddInOut(zhang, true, QStringLiteral("乔迁"), 400, Day(2026, 1, 3));
     AddInOut(li, true, QStringLiteral("乔迁"), 100, Day(2026, 1, 4));
     EXPECT_EQ(Keys(TRedPacketLoads::InOut_ByKey(QStringLiteral("小")), "InOutID"), (QList<int> {a, b, c}));
-    // Wildcards the user types are plain characters.
-    EXPECT_TRUE(Keys(TRedPacketLoads::InOut_ByKey(QStringLiteral("%")), "InOutID").isEmpty());
+    // A "%" at either end is dropped, one inside stands for any characters
+    // and "_" for any one: a lone "%" lists every record.
+    EXPECT_EQ(Keys(TRedPacketLoads::InOut_ByKey(QStringLiteral("%")), "InOutID").size(), 4);
+    EXPECT_EQ(Keys(TRedPacketLoads::InOut_ByKey(QStringLiteral("%小_满%")), "InOutID"), QList<int> {a});
+    EXPECT_EQ(Keys(TRedPacketLoads::InOut_ByKey(QStringLiteral("王%明")), "InOutID"), QList<int> {c});
     EXPECT_EQ(Keys(TRedPacketLoads::Friends_ByKey(QStringLiteral("小明")), "FriendID"), QList<int> {zhang});
 }
 

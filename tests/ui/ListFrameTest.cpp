@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -42,6 +43,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -717,6 +720,100 @@ TEST_F(ListFrameFixture, ExportTakesTheFileTypeChosenInTheSaveDialog)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("S1")));
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("exp2.xlsx"))));
+}
+
+// A name the export changes after the save dialog (an ending added or
+// replaced) is asked about as the dialog asks about a name typed, in its
+// words: 否 leaves the file there as it was and writes nothing, 是 replaces it.
+TEST_F(ListFrameFixture, ExportAsksAboutTheFileItWritesNotTheNameTyped)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const auto content = [&out](const QString& AName) {
+        QFile f(out.filePath(AName));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    for (const char* name : {"x.xlsx", "a.csv.xlsx", "y.xlsx", "b.csv.xlsx"}) {
+        QFile f(out.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    TApp app; // a single workstation may export
+    app.FAppDeployment = TAppDeployment::adSingle;
+    TApp* previousApp = std::exchange(AppSlot(), &app);
+    TJxcFormSales form;
+    TJxcFrameSalesGrid* f = form.Frame;
+    f->Fill({{1, u"S1"_qs, 1, u"甲"_qs, 5, false}});
+    IUiServices* scripted = SetUiServices(nullptr); // the program's own dialogs and boxes
+    const auto fileDialog = [&out](const QString& ATyped, const std::function<void(QFileDialog*)>& AThen) {
+        modaldriver::WhenShown<QFileDialog>([&out, ATyped, AThen](QFileDialog* d) {
+            d->setDirectory(out.path());
+            auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            types->setCurrentIndex(0); // Excel
+            emit types->activated(0);
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(ATyped);
+            AThen(d);
+        });
+    };
+    // One box at a time: the next is waited for once this one is answered.
+    const auto answer
+        = [](QMessageBox::StandardButton AButton, QString& ATold, std::function<void()> AThen = {}) {
+              modaldriver::WhenShown<QMessageBox>([AButton, &ATold, AThen](QMessageBox* m) {
+                  ATold = m->text();
+                  m->button(AButton)->click();
+                  if (AThen)
+                      AThen();
+              });
+          };
+    const auto exportList = [f] {
+        DmBaseDataGrid_ToolsBox().ShowFor(f, nullptr);
+        DmBaseDataGrid_ToolsBox().popExportToXls->trigger();
+    };
+
+    // The dialog's own question about a name typed bare: "x" is "x.xlsx".
+    QString dialogAsked;
+    fileDialog(QStringLiteral("x"), [&](QFileDialog* d) {
+        answer(QMessageBox::No, dialogAsked);
+        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        d->reject();
+    });
+    exportList();
+    ASSERT_TRUE(dialogAsked.startsWith(QStringLiteral("x.xlsx"))) << dialogAsked.toStdString();
+
+    const struct {
+        const char* typed;
+        const char* written;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {"a.csv", "a.csv.xlsx", QMessageBox::No},
+        {"y.xls", "y.xlsx", QMessageBox::No},
+        {"b.csv", "b.csv.xlsx", QMessageBox::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString written = QString::fromLatin1(c.written);
+        QString asked;
+        QString told;
+        fileDialog(QString::fromLatin1(c.typed), [&](QFileDialog* d) {
+            if (c.answer == QMessageBox::Yes)
+                answer(c.answer, asked, [&] { answer(QMessageBox::No, told); }); // then 立即打开查看吗？
+            else
+                answer(c.answer, asked);
+            d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        });
+        exportList();
+        EXPECT_EQ(asked, QString(dialogAsked).replace(QStringLiteral("x.xlsx"), written));
+        EXPECT_FALSE(QFile::exists(out.filePath(QString::fromLatin1(c.typed))));
+        if (c.answer == QMessageBox::No) {
+            EXPECT_EQ(content(written), QByteArray("old"));
+            EXPECT_TRUE(told.isEmpty());
+        } else {
+            EXPECT_TRUE(content(written).startsWith("PK"));
+            EXPECT_TRUE(told.startsWith(QStringLiteral("导出成功！"))) << told.toStdString();
+        }
+    }
+    SetUiServices(scripted);
+    AppSlot() = previousApp;
 }
 
 TEST(LastWhere, EverySetterDescribesOneCondition)

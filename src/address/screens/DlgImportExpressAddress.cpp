@@ -239,10 +239,12 @@ TDlgImportExpressAddressFromExcel::TDlgImportExpressAddressFromExcel(QWidget* AO
 
 QString TDlgImportExpressAddressFromExcel::SaveTemplate(int ANo)
 {
-    const QString path = TOpenDialogHelper::WorkbookPath(TxPath::ToLocalPath(
-        Ui().SaveFileDialog(QStringLiteral("保存为..."), QStringLiteral("Excel文件(*.xlsx)|*.xlsx"),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-            TExpressAddressImportTemplates::FileName(ANo))));
+    const QString path = TOpenDialogHelper::ConfirmedWorkbookPath(
+        TxPath::ToLocalPath(
+            Ui().SaveFileDialog(QStringLiteral("保存为..."), QStringLiteral("Excel文件(*.xlsx)|*.xlsx"),
+                QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                TExpressAddressImportTemplates::FileName(ANo))),
+        QStringLiteral("保存为..."));
     if (path.isEmpty())
         return QString();
     QString error;

@@ -385,15 +385,48 @@ QString TBillFieldList::ValuesText_Keeping(const QString& AKeptText, const QStri
             fields.push_back(f.get());
             continue;
         }
+        // A kept field the text has no item of gets none: an empty date
+        // would be written as the time of writing.
+        const TItem* it = FindItem(kept, f->FieldName);
+        if (!it)
+            continue;
         auto k = std::make_unique<TBillField>();
         k->FieldName = f->FieldName;
         k->FieldType = f->FieldType;
-        const TItem* it = FindItem(kept, f->FieldName);
-        k->FDataString = it ? it->Value : QString();
+        k->FDataString = it->Value;
         fields.push_back(k.get());
         keptFields.push_back(std::move(k));
     }
     return ValuesTextOf(fields);
+}
+
+QHash<QString, QString> TBillFieldList::OwnValues() const
+{
+    QHash<QString, QString> values;
+    for (const auto& f : FItems)
+        if (!f->FieldName.isEmpty())
+            values.insert(f->FieldName.toLower(), f->FDataString);
+    return values;
+}
+
+QHash<QString, QString> TBillFieldList::OwnValues_AfterSwitch() const
+{
+    QHash<QString, QString> values = OwnValues();
+    for (const auto& f : FItems)
+        if (!f->FieldName.isEmpty() && (f->IsCustomField() || f->ActionWhenChange != acReload))
+            values.insert(f->FieldName.toLower(), QString());
+    return values;
+}
+
+QStringList TBillFieldList::UnchangedSince(const QHash<QString, QString>& ABefore) const
+{
+    QStringList names;
+    for (const auto& f : FItems) {
+        const auto it = ABefore.constFind(f->FieldName.toLower());
+        if (!f->FieldName.isEmpty() && it != ABefore.constEnd() && *it == f->FDataString)
+            names.append(f->FieldName);
+    }
+    return names;
 }
 
 void TBillFieldList::SetValuesText(const QString& AText)

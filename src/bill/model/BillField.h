@@ -6,6 +6,7 @@
 
 #include "utils/text/DateTimeValue.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -130,6 +131,15 @@ public:
     // The same with the named fields as AKeptText has them: what a template
     // remembers when some fields hold values that are not its own.
     QString ValuesText_Keeping(const QString& AKeptText, const QStringList& AKeptNames) const;
+    // Each named field's own value (empty for one left empty, whose time a
+    // date field takes when asked), by its name in small letters.
+    QHash<QString, QString> OwnValues() const;
+    // OwnValues as SetFieldValues_WhenSwitch leaves them: a value the fields
+    // hold from the template left counts as none (it was not given by the
+    // template switched to, so it is stored for it when not empty).
+    QHash<QString, QString> OwnValues_AfterSwitch() const;
+    // The named fields whose own value is still the one in ABefore.
+    QStringList UnchangedSince(const QHash<QString, QString>& ABefore) const;
     void SetValuesText(const QString& AText);
     void SetFieldValues_WhenStart(const QString& AText);
     void SetFieldValues_WhenSwitch(const QString& AText);

@@ -504,10 +504,13 @@ void TFrameBill::SetTemplateID(int ATemplateID)
     }
     DisplayJpg(ATemplateID);
     DisplayBlocks_WhenSwitch(ATemplateID);
-    if (oldID != 0)
+    if (oldID != 0) {
         sheet.Fields.SetFieldValues_WhenSwitch(t->LastInnerValues);
-    else
+        m_shownValues = sheet.Fields.OwnValues_AfterSwitch();
+    } else {
         sheet.Fields.SetFieldValues_WhenStart(t->LastInnerValues);
+        KeepShownValues();
+    }
     sheet.RepaintAllBlocks_Force();
 }
 
@@ -643,17 +646,25 @@ void TFrameBill::SaveLastFieldValues()
     TBillTemplate* t = nullptr;
     if (!FindAndReload(FTemplateID, t))
         return;
-    const QString values
-        = BillPanel1->Sheet().Fields.ValuesText_Keeping(t->LastInnerValues, m_batchRowFields);
+    const TBillFieldList& fields = BillPanel1->Sheet().Fields;
+    const QString values = fields.ValuesText_Keeping(
+        t->LastInnerValues, m_batchRowFields + fields.UnchangedSince(m_shownValues));
     if (values == t->LastInnerValues)
         return;
     QString error;
-    if (TBillTemplateDB::StoreLastInnerValues(*t, values, error))
+    if (TBillTemplateDB::StoreLastInnerValues(*t, values, error)) {
+        KeepShownValues();
         return;
+    }
     // Saved when the window is left: a hint, not a box, which would leave it again.
     TProcedure::ShowHintText(this,
         QStringLiteral("本次填写的内容没有保存，下次打开模板时不会显示：%1").arg(error),
         MsgFlags::IconWarning, 3000);
+}
+
+void TFrameBill::KeepShownValues()
+{
+    m_shownValues = BillPanel1->Sheet().Fields.OwnValues();
 }
 
 bool TFrameBill::Sub_SaveTemplate_BeforePrint()
@@ -661,7 +672,10 @@ bool TFrameBill::Sub_SaveTemplate_BeforePrint()
     TBillTemplate* t = nullptr;
     if (!FindAndReload(FTemplateID, t))
         return false;
-    return TBillPrintJob::SaveTemplateAsPrinted(*t, BillPanel1->Sheet());
+    if (!TBillPrintJob::SaveTemplateAsPrinted(*t, BillPanel1->Sheet()))
+        return false;
+    KeepShownValues();
+    return true;
 }
 
 void TFrameBill::SaveHotData(const QString&)

@@ -82,7 +82,13 @@ public:
     // With no template chosen, a new one is made first (the new-template
     // dialog) and chosen; false when there is still none.
     bool Sub_EnsureTemplate();
+    // Stores, as the template's remembered values, those the user changed
+    // since the template was opened or last printed; the others keep their
+    // stored values (a window only looked at stores nothing).
     void SaveLastFieldValues(); // unchecked: told inside as a hint
+    // The values on the sheet are the template's remembered ones now (a
+    // print stored them).
+    void KeepShownValues();
     // Fields a batch window fills from its rows: neither a print nor
     // SaveLastFieldValues makes their values the template's remembered ones.
     const QStringList& BatchRowFields() const { return m_batchRowFields; }
@@ -190,6 +196,8 @@ private:
     TQuickPrintKind FQuickPrintKind = pkManualPrint;
     QStringList FPrinterListForQuick;
     QStringList m_batchRowFields;
+    // The fields' values as the template's remembered ones gave them.
+    QHash<QString, QString> m_shownValues;
     std::unique_ptr<THotContextList> FHotContextList;
     std::unique_ptr<TBillHotDataList> FHotDataList;
     QWidget* FContent = nullptr;

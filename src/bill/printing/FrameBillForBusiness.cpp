@@ -107,8 +107,10 @@ bool TFrameBillForBusiness::PrintPaperCopies(int ACopiesCount)
     SetUpPrintJob(job);
     const bool ok = job.Run(ACopiesCount);
     BillPanel1->update();
-    if (ok)
+    if (ok) {
+        KeepShownValues();
         return true;
+    }
     TxWin::MsgBox(
         QStringLiteral("打印失败，原因如下：\n\n%1").arg(job.LastError), QStringLiteral("错误提示"), 16);
     return false;

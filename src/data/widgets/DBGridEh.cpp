@@ -334,7 +334,13 @@ protected:
         AOption->displayAlignment = (AOption->displayAlignment & Qt::AlignHorizontal_Mask) | c->Layout;
         if (c->WordWrap)
             AOption->features |= QStyleOptionViewItem::WrapText;
-        AOption->textElideMode = c->EndEllipsis ? Qt::ElideRight : Qt::ElideNone;
+        // A number too wide for its cell is cut at its end with "…", never
+        // at its start: cut there, a right-aligned number loses its sign and
+        // leading digits and reads as a smaller one.
+        AOption->textElideMode = c->EndEllipsis || IsNumberCell(c)
+                || (AOption->displayAlignment & (Qt::AlignRight | Qt::AlignHCenter))
+            ? Qt::ElideRight
+            : Qt::ElideNone;
         if (c->HideDuplicates && AIndex.row() > 0
             && AIndex.data(Qt::DisplayRole) == AIndex.siblingAtRow(AIndex.row() - 1).data(Qt::DisplayRole))
             AOption->text.clear();
@@ -362,6 +368,7 @@ public:
         : QWidget(AGrid)
         , m_grid(AGrid)
     {
+        setObjectName(QStringLiteral("Footer"));
     }
 
 protected:
@@ -369,23 +376,59 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), m_grid->FooterColor());
-        const QHeaderView* h = m_grid->horizontalHeader();
-        const int dx = m_grid->viewport()->x() - x();
-        for (TColumnEh* c : m_grid->ShownColumns()) {
-            const int section = m_grid->SectionOfColumn(c);
-            if (section < 0)
-                continue;
-            const QRect cell(h->sectionViewportPosition(section) + dx, 0, h->sectionSize(section), height());
+        for (const auto& [c, cell] : Cells()) {
             p.setPen(palette().color(QPalette::Mid));
             p.drawRect(cell.adjusted(0, 0, -1, -1));
             p.setPen(palette().color(QPalette::WindowText));
             const TField* f = c->Field();
             const Qt::Alignment a = f ? (f->Alignment() & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
-            p.drawText(cell.adjusted(3, 0, -3, 0), int(a | Qt::AlignVCenter), c->Footer.DisplayText());
+            const QRect room = TextRoom(cell);
+            p.drawText(room, int(a | Qt::AlignVCenter), Fitted(c->Footer.DisplayText(), room.width()));
         }
     }
 
+    // A sum cut to its cell shows whole in a tip.
+    bool event(QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::ToolTip)
+            return QWidget::event(AEvent);
+        const auto* help = static_cast<QHelpEvent*>(AEvent);
+        for (const auto& [c, cell] : Cells()) {
+            if (!cell.contains(help->pos()))
+                continue;
+            const QString text = c->Footer.DisplayText();
+            if (Fitted(text, TextRoom(cell).width()) != text) {
+                QToolTip::showText(help->globalPos(), text, this);
+                return true;
+            }
+            break;
+        }
+        QToolTip::hideText();
+        AEvent->ignore();
+        return true;
+    }
+
 private:
+    // Each shown column with its footer cell, under the column's section.
+    QList<QPair<TColumnEh*, QRect>> Cells() const
+    {
+        QList<QPair<TColumnEh*, QRect>> cells;
+        const QHeaderView* h = m_grid->horizontalHeader();
+        const int dx = m_grid->viewport()->x() - x();
+        for (TColumnEh* c : m_grid->ShownColumns())
+            if (const int section = m_grid->SectionOfColumn(c); section >= 0)
+                cells.append({c,
+                    QRect(h->sectionViewportPosition(section) + dx, 0, h->sectionSize(section), height())});
+        return cells;
+    }
+    static QRect TextRoom(const QRect& ACell) { return ACell.adjusted(3, 0, -3, 0); }
+    // The text whole, or cut at its end with "…" when the room is too narrow:
+    // never at its start, where a sum's sign and leading digits are.
+    QString Fitted(const QString& AText, int AWidth) const
+    {
+        return fontMetrics().elidedText(AText, Qt::ElideRight, std::max(AWidth, 0));
+    }
+
     TDBGridEh* m_grid;
 };
 

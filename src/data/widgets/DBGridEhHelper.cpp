@@ -606,10 +606,12 @@ void ExportToFile(TDBGridEh* AGrid, const QString& AFileName, QString& AFilePath
     const int cut = slashed.lastIndexOf(QLatin1Char('/'));
     const QString dir = cut < 0 ? QString() : slashed.left(cut);
     int chosen = -1;
-    QString name = Ui().SaveFileDialogWithFilter(QString(), ExportFilter(), dir, slashed.mid(cut + 1), chosen)
-                       .trimmed();
-    if (name.isEmpty())
+    const QString typed
+        = Ui().SaveFileDialogWithFilter(QString(), ExportFilter(), dir, slashed.mid(cut + 1), chosen)
+              .trimmed();
+    if (typed.isEmpty())
         return;
+    QString name = typed;
     // The entry left chosen in the dialog decides; a name ending otherwise
     // gets its extension appended ("a.csv" as Excel is "a.csv.xlsx"). Only
     // when the dialog cannot tell does one of our typed extensions decide.
@@ -622,6 +624,9 @@ void ExportToFile(TDBGridEh* AGrid, const QString& AFileName, QString& AFilePath
     const QString ext = QLatin1String(kExtensions[format - 1]);
     if (!name.endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive))
         name += QLatin1Char('.') + ext;
+    name = TOpenDialogHelper::ConfirmedSavePath(typed, name);
+    if (name.isEmpty())
+        return;
     AFilePath = name;
     QString error;
     if (!WriteTable(format, TDBGridEhExport::TableOf(AGrid), name, error)) {

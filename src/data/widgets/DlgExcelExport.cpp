@@ -171,13 +171,17 @@ QString TDlgExcelExport::SelectOutputFile(const QString& AHead)
         TOpenDialogHelper::AddFilter(filter, QStringLiteral("Excel文件(*.xlsx)"), QStringLiteral("*.xlsx"));
     }
     TOpenDialogHelper::AddFilter_AllFiles(filter);
-    QString path = Ui().SaveFileDialog(QString(), filter, initialDir, ProposedFileName(AHead));
-    if (path.isEmpty())
+    const QString chosen = Ui().SaveFileDialog(QString(), filter, initialDir, ProposedFileName(AHead));
+    if (chosen.isEmpty())
         return QString();
+    QString path = chosen;
     if (defaultExt == QLatin1String("xlsx"))
         path = TOpenDialogHelper::WorkbookPath(path);
     else if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + defaultExt;
+    path = TOpenDialogHelper::ConfirmedSavePath(chosen, path);
+    if (path.isEmpty())
+        return QString();
     LastDir = QFileInfo(path).absolutePath();
     if (!LastDir.endsWith(QLatin1Char('/')))
         LastDir += QLatin1Char('/');

@@ -154,7 +154,10 @@ public:
             QStyledItemDelegate::paint(APainter, AOption, QModelIndex());
             if (AOption.state & QStyle::State_Selected)
                 APainter->fillRect(AOption.rect, AOption.palette.highlight());
-            APainter->drawText(r, Qt::AlignVCenter | Qt::AlignRight, FGrid->DisplayText(col, row));
+            // Too wide for its cell, a number is cut at its end with "…",
+            // never at its start, where its sign and leading digits are.
+            APainter->drawText(r, Qt::AlignVCenter | Qt::AlignRight,
+                APainter->fontMetrics().elidedText(FGrid->DisplayText(col, row), Qt::ElideRight, r.width()));
             return;
         }
         if (col == FGrid->FCheckColumnIndex) {

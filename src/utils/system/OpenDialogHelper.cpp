@@ -1,5 +1,8 @@
 #include "utils/system/OpenDialogHelper.h"
 
+#include "utils/system/UiServices.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace TOpenDialogHelper {
@@ -49,6 +52,26 @@ QString WorkbookPath(const QString& APath)
     if (suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
         return APath.chopped(3) + QStringLiteral("xlsx");
     return APath;
+}
+
+QString ConfirmedSavePath(const QString& AChosen, const QString& AWritten, const QString& ATitle)
+{
+    if (AWritten.isEmpty() || AWritten == AChosen)
+        return AWritten; // the dialog asked about this name itself
+    const QFileInfo written(AWritten);
+    if (!written.exists())
+        return AWritten;
+    // The save dialog's own question, in its own words.
+    const QString text
+        = QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+              .arg(written.fileName());
+    const int answer = Ui().MessageBox(text, ATitle, MsgFlags::YesNo | MsgFlags::IconWarning | 0x100);
+    return answer == MsgFlags::ResultYes ? AWritten : QString();
+}
+
+QString ConfirmedWorkbookPath(const QString& AChosen, const QString& ATitle)
+{
+    return ConfirmedSavePath(AChosen, WorkbookPath(AChosen), ATitle);
 }
 
 } // namespace TOpenDialogHelper

@@ -17,5 +17,13 @@ void ClearFilter(QString& AFilter);
 // A workbook's path as saved: no ending gets ".xlsx", and the older Excel
 // ending ".xls" (any case) becomes ".xlsx", which is what is written.
 QString WorkbookPath(const QString& APath);
+// The path a save dialog's choice is written to once the program changed
+// it (an ending added or replaced): when AWritten is another, existing file,
+// it is asked about as the dialog asks about the name typed ("x.xlsx 已存在。
+// 你要替换它吗？", 否 focused, ATitle the dialog's). AWritten, or "" when it
+// is not to be replaced (nothing written, as when the dialog is cancelled).
+QString ConfirmedSavePath(const QString& AChosen, const QString& AWritten, const QString& ATitle = QString());
+// WorkbookPath of a save dialog's choice, asked about as above.
+QString ConfirmedWorkbookPath(const QString& AChosen, const QString& ATitle = QString());
 
 } // namespace TOpenDialogHelper

@@ -2,6 +2,7 @@
 // starting folder is handed over as the file system knows it.
 #include "utils/system/xFile.h"
 
+#include "utils/system/OpenDialogHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/system/xPath.h"
 #include "utils/system/xWin.h"
@@ -66,7 +67,7 @@ QString TxFile::SelectFile_SaveDialog(
     const QString defaultExt = TxPath::ExtractFileExt(AInitFilePath);
     if (defaultExt.size() < 2 || !TxPath::ExtractFileExt(chosen).isEmpty())
         return chosen;
-    return chosen + defaultExt;
+    return TOpenDialogHelper::ConfirmedSavePath(chosen, chosen + defaultExt, ATitle);
 }
 
 QString TxFile::SelectFile_SaveDialog_Desktop(

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <cmath>
 
@@ -37,29 +39,63 @@ QString Format(const char* pattern, double value)
 
 // The edit itself cuts what goes beyond its maximum length, keeping the
 // text after the caret; this filter only sees input coming that will not
-// fit whole and says so. It is the edit's child, found by its name.
+// fit whole and says so. It is the edit's child, found by its name. An
+// editable combo box takes the keys and the input method's text itself and
+// hands them to its edit directly, past the edit's filters, and it may make
+// a new edit (editable off and on again): there the filter is the box's
+// child, watches the box too, and gives every edit of the box the limit.
 const char* const LimiterName = "edithelper_maxLengthLimiter";
+
+QString TooLongText(int ALimit)
+{
+    return QStringLiteral("最多可输入%1个字符或汉字").arg(ALimit);
+}
 
 class TEditLimiter : public QObject {
 public:
-    explicit TEditLimiter(QLineEdit* AEdit)
-        : QObject(AEdit)
-        , FEdit(AEdit)
+    TEditLimiter(QLineEdit* AEdit, QComboBox* ABox)
+        : QObject(ABox ? static_cast<QObject*>(ABox) : AEdit)
+        , FBox(ABox)
     {
         setObjectName(QString::fromLatin1(LimiterName));
-        AEdit->installEventFilter(this);
+        if (ABox) {
+            ABox->installEventFilter(this);
+            // An item of the list longer than the limit is cut when chosen.
+            connect(ABox, &QComboBox::textActivated, this, [this](const QString& AText) {
+                if (FLimit > 0 && AText.size() > FLimit)
+                    Say();
+            });
+        }
+        Adopt(AEdit);
+    }
+
+    void SetLimit(int ALimit)
+    {
+        FLimit = ALimit;
+        if (FEdit)
+            FEdit->setMaxLength(ALimit);
     }
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override
     {
+        const QEvent::Type type = AEvent->type();
+        if (FBox && AWatched == FBox.data()) {
+            if (FBox->lineEdit() != FEdit.data())
+                Adopt(FBox->lineEdit());
+            // The box's own keys and input method's text go to its edit
+            // without passing the edit's filter, and so does the menu of a
+            // right click the edit leaves to the box.
+            if (type != QEvent::KeyPress && type != QEvent::InputMethod && type != QEvent::ContextMenu)
+                return false;
+        } else if (!FEdit || AWatched != FEdit.data()) {
+            return false;
+        }
         // Only input is looked at: the edit's own destructor still sends
         // events (its focus leaving) once it is no longer a line edit.
-        const QEvent::Type type = AEvent->type();
-        if (AWatched != FEdit
-            || (type != QEvent::KeyPress && type != QEvent::InputMethod && type != QEvent::MouseButtonRelease
+        if ((type != QEvent::KeyPress && type != QEvent::InputMethod && type != QEvent::MouseButtonRelease
                 && type != QEvent::Drop && type != QEvent::ContextMenu)
-            || FEdit->isReadOnly())
+            || !FEdit || FEdit->isReadOnly())
             return false;
         switch (type) {
         case QEvent::KeyPress: {
@@ -86,8 +122,8 @@ protected:
             break;
         }
         case QEvent::ContextMenu:
-            // An edit with a menu of its own keeps it.
-            if (FEdit->contextMenuPolicy() != Qt::DefaultContextMenu)
+            // An edit or box with a menu of its own keeps it.
+            if (static_cast<QWidget*>(AWatched)->contextMenuPolicy() != Qt::DefaultContextMenu)
                 return false;
             return ShowContextMenu(static_cast<QContextMenuEvent*>(AEvent));
         default:
@@ -97,6 +133,21 @@ protected:
     }
 
 private:
+    void Adopt(QLineEdit* AEdit)
+    {
+        if (FEdit)
+            FEdit->removeEventFilter(this);
+        FEdit = AEdit;
+        if (!AEdit)
+            return;
+        AEdit->installEventFilter(this);
+        if (FLimit > 0)
+            AEdit->setMaxLength(FLimit);
+    }
+
+    // Where the hint shows: over the box a user sees, not its inner edit.
+    QWidget* Shown() const { return FBox ? static_cast<QWidget*>(FBox.data()) : FEdit.data(); }
+
     bool WouldNotFit(const QString& AIncoming) const
     {
         const int limit = FEdit->maxLength();
@@ -104,11 +155,16 @@ private:
         return !AIncoming.isEmpty() && kept + AIncoming.size() > limit;
     }
 
+    void Say() const
+    {
+        if (FEdit && Shown()->isVisible())
+            Ui().ShowHintOver(Shown(), TooLongText(FEdit->maxLength()), MsgFlags::IconWarning, 1500, 400, 70);
+    }
+
     void SayIfTooLong(const QString& AIncoming) const
     {
-        if (WouldNotFit(AIncoming) && FEdit->isVisible())
-            Ui().ShowHintOver(FEdit, QStringLiteral("最多可输入%1个字符或汉字").arg(FEdit->maxLength()),
-                MsgFlags::IconWarning, 1500, 400, 70);
+        if (WouldNotFit(AIncoming))
+            Say();
     }
 
     // The menu's paste item: named "edit-paste" by newer Qt, known by its
@@ -131,19 +187,26 @@ private:
         menu->setAttribute(Qt::WA_DeleteOnClose);
         if (QAction* paste = PasteAction(*menu)) {
             const QString incoming = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-            connect(paste, &QAction::triggered, this, [this, incoming, tooLong = WouldNotFit(incoming)] {
-                if (tooLong && FEdit->isVisible())
-                    Ui().ShowHintOver(FEdit,
-                        QStringLiteral("最多可输入%1个字符或汉字").arg(FEdit->maxLength()),
-                        MsgFlags::IconWarning, 1500, 400, 70);
+            connect(paste, &QAction::triggered, this, [this, tooLong = WouldNotFit(incoming)] {
+                if (tooLong)
+                    Say();
             });
         }
         menu->popup(AEvent->globalPos());
         return true;
     }
 
-    QLineEdit* FEdit;
+    QPointer<QComboBox> FBox;
+    QPointer<QLineEdit> FEdit;
+    int FLimit = 0;
 };
+
+// The editable combo box the edit is the text of, if any.
+QComboBox* BoxOf(QLineEdit& AEdit)
+{
+    auto* box = qobject_cast<QComboBox*>(AEdit.parentWidget());
+    return box && box->lineEdit() == &AEdit ? box : nullptr;
+}
 
 } // namespace edithelper_detail
 
@@ -263,16 +326,19 @@ void SelectAllAndFocus(QPlainTextEdit& AMemo)
 
 void SetMaxLength(QLineEdit& AEdit, int AMaxLength)
 {
-    QObject* limiter = AEdit.findChild<QObject*>(
-        QString::fromLatin1(edithelper_detail::LimiterName), Qt::FindDirectChildrenOnly);
+    using namespace edithelper_detail;
+    QComboBox* box = BoxOf(AEdit);
+    QObject* owner = box ? static_cast<QObject*>(box) : &AEdit;
+    auto* limiter = static_cast<TEditLimiter*>(
+        owner->findChild<QObject*>(QString::fromLatin1(LimiterName), Qt::FindDirectChildrenOnly));
     if (AMaxLength <= 0) {
         delete limiter;
         AEdit.setMaxLength(32767); // the edit's own default
         return;
     }
     if (!limiter)
-        new edithelper_detail::TEditLimiter(&AEdit);
-    AEdit.setMaxLength(AMaxLength);
+        limiter = new TEditLimiter(&AEdit, box);
+    limiter->SetLimit(AMaxLength);
 }
 
 } // namespace TCustomEditHelper

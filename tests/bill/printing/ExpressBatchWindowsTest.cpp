@@ -12,13 +12,16 @@
 #include "bill/model/Block.h"
 #include "bill/model/DrawParams.h"
 #include "bill/screens/BillPanel.h"
+#include "bill/screens/FrameBlockEditer.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DlgExcelExport.h"
 #include "support/ExportedTable.h"
 #include "support/FakeHttpServer.h"
 #include "support/ModalDriver.h"
 #include "support/MouseDrag.h"
+#include "support/ServerClick.h"
 #include "support/TypedKeys.h"
+#include "ui/CustomControls.h"
 #include "ui/HomeWebForms.h"
 #include "utils/system/xClass.h"
 #include "utils/system/xEnglishEncrypt.h"
@@ -782,15 +785,19 @@ TEST_F(ExpressBatchWindowsTest, ADesignStoredFromTheBatchKeepsTheBlocksLeftAsThe
 }
 
 // Opening the fixed-format batch window and stepping through its rows
-// shows each receiver on the waybill; closing it again stores none of them
-// as the template's remembered values.
+// shows each receiver on the waybill; closing it again stores nothing as the
+// template's remembered values (not even the send time the waybill starts
+// with). A text the user typed there is stored at the close, and only that.
 TEST_F(ExpressBatchWindowsTest, TheFixedFormatWindowRemembersNoRowItOnlyShowed)
 {
+    ASSERT_NO_FATAL_FAILURE(CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill")));
+    names.Find_ByBillID(1001)->LastTemplateID = 990001;
     const auto remembered = [] {
         TBillTemplate t;
-        EXPECT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(77));
+        EXPECT_TRUE(t.Load_ByTemplateID_IncludeBlobFields(990001));
         return t.LastInnerValues;
     };
+    const QString before = remembered();
     TFormExpressP1 list;
     for (const char* n : Names)
         list.Rows << TExpressP1Row {
@@ -798,15 +805,40 @@ TEST_F(ExpressBatchWindowsTest, TheFixedFormatWindowRemembersNoRowItOnlyShowed)
     list.DisplayAll();
     list.SetIsOpened(true);
     list.SelectRow(0);
-    modaldriver::WhenShown<TFormPrintExpressForP1>([](TFormPrintExpressForP1* w) {
+    auto* print = list.findChild<QToolButton*>(QStringLiteral("btnPrint"));
+    bool sendTimeShown = false;
+    modaldriver::WhenShown<TFormPrintExpressForP1>([&sendTimeShown](TFormPrintExpressForP1* w) {
         EXPECT_EQ(w->frmExpress->_ReceiverName(), QStringLiteral("甲一"));
+        sendTimeShown
+            = w->frmExpress->BillPanel1->Sheet().BlocksValues().contains(QStringLiteral("发件时间"));
         w->btnNext->click();
         EXPECT_EQ(w->frmExpress->_ReceiverName(), QStringLiteral("乙二"));
         w->btnClose->click();
     });
-    list.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
-    // The send time the waybill starts with is the window's own.
+    print->click();
+    EXPECT_TRUE(sendTimeShown); // the waybill's send time, taken when it opens
+    EXPECT_EQ(remembered().toStdString(), before.toStdString());
+
+    // 货物内容 typed into its block: stored with the close, nothing else.
+    modaldriver::WhenShown<TFormPrintExpressForP1>([](TFormPrintExpressForP1* w) {
+        TBillSheet& sheet = w->frmExpress->BillPanel1->Sheet();
+        TBlock* goods = nullptr;
+        for (int i = 0; i < sheet.Blocks.Count() && !goods; ++i)
+            if (auto* b = dynamic_cast<TDataBlock*>(sheet.Blocks[i]);
+                b && b->FField && b->FField->FieldName == QStringLiteral("货物内容"))
+                goods = b;
+        ASSERT_TRUE(goods);
+        serverclick::Click(w->frmExpress->BillPanel1, goods->Bounds().center());
+        ASSERT_EQ(w->frmExpress->ActiveBlock(), goods);
+        typedkeys::Type(w->frmExpress->frmBlockEditer->cbmMain->FMemo, QStringLiteral("衣服"));
+        w->btnClose->click();
+    });
+    print->click();
     const QString after = remembered();
+    EXPECT_EQ(TBillFieldList::ValueOfItem(after, QStringLiteral("货物内容")), QStringLiteral("衣服"));
+    for (const QString& field : {QStringLiteral("发件时间"), QStringLiteral("收件人姓名")})
+        EXPECT_EQ(TBillFieldList::ValueOfItem(after, field), TBillFieldList::ValueOfItem(before, field))
+            << field.toStdString();
     for (const QString& row : {QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("朝阳区")})
         EXPECT_FALSE(after.contains(row)) << after.toStdString();
 }

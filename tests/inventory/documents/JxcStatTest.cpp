@@ -19,12 +19,14 @@
 #include "inventory/stock_reports/model/JxcStat.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "support/ModalDriver.h"
+#include "support/PaintedTexts.h"
 #include "ui/DmBusinessModules.h"
 #include "ui/GridLayout.h"
 #include "utils/widgets/KestDlgSelectDateTimeRange.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -589,6 +591,67 @@ TEST_F(StatDb, CustomerSummaryOpensTheStatementPages)
     EXPECT_EQ(tabs, QStringList({"销售单", "商品明细", "商品汇总", "客户对账单"}));
     EXPECT_EQ(statement, QStringList({"货1", "货2", "货3", "货1", "货2", "货3"}));
     EXPECT_EQ(afterRefresh, statement);
+}
+
+// A sum or amount wider than its cell shows whole, or cut at its end with
+// "…": never cut at its start, where its sign and leading digits are. The
+// sales list's 已收款 and 未收款, cells and footers, at their own widths.
+TEST_F(StatDb, ANumberWiderThanItsCellIsCutAtItsEndWithAnEllipsis)
+{
+    const int a = AddFriend(fkJxcCustomer, QStringLiteral("甲商行"));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Sales (SalesID, FriendID, FriendName, GoodsQty, GoodsMoney, CollectedMoney, "
+        "InvoicedMoney, CreationDateTime) values (1, %1, '甲商行', 1, 30, 6901234567905, 0, "
+        "'2024-03-05 10:00:00')")
+                         .arg(a)));
+    ASSERT_TRUE(Exec(QStringLiteral(
+        "insert into t_Jxc_Sales (SalesID, FriendID, FriendName, GoodsQty, GoodsMoney, CollectedMoney, "
+        "InvoicedMoney, CreationDateTime) values (2, %1, '甲商行', 1, 30, 0, 0, '2024-03-06 10:00:00')")
+                         .arg(a)));
+    db.CommitTrans();
+    TJxcFrameSalesGrid list;
+    list.resize(2600, 400); // every column in sight
+    list.show();
+    ASSERT_TRUE(list.LoadRecords_All());
+    QApplication::processEvents();
+    TDBGridEh* grid = list.Grid1;
+    QWidget* footer = grid->findChild<QWidget*>(QStringLiteral("Footer"));
+    ASSERT_TRUE(footer);
+    const auto footerTexts = paintedtexts::TextsOf(footer);
+    const auto cellTexts = paintedtexts::TextsOf(grid->viewport());
+    // Whole, or its start and "…", and inside its cell.
+    const auto check
+        = [](const QString& AShown, const QString& AWhole, const QFontMetrics& AMetrics, int AWidth) {
+              if (AShown != AWhole) {
+                  ASSERT_TRUE(AShown.endsWith(QChar(0x2026)))
+                      << AShown.toStdString() << " of " << AWhole.toStdString();
+                  EXPECT_GT(AShown.size(), 1);
+                  EXPECT_TRUE(AWhole.startsWith(AShown.chopped(1))) << AShown.toStdString();
+              }
+              EXPECT_LE(AMetrics.horizontalAdvance(AShown), AWidth);
+          };
+    bool anyCut = false;
+    for (const char* field : {"Calc_CollectionMoney2", "Calc_CollectionMoney3"}) {
+        SCOPED_TRACE(field);
+        const TColumnEh* c = grid->FieldColumn(QLatin1String(field));
+        ASSERT_TRUE(c);
+        const int section = grid->SectionOfColumn(c);
+        const QHeaderView* h = grid->horizontalHeader();
+        const QRect cell(h->sectionViewportPosition(section) + grid->viewport()->x() - footer->x(), 0,
+            h->sectionSize(section), footer->height());
+        const QString sum = Footer(grid, QLatin1String(field));
+        const QString shownSum = paintedtexts::TextIn(footerTexts, cell);
+        check(shownSum, sum, footer->fontMetrics(), cell.width());
+        anyCut = anyCut || shownSum != sum;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            const QModelIndex at = grid->model()->index(row, section);
+            const QString whole = at.data().toString();
+            check(paintedtexts::TextIn(cellTexts, grid->visualRect(at)), whole, grid->fontMetrics(),
+                grid->visualRect(at).width());
+        }
+    }
+    // The amounts are wider than the columns at their own widths.
+    EXPECT_TRUE(anyCut);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "SalesFixture.h"
 #include "support/ExportedTable.h"
 #include "support/ModalDriver.h"
+#include "support/PaintedTexts.h"
 #include "support/ScopedSlot.h"
 #include "support/TypedKeys.h"
 
@@ -212,6 +213,41 @@ TEST_F(ListScreensDb, TicksInTheSalesAndCustomerListsStayOnTheirRows)
         list->RefreshAllRecords_Silent();
         EXPECT_EQ(gridinput::Ticks(grid), QStringList({"√", "√", ""}));
         EXPECT_EQ(list->Chk_GetCheckedRecordCount(), 2);
+    }
+}
+
+// The picker's and the list's 添加, 修改 and 删除 show their captions beside
+// the customer's or supplier's pictures, not the pictures alone.
+TEST_F(ListScreensDb, FriendButtonsShowTheirCaptionsBesideTheirPictures)
+{
+    const auto shown = [](QToolButton* AButton) {
+        QStringList texts;
+        for (const paintedtexts::TPaintedText& t : paintedtexts::TextsOf(AButton))
+            texts << t.Text;
+        return texts.join(QString());
+    };
+    for (const int kind : {fkJxcSupplier, fkJxcCustomer}) {
+        const QString word = kind == fkJxcSupplier ? QStringLiteral("供应商") : QStringLiteral("客户");
+        SCOPED_TRACE(word.toStdString());
+        TJxcDlgSelectFriend picker;
+        ASSERT_TRUE(picker.Init_ByFriendID(kind, 0));
+        picker.show();
+        TJxcFrameFriendGrid list;
+        list.SetFriendKind(kind);
+        list.show();
+        QApplication::processEvents();
+        const struct {
+            QToolButton* button;
+            QString caption;
+        } buttons[]
+            = {{picker.btnAdd, QStringLiteral("添加") + word}, {picker.btnModify, QStringLiteral("修改")},
+                {picker.btnDelete, QStringLiteral("删除")}, {list.btnAdd, QStringLiteral("添加") + word}};
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.caption.toStdString());
+            EXPECT_FALSE(b.button->icon().isNull());
+            EXPECT_EQ(shown(b.button), b.caption);
+            EXPECT_GE(b.button->width(), b.button->sizeHint().width());
+        }
     }
 }
 

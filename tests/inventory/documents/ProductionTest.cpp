@@ -339,7 +339,9 @@ TEST_F(ProductionTest, ListLoadsFindByKeyStateAndGoods)
         return out;
     };
     EXPECT_EQ(ids(TJxcProductionEdit::Load_ByKey(QStringLiteral(" 12 "))), (QList<int> {3, 12, 20}));
-    EXPECT_EQ(ids(TJxcProductionEdit::Load_ByKey(QStringLiteral("%_"))), (QList<int> {21}));
+    // "%_": the "%" at its start dropped, "_" any one character.
+    EXPECT_EQ(ids(TJxcProductionEdit::Load_ByKey(QStringLiteral("%_"))), (QList<int> {3, 12, 20, 21}));
+    EXPECT_EQ(ids(TJxcProductionEdit::Load_ByKey(QStringLiteral("椅子%号"))), (QList<int> {20}));
     EXPECT_EQ(ids(TJxcProductionEdit::Load_ByKey(QString())), (QList<int> {3, 12, 20, 21}));
     EXPECT_EQ(ids(TJxcProductionEdit::Load_ByState(0)), (QList<int> {3, 21}));
     EXPECT_EQ(ids(TJxcProductionEdit::Load_ByGoodsID(4)), (QList<int> {12, 20, 21}));

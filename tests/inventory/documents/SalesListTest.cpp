@@ -119,7 +119,7 @@ TEST_F(SalesDb, RecentCountLoadsTheNewestOrdersInKeyOrder)
     EXPECT_EQ(TJxcSalesListLoads::RecentCount(3000, count).Select, "select * ");
 }
 
-TEST_F(SalesDb, KeySearchFindsNumbersTextsAndTypedWildcardsLiterally)
+TEST_F(SalesDb, KeySearchFindsNumbersTextsAndTypedWildcards)
 {
     for (int i = 1; i <= 900; ++i)
         AddOrder(i, 0, QString(), 0, 0, false);
@@ -140,8 +140,9 @@ TEST_F(SalesDb, KeySearchFindsNumbersTextsAndTypedWildcardsLiterally)
     const std::pair<const char*, QList<int>> cases[] = {
         {"XS-19990101-000845", {845}}, // whatever date part is typed
         {"845", {14, 845}}, // the order number and the texts that hold it
-        {"50%", {10}}, // not "500个"
-        {"a_1", {12}}, // not "AB1路"
+        {"50%", {10, 11}}, // the "%" at its end dropped
+        {"50%优", {10}}, // "%" inside: any characters
+        {"a_1", {12, 13}}, // "_": any one character
         {"  ", {}},
     };
     for (const auto& [key, expected] : cases) {

@@ -11,6 +11,7 @@
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/screens/JxcFrameProductionGrid.h"
 #include "shell/FormLog.h"
+#include "support/TypedKeys.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -155,4 +156,41 @@ TEST_F(SalesDb, PrintRecordsComeBackOnCancelAfterASearchWithoutHits)
     list.SetSearchPanelVisible(true);
     list.btnSearchCancel->click();
     EXPECT_EQ(list.lvMain->topLevelItemCount(), 2);
+}
+
+// A key typed into the search panel drops one "%" at its start and one at
+// its end; a "%" or "_" inside it stands for any characters or any one.
+TEST_F(SalesDb, ASearchKeyTakesItsInnerPercentAndUnderscoreAsWildcards)
+{
+    AddGoods(1, QStringLiteral("螺丝M6"), 5);
+    AddGoods(2, QStringLiteral("螺丝M8"), 5);
+    AddGoods(3, QStringLiteral("垫片M6"), 5);
+    AddGoods(4, QStringLiteral("折扣50%装"), 5);
+    db.CommitTrans();
+    TJxcFrameGoodsGrid list;
+    list.LoadRecords_All();
+    ASSERT_EQ(Rows(list), 4);
+    const struct {
+        const char* key;
+        int rows;
+    } cases[] = {
+        {"%螺丝%", 2}, // the outer "%" are no characters to find
+        {"%螺丝", 2},
+        {"螺丝%", 2},
+        {"螺%M6", 1}, // any characters between
+        {"_片", 1}, // any one character before
+        {"m_", 3},
+        {"%", 4}, // as an empty key
+        {"%%装%", 1}, // one "%" dropped at each end, the other a wildcard
+        {"50%装", 1},
+        {"%abc%", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (list.pnlSearch->isHidden())
+            list.btnBaseSearch->click();
+        typedkeys::Retype(list.cboKey, QString::fromUtf8(c.key));
+        list.btnSearchOK->click();
+        EXPECT_EQ(Rows(list), c.rows);
+    }
 }

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,6 +49,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -929,6 +931,80 @@ TEST_F(TypedDocumentsDb, LongTextsInAnOrderAreKeptToTheirColumns)
         TJxcDlgPurchase dlg;
         ASSERT_TRUE(dlg.Init_ForAdd(supplier));
         fill(dlg, QStringLiteral("t_Jxc_Purchase"), QStringLiteral("t_Jxc_Purchase_Detail"));
+    }
+}
+
+// 交易方式 and 物流公司 take as many characters as their columns hold,
+// however a long text comes: typed, Ctrl+V, or 粘贴 of the box's right-click
+// menu. The user is told each time, and what is saved is what was shown.
+TEST_F(TypedDocumentsDb, ADropDownSaysWhenATextIsLongerThanItsColumn)
+{
+    Shop();
+    const int customer = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"));
+    const int supplier = AddFriend(fkJxcSupplier, QStringLiteral("宏达供应"));
+    const QString said = QStringLiteral("最多可输入20个字符或汉字");
+    const auto fill = [&](auto& ADlg, const QString& ATable) {
+        ADlg.resize(1100, 700);
+        ADlg.show();
+        QApplication::processEvents();
+        d_typed::Scan(ADlg.frmDetail, QStringLiteral("A001"));
+        const auto told = [this] { return std::exchange(ui.Hints, {}); };
+        told();
+        // Typed key by key: the keys go to the box, which has the focus;
+        // each key past the limit says so, as in an edit.
+        typedkeys::Retype(ADlg.cboLogisticsName, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        EXPECT_EQ(told(), QStringList(6, said));
+        EXPECT_EQ(ADlg.cboLogisticsName->currentText(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+        // Ctrl+V over the whole text.
+        QApplication::clipboard()->setText(QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+        typedkeys::Retype(ADlg.cboTransactionMode, QString());
+        typedkeys::Key(ADlg.cboTransactionMode, Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ(told(), QStringList {said});
+        EXPECT_EQ(ADlg.cboTransactionMode->currentText(), QStringLiteral("abcdefghijklmnopqrst"));
+        // 粘贴 of the menu the right button opens over the box's text.
+        QApplication::clipboard()->setText(QStringLiteral("0123456789").repeated(3));
+        typedkeys::Retype(ADlg.cboTransactionMode, QString());
+        QLineEdit* text = ADlg.cboTransactionMode->lineEdit();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), text->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(text, &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().section(QLatin1Char('\t'), 0, 0)
+                == QCoreApplication::translate("QLineEdit", "&Paste"))
+                paste = a;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+        EXPECT_EQ(told(), QStringList {said});
+        EXPECT_EQ(ADlg.cboTransactionMode->currentText(), QStringLiteral("01234567890123456789"));
+        ADlg.btnSave->click();
+        EXPECT_EQ(StoredText(QStringLiteral("select TransactionMode from %1").arg(ATable)),
+            QStringLiteral("01234567890123456789"))
+            << ui.LastMessage().toStdString();
+        EXPECT_EQ(StoredText(QStringLiteral("select LogisticsName from %1").arg(ATable)),
+            QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+        ADlg.close();
+        QApplication::clipboard()->clear();
+    };
+    {
+        SCOPED_TRACE("purchase");
+        TJxcDlgPurchase dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(supplier));
+        fill(dlg, QStringLiteral("t_Jxc_Purchase"));
+    }
+    {
+        SCOPED_TRACE("sales");
+        TJxcDlgSales dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(customer));
+        fill(dlg, QStringLiteral("t_Jxc_Sales"));
+    }
+    {
+        SCOPED_TRACE("quotation");
+        TJxcDlgQuotation dlg;
+        ASSERT_TRUE(dlg.Init_ForAdd(customer));
+        fill(dlg, QStringLiteral("t_Jxc_Quotation"));
     }
 }
 

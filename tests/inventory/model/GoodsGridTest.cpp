@@ -273,9 +273,9 @@ TEST_F(GoodsGridDb, SearchFindsRemarksAndAnEmptySearchShowsAll)
     frame.cboKey->setEditText("m3");
     frame.btnSearchOK->click();
     EXPECT_EQ(Shown(frame.Grid1, "GoodsName"), QStringList({"螺母"}));
-    frame.cboKey->setEditText("m_"); // a typed "_" is no wildcard: neither M3 nor M4
+    frame.cboKey->setEditText("m_"); // a typed "_" stands for any one character
     frame.btnSearchOK->click();
-    EXPECT_EQ(frame.Grid1->model()->rowCount(), 0);
+    EXPECT_EQ(Shown(frame.Grid1, "GoodsName"), QStringList({"螺母", "螺丝"}));
     frame.cboKey->setEditText("");
     frame.btnSearchOK->click();
     EXPECT_EQ(frame.Grid1->model()->rowCount(), 3);

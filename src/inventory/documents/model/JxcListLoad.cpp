@@ -39,7 +39,7 @@ bool TJxcListLoad::Open(TAnyDB& ADB, TDataSet& ADataSet) const
 
 QString TJxcLikeSql::Pattern(const QString& AKey, int AMaxLength)
 {
-    return TAnyDB::LikePattern(prim::UpperKeepLength(AKey.trimmed()), AMaxLength);
+    return TAnyDB::LikePattern(TAnyDB::LikeKey(AKey), AMaxLength);
 }
 
 void TJxcLikeSql::AddGroup(

@@ -119,7 +119,9 @@ bool TJxcDlgOrderToExcel::Sub_Export()
         scene.Caption, QStringLiteral("Excel文件(*.xlsx)|*.xlsx|全部文件(*.*)|*"), QString(), proposed);
     if (path.isEmpty())
         return false;
-    path = TOpenDialogHelper::WorkbookPath(path);
+    path = TOpenDialogHelper::ConfirmedWorkbookPath(path, scene.Caption);
+    if (path.isEmpty())
+        return false;
     QString error;
     QString caption;
     TJxcOrderToExcelRun::TResult result;

@@ -56,6 +56,9 @@ QToolButton* TJxcListFrameParts::NewToolButton(QWidget* AParent, const char* ANa
     b->setObjectName(QString::fromLatin1(AName));
     b->setText(ACaption);
     b->setAutoRaise(true);
+    // The caption stays when a picture is set later (a tool button's own
+    // style shows the picture alone); without one the caption shows alone.
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return b;
 }
 

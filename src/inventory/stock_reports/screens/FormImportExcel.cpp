@@ -242,8 +242,10 @@ void TFormImportExcel::btnDownloadTemplateClick()
     QString filter;
     TOpenDialogHelper::AddFilter(filter, QStringLiteral("Excel文件"), QStringLiteral("*.xlsx"));
     TOpenDialogHelper::AddFilter_AllFiles(filter);
-    const QString path = TOpenDialogHelper::WorkbookPath(Ui().SaveFileDialog(
-        QStringLiteral("另存为"), filter, QDir::homePath(), TJxcImportGoods::TemplateFileName()));
+    const QString path
+        = TOpenDialogHelper::ConfirmedWorkbookPath(Ui().SaveFileDialog(QStringLiteral("另存为"), filter,
+                                                       QDir::homePath(), TJxcImportGoods::TemplateFileName()),
+            QStringLiteral("另存为"));
     if (!path.isEmpty())
         DownloadTemplateTo(path);
 }
