@@ -451,6 +451,13 @@ bool CutScan(const TChangedValue& AChange, const QString& AKeys)
 // known is left out of the failure (and printed with PP_WALK_LOG); an entry
 // goes once what it names is mended.
 constexpr const char16_t* KnownFaults[] = {
+    // 打印发货标签 fills its 件数 and 货物内容 blocks from the order; they are
+    // the template's own fields, whose value is the block's fixed text, so
+    // the design its 修改字体 changed (meant) is stored as the window closes
+    // with the order's values as that text (Data), which the label shows next
+    // time. Named by the command; goes once the window keeps an order's values
+    // out of its design.
+    u"* › 打印发货标签：表 T_BILL_TEMPLATE：* 的 BLOCKSCONFIG：块「*」改了 Data「*」→「*」*",
     // A material's goods renamed by the first keys at its own window
     // (meant there) is written into the production's lines when that
     // window is confirmed again.

@@ -269,10 +269,25 @@ QString DesignDifference(const QString& AWhere, const QString& ABefore, const QS
                 return QStringLiteral("删掉了块「%1」").arg(it.key());
         } else if (b.value(it.key()) != it.value()) {
             const QStringList items = ChangedItems(it.value(), b.value(it.key()));
-            if (!items.isEmpty() && std::all_of(items.begin(), items.end(), [&](const QString& AItem) {
-                    return !AAllowed(AWhere + QLatin1Char('[') + AItem + QLatin1Char(']')).isEmpty();
-                }))
+            QStringList notMeant;
+            for (const QString& item : items)
+                if (AAllowed(AWhere + QLatin1Char('[') + item + QLatin1Char(']')).isEmpty())
+                    notMeant << item;
+            if (!items.isEmpty() && notMeant.isEmpty())
                 continue;
+            // Beside a meant change (the font), the items that are not, each with its values.
+            if (notMeant.size() < items.size()) {
+                const auto valueOf = [](const QString& ALine, const QString& AItem) {
+                    const QRegularExpression item(
+                        QStringLiteral("\\[%1=([^\\]]*)\\]").arg(QRegularExpression::escape(AItem)));
+                    return Shortened(item.match(ALine).captured(1));
+                };
+                QStringList named;
+                for (const QString& item : std::as_const(notMeant))
+                    named << QStringLiteral("%1「%2」→「%3」")
+                                 .arg(item, valueOf(it.value(), item), valueOf(b.value(it.key()), item));
+                return QStringLiteral("块「%1」改了 %2").arg(it.key(), named.join(QStringLiteral("，")));
+            }
             return QStringLiteral("块「%1」改了：「%2」→「%3」")
                 .arg(it.key(), Shortened(it.value()), Shortened(b.value(it.key())));
         }
