@@ -189,6 +189,14 @@ TEST_F(CainiaoAuthTest, ARefusedReplyStoresNothingAndSaysWhy)
     }
     EXPECT_FALSE(StoredSettingText().contains(QStringLiteral("SECRETVALUE")));
 
+    // A server that answers with an error status is said in the user's words, its status after them.
+    server.on("GET", kExchange, FakeHttpResponse::json(404, "{}"));
+    EXPECT_FALSE(TGetAccessToken_UI::GetAccessTokens(nullptr, QStringLiteral("CODE1")));
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("获取菜鸟通行证失败")))
+        << ui.LastMessage().toStdString();
+    EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("404"))) << ui.LastMessage().toStdString();
+    EXPECT_EQ(sys.Setting()->Cainiao->AccessToken, QStringLiteral("OLD-TOKEN"));
+
     // An address that is neither https nor this computer is never asked.
     const int asked = server.requestCount();
     TCainiaoAuthSettings s;

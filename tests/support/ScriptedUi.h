@@ -56,6 +56,8 @@ public:
     QStringList SettingsOpened;
     QQueue<int> MessageAnswers; // next results of MessageBox and MessageBoxFor
     QQueue<QString> PathAnswers; // next results of file/folder dialogs ("" = cancel)
+    // With no path queued: the answer to a dialog by what it asks ("" = cancel).
+    std::function<QString(const DialogRequest& ARequest)> PathFor;
     QQueue<QString> InputAnswers; // next InputBox values (none queued = cancel)
     QStringList InputOffered; // per InputBox: the text it opened with
     QQueue<int> FilterAnswers; // filter entry chosen in the next save dialogs (none queued = -1)
@@ -96,13 +98,13 @@ public:
         const QString& fileName = QString()) override
     {
         Dialogs.append({QStringLiteral("open"), title, filter, initialDir, fileName, QString()});
-        return Dialogs.last().Answer = NextPath();
+        return Dialogs.last().Answer = NextPath(Dialogs.last());
     }
     QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialDir,
         const QString& defaultName) override
     {
         Dialogs.append({QStringLiteral("save"), title, filter, initialDir, defaultName, QString()});
-        return Dialogs.last().Answer = NextPath();
+        return Dialogs.last().Answer = NextPath(Dialogs.last());
     }
     QString SaveFileDialogWithFilter(const QString& title, const QString& filter, const QString& initialDir,
         const QString& defaultName, int& chosenFilter) override
@@ -113,7 +115,7 @@ public:
     QString SelectFolderDialog(const QString& title, const QString& initialDir) override
     {
         Dialogs.append({QStringLiteral("folder"), title, QString(), initialDir, QString(), QString()});
-        return Dialogs.last().Answer = NextPath();
+        return Dialogs.last().Answer = NextPath(Dialogs.last());
     }
     bool InputBox(const QString&, const QString&, QString& value) override
     {
@@ -163,6 +165,11 @@ private:
         if (OnShown)
             OnShown(AText);
     }
-    QString NextPath() { return PathAnswers.isEmpty() ? QString() : PathAnswers.dequeue(); }
+    QString NextPath(const DialogRequest& ARequest)
+    {
+        if (!PathAnswers.isEmpty())
+            return PathAnswers.dequeue();
+        return PathFor ? PathFor(ARequest) : QString();
+    }
     IUiServices* m_previous;
 };

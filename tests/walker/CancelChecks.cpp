@@ -61,7 +61,7 @@ bool cancelchecks::HoldsKeys(const QString& AWhere, const QString& AValue, const
 {
     // A scan cut to a short box keeps its first digits.
     if (AKeys.size() > 4)
-        return AValue.contains(AKeys.left(6));
+        return !ScanRuns(AValue, AKeys).isEmpty();
     // Key, state and count columns hold small numbers of their own.
     static const QRegularExpression code(
         QStringLiteral("(ID|STATE|ACTION|KIND|TYPE|ROWNO|TIMES|COUNT|Index)$"),
@@ -71,6 +71,23 @@ bool cancelchecks::HoldsKeys(const QString& AWhere, const QString& AValue, const
     const QRegularExpression alone(
         QStringLiteral("(^|[^0-9.])%1([^0-9.]|$)").arg(QRegularExpression::escape(AKeys)));
     return alone.match(AValue.trimmed()).hasMatch();
+}
+
+QStringList cancelchecks::ScanRuns(const QString& AValue, const QString& AScan)
+{
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    QStringList out;
+    for (auto m = digits.globalMatch(AValue); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        const qsizetype at = one.capturedStart();
+        // The digits after a number's point are its fraction, not a number.
+        if (at >= 2 && AValue[at - 1] == QLatin1Char('.') && AValue[at - 2].isDigit())
+            continue;
+        const QString run = one.captured();
+        if ((run.size() >= 4 && AScan.startsWith(run)) || run.contains(AScan))
+            out << run;
+    }
+    return out;
 }
 
 QStringList cancelchecks::Stored(const QString& APath, const QString& AWindow, const QStringList& AKeys,

@@ -29,4 +29,11 @@ QString WhyCloseStores(const QString& AWhere, const QString& AWindow);
 // or at a text's end (in no key, state or count column).
 bool HoldsKeys(const QString& AWhere, const QString& AValue, const QString& AKeys);
 
+// Where AValue holds the scan AScan as a number of its own: each run of
+// digits (not a number's fraction, as a stored time's 46374.71690172) that
+// is the scan, holds it whole, or is its first four or more digits (a year
+// 6901, a scan cut to a short box). Never four of its digits inside
+// another number.
+QStringList ScanRuns(const QString& AValue, const QString& AScan);
+
 } // namespace cancelchecks

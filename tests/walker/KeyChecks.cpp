@@ -176,6 +176,22 @@ QWidget* Focused(QWidget* AWindow)
     return Owner(AWindow->focusWidget());
 }
 
+// What a box shows.
+QString TextOf(const QWidget* AWidget)
+{
+    if (auto* c = qobject_cast<const QComboBox*>(AWidget))
+        return c->currentText();
+    if (auto* e = qobject_cast<const QLineEdit*>(AWidget))
+        return e->text();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(AWidget))
+        return m->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(AWidget))
+        return t->toPlainText();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(AWidget))
+        return s->text();
+    return QString();
+}
+
 // --- the caret and Tab
 
 // Windows whose own design opens on a button, not in a field: the first
@@ -203,9 +219,9 @@ constexpr TOpensOnButton OpensOnButton[] = {
     {"TDlgFrxComponentVisible", u"显示/隐藏字段", "btnOK",
         u"fifteen ticks and no field: its 确定 stores the ticks as they are shown, so Enter at once "
         u"keeps what the report shows; a tick is changed by Space or a click"},
-    {"TFormPrintExpressForP2", u"批量打印快递单 [*]", "btnClose",
-        u"a batch row's waybill shown to be checked: its prints are pressed, never a first Enter; on "
-        u"关闭返回 a stray Enter or scan only closes it and stores nothing"},
+    {"TBaseFormPrintExpressBatch", u"批量打印快递单 [*]", "btnClose",
+        u"a batch row's waybill shown to be checked (either kind of batch): its prints are pressed, never "
+        u"a first Enter; on 关闭返回 a stray Enter or scan only closes it and stores nothing"},
 };
 
 // Whether the caption is one of ACaptions ("|" between them, "*" any text).
@@ -840,6 +856,19 @@ QString keychecks::TypeAtOpening(QWidget* AWindow, const QString& AKeys)
     QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
     Settle();
     return label;
+}
+
+QList<std::pair<QString, QString>> keychecks::Proposal(QWidget* AWindow)
+{
+    using namespace keychecks_detail;
+    QList<std::pair<QString, QString>> out;
+    if (!AWindow)
+        return out;
+    // A search box's text is no proposal: Enter there only lists.
+    for (QWidget* field : Fields(AWindow))
+        if (!qobject_cast<QAbstractItemView*>(field) && !IsSearchBox(field, AWindow))
+            out.append({LabelOf(field, AWindow) + QLatin1Char('|') + field->objectName(), TextOf(field)});
+    return out;
 }
 
 QStringList keychecks::OpeningsOnButtonsUnexplained()

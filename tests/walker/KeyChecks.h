@@ -24,8 +24,11 @@
 // field whose label on its left or whose hint reads 查找, 搜索, 关键词 and
 // the like, or with a 查找 button on its right.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 class QWidget;
 
@@ -49,6 +52,10 @@ void TypeOnly(QWidget* AWindow, const QString& AKeys);
 // Enter where the caret is once the window is in front, as a user who takes
 // what the window proposes.
 void EnterAtOnce(QWidget* AWindow);
+
+// What the window proposes now, field by field (its label and name: the
+// text each box shows, search boxes aside): what a user's Enter takes.
+QList<std::pair<QString, QString>> Proposal(QWidget* AWindow);
 
 // The rows of the windows meant to open on a button that do not name
 // their window or give why in more than eight characters.

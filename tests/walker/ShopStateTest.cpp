@@ -31,7 +31,10 @@ using namespace shopstatetest_detail;
 TEST(ShopState, ADesignIsComparedBlockByBlockByName)
 {
     const TShopState before = WithTemplate(Name + QStringLiteral("\r\n") + Phone);
-    const QSet<QString> meant = {QStringLiteral("T_BILL_TEMPLATE.BLOCKSCONFIG+")};
+    // Adding a block is meant, and a block's font (修改字体's 确定).
+    const QSet<QString> meant = {QStringLiteral("T_BILL_TEMPLATE.BLOCKSCONFIG+"),
+        QStringLiteral("T_BILL_TEMPLATE.BLOCKSCONFIG[FontName]"),
+        QStringLiteral("T_BILL_TEMPLATE.BLOCKSCONFIG[FontBold]")};
     const auto allowed
         = [&](const QString& AWhere) { return meant.contains(AWhere) ? QStringLiteral("meant") : QString(); };
     const QString moved = QStringLiteral("[Kind=Text][Name=收件人电话][LeftMM=15][TopMM=30]");
@@ -47,6 +50,13 @@ TEST(ShopState, ADesignIsComparedBlockByBlockByName)
         {Name, "删掉了块「收件人电话」"},
         // The blocks in another order: the same design.
         {Phone + QStringLiteral("\r\n") + Name, ""},
+        // Another font, its place written again in pixels too: meant.
+        {Name + QStringLiteral("\r\n") + Phone.chopped(1)
+                + QStringLiteral("][Left=38][Top=113][FontName=黑体][FontBold=1]"),
+            ""},
+        // Another font, and moved: the move named.
+        {Name + QStringLiteral("\r\n") + moved.chopped(1) + QStringLiteral("][FontName=黑体]"),
+            "块「收件人电话」改了 LeftMM「10」→「15」"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.After.toStdString());

@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <utility>
 
 namespace walkeverywindowtest_detail {
 
@@ -87,7 +89,9 @@ struct TDone {
 // the favourites' 更多模板 that only opens 选择模板), made, saved as another
 // or printed with: each writes its kind's options section whole.
 #define PP_WALK_TEMPLATE_CHOSEN                                                                              \
-    u"常用* › *|切换模板 › *|快速打印*|新建自定义模板|另存为*|打印当前电子面单|下一步*|*立即打印*"
+    u"常用* › *|切换模板 › *|*的节点「*选择模板」 › "                                   \
+    u"*|快速打印*|新建自定义模板|另存为*|打印当前电子面单|下一步*|"                 \
+    u"*立即打印*"
 // The windows a template is chosen, designed and printed in: a module page
 // of bills, a bill's print window, the batch's, the print records'.
 #define PP_WALK_BILL_WINDOWS                                                                                                                            \
@@ -139,6 +143,9 @@ constexpr TMeantChange MeantChanges[] = {
         u"a template deleted leaves it"},
     {u"Options_ParcelPrinter.ini[BillControls]*", u"修改字体*", u"确定|设置为默认字体",
         u"the fonts chosen in 修改字体"},
+    {u"T_BILL_TEMPLATE.BLOCKSCONFIG[Font*]", u"修改字体*", u"确定",
+        u"修改字体's 确定 gives the chosen block the font it shows (the shop's own, proposed), stored with "
+        u"the design as the bill window closes"},
     {u"Options_ParcelPrinter.ini[Export]*", u"导出*", u"立即导出*|确定*",
         u"the export format and folder chosen last, kept once a file was exported", nullptr, TDid::Exported},
     {u"Options_ParcelPrinter.ini[JxcGeneral]LastFrxPrinterName*", u"打印*单*", u"*打印*",
@@ -156,6 +163,9 @@ constexpr TMeantChange MeantChanges[] = {
     {u"data/ExpressP2_2.dat", u"批量打印*", u"增加", u"增加 adds one (an untouched one goes again)"},
     {u"data/ExpressP2_2.dat", u"批量打印*", u"*打印*", u"a row printed is marked printed"},
     {u"data/ExpressP2_2.dat", u"批量打印*", u"批量填写快递单号", u"the waybill numbers filled in"},
+    {u"Options_ParcelPrinter.ini[Bill_*]Batch_LastImportExcelFilePath", u"批量打印 - Excel*导入",
+        u"选择Excel文件，并导入|打开Excel文件|打开Excel文件，并导入",
+        u"the sheet a batch imported last, proposed by the next import's file dialog"},
     {u"data/ExpressP2_2.dat", u"批量打印 - Excel自由格式导入", u"打开Excel文件|打开Excel文件，并导入",
         u"an import's rows: the toolbar's 打开Excel文件, which the top panel's 打开Excel文件，并导入 "
         u"presses"},
@@ -385,8 +395,8 @@ QString MadeByKeys(const TChangedValue& AChange, const QString& AKeys, const THe
     if (value.isEmpty())
         return before.isEmpty() ? QString() : QStringLiteral("清空了（原为「%1」）").arg(before.left(40));
     if (AKeys.size() > 4) {
-        const QString first = AKeys.left(4);
-        if (value.count(first) <= before.count(first))
+        const auto scans = [&](const QString& AText) { return cancelchecks::ScanRuns(AText, AKeys).size(); };
+        if (scans(value) <= scans(before))
             return QString();
         // A name another table held, copied into a column that names a
         // record ("id/name" too); not a remark, nor a second row of the
@@ -400,9 +410,9 @@ QString MadeByKeys(const TChangedValue& AChange, const QString& AKeys, const THe
             || AChange.Where.contains(QLatin1String(".LASTEWBCONTENT"))) {
             QString rest = value;
             for (const QString& name : AHeld.Names)
-                if (name.contains(first))
+                if (scans(name) > 0)
                     rest.remove(name);
-            if (rest.count(first) <= before.count(first))
+            if (scans(rest) <= scans(before))
                 return QString();
         }
         return QStringLiteral("存下了");
@@ -444,20 +454,23 @@ bool CutScan(const TChangedValue& AChange, const QString& AKeys)
 // known is left out of the failure (and printed with PP_WALK_LOG); an entry
 // goes once what it names is mended.
 constexpr const char16_t* KnownFaults[] = {
-    // 修改字体 (the Enter after a cancel) gives the label's chosen block
-    // the font the shop chose for all; the design is stored as the label
-    // window closes, after the font window was compared: meant, but no
-    // command left to name by then...
-    u"* › 打印发货标签：表 T_BILL_TEMPLATE：TEMPLATEID=* 的 BLOCKSCONFIG：块「*」改了：*[FontName=黑体]*",
-    // ...and a material's goods renamed by the first keys at its own window
+    // 打印发货标签 fills its 件数 and 货物内容 blocks from the order; they are
+    // the template's own fields, whose value is the block's fixed text, so
+    // the design its 修改字体 changed (meant) is stored as the window closes
+    // with the order's values as that text (Data), which the label shows next
+    // time. Named by the command; goes once the window keeps an order's values
+    // out of its design.
+    u"* › 打印发货标签：表 T_BILL_TEMPLATE：* 的 BLOCKSCONFIG：块「*」改了 Data「*」→「*」*",
+    // A material's goods renamed by the first keys at its own window
     // (meant there) is written into the production's lines when that
     // window is confirmed again.
     u"* ‹取消后再打开，马上按回车›：表 T_JXC_PRODUCTION_DETAIL：* 的 GOODSNAME 改了：*「6901234567890」*",
     // A customer renamed by the first keys at its own 修改 (meant there) is
     // written into its talk records and orders by later commands.
-    u"* › 修改：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
-    u"* › 导出销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
-    u"* › 打印销售单：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
+    u"* › 修改*：表 T_JXC_FRIEND_TALK：* 的 FRIENDNAME 改了：*「6901234567890」*",
+    u"* › 导出销售单*：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
+    u"* › 打印销售单*：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
+    u"* › 保存销售单*：表 T_JXC_*：* 的 FRIEND* 改了：*6901234567890*",
     // The supplier the first keys renamed 「2」 at its own 修改 is the one the
     // supplier list's 添加采购 proposes: its name, not the keys, is copied.
     // (A digit alone cannot tell a copy from the keys: 添加退货 opening in
@@ -560,9 +573,32 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     TShopState before = shop.State();
     qsizetype ranBefore = 0;
     qsizetype dialogsBefore = 0;
+    // The commands that wrote since the shop was last compared, each noted as
+    // it ends (the engine counts the rows written): a change is named with
+    // the command that made it, not with the window where it was found. A
+    // window stores what its commands made as it closes (a design, the
+    // fonts chosen): the commands run inside a writer count for its change.
+    QStringList writers;
+    qsizetype writersFrom = std::numeric_limits<qsizetype>::max();
+    qint64 writes = shop.Writes();
+    const auto noteWriter = [&](const QString& APath, qsizetype AFrom) {
+        const qint64 n = shop.Writes();
+        if (n == std::exchange(writes, n))
+            return;
+        if (!writers.contains(APath))
+            writers << APath;
+        writersFrom = std::min(writersFrom, AFrom);
+    };
     const auto compare = [&](const QString& APath, const QString& AKeys) {
+        // What was written since the last command ended is the command's
+        // running now: the one that opened this window.
+        noteWriter(APath, walker.RunningFrom.isEmpty() ? walker.Ran.size() : walker.RunningFrom.last());
+        const QString by = writers.isEmpty() ? APath : writers.join(QStringLiteral("，或 "));
+        const qsizetype ranFrom
+            = std::min(ranBefore, std::exchange(writersFrom, std::numeric_limits<qsizetype>::max()));
+        writers.clear();
         TShopState now = shop.State();
-        const QList<TWalkRan> ran = walker.Ran.mid(ranBefore) + walker.RunningNow;
+        const QList<TWalkRan> ran = walker.Ran.mid(ranFrom) + walker.RunningNow;
         // An export made: a save dialog gave a path, and the file is there.
         TDone done;
         for (const DialogRequest& d : shop.Ui.Dialogs.mid(dialogsBefore))
@@ -573,14 +609,15 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
         // window is there for; only what the keys made is asked about.
         if (AKeys.isEmpty())
             for (const QString& d : now.DifferencesFrom(before, meant))
-                changes << APath + QStringLiteral("：") + d;
+                changes << by + QStringLiteral("：") + d;
         else {
             const THeldValues held = before.Held();
             // Where the keys themselves landed is judged by MeantTyping below.
             QStringList typedWhere;
             for (const TChangedValue& change : now.ChangedValues(before)) {
                 if (!MadeByKeys(change, AKeys, held).isEmpty() || CutScan(change, AKeys)
-                    || change.Value.contains(AKeys))
+                    || (AKeys.size() > 4 ? !cancelchecks::ScanRuns(change.Value, AKeys).isEmpty()
+                                         : change.Value.contains(AKeys)))
                     typedWhere << change.Where;
             }
             // The rest is the work of the command the keys' Enter gave (a
@@ -642,6 +679,9 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
               if (AStep != TCancelStep::Before)
                   changes << cancelchecks::Stored(APath, AWindow, AKeys, AStep, shop.State(), before);
               if (AStep == TCancelStep::Cancelled) {
+                  writers.clear();
+                  writersFrom = std::numeric_limits<qsizetype>::max();
+                  writes = shop.Writes();
                   before = shop.State();
                   ranBefore = walker.Ran.size();
                   dialogsBefore = shop.Ui.Dialogs.size();
@@ -652,8 +692,10 @@ TEST_P(WalkEveryWindow, OpensClosesAndSaysNothingItDidNotMean)
     // named with the command that made it (slow; to find a meant write's command).
     TShopState whoBefore = before;
     qsizetype whoRan = 0;
+    walker.AfterEachCommand = [&](const QString& APath) { noteWriter(APath, walker.EndedFrom); };
     if (qEnvironmentVariableIsSet("PP_WALK_WHO"))
         walker.AfterEachCommand = [&](const QString& APath) {
+            noteWriter(APath, walker.EndedFrom);
             TShopState now = shop.State();
             QStringList ran;
             for (const TWalkRan& r : walker.Ran.mid(whoRan))
@@ -805,6 +847,12 @@ TEST(WalkEveryWindowKeys, NameWhatTheKeysStoredAndNotWhatTheShopHeld)
             {row({"PRODUCTIONID=1", "PRODUCTIONQTY=690123456"})}, "6901234567890", true},
         {"a scan as a return's customer", QStringLiteral("T_JXC_RETURN"), {},
             {row({"RETURNID=1", "FRIENDNAME=6901234567890"})}, "6901234567890", true},
+        // A stored time (days and their fraction) holding the scan's first digits is no scan.
+        {"a time holding the scan's first digits", QStringLiteral("T_EXPRESS_TRACK"),
+            {row({"TRACKID=1", "PRINTEDDATETIME=46374.51234"})},
+            {row({"TRACKID=1", "PRINTEDDATETIME=46374.71690172"})}, "6901234567890", false},
+        {"a number holding them inside", QStringLiteral("T_JXC_GOODS"), {row({"GOODSID=1", "PRICE=1"})},
+            {row({"GOODSID=1", "PRICE=3169012"})}, "6901234567890", false},
         {"a scan as a date's year", QStringLiteral("T_JXC_STOCK_OUT"),
             {row({"STOCKOUTID=1", "BUSINESSDATETIME=2026-12-17 10:00:00"})},
             {row({"STOCKOUTID=1", "BUSINESSDATETIME=6901-02-03 04:56:00"})}, "6901234567890", true},
@@ -908,6 +956,13 @@ TEST(WalkEveryWindowMeant, AChangeIsMeantOnlyAfterTheCommandsItsReasonNames)
             false},
         {"Options_ParcelPrinter.ini[BillControls]BatchFont",
             {{QStringLiteral("修改字体"), QStringLiteral("确定")}}, true},
+        // A block's font, by 修改字体's 确定 only; never a block moved.
+        {"T_BILL_TEMPLATE.BLOCKSCONFIG[FontName]", {{QStringLiteral("修改字体"), QStringLiteral("确定")}},
+            true},
+        {"T_BILL_TEMPLATE.BLOCKSCONFIG[FontName]",
+            {{QStringLiteral("岚杉打印 - 发货标签"), QStringLiteral("模板设计 › 添加文字")}}, false},
+        {"T_BILL_TEMPLATE.BLOCKSCONFIG[TopMM]", {{QStringLiteral("修改字体"), QStringLiteral("确定")}},
+            false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!WhyChangeMeant(QString::fromUtf8(c.Where), c.Ran).isEmpty(), c.Meant)

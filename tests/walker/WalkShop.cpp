@@ -57,6 +57,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace walkshop_detail {
 
 // The first template a shop makes takes the first of the shop's own IDs.
@@ -80,6 +82,25 @@ struct TPrintInto {
     PdfPrintTarget<IOrderReportPrintTarget> Reports {Dir.path()};
 };
 
+// A browser view that shows no page: given to Cainiao's association window
+// only (自动关联, whose page is Cainiao's, at a loopback address here), so
+// the window opens as with the embedded browser. The maker's pages (the
+// home tabs) stay without a browser: their own test covers them.
+class TBlankBrowser final : public QWidget, public IWebBrowserControl {
+public:
+    using QWidget::QWidget;
+    void Navigate(const QString& AUrl) override { m_url = AUrl; }
+    bool IsBusy() const override { return false; }
+    void Stop() override { }
+    bool HasDocument() const override { return false; }
+    void WriteDocument(const QString&) override { }
+    void SetSilent(bool) override { }
+    QString LocationURL() const override { return m_url; }
+
+private:
+    QString m_url;
+};
+
 // What main() does before the main window, once per process; then what
 // the test machine must not do: pages of the maker's web service in the
 // embedded browser (its own test covers it), paper out of a real printer,
@@ -92,7 +113,11 @@ void InstallProgramOnce()
         TQtTranslations::InstallChinese();
         TProgramSetup::Install();
         SetUiApplicationTitle(TCopyright().ApplicationTitle);
-        TWebBrowserHelper::SetBrowserCreator({});
+        TWebBrowserHelper::SetBrowserCreator([](QWidget* AParent) -> QWidget* {
+            if (AParent && AParent->window()->inherits("TDlgAssoVrelWin10"))
+                return new TBlankBrowser(AParent);
+            return nullptr;
+        });
         static TPrintInto print;
         TxPrinter::SetPrinterProvider(&print.Printers);
         TBillPrinter::SetPrintTarget(&print.Bills);
@@ -192,10 +217,43 @@ QMap<QString, QString> BlocksByName(const QString& ADesign)
     return out;
 }
 
+// The items ("[Key=value]") that differ between two lines of one block. A
+// place in pixels (Left, Top, Width, Height) written beside the same place
+// in millimetres (LeftMM …) is that place again, not a move.
+QStringList ChangedItems(const QString& ABefore, const QString& AAfter)
+{
+    static const QRegularExpression item(QStringLiteral("\\[([^=\\]]*)=([^\\]]*)\\]"));
+    const auto items = [](const QString& ALine) {
+        QMap<QString, QString> out;
+        for (auto m = item.globalMatch(ALine); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            out.insert(one.captured(1), one.captured(2));
+        }
+        return out;
+    };
+    const QMap<QString, QString> a = items(ABefore);
+    const QMap<QString, QString> b = items(AAfter);
+    const auto samePlace = [&](const QString& AKey) {
+        static const QStringList pixels = {
+            QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"), QStringLiteral("Height")};
+        const QString mm = AKey + QStringLiteral("MM");
+        return pixels.contains(AKey) && a.contains(mm) && a.value(mm) == b.value(mm);
+    };
+    QStringList out;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if ((b.value(it.key()) != it.value() || !b.contains(it.key())) && !samePlace(it.key()))
+            out << it.key();
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        if (!a.contains(it.key()) && !samePlace(it.key()))
+            out << it.key();
+    return out;
+}
+
 // A design compared block by block by name: a block added ("where+") or
 // removed ("where-") is meant where a command of the walk adds or deletes
 // one (添加文字, 删除 …); a block kept and changed (moved, another font)
-// never is. Empty when the design's differences are all meant, else the
+// is meant only in the items a command that ran sets ("where[FontName]":
+// 修改字体's 确定), and a move never is. Empty when the design's differences are all meant, else the
 // first block that is not.
 QString DesignDifference(const QString& AWhere, const QString& ABefore, const QString& AAfter,
     const std::function<QString(const QString&)>& AAllowed)
@@ -210,6 +268,26 @@ QString DesignDifference(const QString& AWhere, const QString& ABefore, const QS
             if (AAllowed(AWhere + QLatin1Char('-')).isEmpty())
                 return QStringLiteral("删掉了块「%1」").arg(it.key());
         } else if (b.value(it.key()) != it.value()) {
+            const QStringList items = ChangedItems(it.value(), b.value(it.key()));
+            QStringList notMeant;
+            for (const QString& item : items)
+                if (AAllowed(AWhere + QLatin1Char('[') + item + QLatin1Char(']')).isEmpty())
+                    notMeant << item;
+            if (!items.isEmpty() && notMeant.isEmpty())
+                continue;
+            // Beside a meant change (the font), the items that are not, each with its values.
+            if (notMeant.size() < items.size()) {
+                const auto valueOf = [](const QString& ALine, const QString& AItem) {
+                    const QRegularExpression item(
+                        QStringLiteral("\\[%1=([^\\]]*)\\]").arg(QRegularExpression::escape(AItem)));
+                    return Shortened(item.match(ALine).captured(1));
+                };
+                QStringList named;
+                for (const QString& item : std::as_const(notMeant))
+                    named << QStringLiteral("%1「%2」→「%3」")
+                                 .arg(item, valueOf(it.value(), item), valueOf(b.value(it.key()), item));
+                return QStringLiteral("块「%1」改了 %2").arg(it.key(), named.join(QStringLiteral("，")));
+            }
             return QStringLiteral("块「%1」改了：「%2」→「%3」")
                 .arg(it.key(), Shortened(it.value()), Shortened(b.value(it.key())));
         }
@@ -289,6 +367,25 @@ TWalkShop::TWalkShop()
     Prepare();
     EXPECT_TRUE(QFile::copy(seeded, FolderPath(QStringLiteral("data.fdb"))));
     WriteBatchRows();
+    // The first kind of batch (Excel固定格式导入) is given a sheet of three
+    // receivers when it asks for one: its list, its rows' window and its
+    // print window open, and its print pauses after the shop's two a time.
+    // Every other file dialog is cancelled.
+    const QString sheet = FolderPath(QStringLiteral("home/收件人.csv"));
+    QFile file(sheet);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("\uFEFF姓名,地址,单位名称,手机电话,邮编\r\n"
+                              "李华,杭州市西湖区文三路1号,华光商行,13500003333,310000\r\n"
+                              "赵敏,成都市武侯区人民南路2号,,13400004444,610000\r\n"
+                              "孙力,武汉市江汉区解放大道3号,力行贸易,13300005555,430000\r\n")
+                   .toUtf8());
+    file.close();
+    Ui.PathFor = [sheet](const DialogRequest& ARequest) {
+        return ARequest.Kind == QLatin1String("open")
+                && ARequest.Title == QStringLiteral("打开Excel或者csv文件")
+            ? sheet
+            : QString();
+    };
 }
 
 TWalkShop::TWalkShop(bool)
@@ -318,8 +415,13 @@ void TWalkShop::Prepare()
     QFile config(FolderPath(QStringLiteral("ManualConfig.ini")));
     EXPECT_TRUE(config.open(QIODevice::WriteOnly));
     const QString root = m_maker.baseUrl() + QLatin1Char('/');
-    config.write(QStringLiteral("[Maker]\r\nCompanyWebsite=%1\r\nClientRootUrl=%1\r\nFilesRootUrl=%1\r\n")
-                     .arg(root)
+    // A Cainiao key of the shop's, so 开通菜鸟电子面单's 关联 windows open;
+    // Cainiao's pages and services are at the same loopback address.
+    config.write(QStringLiteral("[Maker]\r\nCompanyWebsite=%1\r\nClientRootUrl=%1\r\nFilesRootUrl=%1\r\n"
+                                "[Cainiao]\r\nAppKey=12345678\r\nAppSecret=walkshop\r\nGrantRoot=%1\r\n"
+                                "ExchangeRoot=%1\r\nRegisterUrl=%1\r\nSubscribeUrl=%1\r\nGatewayRoot=%1\r\n"
+                                "TemplateRoot=%1\r\nPrintComponentUrl=%2\r\n")
+                     .arg(root, QString(root).replace(QStringLiteral("http://"), QStringLiteral("ws://")))
                      .toUtf8());
     // The waybill templates in use: the shop's own copy only, the starter
     // it was made from shown (the last one chosen) but not among them, so a
@@ -366,6 +468,17 @@ TWalkShop::~TWalkShop()
 QString TWalkShop::FolderPath(const QString& AName) const
 {
     return m_dir.filePath(AName);
+}
+
+qint64 TWalkShop::Writes() const
+{
+    qint64 n = -1;
+    EXPECT_TRUE(AnyDB().DoSelect_EachRow(
+        QStringLiteral("select r.MON$RECORD_INSERTS + r.MON$RECORD_UPDATES + r.MON$RECORD_DELETES "
+                       "from MON$ATTACHMENTS a join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                       "where a.MON$ATTACHMENT_ID = current_connection"),
+        [&](const TDataSet& ARow) { n = ARow.Fields(0)->AsString().toLongLong(); }));
+    return n;
 }
 
 TShopState TWalkShop::State() const

@@ -88,6 +88,10 @@ public:
     QString FolderPath(const QString& AName) const;
     // What the running program's shop holds now.
     TShopState State() const;
+    // How many rows the program's connection has inserted, updated and
+    // deleted so far (the engine's own count): cheap enough to ask after
+    // every command, to name the one that wrote.
+    qint64 Writes() const;
 
     ScriptedUi Ui;
 

@@ -21,28 +21,33 @@ const TWindowRow RowsTable[] = {
     {"TBaseBasicForm", nullptr, u"a base: its windows are its kinds"},
     {"TBaseChildForm", "TabSales", nullptr},
     {"TBaseChildForm_Jxc", nullptr, u"a base: its windows are its kinds"},
-    {"TBaseDlgOKCancel", nullptr, u"a base: its windows are its kinds"},
+    {"TBaseDlgOKCancel", nullptr,
+        u"a base, and made as it is for 暂停打印 (TDlgPrintExpressPause_UI, FormExpressBatch.cpp), which a "
+        u"batch print shows after each of the shop's 每次打印 rows while more rows wait to print; the walk's "
+        u"batch prints start at the list's last row (the first kind's rows its 增加 added last are "
+        u"current) and, met again in the second kind, its printer window is only closed, so no print goes "
+        u"past a pause"},
     {"TBaseDlgOKCancel_ForAddModify", nullptr, u"a base: its windows are its kinds"},
     {"TBaseFormEdit", nullptr, u"a base: its windows are its kinds"},
     {"TBaseFormPrintExpressBatch", nullptr, u"a base: its windows are its kinds"},
     {"TBaseFormSingle", nullptr, u"a base: its windows are its kinds"},
-    {"TBaseFormSingle_WithTopToolBar", nullptr, u"a base of forms with a tool bar; nothing opens it itself"},
+    {"TBaseFormSingle_WithTopToolBar", nullptr,
+        u"no window is built on it and nothing makes one (BaseFormSingle_WithTopToolBar.h): no user meets "
+        u"it"},
     {"TBaseFormSizable", nullptr, u"a base: its windows are its kinds"},
     {"TBaseFormSizable_WithTopToolBar", nullptr, u"a base: its windows are its kinds"},
     {"TBaseWebHomeForm", nullptr, u"a base: its windows are its kinds"},
     {"TDlgAbout", "MenuAbout", nullptr},
-    {"TDlgAssoVrelWin10", nullptr,
-        u"菜鸟账号 › 关联 on Windows 10 only (CainiaoAccountDialogs.cpp picks the XP or 10 helper by the "
-        u"system): Linux never opens it"},
-    {"TDlgAssoVrelWinXP", nullptr, u"the same helper for Windows XP: Linux never opens it"},
+    {"TDlgAssoVrelWin10", "TabElectronicWaybill", nullptr},
+    {"TDlgAssoVrelWinXP", "TabElectronicWaybill", nullptr},
     {"TDlgBillAccount", "LinksToBills", nullptr},
     {"TDlgBillMargins", "TabSales", nullptr},
     {"TDlgBillPaperSize_NeedJpg", "LinksToBills", nullptr},
     {"TDlgBillPaperSize_NoJpg", "TabSales", nullptr},
     {"TDlgBlockStyles", "TabWaybill", nullptr},
     {"TDlgCatchAddress", nullptr,
-        u"快递单 › 抓取地址 (FrameBillWithAddress.cpp) only while the clipboard watch is on; the walk leaves "
-        u"the clipboard alone"},
+        u"nothing opens it: its opener TFrameBillWithAddress::Sub_CatchBuyerAddress has no caller "
+        u"(tools/unreachable-reviewed.txt) and no menu or button offers it; no user meets it"},
     {"TDlgChangeBlocksFont", "TabSales", nullptr},
     {"TDlgChangeEmployeePassword", "MenuInventory", nullptr},
     {"TDlgConnectFirebird", nullptr,
@@ -67,9 +72,7 @@ const TWindowRow RowsTable[] = {
     {"TDlgEwbTrackView", nullptr,
         u"电子面单记录 › 查看 of a record the courier answered (EwbOldRecordDialogs.cpp); no such record in "
         u"the walk's shop"},
-    {"TDlgExcelAddressP1", nullptr,
-        u"批量打印 › an imported sheet's row double-clicked in the 第一代 batch list (FormExpressBatch.cpp); "
-        u"the walk's batch opens the second kind"},
+    {"TDlgExcelAddressP1", "TabBatchPrint", nullptr},
     {"TDlgExcelExport", "LinksToBills", nullptr},
     {"TDlgExpressAddressInfo", "TabElectronicWaybill", nullptr},
     {"TDlgExpressAddressList", "TabSales", nullptr},
@@ -99,8 +102,10 @@ const TWindowRow RowsTable[] = {
     {"TDlgInputExpressRemark", "LinksToBills", nullptr},
     {"TDlgInputMoney", "TabSales", nullptr},
     {"TDlgLanClientIDs", nullptr,
-        u"the start's database connection window › 工作站 (DlgConnectFirebird.cpp); that window is never "
-        u"shown in the walk"},
+        u"the start of a workstation set up as a LAN client, before the main window "
+        u"(TConnectByRole::TryConnect_LanClient, DatabaseConnect.cpp): asked when no master is stored yet, "
+        u"or again after the connection window was cancelled; the walk starts a single workstation on its "
+        u"own database, at its main window"},
     {"TDlgLanMasterStatus", nullptr,
         u"系统 › 局域网 › 主机状态 on a master workstation only (MainFormMaintenance.cpp); the walk's shop "
         u"is a single one"},
@@ -111,7 +116,9 @@ const TWindowRow RowsTable[] = {
     {"TDlgMarkSenderAddress", "TabWaybill", nullptr},
     {"TDlgMarkTest", "TabBatchPrint", nullptr},
     {"TDlgMsgBoxWithUrl", nullptr,
-        u"a message with a link the maker's service sends at the start; the fake service sends none"},
+        u"the box of TProcedure::MsgBoxWithHelpID: a Cainiao label the courier refused "
+        u"(EwbCainiaoActions.cpp) or the Cainiao print component missing at a print (PrintComponent.cpp); "
+        u"both follow a Cainiao account's answer, and no courier answers in the walk"},
     {"TDlgNewTemplate", "TabSales", nullptr},
     {"TDlgPasteAddress", "TabSales", nullptr},
     {"TDlgPendingEwb", nullptr,
@@ -134,15 +141,22 @@ const TWindowRow RowsTable[] = {
     {"TDlgSelectBillAccount", "LinksToBills", nullptr},
     {"TDlgSelectBillTemplate", "TabSales", nullptr},
     {"TDlgSelectBlocks", "TabSales", nullptr},
-    {"TDlgSelectEwbPrinter", nullptr, u"a base: its windows are its kinds"},
+    {"TDlgSelectEwbPrinter", nullptr,
+        u"a base, and made as it is for 打印电子面单's printer window (TDlgSelectEwbPrinter_UI::"
+        u"Show_ForManual, FrameEwb.cpp), shown once the label's checks pass: the walk's Cainiao templates "
+        u"still hold the addresses the program ships (更多模板 fetches them from Cainiao, which answers "
+        u"nothing in the walk), so 打印电子面单 stops at 请先更新菜鸟标准模板; its kind for a record "
+        u"(TDlgSelectEwbPrinterForRecord) is walked"},
     {"TDlgSelectEwbPrinterForRecord", "TabSales", nullptr},
     {"TDlgSelectNetworkCard", nullptr,
-        u"系统 › 局域网 on a machine with two network cards (MainFormMaintenance.cpp); the test machine's "
-        u"loopback only"},
+        u"the start of a LAN master workstation when the network card its options name is not there "
+        u"(TMainFormMaintenance::StartLanMaster, MainFormMaintenance.cpp); the walk's shop is a single "
+        u"workstation, not a master"},
     {"TDlgSelectSlipPrinter", "TabSales", nullptr},
     {"TDlgSimpleArticle", "MenuTools", nullptr},
     {"TDlgWaitingForDup", nullptr,
-        u"a save that waits for another workstation's lock (SmallDialogs.cpp); one workstation in the walk"},
+        u"nothing opens it: TDlgWaitingForDup_UI::Show has no caller (tools/unreachable-reviewed.txt; the "
+        u"sales line list shows a passing hint instead); no user meets it"},
     {"TFormBillTrack", nullptr,
         u"通用单据 › the left menu's 打印记录 (FormPrintAccountBills.cpp): offered only in the 进销存 "
         u"edition (IsInventoryEdition); the walk runs the whole program, whose bill pages have no such node, "
@@ -156,7 +170,9 @@ const TWindowRow RowsTable[] = {
         u"TabElectronicWaybill, not a window"},
     {"TFormEwbBillDesigner", "TabSales", nullptr},
     {"TFormEwbBillPrint", nullptr,
-        u"an electronic waybill page of the old kind; nothing in the code opens it any more"},
+        u"made hidden to print each electronic label (TFormEwbBillPrint::PrintLabel, FormEwbBillPrint.cpp) "
+        u"and never shown: no user sees it; a label is printed only after a courier's answer, none in the "
+        u"walk"},
     {"TFormEwbSetting", "TabSales", nullptr},
     {"TFormExpressImportHome", nullptr,
         u"the 批量打印 module page: shown inside its tab (TabBatchPrint), not a window"},
@@ -169,9 +185,7 @@ const TWindowRow RowsTable[] = {
     {"TFormForbiddenKeywords", "MenuTools", nullptr},
     {"TFormGeneralBillHome", nullptr,
         u"the 通用单据 module page: shown inside its tab (TabBills), not a window"},
-    {"TFormHotData", nullptr,
-        u"快递单 › the left menu's 历史数据 › 货物内容 (FormPrintExpress.cpp): the walk clicks the node "
-        u"and nothing opens there, unlike the menu's other nodes; not yet known why, so not reached"},
+    {"TFormHotData", "TabWaybill", nullptr},
     {"TFormImportExcel", "TabSales", nullptr},
     {"TFormImportFromFdbFile", nullptr, u"a base: its windows are its kinds"},
     {"TFormImportFromQc", "MenuInventory", nullptr},
@@ -187,8 +201,7 @@ const TWindowRow RowsTable[] = {
     {"TFormPrintEwbForP2", "TabBatchPrint", nullptr},
     {"TFormPrintExpress", nullptr,
         u"the 快递单 module page: shown inside its tab (TabWaybill), not a window"},
-    {"TFormPrintExpressForP1", nullptr,
-        u"批量打印 › 第一代 list › 打印 (FormExpressBatch.cpp); the walk's batch opens the second kind"},
+    {"TFormPrintExpressForP1", "TabBatchPrint", nullptr},
     {"TFormPrintExpressForP2", "TabBatchPrint", nullptr},
     {"TFormPrintGeneralLabel", "TabBills", nullptr},
     {"TFormPrintLabel", nullptr, u"a base: its windows are its kinds"},
@@ -213,13 +226,12 @@ const TWindowRow RowsTable[] = {
     {"TJxcDlgGoods", "TabSales", nullptr},
     {"TJxcDlgIndustrySetting", "MenuInventory", nullptr},
     {"TJxcDlgInputNumberQty", nullptr,
-        u"添加销售 › a goods line's 数量 button of the line editor (JxcGoodsDialogs.cpp): "
-        u"the walk presses buttons down to level 2 and below that runs only lists' menus, double clicks, "
-        u"drop-downs and tree nodes (to level 4), none of which opens it"},
+        u"nothing opens it: TJxcDlgInputNumberQty_UI::Show has no caller (tools/unreachable-reviewed.txt); "
+        u"an order line's 数量 cell's 其它数量… opens 请输入件数 (TJxcDlgInputPackageQty) instead, so no "
+        u"user "
+        u"meets it"},
     {"TJxcDlgInputPackageInfo", "TabSales", nullptr},
-    {"TJxcDlgInputPackageQty", nullptr,
-        u"添加销售 › a scanned package barcode (JxcFrameDetailEditor.cpp); the walk's goods have no package "
-        u"barcode"},
+    {"TJxcDlgInputPackageQty", "TabSales", nullptr},
     {"TJxcDlgOrder", nullptr, u"a base: its windows are its kinds"},
     {"TJxcDlgOrderToExcel", "TabSales", nullptr},
     {"TJxcDlgPrintEwb", "TabSales", nullptr},
@@ -235,10 +247,7 @@ const TWindowRow RowsTable[] = {
     {"TJxcDlgRevisePriceBatch", "TabInventoryHome", nullptr},
     {"TJxcDlgRevisePriceSingle", "TabSales", nullptr},
     {"TJxcDlgSales", "TabSales", nullptr},
-    {"TJxcDlgSalesComboSearchArgs", nullptr,
-        u"销售单 › the left tree's 其它 › 组合查询 (JxcFormSales.cpp Sub_ComboSearch): the walk clicks "
-        u"the node and nothing opens there (其它时段 of that tree neither; the knowledge base's opens); not "
-        u"yet known why, so not reached"},
+    {"TJxcDlgSalesComboSearchArgs", "TabSales", nullptr},
     {"TJxcDlgSalesMoney_Single", "TabSales", nullptr},
     {"TJxcDlgSalesState_Batch", "TabSales", nullptr},
     {"TJxcDlgSalesStockOut", "TabSales", nullptr},
@@ -255,9 +264,10 @@ const TWindowRow RowsTable[] = {
     {"TJxcDlgSelectProductions", "TabProduction", nullptr},
     {"TJxcDlgSelectPurchase", "TabSales", nullptr},
     {"TJxcDlgSelectPurchasePriceOrQty", nullptr,
-        u"添加采购 › a line's 选择价格 of the purchase line editor (JxcFramePurchaseDetailGrid.cpp): "
-        u"the walk presses buttons down to level 2 and below that runs only lists' menus, double clicks, "
-        u"drop-downs and tree nodes (to level 4), none of which opens it"},
+        u"nothing opens it: its openers Show_SelectPrice and Show_SelectQty (JxcFramePurchaseDetailGrid.cpp) "
+        u"have no caller (tools/unreachable-reviewed.txt), as 单品采购's 历史价格 and 历史数量 that would "
+        u"call "
+        u"them are hidden buttons the window does not build; no user meets it"},
     {"TJxcDlgSelectSales", "TabSales", nullptr},
     {"TJxcDlgStockChange", "TabSales", nullptr},
     {"TJxcDlgStockCorrect", "TabSales", nullptr},

@@ -1,8 +1,10 @@
 #include "WindowWalker.h"
 
+#include "CancelChecks.h"
 #include "ComboTypingCheck.h"
 #include "KeyChecks.h"
 
+#include "data/widgets/DBGridEh.h"
 #include "support/ScriptedUi.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/KeyboardHelper.h"
@@ -17,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -28,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -442,6 +446,27 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
             }
             continue;
         }
+        // A link in a text (开通菜鸟电子面单's 手动关联): clicked, it gives its
+        // window's own command. Links the platform opens itself go to the
+        // desktop's browser, which the walk leaves alone.
+        if (auto* text = qobject_cast<QLabel*>(w)) {
+            static const QRegularExpression link(QStringLiteral("<a\\s[^>]*href=\"([^\"]*)\"[^>]*>(.*?)</a>"),
+                QRegularExpression::DotMatchesEverythingOption);
+            const QRegularExpressionMatch m = link.match(text->text());
+            if (!m.hasMatch() || text->openExternalLinks())
+                continue;
+            const QString label
+                = QStringLiteral("链接「%1」")
+                      .arg(Clean(QTextDocumentFragment::fromHtml(m.captured(2)).toPlainText()));
+            QPointer<QLabel> guarded(text);
+            const QString href = m.captured(1);
+            add({QStringLiteral("link:") + text->objectName() + QLatin1Char('|') + label, label,
+                [guarded, href] {
+                    if (guarded && guarded->isVisible() && guarded->isEnabled())
+                        emit guarded->linkActivated(href);
+                }});
+            continue;
+        }
         if (auto* pages = qobject_cast<QTabWidget*>(w)) {
             // Each page of a page control, as the user clicks its tab: the
             // buttons of a page are met once it is in front.
@@ -514,9 +539,12 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
                         for (QModelIndex up = node.parent(); up.isValid(); up = up.parent())
                             guardedTree->expand(up);
                         guardedTree->scrollTo(node);
+                        // On the node's words, where a user clicks: a menu tree runs
+                        // its node only there, not in the empty row beside a short text.
                         const QRect at = guardedTree->visualRect(node);
                         if (!at.isEmpty())
-                            QTest::mouseClick(guardedTree->viewport(), Qt::LeftButton, {}, at.center());
+                            QTest::mouseClick(guardedTree->viewport(), Qt::LeftButton, {},
+                                QPoint(at.left() + qMin(8, at.width() / 2), at.center().y()));
                     }});
             }
         }
@@ -537,6 +565,39 @@ QList<TWalkCommand> TWindowWalker::CommandsOf(QWidget* AHost)
                          QTest::mouseDClick(
                              guarded->viewport(), Qt::LeftButton, {}, guarded->visualRect(cell).center());
                  }});
+        // A line's cell with a button of its own (an order line's 数量 and
+        // 单价): the user clicks the cell, starts editing it and clicks the
+        // button in it.
+        if (auto* grid = dynamic_cast<TDBGridEh*>(view); grid && !empty)
+            for (TColumnEh* column : grid->ShownColumns()) {
+                if (!column->EditButtonVisible || !column->OnEditButtonClick)
+                    continue;
+                const QString caption
+                    = grid->model()->headerData(grid->SectionOfColumn(column), Qt::Horizontal).toString();
+                const QString label = QStringLiteral("「%1」第一行「%2」格的按钮").arg(name, Clean(caption));
+                QPointer<QAbstractItemView> cells(view);
+                const QString field = column->FieldName();
+                listsOnly.append(
+                    {QStringLiteral("cellbutton:") + name + QLatin1Char('|') + field, label, [cells, field] {
+                         auto* g = dynamic_cast<TDBGridEh*>(cells.data());
+                         TColumnEh* c = g && g->isVisible() ? g->FieldColumn(field) : nullptr;
+                         if (!c || !g->model() || g->model()->rowCount() == 0)
+                             return;
+                         const QModelIndex cell = g->model()->index(0, g->SectionOfColumn(c));
+                         const QRect at = g->visualRect(cell);
+                         if (at.isEmpty())
+                             return;
+                         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at.center());
+                         g->edit(cell);
+                         for (QLineEdit* editor : g->viewport()->findChildren<QLineEdit*>())
+                             for (QAction* button : editor->actions())
+                                 if (button->objectName() == QLatin1String("EditButton")
+                                     && editor->isVisible()) {
+                                     button->trigger();
+                                     return;
+                                 }
+                     }});
+            }
         for (TWalkCommand& list : listsOnly)
             add(std::move(list));
     }
@@ -848,7 +909,12 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
     Ran.append({m_inWindow.isEmpty() ? in : m_inWindow,
         APath.startsWith(in + QStringLiteral(" › ")) ? APath.mid(in.size() + 3) : label});
     RunningNow.append(Ran.last());
-    const auto leaving = qScopeGuard([this] { RunningNow.removeLast(); });
+    const qsizetype ranFrom = Ran.size() - 1;
+    RunningFrom.append(ranFrom);
+    const auto leaving = qScopeGuard([this] {
+        RunningNow.removeLast();
+        RunningFrom.removeLast();
+    });
     // What is left to do with the command's window, and with each window
     // it opens after that one closed, by the window's class and title. The
     // command runs again until both closes of each window were tried.
@@ -990,6 +1056,9 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
                     // What the commands before stored is theirs (an order saved by its 确定), not the keys'.
                     if (keysCompared)
                         AroundFirstKeys(APath, QString());
+                    // What it proposes before any key: its next openings propose the same.
+                    if (w && !Memory->Proposed.contains(Identity(w)))
+                        Memory->Proposed.insert(Identity(w), keychecks::Proposal(w));
                     const QString away = w ? CaretAwayFrom(w) : QString();
                     if (!away.isEmpty())
                         Fault(APath, QStringLiteral("窗口打开时光标在「%1」，不在扫码框").arg(away));
@@ -1055,8 +1124,10 @@ void TWindowWalker::Visit(const QString& APath, int ALevel, const std::function<
         if (frame.Windows == 0 || !left || !progress)
             break;
     }
+    EndedFrom = ranFrom;
     if (AfterEachCommand)
         AfterEachCommand(APath);
+    EndedFrom = ranFrom;
     if (ALevel == 1 && AfterTopCommand)
         AfterTopCommand(APath);
 }
@@ -1101,9 +1172,14 @@ std::function<void()> TWindowWalker::CancelTypedKeys(
     if (AroundCancel)
         AroundCancel(APath, title, {}, TCancelStep::Before);
     const QString previous = std::exchange(m_current, path);
+    const QList<std::pair<QString, QString>> untyped = keychecks::Proposal(w);
     m_typing = true;
     keychecks::TypeOnly(w, AKeys);
     m_typing = false;
+    // What the keys made of each field, as 取消 finds it.
+    for (const auto& field : keychecks::Proposal(w))
+        if (!untyped.contains(field))
+            Memory->Cancelled[Identity(w)] << field;
     // A list the keys popped (a completer's) goes first, as the user's Esc does.
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
@@ -1144,6 +1220,34 @@ std::function<void()> TWindowWalker::EnterAtOnce(QWidget* AWindow, const QString
     if (auto* dialog = qobject_cast<QDialog*>(w.data()))
         watched << connect(
             dialog, &QDialog::accepted, this, [&pressed] { pressed << QStringLiteral("确定"); });
+    // Opened again after a cancel, it proposes what it proposed at its first
+    // opening, never the keys typed before 取消 (a shop's Enter would store
+    // them): neither a field's text as 取消 found it, nor the keys alone
+    // or as a number the box made of them (7.00).
+    if (AAfterCancel) {
+        const QList<std::pair<QString, QString>> first = Memory->Proposed.value(Identity(w));
+        const QList<std::pair<QString, QString>> cancelled = Memory->Cancelled.value(Identity(w));
+        for (const auto& [field, now] : keychecks::Proposal(w)) {
+            const auto was = std::find_if(
+                first.begin(), first.end(), [&](const auto& AOne) { return AOne.first == field; });
+            const QString firstText = was == first.end() ? QString() : was->second;
+            if (firstText == now)
+                continue;
+            const auto holds = [&](const QString& AText, const QString& AKeys) {
+                bool number = false;
+                const double value = AText.trimmed().toDouble(&number);
+                return cancelchecks::HoldsKeys(field, AText, AKeys) || (number && value == AKeys.toDouble());
+            };
+            const QStringList keys = {CancelledScan, CancelledDigit};
+            const bool typed = cancelled.contains({field, now})
+                || std::any_of(keys.begin(), keys.end(),
+                    [&](const QString& AKeys) { return holds(now, AKeys) && !holds(firstText, AKeys); });
+            if (typed)
+                Fault(path,
+                    QStringLiteral("「%1」提议的是取消前打的「%2」，不是第一次打开时的「%3」")
+                        .arg(field.section(u'|', 0, 0), now.left(40), firstText.left(40)));
+        }
+    }
     m_typing = true;
     keychecks::EnterAtOnce(w);
     m_typing = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Tries every command a window offers, the way a curious user would: each
-// button, each item of the menus its buttons and lists pop up, and in each
+// button, each link in a text, the button in a list's cell, each item of
+// the menus its buttons and lists pop up, and in each
 // window a command opens the same again, down to a given depth. Every
 // window opened is closed once by Esc and, opened again, once by the close
 // button of its title bar (the close event the window manager sends); a
@@ -17,6 +18,7 @@
 // the user, a box without a word of Chinese) is collected with the path of
 // commands that led there, so one run names every fault.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +27,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -52,6 +55,10 @@ struct TWalkMemory {
     QSet<QString> EnteredAtOnce; // Enter pressed at once at an opening
     QSet<QString> OpenedClasses; // each window's class, as shown
     QSet<QString> DeepWalked; // below the depth, its lists' and trees' commands ran
+    // What each kind of window proposed at its first opening, field by field,
+    // and what its fields held when keys typed there were cancelled.
+    QHash<QString, QList<std::pair<QString, QString>>> Proposed;
+    QHash<QString, QList<std::pair<QString, QString>>> Cancelled;
 };
 
 // Where the walk is in the cancel of a window (see CancelsTypedKeys).
@@ -106,7 +113,9 @@ public:
     std::function<void(const QString& APath, const QString& AKeys)> AroundFirstKeys;
     // Each kind of window with a 取消, opened three times more: a scan typed
     // at its opening, then Esc; a digit typed, then Tab to 取消 and Enter;
-    // then Enter pressed at once. AroundCancel is heard before each (AKeys
+    // then Enter pressed at once, where a field that proposes the cancelled
+    // keys (as 取消 found it, or as a number made of them) instead of what it
+    // proposed at the window's first opening is a fault. AroundCancel is heard before each (AKeys
     // empty) and after it, with the window's title and the keys typed and
     // cancelled (at the Enter, those of both cancels before it): what
     // changed in between is what the cancel stored.
@@ -143,6 +152,11 @@ public:
     QList<TWalkRan> Ran;
     // The commands running now: each one's window is still open.
     QList<TWalkRan> RunningNow;
+    // Where in Ran each command running now is.
+    QList<qsizetype> RunningFrom;
+    // Where in Ran the command AfterEachCommand and AfterTopCommand hear of
+    // began: the commands after it ran inside its windows.
+    qsizetype EndedFrom = 0;
 
     // From now on a crash of the process names the command that ran.
     static void NoteCrashes();

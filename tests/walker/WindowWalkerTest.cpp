@@ -209,9 +209,12 @@ namespace windowwalkertest_detail {
 // file as the window's code says (at every close, or only at 确定).
 class TNameDialog : public QDialog {
 public:
-    TNameDialog(const QString& ATitle, QString& AOptions, bool AWritesAtEveryClose)
+    // AKept: the window's own memory of the name typed before a cancel, or
+    // null (it keeps none).
+    TNameDialog(const QString& ATitle, QString& AOptions, bool AWritesAtEveryClose, QString* AKept = nullptr)
         : m_options(AOptions)
         , m_always(AWritesAtEveryClose)
+        , m_kept(AKept)
     {
         setWindowTitle(ATitle);
         auto* col = new QVBoxLayout(this);
@@ -225,11 +228,15 @@ public:
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         // The box shows the name written last.
-        Name->setText(m_options.section(QLatin1Char('='), 1, 1).section(QLatin1Char('\n'), 0, 0));
+        Name->setText(m_kept && !m_kept->isEmpty()
+                ? *m_kept
+                : m_options.section(QLatin1Char('='), 1, 1).section(QLatin1Char('\n'), 0, 0));
         Name->selectAll();
     }
     void done(int AResult) override
     {
+        if (m_kept && AResult != Accepted)
+            *m_kept = Name->text();
         // 确定 also applies the name (to the blocks of a design).
         if (m_always || AResult == Accepted)
             m_options = QStringLiteral("[BillControls]\nBatchFont=%1\n").arg(Name->text())
@@ -241,6 +248,7 @@ public:
 private:
     QString& m_options;
     bool m_always;
+    QString* m_kept;
 };
 
 // A stock-out with its date and, on a second page, its memo (the
@@ -280,14 +288,26 @@ TEST(WindowWalker, NamesWhatACancelStored)
         QString Title;
         bool WritesAtEveryClose;
         QStringList Faults; // the beginning of each line after the path
+        bool KeepsCancelled = false; // proposes the name typed before a cancel
+        QStringList Proposed = {}; // what the walker names of the proposal
     } cases[] = {
         {"a dialog that stores at 确定 only", QStringLiteral("修改名称"), false, {}},
+        {"a dialog that proposes what was typed before 取消", QStringLiteral("修改名称"), false,
+            {QStringLiteral("单据 ‹取消后再打开，马上按回车›：存下了取消掉的字"),
+                QStringLiteral("单据 ‹取消后再打开，马上按回车›：存下了取消掉的字")},
+            true,
+            {QStringLiteral("单据 "
+                            "‹取消后再打开，马上按回车›：「QLineEdit」提议的是取消前打的「7」，不是第一次打开"
+                            "时的「宋体」")}},
         {"a close that stores where no close is meant to", QStringLiteral("修改名称"), true,
             {QStringLiteral("单据 ‹打「6923456789012」按Esc›：取消了却"),
                 QStringLiteral("单据 ‹打「6923456789012」按Esc›：存下了取消前打的字"),
                 QStringLiteral("单据 ‹打「7」，Tab到「取消」回车›：取消了却"),
                 QStringLiteral("单据 ‹打「7」，Tab到「取消」回车›：存下了取消前打的字"),
-                QStringLiteral("单据 ‹取消后再打开，马上按回车›：存下了取消掉的字")}},
+                QStringLiteral("单据 ‹取消后再打开，马上按回车›：存下了取消掉的字")},
+            false,
+            // Stored by the close, the keys are proposed again too.
+            {QStringLiteral("单据 ‹取消后再打开，马上按回车›：「QLineEdit」提议的是取消前打的「7」")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -309,11 +329,14 @@ TEST(WindowWalker, NamesWhatACancelStored)
                       stored << cancelchecks::Stored(APath, AWindow, AKeys, AStep, state(), before);
                   before = state();
               };
+        QString kept;
         walker.Visit(QStringLiteral("单据"), 1, [&] {
-            TNameDialog d(c.Title, options, c.WritesAtEveryClose);
+            TNameDialog d(c.Title, options, c.WritesAtEveryClose, c.KeepsCancelled ? &kept : nullptr);
             d.exec();
         });
-        EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+        ASSERT_EQ(walker.Faults.size(), c.Proposed.size()) << walker.Faults.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < walker.Faults.size(); ++i)
+            EXPECT_TRUE(walker.Faults[i].startsWith(c.Proposed[i])) << walker.Faults[i].toStdString();
         ASSERT_EQ(stored.size(), c.Faults.size()) << stored.join(u'\n').toStdString();
         for (qsizetype i = 0; i < stored.size(); ++i)
             EXPECT_TRUE(stored[i].startsWith(c.Faults[i])) << stored[i].toStdString();

@@ -244,8 +244,10 @@ bool TGetAccessTokenHttp::DoGet(const QString& AAccessCode, QString& AResponseTe
         AResponseText = r.StatusLine();
         return false;
     }
-    if (r.StatusCode != 200)
+    if (r.StatusCode != 200) {
+        AResponseText = r.StatusLine();
         return false;
+    }
     AResponseText = QString::fromUtf8(r.Body);
     return true;
 }
@@ -315,7 +317,10 @@ bool TGetAccessToken_UI::GetAccessTokens(QWidget* AOwner, const QString& AAccess
     TGetAccessTokenHttp http;
     QString reply;
     if (!http.DoGet(AAccessCode, reply)) {
-        TProcedure::MsgBox(AOwner, reply, QStringLiteral("Http网络异常"), 16);
+        // The server's own words (a status line, a transport error) after the user's.
+        TProcedure::MsgBox(AOwner,
+            QStringLiteral("获取菜鸟通行证失败，网络不给力，请重试。\r\n\r\n%1").arg(reply),
+            QStringLiteral("Http网络异常"), 16);
         return false;
     }
     // Line by line: a text starting with dashes is taken whole as a separator.
