@@ -409,3 +409,32 @@ TEST_F(CalcScreens, CalculatorsOpenInsideTheWorkAreaOverTheMainWindowPlace)
         }
     }
 }
+
+// A scanned 13-digit barcode is a number like any other: summed, averaged
+// and multiplied, never taken for letters.
+TEST_F(CalcScreens, ScannedBarcodesAreNumbers)
+{
+    QPointer<TFormCalc001> sum = TFormCalc001_UI::Show();
+    ASSERT_TRUE(sum);
+    sum->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sum));
+    typedkeys::AtCaret(QStringLiteral("9787111111111\r9787111111111\r"));
+    EXPECT_EQ(sum->lblRowCount->text(), QStringLiteral("共5个数据，平均值"));
+    EXPECT_EQ(sum->EditSum->text(), QStringLiteral("19574222222622"));
+    EXPECT_EQ(sum->EditAvg->text(), QStringLiteral("3914844444524.40"));
+    EXPECT_TRUE(ui.Hints.isEmpty());
+    sum->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QPointer<TFormCalc002> sheet = TFormCalc002_UI::Show();
+    ASSERT_TRUE(sheet);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    typedkeys::AtCaret(QStringLiteral("9787111111111\r2.5\r"));
+    EXPECT_EQ(sheet->Grid1->Cell(3, 1), QStringLiteral("24467777777777.5"));
+    EXPECT_EQ(sheet->EditTotalQty->text(), QStringLiteral("9787111111111"));
+    EXPECT_EQ(sheet->EditTotalMoney->text(), QStringLiteral("￥24467777777777.50"));
+    EXPECT_TRUE(ui.Hints.isEmpty());
+    sheet->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

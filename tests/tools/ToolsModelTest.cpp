@@ -340,3 +340,22 @@ TEST(ToolsForbiddenKeywords, UntouchedDownloadIsNotStoredAsTheUsersList)
         QStringLiteral("最\n第一\n顶级"));
     EXPECT_EQ(TForbiddenKeywords::TextToStore(QString(), QString()), QString());
 }
+
+TEST(ToolsCalc, NumbersAsTyped)
+{
+    const struct {
+        const char* Typed;
+        const char* Shown; // nullptr: no number
+    } cases[] = {{" -1.5 ", "-1.5"}, {"+2", "2"}, {"3.", "3"}, {".5", "0.5"}, {"1.0000005", "1.000001"},
+        {"-0.0000004", "0"}, {"123456789012345678901234", "123456789012345678901234"},
+        {"1234567890123456789012345", nullptr}, {"-", nullptr}, {".", nullptr}, {"1.2.3", nullptr},
+        {"1e3", nullptr}, {"１２", nullptr}};
+    for (const auto& c : cases) {
+        TCalcNumber::TValue value = 0;
+        const bool ok = TCalcNumber::Parse(QString::fromUtf8(c.Typed), value);
+        EXPECT_EQ(ok, c.Shown != nullptr) << c.Typed;
+        if (ok && c.Shown) {
+            EXPECT_EQ(TCalcNumber::Shortest(value), QString::fromUtf8(c.Shown)) << c.Typed;
+        }
+    }
+}

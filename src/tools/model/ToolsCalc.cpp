@@ -1,25 +1,34 @@
 #include "tools/model/ToolsCalc.h"
 
-#include "data/Bcd.h"
 #include "utils/text/AtomicFile.h"
 #include "utils/text/xMoneyString.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <limits>
+#include <algorithm>
 
 namespace toolscalc_detail {
+
+using TValue = TCalcNumber::TValue;
 
 constexpr qint64 Factor = 1000000; // 10^TCalcNumber::Scale
 static_assert(TCalcNumber::Scale == 6);
 
-// Digits after the point that are not trailing zeros (0..Scale).
-int Decimals(qint64 AScaled)
+TValue Abs(TValue A)
 {
-    qint64 frac = AScaled % Factor;
-    if (frac < 0)
-        frac = -frac;
+    return A < 0 ? -A : A;
+}
+
+bool IsDigit(QChar AChar)
+{
+    return AChar >= u'0' && AChar <= u'9';
+}
+
+// Digits after the point that are not trailing zeros (0..Scale).
+int Decimals(TValue AScaled)
+{
+    TValue frac = Abs(AScaled % Factor);
     if (frac == 0)
         return 0;
     int n = TCalcNumber::Scale;
@@ -30,70 +39,106 @@ int Decimals(qint64 AScaled)
     return n;
 }
 
-QString AtPlaces(qint64 AScaled, int APlaces)
+QString Digits(TValue AMagnitude)
 {
-    TBcd rounded;
-    if (!TBcd(AScaled, TCalcNumber::Scale).Round(APlaces, rounded))
-        return QString();
-    return rounded.ToString();
+    QString text;
+    do {
+        text.prepend(QChar(u'0' + int(AMagnitude % 10)));
+        AMagnitude /= 10;
+    } while (AMagnitude > 0);
+    return text;
 }
 
 } // namespace toolscalc_detail
 
 namespace calc_d = toolscalc_detail;
 
-bool TCalcNumber::Parse(const QString& AText, qint64& AScaled)
+bool TCalcNumber::Parse(const QString& AText, TValue& AScaled)
 {
     const QString s = AText.trimmed();
-    if (s.isEmpty())
+    qsizetype i = 0;
+    const bool negative = i < s.size() && s.at(i) == u'-';
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+'))
+        ++i;
+    TValue whole = 0;
+    int wholeDigits = 0;
+    for (; i < s.size() && calc_d::IsDigit(s.at(i)); ++i) {
+        if (++wholeDigits > MaxWholeDigits)
+            return false;
+        whole = whole * 10 + s.at(i).digitValue();
+    }
+    TValue frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    if (i < s.size() && s.at(i) == u'.') {
+        for (++i; i < s.size() && calc_d::IsDigit(s.at(i)); ++i) {
+            if (fracDigits < Scale)
+                frac = frac * 10 + s.at(i).digitValue();
+            else if (fracDigits == Scale)
+                roundUp = s.at(i).digitValue() >= 5;
+            ++fracDigits;
+        }
+    }
+    // A lone sign or point is no number, nor is anything after the digits.
+    if (i != s.size() || wholeDigits + fracDigits == 0)
         return false;
-    // A lone sign or point is no number.
-    bool hasDigit = false;
-    for (const QChar c : s)
-        hasDigit = hasDigit || c.isDigit();
-    TBcd value;
-    if (!hasDigit || !TBcd::FromStringRounded(s, Scale, value))
-        return false;
-    AScaled = value.Value;
+    for (int d = std::min(fracDigits, Scale); d < Scale; ++d)
+        frac *= 10;
+    TValue value = whole * calc_d::Factor + frac + (roundUp ? 1 : 0);
+    AScaled = negative ? -value : value;
     return true;
 }
 
-QString TCalcNumber::Shortest(qint64 AScaled)
+QString TCalcNumber::AtPlaces(TValue AScaled, int APlaces)
 {
-    return calc_d::AtPlaces(AScaled, calc_d::Decimals(AScaled));
+    TValue step = 1;
+    for (int d = APlaces; d < Scale; ++d)
+        step *= 10;
+    TValue magnitude = calc_d::Abs(AScaled);
+    const TValue rest = magnitude % step;
+    magnitude -= rest;
+    if (rest * 2 >= step)
+        magnitude += step;
+    QString text = calc_d::Digits(magnitude / calc_d::Factor);
+    if (APlaces > 0)
+        text += u'.' + calc_d::Digits(calc_d::Factor + magnitude % calc_d::Factor).mid(1, APlaces);
+    return (AScaled < 0 && magnitude != 0 ? QStringLiteral("-") : QString()) + text;
 }
 
-QString TCalcNumber::Display(qint64 AScaled)
+QString TCalcNumber::Shortest(TValue AScaled)
+{
+    return AtPlaces(AScaled, calc_d::Decimals(AScaled));
+}
+
+QString TCalcNumber::Display(TValue AScaled)
 {
     const int decimals = calc_d::Decimals(AScaled);
     if (decimals == 0)
-        return calc_d::AtPlaces(AScaled, 0);
-    return calc_d::AtPlaces(AScaled, decimals <= 2 ? 2 : 5);
+        return AtPlaces(AScaled, 0);
+    return AtPlaces(AScaled, decimals <= 2 ? 2 : 5);
 }
 
-qint64 TCalcNumber::Divide(qint64 AScaled, qint64 ACount)
+TCalcNumber::TValue TCalcNumber::Divide(TValue AScaled, qint64 ACount)
 {
     if (ACount == 0)
         return 0;
-    qint64 q = AScaled / ACount;
-    const qint64 r = AScaled % ACount;
-    const qint64 ar = r < 0 ? -r : r;
-    const qint64 ac = ACount < 0 ? -ACount : ACount;
+    TValue q = AScaled / ACount;
+    const TValue ar = calc_d::Abs(AScaled % ACount);
+    const TValue ac = calc_d::Abs(ACount);
     if (ar * 2 >= ac)
         q += (AScaled < 0) != (ACount < 0) ? -1 : 1;
     return q;
 }
 
-bool TCalcNumber::Multiply(qint64 A, qint64 B, qint64& AResult)
+bool TCalcNumber::Multiply(TValue A, TValue B, TValue& AResult)
 {
-    const __int128 p = static_cast<__int128>(A) * B;
-    __int128 q = p / calc_d::Factor;
-    const __int128 r = p % calc_d::Factor;
-    if ((r < 0 ? -r : r) * 2 >= calc_d::Factor)
-        q += p < 0 ? -1 : 1;
-    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
+    TValue p = 0;
+    if (__builtin_mul_overflow(A, B, &p))
         return false;
-    AResult = static_cast<qint64>(q);
+    TValue q = p / calc_d::Factor;
+    if (calc_d::Abs(p % calc_d::Factor) * 2 >= calc_d::Factor)
+        q += p < 0 ? -1 : 1;
+    AResult = q;
     return true;
 }
 
@@ -105,13 +150,13 @@ QString CalcInputErrorText()
 TCalc001Result TCalc001::Compute(const QStringList& ALines)
 {
     TCalc001Result result;
-    qint64 sum = 0;
+    TCalcNumber::TValue sum = 0;
     int count = 0;
     for (const QString& raw : ALines) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
-        qint64 value = 0;
+        TCalcNumber::TValue value = 0;
         if (!TCalcNumber::Parse(line, value) || __builtin_add_overflow(sum, value, &sum)) {
             result.Sum = result.Avg = QStringLiteral("错误");
             return result;
@@ -150,8 +195,8 @@ bool TCalc001::SaveLines(const QString& AFolder, const QStringList& ALines)
 TCalc002Result TCalc002::Compute(const QList<QPair<QString, QString>>& ARows)
 {
     TCalc002Result result;
-    qint64 totalQty = 0;
-    qint64 totalMoney = 0;
+    TCalcNumber::TValue totalQty = 0;
+    TCalcNumber::TValue totalMoney = 0;
     for (int row = 0; row < ARows.size(); ++row) {
         const QString qtyText = ARows.at(row).first.trimmed();
         const QString priceText = ARows.at(row).second.trimmed();
@@ -159,9 +204,9 @@ TCalc002Result TCalc002::Compute(const QList<QPair<QString, QString>>& ARows)
             result.Amounts.append(QString());
             continue;
         }
-        qint64 qty = 0;
-        qint64 price = 0;
-        qint64 money = 0;
+        TCalcNumber::TValue qty = 0;
+        TCalcNumber::TValue price = 0;
+        TCalcNumber::TValue money = 0;
         const bool ok = (qtyText.isEmpty() || TCalcNumber::Parse(qtyText, qty))
             && (priceText.isEmpty() || TCalcNumber::Parse(priceText, price))
             && TCalcNumber::Multiply(qty, price, money) && !__builtin_add_overflow(totalQty, qty, &totalQty)
@@ -177,18 +222,18 @@ TCalc002Result TCalc002::Compute(const QList<QPair<QString, QString>>& ARows)
         result.Amounts.append(TCalcNumber::Shortest(money));
     }
     result.TotalQty = TCalcNumber::Shortest(totalQty);
-    result.TotalMoney = QStringLiteral("￥") + calc_d::AtPlaces(totalMoney, 2);
+    result.TotalMoney = QStringLiteral("￥") + TCalcNumber::AtPlaces(totalMoney, 2);
     return result;
 }
 
 QString TCalcBigMoney::Convert(const QString& AText)
 {
-    qint64 scaled = 0;
+    TCalcNumber::TValue scaled = 0;
     if (!TCalcNumber::Parse(AText, scaled))
         return QStringLiteral("错误的数字！");
     // Rounded to the fen here, exactly: "2.675" is 2.68 as the user typed
     // it, not the double just below it.
-    const QString fen = calc_d::AtPlaces(scaled, 2);
+    const QString fen = TCalcNumber::AtPlaces(scaled, 2);
     if (fen.isEmpty())
         return QStringLiteral("错误的数字！");
     const QString capitals = TxMoneyString::MoneyToBigChs(fen.toDouble());
@@ -225,8 +270,8 @@ bool TKestColumnList::Parse(const QString& AText, TColumns& AColumns)
     return true;
 }
 
-qint64 TKestColumnList::CellValue(const QString& AText)
+TCalcNumber::TValue TKestColumnList::CellValue(const QString& AText)
 {
-    qint64 value = 0;
+    TCalcNumber::TValue value = 0;
     return TCalcNumber::Parse(AText, value) ? value : 0;
 }

@@ -2,7 +2,8 @@
 // The rules of the small calculators: the sum calculator's lines, the
 // quantity-times-price sheet, the money-in-capitals converter and the
 // column lists of the calculator's string grid. Numbers are exact decimals
-// (TBcd at Scale places), so 0.1 + 0.2 is 0.3 and sums never drift.
+// at Scale places, so 0.1 + 0.2 is 0.3 and sums never drift; 128 bits hold
+// a scanned 13-digit barcode and the sum of many of them.
 
 #include <QList>
 #include <QPair>
@@ -15,20 +16,26 @@ class TCalcNumber {
 public:
     TCalcNumber() = delete;
     static constexpr int Scale = 6;
+    // Whole digits a typed number may have; sums and products of such
+    // numbers still fit.
+    static constexpr int MaxWholeDigits = 24;
+    using TValue = __int128;
 
-    // A trimmed decimal text ("-1.5", "+2", "3.") as a value at Scale
+    // A trimmed decimal text ("-1.5", "+2", "3.", ".5") as a value at Scale
     // places, rounded half away from zero; false for anything else.
-    static bool Parse(const QString& AText, qint64& AScaled);
+    static bool Parse(const QString& AText, TValue& AScaled);
     // The value without trailing zeros ("3.5", "400", "-0.25").
-    static QString Shortest(qint64 AScaled);
+    static QString Shortest(TValue AScaled);
+    // The value rounded half away from zero to APlaces (0..Scale) places.
+    static QString AtPlaces(TValue AScaled, int APlaces);
     // The calculator's display: the integer when there are no decimals,
     // two places for one or two decimals, else five.
-    static QString Display(qint64 AScaled);
+    static QString Display(TValue AScaled);
     // AScaled / ACount at Scale places, halves away from zero.
-    static qint64 Divide(qint64 AScaled, qint64 ACount);
+    static TValue Divide(TValue AScaled, qint64 ACount);
     // The product of two values at Scale places, halves away from zero;
     // false on overflow.
-    static bool Multiply(qint64 A, qint64 B, qint64& AResult);
+    static bool Multiply(TValue A, TValue B, TValue& AResult);
 };
 
 // "输入错误！\r\n\r\n请不要输入英语字母、中文汉字！"
@@ -101,5 +108,5 @@ public:
     // False (AColumns untouched) for anything else.
     static bool Parse(const QString& AText, TColumns& AColumns);
     // A cell as the grid reads a number: empty or no number counts 0.
-    static qint64 CellValue(const QString& AText);
+    static TCalcNumber::TValue CellValue(const QString& AText);
 };

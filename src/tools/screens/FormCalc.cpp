@@ -1,7 +1,6 @@
 #include "tools/screens/FormCalc.h"
 
 #include "app/Procedure.h"
-#include "data/Bcd.h"
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/UiServices.h"
 #include "utils/widgets/ApplicationFormHelper.h"
@@ -32,12 +31,9 @@ namespace formcalc_detail {
 
 const QString SumRowText = QStringLiteral("合计");
 
-QString AtPlaces(qint64 AScaled, int APlaces, bool ATrim)
+QString AtPlaces(TCalcNumber::TValue AScaled, int APlaces, bool ATrim)
 {
-    QString text = QStringLiteral("0");
-    TBcd rounded;
-    if (TBcd(AScaled, TCalcNumber::Scale).Round(APlaces, rounded))
-        text = rounded.ToString();
+    QString text = TCalcNumber::AtPlaces(AScaled, APlaces);
     if (ATrim && text.contains(u'.')) {
         while (text.endsWith(u'0'))
             text.chop(1);
@@ -314,7 +310,7 @@ QString TKestStringGrid::DisplayText(int ACol, int ARow) const
         return text;
     if (text.isEmpty())
         return QString();
-    const qint64 value = TKestColumnList::CellValue(text);
+    const TCalcNumber::TValue value = TKestColumnList::CellValue(text);
     if (number)
         return calcform_d::AtPlaces(value, 2, true);
     return (money ? QStringLiteral("￥") : QString()) + calcform_d::AtPlaces(value, 2, false);
@@ -372,7 +368,7 @@ void TKestStringGrid::DoSumAll()
     for (int col = 1; col < columnCount() && col < 256; ++col) {
         if (!FColsCurrency.test(col) && !FColsNumber.test(col))
             continue;
-        qint64 sum = 0;
+        TCalcNumber::TValue sum = 0;
         for (int row = 1; row < sumRow; ++row)
             if (__builtin_add_overflow(sum, TKestColumnList::CellValue(Cell(col, row)), &sum))
                 sum = 0;
