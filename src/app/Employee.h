@@ -24,6 +24,8 @@ class TDBGridEh;
 inline constexpr QLatin1String EmployeeInitialPassword("958");
 // The longest password the password dialog accepts.
 inline constexpr int EmployeeMaxPasswordLength = 20;
+// The longest name t_Employee holds, in characters.
+inline constexpr int EmployeeMaxNameLength = 20;
 
 // The eight rights, as an ini text with the section "General" and one key
 // per flag ("1" / "0").

@@ -290,7 +290,7 @@ TFormEmployee::TFormEmployee(QWidget* AOwner)
     DBEditUserID->setFocusPolicy(Qt::NoFocus);
     lblUserName = label(QStringLiteral("lblUserName"), QStringLiteral("用户名称："), {16, 54, 90, 22});
     DBEditUserName = edit(QStringLiteral("DBEditUserName"), {110, 52, 200, 24});
-    TCustomEditHelper::SetMaxLength(*DBEditUserName, 20); // the column's width
+    TCustomEditHelper::SetMaxLength(*DBEditUserName, EmployeeMaxNameLength);
 
     const std::pair<QCheckBox**, const char*> boxes[] = {
         {&chkAllowShowCost, "允许查看成本价、利润"},
@@ -375,6 +375,13 @@ bool TFormEmployee::Sub_LoadRecords()
         DBGridEh1, QStringLiteral("EmployeeID"), QStringLiteral("用户编号"));
     TDBGridEhHelper::SetColumnTitleCaption(
         DBGridEh1, QStringLiteral("EmployeeName"), QStringLiteral("用户名称"));
+    // The longest name the edit allows shows whole on one line, also in
+    // Chinese characters; a cell never wraps into a half-hidden second line.
+    if (TColumnEh* name = TDBGridEhHelper::FindColumnByFieldName(DBGridEh1, QStringLiteral("EmployeeName")))
+        name->SetWidth(qMax(name->Width(),
+            DBGridEh1->fontMetrics().horizontalAdvance(QString(EmployeeMaxNameLength, QChar(0x6C49))) + 16));
+    DBGridEh1->setWordWrap(false);
+    TDBGridEhHelper::SetAllEndEllipsis(DBGridEh1);
     return true;
 }
 

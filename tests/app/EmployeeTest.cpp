@@ -17,6 +17,7 @@
 #include "support/ScopedSlot.h"
 #include "support/ScriptedUi.h"
 #include "support/TempFbDatabase.h"
+#include "support/TypedKeys.h"
 #include "ui/EmployeeWidgets.h"
 #include "utils/widgets/ComboBoxHelper.h"
 
@@ -684,6 +685,37 @@ TEST_F(EmployeeDb, ADeleteTheDatabaseRefusesIsToldAndTheUserStays)
     EXPECT_EQ(ui.Messages.last().Caption, u"删除失败"_qs);
     EXPECT_EQ(Scalar(u"select count(*) from t_Employee where EmployeeID=2"_qs).toInt(), 1);
     EXPECT_EQ(form.windowTitle(), u"用户列表 [共3条记录]"_qs);
+}
+
+// The longest name a user may type, all in Chinese characters, is read
+// whole in the list: one line, in a column as wide as the name.
+TEST_F(EmployeeDb, TheLongestNameShowsWholeInTheList)
+{
+    AddEmployee(1, u"操作员001"_qs, u"958"_qs);
+    SetRole(TAppDeployment::adSingle, 1);
+    TFormEmployee form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.btnAdd, Qt::LeftButton);
+    ASSERT_TRUE(form.IsDetailShown());
+    const QString name = u"张三李四王五赵六钱七孙八周九吴十郑一王二"_qs;
+    ASSERT_EQ(name.size(), EmployeeMaxNameLength);
+    typedkeys::Type(form.DBEditUserName, name);
+    QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    ASSERT_FALSE(form.IsDetailShown());
+    EXPECT_EQ(Scalar(u"select EmployeeName from t_Employee where EmployeeID=2"_qs).toString(), name);
+
+    TDBGridEh* grid = form.DBGridEh1;
+    const int section
+        = grid->SectionOfColumn(TDBGridEhHelper::FindColumnByFieldName(grid, u"EmployeeName"_qs));
+    ASSERT_GE(section, 0);
+    QModelIndex cell;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        if (grid->model()->index(row, section).data().toString() == name)
+            cell = grid->model()->index(row, section);
+    ASSERT_TRUE(cell.isValid());
+    EXPECT_FALSE(grid->wordWrap());
+    EXPECT_GE(grid->visualRect(cell).width(), grid->fontMetrics().horizontalAdvance(name) + 8);
 }
 
 TEST_F(EmployeeDb, ClosingWhileEditingOnlyLeavesTheEdit)
