@@ -245,7 +245,7 @@ void TFormImportExcel::btnDownloadTemplateClick()
     const QString path = TOpenDialogHelper::WorkbookPath(Ui().SaveFileDialog(
         QStringLiteral("另存为"), filter, QDir::homePath(), TJxcImportGoods::TemplateFileName()));
     if (!path.isEmpty())
-        DownloadTemplateTo(path);
+        (void)DownloadTemplateTo(path); // a refusal is told inside
 }
 
 bool TFormImportExcel::DownloadTemplateTo(const QString& AFilePath)
