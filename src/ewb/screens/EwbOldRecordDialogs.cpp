@@ -18,6 +18,7 @@
 #include "utils/widgets/ListViewHelper.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
