@@ -49,6 +49,8 @@ bool TOrderDlg::Sub_Check()
 {
     if (!IsOpen(FID))
         return false;
+    if (IsOpen(FID - 1) == false)
+        return false;
     return true;
 }
 
