@@ -25,6 +25,8 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,7 @@
 #include "bill/printing/ExpressTrackHooks.h"
 #include "bill/printing/FormExpressTrack.h"
 #include "bill/printing/FormPrintAccountBills.h"
+#include "bill/printing/FrameBillForBank.h"
 #include "bill/printing/FrameBillForEnterprise.h"
 #include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
