@@ -34,8 +34,17 @@ a write's result is a write too: a wrapper may return or test its call,
 and a call of it whose result is dropped is a fault, as is such a lambda
 given to connect, singleShot or addAction (the signal drops its result).
 
+A write by name counts as the inner call of a wrapper too (if
+(!SaveOrder(...)) return false; ...), and so do the shapes ok = W(); if
+(!ok) return false; and if (W() == false) return false;. A call qualified
+by its class or namespace (T::W, ns::W) is resolved by that name.
+
 A result dropped with (void) or static_cast<void> on a write's call
-carries its reason as a comment on the same line.
+carries its reason as a comment on the same line. Every body is read, a
+constructor's too, for a result dropped otherwise: a write's call as a
+statement of its own; a write (&T::W) or a local lambda returning one
+given by name to connect, singleShot or addAction; a local set from a
+write's result (ok = W(), ok &= W()) that nothing reads after.
 
   check_nodiscard.py --src src
   check_nodiscard.py --fixture DIR   checks the small tree DIR/src: with its
@@ -198,10 +207,25 @@ def body_after(code, pos):
             if depth == 0:
                 break
         i += 1
-    m = re.match(r"[\w\s]*(?::[^{;]*)?\{", code[i + 1:i + 400]) if i >= 0 else None
+    m = re.match(r"[\w\s]*(?:->\s*[\w:<>,\s\*&]+)?(:(?!:))?", code[i + 1:i + 400]) if i >= 0 else None
     if not m:
         return ""
-    start = i + 1 + m.end()
+    k = i + 1 + m.end()
+    if m.group(1):
+        # A constructor's initializers: NAME(...) or NAME{...}, each.
+        while True:
+            item = re.match(r"\s*[\w:<>,\s]*?[\w>]\s*(?=[({])", code[k:k + 400])
+            if not item:
+                return ""
+            k = closing(code, k + item.end()) + 1
+            sep = re.match(r"\s*,", code[k:])
+            if not sep:
+                break
+            k += sep.end()
+    brace = re.match(r"\s*\{", code[k:])
+    if not brace:
+        return ""
+    start = k + brace.end()
     depth = 1
     k = start
     while k < len(code) and depth:
@@ -231,10 +255,11 @@ def calls_writer(text, cls, in_file, found, local=()):
             continue
         if not qual and not member and name in local:
             return True
-        if (DB_WRITE.match(name) or "ToDB" in name) and name not in EXEMPT_NAMES:
+        if (DB_WRITE.match(name) or WRITE_NAME.match(name)) and name not in EXEMPT_NAMES:
             return True
         if qual:
-            if (qual[:-2].split("::")[-1], name) in found:
+            owner = qual[:-2].split("::")[-1]
+            if (owner, name) in found or ((owner, name) not in DEFINED and name in FREE_WRITERS_NAMES):
                 return True
         elif member:
             if name in ALL_WRITERS_NAMES:
@@ -315,6 +340,11 @@ def refused_writes(body):
         cond = body[m.end():close]
         for n in re.finditer(r"!(?!=)", cond):
             yield re.split(r"&&|\|\|", cond[n.end():])[0]
+        # W(...) == false, false == W(...)
+        for part in re.split(r"&&|\|\|", cond):
+            eq = re.fullmatch(r"\s*(?:false\s*==\s*(.*?)|(.*?)\s*==\s*false)\s*", part, re.S)
+            if eq:
+                yield eq.group(1) or eq.group(2)
 
 
 def returns_write(body, cls, in_file, found, local=None):
@@ -328,11 +358,13 @@ def returns_write(body, cls, in_file, found, local=None):
     if any(calls_writer(m.group(1), cls, in_file, found, local)
            for m in re.finditer(r"\breturn\b([^;]*);", body)):
         return True
+    refused = list(refused_writes(body))
     for m in re.finditer(r"\b(\w+)\s*(?:&=|=|\{)([^;]*);", body):
-        if calls_writer(m.group(2), cls, in_file, found, local) and re.search(
-                r"\breturn\s*!?\s*%s\s*;" % re.escape(m.group(1)), body):
+        if calls_writer(m.group(2), cls, in_file, found, local) and (
+                re.search(r"\breturn\s*!?\s*%s\s*;" % re.escape(m.group(1)), body)
+                or any(re.fullmatch(r"\s*\(?\s*%s\s*\)?\s*" % re.escape(m.group(1)), t) for t in refused)):
             return True
-    return any(calls_writer(t, cls, in_file, found, local) for t in refused_writes(body))
+    return any(calls_writer(t, cls, in_file, found, local) for t in refused)
 
 
 def definitions(src):
@@ -347,22 +379,34 @@ def definitions(src):
             code = read(os.path.join(root, fn))[1]
             marks = None
             for m in re.finditer(r"\b(?:(\w+)::)?(\w+)\s*\(", code):
+                # A constructor returns nothing: its body
+                # is read for what it wires and calls.
+                structor = False
                 if m.group(1):
                     at = m.start(1)
                     head = code[max(code.rfind(";", 0, at), code.rfind("}", 0, at), code.rfind("{", 0, at)) + 1:at]
-                    if not type_words(head):
+                    structor = m.group(2) == m.group(1) and not set(head.split()) - SPECIFIERS
+                    if not structor and not type_words(head):
                         continue
                     cls = m.group(1)
                 else:
                     head = declaration_head(code, m.start(2))
-                    if head is None:
-                        continue
                     if marks is None:
                         marks = scopes(code)
                     cls = class_at(marks, m.start(2))
+                    if head is None:
+                        start = max(code.rfind(";", 0, m.start()), code.rfind("{", 0, m.start()),
+                                    code.rfind("}", 0, m.start())) + 1
+                        before = re.sub(r"^\s*(public|protected|private)\s*(slots\s*)?:", " ",
+                                        code[start:m.start()])
+                        structor = m.group(2) == cls and re.fullmatch(r"[\s\w]*", before) is not None \
+                            and not set(before.split()) - SPECIFIERS
+                        if not structor:
+                            continue
                 body = body_after(code, m.start(2))
                 if body:
-                    found.append((cls, m.group(2), body, type_words(head) != ["void"], "file:" + os.path.join(root, fn),
+                    returns = not structor and type_words(head) != ["void"]
+                    found.append((cls, m.group(2), body, returns, "file:" + os.path.join(root, fn),
                                   code.index(body, m.start(2))))
     return found
 
@@ -374,9 +418,20 @@ def exempt_names(src):
     for root, _, files in os.walk(src):
         for fn in files:
             if fn.endswith((".h", ".cpp")):
-                for line in read(os.path.join(root, fn))[0].split("\n"):
-                    if EXEMPT.search(line):
-                        names.update(CALL.findall(line.split("//", 1)[0]))
+                lines = read(os.path.join(root, fn))[0].split("\n")
+                for i, line in enumerate(lines):
+                    if not EXEMPT.search(line):
+                        continue
+                    code = line.split("//", 1)[0]
+                    if not code.strip():
+                        # The reason on the line above the declaration.
+                        code = lines[i + 1].split("//", 1)[0] if i + 1 < len(lines) else ""
+                    k = i
+                    while code.strip() and not CALL.search(code) and k > 0:
+                        # The last line of a declaration that spans lines.
+                        k -= 1
+                        code = lines[k].split("//", 1)[0]
+                    names.update(CALL.findall(code))
     return names
 
 
@@ -513,12 +568,103 @@ def dropped_lambdas(src, defs):
     return faults
 
 
+def is_writer(qual, member, name, cls, in_file):
+    """Whether a call of name (qualified by qual, or on an object when
+    member), in a function of class cls in in_file, is a write's: by name
+    (but one left out with its reason), a transaction's runner, or a write
+    by deed as calls_writer resolves it."""
+    if name in EXEMPT_NAMES:
+        return False
+    owner = qual[:-2].split("::")[-1] if qual else None
+    if name in RUNNER_NAME:
+        return bool(owner and RUNNER_CLASS.search(owner))
+    if WRITE_NAME.match(name) or DB_WRITE.match(name):
+        return True
+    if owner:
+        return (owner, name) in DEEDS or ((owner, name) not in DEFINED and name in FREE_WRITERS_NAMES)
+    if member:
+        return name in ALL_WRITERS_NAMES
+    return (cls, name) in DEEDS or (cls, name) not in DEFINED and (
+        (in_file, name) in DEEDS or name in FREE_WRITERS_NAMES or name in ALL_WRITERS_NAMES)
+
+
+CHAIN = re.compile(r"((?:\b\w+\s*(?:::|\.|->)\s*)*)\b(\w+)\s*\(")
+VOID_BEFORE = re.compile(r"(?:\(\s*void\s*\)|\bstatic_cast\s*<\s*void\s*>\s*\()\s*$")
+
+
+def statement_start(body, at):
+    """Whether the text at at begins a statement of its own."""
+    before = body[:at].rstrip()
+    if VOID_BEFORE.search(body[:at]) or before.endswith("::"):
+        return False
+    if not before or re.search(r"(?:[;{}]|\belse|\bdo)$", before):
+        return True
+    if before.endswith(":") and not re.search(r"\?[^;{}]*:$", before):
+        return True
+    if before.endswith(")"):
+        # The condition of an if, for or while, not a cast or a call.
+        depth = 0
+        for k in range(len(before) - 1, -1, -1):
+            depth += {")": 1, "(": -1}.get(before[k], 0)
+            if not depth:
+                return bool(re.search(r"\b(?:if|for|while)\s*$", before[:k]))
+    return False
+
+
+def dropped_results(src, defs):
+    """In every body (a constructor's too): a write's call as a statement of
+    its own (its result dropped), a write or a lambda that returns one given
+    by name to connect, singleShot or addAction (the signal drops what it
+    returns), and a local set from a write's result (ok = W(), ok &= W())
+    that nothing reads after."""
+    faults = []
+    for cls, _, body, _, f, start in defs:
+        path = f[len("file:"):]
+        rel = "src/" + os.path.relpath(path, src).replace(os.sep, "/")
+        code = read(path)[1]
+        line_of = lambda at: code.count("\n", 0, start + at) + 1
+        local = local_writers(body, cls, f, DEEDS)
+        for m in CHAIN.finditer(body):
+            qual_member, name = m.group(1), m.group(2)
+            if name in local or not statement_start(body, m.start()):
+                continue
+            close = closing(body, m.end() - 1)
+            if not re.match(r"\s*;", body[close + 1:]):
+                continue
+            parts = re.split(r"\s*(::|\.|->)\s*", qual_member.strip())
+            member = len(parts) > 1 and parts[-2] in (".", "->")
+            qual = "" if member or len(parts) < 2 else qual_member.replace(" ", "")
+            if is_writer(qual, member, name, cls, f):
+                faults.append("%s:%d: the result of %s is dropped: it is a write's" % (rel, line_of(m.start(2)), name))
+        for m in re.finditer(r"\b(?:connect|singleShot|addAction)\s*\(", body):
+            args = body[m.end():closing(body, m.end() - 1)]
+            for n in re.finditer(r"(?:^|,)\s*&?\s*(\w+)\s*(?=,|$)", args):
+                if n.group(1) in local:
+                    faults.append("%s:%d: %s returns a write's result, which the signal it is given to drops"
+                                  % (rel, line_of(m.end() + n.start(1)), n.group(1)))
+            for n in re.finditer(r"&\s*(\w+)::(\w+)\b(?!\s*\()", args):
+                if is_writer(n.group(1) + "::", False, n.group(2), cls, f):
+                    faults.append("%s:%d: %s returns a write's result, which the signal it is given to drops"
+                                  % (rel, line_of(m.end() + n.start()), n.group(2)))
+        for m in re.finditer(r"\b(\w+)\s*(?:&=|\|=|=(?!=))([^;]*);", body):
+            name = m.group(1)
+            if not re.search(r"\b(?:bool|auto|int)\s+%s\s*[=;{(]" % re.escape(name), body):
+                continue
+            if not calls_writer(m.group(2), cls, f, DEEDS, local):
+                continue
+            reads = [r for r in re.finditer(r"\b%s\b" % re.escape(name), body[m.end():])
+                     if not re.match(r"\s*(?:&=|\|=|=(?!=))", body[m.end() + r.end():])]
+            if not reads:
+                faults.append("%s:%d: %s is set from a write's result and never read" % (rel, line_of(m.start()), name))
+    return faults
+
+
 def check(src):
     global DEEDS, DEED_NAMES
     READ.clear()
     DEEDS, defs = deed_writers(src)
     DEED_NAMES = {n for c, n in DEEDS if not c.startswith("file:")} | FREE_WRITERS_NAMES
-    faults = dropped_lambdas(src, defs)
+    faults = dropped_lambdas(src, defs) + dropped_results(src, defs)
     for root, _, files in os.walk(src):
         for fn in sorted(files):
             if not fn.endswith((".h", ".cpp")):
@@ -526,7 +672,7 @@ def check(src):
             path = os.path.join(root, fn)
             rel = "src/" + os.path.relpath(path, src).replace(os.sep, "/")
             faults += faults_in(path, rel)
-    return sorted(faults)
+    return sorted(set(faults))
 
 
 def fixture_test(folder):

@@ -148,5 +148,5 @@ public:
     static QString LinkText(int ANo);
     // Writes the sheet. False when it could not: AError says why, or is
     // empty when the workbook writer is missing (its own box was shown).
-    static bool WriteToFile(int ANo, const QString& AFilePath, QString& AError);
+    [[nodiscard]] static bool WriteToFile(int ANo, const QString& AFilePath, QString& AError);
 };

@@ -132,7 +132,7 @@ public:
     void Output(qint64& AUnsentBytes, int& ARepliesBegun) const;
 
     // The handlers themselves (used by the server thread; tests call them too).
-    static TLanMasterHttpReply Handle(
+    [[nodiscard]] static TLanMasterHttpReply Handle(
         const TLanMasterHttpRequest& ARequest, const TLanMasterServerConfig& AConfig);
     // The name after the first "FileName=" (any case), percent-decoded; "" without one.
     static QString FileNameOfQuery(const QString& ARawQuery);

@@ -181,7 +181,7 @@ void TOptionsUpdate_All::Update_All(const QString& AStatesText)
     if (ini.LoadFailed())
         return;
     if (Update_All(ini, AStatesText))
-        ini.UpdateFile();
+        (void)ini.UpdateFile(); // not written: the file stays as it was and is upgraded at the next start
 }
 
 bool TOptionsUpdate_All::Update_All(TCustomIniFile& AIni, const QString& AStatesText)

@@ -171,6 +171,7 @@ public:
     // Writes the visible columns and every record of the dataset (the
     // cursor is kept) through AMaker in the writers' calling order, then the
     // footer, then SaveToFile. AProgress (may be empty) hears (current, count).
-    static bool ExportDataSet(TSimpleMaker& AMaker, TDataSet& ADataSet, const TExportLayout& ALayout,
-        const QString& AFilePath, const std::function<void(int, int)>& AProgress = {});
+    [[nodiscard]] static bool ExportDataSet(TSimpleMaker& AMaker, TDataSet& ADataSet,
+        const TExportLayout& ALayout, const QString& AFilePath,
+        const std::function<void(int, int)>& AProgress = {});
 };

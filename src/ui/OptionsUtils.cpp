@@ -415,5 +415,5 @@ void TOptionsUtils_MainFormPosition::SavePositon(QWidget* AForm)
         ini.WriteInteger(SectionName, d::kNormalWidth, AForm->width());
         ini.WriteInteger(SectionName, d::kNormalHeight, AForm->height());
     }
-    ini.UpdateFile();
+    (void)ini.UpdateFile(); // a window's place
 }

@@ -14,6 +14,7 @@
 #include "utils/system/ApplicationHelper.h"
 #include "utils/system/xIdHttp.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -268,7 +269,7 @@ TEST(ProgramEndToEnd, TheMainWindowKeepsItsWindowPlaceOverFourStarts)
         ini.WriteInteger(section, QStringLiteral("NormalWect_Top"), put.y());
         ini.WriteInteger(section, QStringLiteral("NormalWect_Width"), put.width());
         ini.WriteInteger(section, QStringLiteral("NormalWect_Height"), put.height());
-        ini.UpdateFile();
+        EXPECT_TRUE(ini.UpdateFile());
     }
     for (int start = 1; start <= 4; ++start) {
         startAndClose();

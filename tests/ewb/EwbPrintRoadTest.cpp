@@ -244,11 +244,14 @@ struct Rows : IEwbBatchRows {
     QList<bool> printed;
     QStringList numbers;
     int at = 0;
+    int refuseAt = -1; // the row whose mark cannot be written
     bool Eof() const override { return at >= printed.size(); }
     bool IsPrinted() const override { return printed[at]; }
     void Next() override { ++at; }
-    bool WritePrinted(const QString&, const QString& ANo) override
+    [[nodiscard]] bool WritePrinted(const QString&, const QString& ANo) override
     {
+        if (at == refuseAt)
+            return false;
         printed[at] = true;
         numbers[at] = ANo;
         return true;
@@ -298,6 +301,26 @@ TEST_F(EwbPrintRoadTest, TheBatchStopsAtTheFirstFailureWithTheNumbersOfThePrinte
     EXPECT_EQ(p.Printed, 4);
     EXPECT_TRUE(p.StoppedByUser);
     EXPECT_EQ(more.at, 3); // the row just printed stays current
+
+    // A printed number its row cannot keep stops the batch there, named:
+    // going on would print that row again at the next run.
+    Rows unwritten;
+    unwritten.printed = QList<bool>(4, false);
+    unwritten.numbers = QStringList(4, QString());
+    unwritten.refuseAt = 1;
+    n = 20;
+    const TEwbBatchResult u = TEwbBatchRun::Run(
+        unwritten, false, 0, QString(),
+        [&n](TEwbMasterAction_OutputRecord& O) {
+            O.EwbNo = QString::number(++n);
+            return true;
+        },
+        nullptr);
+    EXPECT_TRUE(u.StoppedOnFailure);
+    EXPECT_EQ(u.UnwrittenEwbNo, QStringLiteral("22"));
+    EXPECT_EQ(u.Printed, 2);
+    EXPECT_EQ(unwritten.at, 1);
+    EXPECT_EQ(n, 22); // nothing printed after it
     EXPECT_EQ(pauses, (QList<QPair<int, int>>({{1, 2}, {3, 4}})));
 }
 

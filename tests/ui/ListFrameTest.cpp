@@ -207,7 +207,7 @@ protected:
     {
         TMemIniFile ini(m_dir.filePath(QStringLiteral("Options_ParcelPrinter.ini")));
         ini.WriteString(ASection, AKey, AValue);
-        ini.UpdateFile();
+        EXPECT_TRUE(ini.UpdateFile());
     }
     QTemporaryDir m_dir;
     ScriptedUi ui;

@@ -16,7 +16,7 @@ public:
     QLineEdit* EditDistrict = nullptr;
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 };
 
 class TDlgMarkSenderAddress_UI {

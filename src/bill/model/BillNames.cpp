@@ -126,7 +126,7 @@ void TBill::SaveToIni() const
         return;
     TMemIniFile ini(file);
     WriteSectionTo(ini);
-    ini.UpdateFile();
+    (void)ini.UpdateFile(); // a bill's last print choices, chosen again
 }
 
 void TBill::WriteSectionTo(TCustomIniFile& AIni) const
@@ -331,7 +331,7 @@ void TBillNames::SaveOptionsToIni_AllBills() const
     TMemIniFile ini(file);
     for (const auto& bill : FItems)
         bill->AccessIni(ini, true);
-    ini.UpdateFile();
+    (void)ini.UpdateFile(); // a bill's last print choices, chosen again
 }
 
 TBill* TBillNames::Find_ByBillID(int ABillID) const

@@ -1171,7 +1171,13 @@ bool TDlgInputExpressNoP2::CheckAndSave()
         cboInterval->setFocus();
         return false;
     }
-    TExpressP2Files::WriteExpressNoInterval(edtExpressName->text(), Interval());
+    if (!TExpressP2Files::WriteExpressNoInterval(edtExpressName->text(), Interval())) {
+        // Kept open: the step is used for the next numbers only once stored.
+        TProcedure::MsgBox(this,
+            QStringLiteral("递增递减没有保存，请重试！\r\n\r\n%1").arg(TExpressP2Files::IniPath()), QString(),
+            MsgFlags::IconStop);
+        return false;
+    }
     return true;
 }
 

@@ -63,7 +63,7 @@ protected:
     void FormActivate() override;
     void hideEvent(QHideEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
-    bool FormCloseQuery() override;
+    [[nodiscard]] bool FormCloseQuery() override;
     void FormClose() override;
 
 private:

@@ -332,8 +332,9 @@ void TFrameBill::CreateMenus()
     editItem->setObjectName(QStringLiteral("popTempalteEdit"));
     NewItem(edit, QStringLiteral("popNewTemplate"), QStringLiteral("新建自定义模板"),
         [this]() { Sub_NewTemplate(); });
-    NewItem(edit, QStringLiteral("popSaveTemplate"), QStringLiteral("保存当前模板"),
-        [this]() { Sub_SaveTemplate(); });
+    NewItem(edit, QStringLiteral("popSaveTemplate"), QStringLiteral("保存当前模板"), [this]() {
+        (void)Sub_SaveTemplate(); // a refusal is told inside
+    });
     NewItem(edit, QStringLiteral("popSaveAsTemplate"), QStringLiteral("另存为..."),
         [this]() { Sub_SaveAsTemplate(); });
     NewItem(PopupMenuBestTemplates, QStringLiteral("popDeleteTemplates"), QStringLiteral("删除不用的模板"),

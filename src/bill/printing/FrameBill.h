@@ -120,7 +120,7 @@ public:
     // "另存为...": a copy of the current template with the blocks as designed
     // now, under a new name; the frame goes on with the copy. Its ID, 0 when cancelled.
     int Sub_SaveAsTemplate();
-    bool Sub_SaveTemplate();
+    [[nodiscard]] bool Sub_SaveTemplate();
     // Makes the new or copied template current and a favourite of its kind.
     void Sub_GoToOwnTemplate(int ATemplateID);
     // After the delete dialog: a deleted current template gives way to the kind's first.

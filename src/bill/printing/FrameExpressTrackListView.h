@@ -125,7 +125,7 @@ public:
     // Chooses the export scope (0 all, -1 ticked, else a template) and runs the export.
     bool ExportRecords(int AScope);
     // Writes the rows of the current scope with the dialog's chosen format.
-    bool WriteExportFile(const QString& AFilePath, class TDlgExcelExport* ADlg);
+    [[nodiscard]] bool WriteExportFile(const QString& AFilePath, class TDlgExcelExport* ADlg);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* AEvent) override;

@@ -46,7 +46,7 @@ QString RtfEscape(const QString& s)
     return out;
 }
 
-bool WriteWithMaker(
+[[nodiscard]] bool WriteWithMaker(
     TSimpleMaker& AMaker, const TGridExportTable& ATable, const QString& AFileName, QString& AError)
 {
     const int n = ATable.Captions.size();

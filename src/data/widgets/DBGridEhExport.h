@@ -27,13 +27,18 @@ public:
     static TGridExportTable TableOf(TDBGridEh* AGrid);
 
     // UTF-8 with BOM, cells joined by tabs, CR LF line ends.
-    static bool WriteText(const TGridExportTable& ATable, const QString& AFileName, QString& AError);
+    [[nodiscard]] static bool WriteText(
+        const TGridExportTable& ATable, const QString& AFileName, QString& AError);
     // The list export's csv writer: UTF-8 with BOM, doubled quotes, CR LF.
-    static bool WriteCsv(const TGridExportTable& ATable, const QString& AFileName, QString& AError);
+    [[nodiscard]] static bool WriteCsv(
+        const TGridExportTable& ATable, const QString& AFileName, QString& AError);
     // An HTML table, UTF-8, texts escaped.
-    static bool WriteHtml(const TGridExportTable& ATable, const QString& AFileName, QString& AError);
+    [[nodiscard]] static bool WriteHtml(
+        const TGridExportTable& ATable, const QString& AFileName, QString& AError);
     // An RTF table; characters beyond ASCII as \uN escapes.
-    static bool WriteRtf(const TGridExportTable& ATable, const QString& AFileName, QString& AError);
+    [[nodiscard]] static bool WriteRtf(
+        const TGridExportTable& ATable, const QString& AFileName, QString& AError);
     // The list export's workbook writer (.xlsx): texts stay texts.
-    static bool WriteXlsx(const TGridExportTable& ATable, const QString& AFileName, QString& AError);
+    [[nodiscard]] static bool WriteXlsx(
+        const TGridExportTable& ATable, const QString& AFileName, QString& AError);
 };

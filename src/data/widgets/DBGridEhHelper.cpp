@@ -94,7 +94,8 @@ void ShowHint(TDBGridEh* AGrid, const QString& AText)
     TClassHelperProcedure::ShowHintText(AGrid, AText, MsgFlags::IconStop);
 }
 
-bool WriteTable(int AFormat, const TGridExportTable& ATable, const QString& AFileName, QString& AError)
+[[nodiscard]] bool WriteTable(
+    int AFormat, const TGridExportTable& ATable, const QString& AFileName, QString& AError)
 {
     switch (AFormat) {
     case 2:

@@ -142,7 +142,7 @@ void TDlgExcelExport::SaveToIni()
     ini.WriteInteger(
         dlgexcelexport_detail::kSection, QStringLiteral("LastFormat"), int(GetExportFileFormat()));
     ini.WriteString(dlgexcelexport_detail::kSection, QStringLiteral("LastDir"), LastDir);
-    ini.UpdateFile();
+    (void)ini.UpdateFile(); // the last choices: lost, nothing typed is
 }
 
 QString TDlgExcelExport::ProposedFileName(const QString& AHead) const

@@ -82,7 +82,7 @@ class TGetAccessToken_UI {
 public:
     TGetAccessToken_UI() = delete;
     // Exchanges, checks, stores and tells (boxes owned by AOwner).
-    static bool GetAccessTokens(QWidget* AOwner, const QString& AAccessCode);
+    [[nodiscard]] static bool GetAccessTokens(QWidget* AOwner, const QString& AAccessCode);
 };
 
 class TMyUtils {

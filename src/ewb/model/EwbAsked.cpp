@@ -362,7 +362,7 @@ int TEwbAsked::ResolveOpenRows()
             continue;
         }
         if (!NumbersOfAnswer(row.OpenPlatform, answer, childRequest, number, children)) {
-            SetNoNumber(row.AskedID);
+            (void)SetNoNumber(row.AskedID); // an open row is shown to be checked: no number is lost
             continue;
         }
         // The numbers as their request left them: obtained, label not drawn.

@@ -55,14 +55,14 @@ public:
     [[nodiscard]] static int Begin(int ATemplateID, const QString& AOpenPlatform, const QString& AOrderNo,
         const TEwbContentRecord& AContent, const QString& AMasterEwbNo = QString());
     // The answer carried no number (one transaction).
-    static bool SetNoNumber(int AAskedID);
+    [[nodiscard]] static bool SetNoNumber(int AAskedID);
     // A failed request that cannot have been given a number: an answer came
     // (AResponseText), the courier answered with an HTTP error, or the
     // request never left (no account, no address, connection refused). A
     // time-out is not: the courier may have issued a number.
     static bool FailedWithoutNumber(const QStringList& AErrors, const QString& AResponseText);
     // The shop asked the courier about an open row and clears it.
-    static bool SetAside(int AAskedID);
+    [[nodiscard]] static bool SetAside(int AAskedID);
     // Inserts ATracks (every number of one answer) and closes the asked row
     // with the first one's key, all in one transaction. Each inserted record
     // gets its TrackID. False (nothing written, AError says why) otherwise.

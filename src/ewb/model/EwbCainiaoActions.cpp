@@ -247,7 +247,7 @@ bool TEwbMasterAction_Cainiao::Sub_GetEwbNo()
             TEwbAsked::CutPoint(QStringLiteral("answered"));
             return true;
         }
-        TEwbAsked::SetNoNumber(FAskedID);
+        (void)TEwbAsked::SetNoNumber(FAskedID); // an open row is shown to be checked: no number is lost
         TProcedure::MsgBox(FCaller,
             QStringLiteral("申请电子面单单号失败（菜鸟\\%1）！\r\n返回的快递单号为空\r\n\r\n%2")
                 .arg(CurrentCompanyName(), FHttpClient->ErrorText()),
@@ -255,7 +255,7 @@ bool TEwbMasterAction_Cainiao::Sub_GetEwbNo()
         return false;
     }
     if (answer || TEwbAsked::FailedWithoutNumber({FHttpClient->ErrorText()}, FHttpClient->ResponseText()))
-        TEwbAsked::SetNoNumber(FAskedID);
+        (void)TEwbAsked::SetNoNumber(FAskedID); // an open row is shown to be checked: no number is lost
     ShowGatewayFailure();
     return false;
 }

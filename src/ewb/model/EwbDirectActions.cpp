@@ -477,7 +477,7 @@ bool TEwbDirectMasterAction::Virtual_Execute_Print()
                               : QStringLiteral("已经取得电子面单号%1，但打印记录没有保存，请记下这个单号。"))
                           .arg(FOutput.EwbNo);
         } else if (TEwbAsked::FailedWithoutNumber(errors, ResponseText())) {
-            TEwbAsked::SetNoNumber(asked);
+            (void)TEwbAsked::SetNoNumber(asked); // an open row is shown to be checked: no number is lost
         }
         ShowRequestFailure(errors);
         return false;
@@ -597,7 +597,7 @@ bool TEwbDirectMasterAction::AskAgainAndPrint(const TExpressTrack& ATrack)
             if (!TEwbMasterActionUtils::CloseAskedWithRecord(asked, ATrack.TrackID))
                 errors << QStringLiteral("申请记录无法保存到数据库。");
         } else if (issued.isEmpty() && TEwbAsked::FailedWithoutNumber(errors, ResponseText()))
-            TEwbAsked::SetNoNumber(asked);
+            (void)TEwbAsked::SetNoNumber(asked); // an open row is shown to be checked: no number is lost
         ShowRequestFailure(errors);
         return false;
     }
@@ -1302,7 +1302,7 @@ bool TEwbChildAction_Ky::Virtual_Execute()
     if (!FHttpClient.Post_ForGetChildEwbNos()) {
         CloseWaitingPanel();
         if (TEwbAsked::FailedWithoutNumber(FHttpClient.FErrorList, FHttpClient.FResponseText))
-            TEwbAsked::SetNoNumber(asked);
+            (void)TEwbAsked::SetNoNumber(asked); // an open row is shown to be checked: no number is lost
         eda::Box(FCaller, FHttpClient.FErrorList, caption, 16);
         return false;
     }
@@ -1315,7 +1315,7 @@ bool TEwbChildAction_Ky::Virtual_Execute()
             packages << QStringLiteral("%1/%2").arg(first + i).arg(total);
         }
     if (issued.isEmpty())
-        TEwbAsked::SetNoNumber(asked);
+        (void)TEwbAsked::SetNoNumber(asked); // an open row is shown to be checked: no number is lost
     // Every number returned is the shop's: all recorded, in one transaction,
     // before any label is drawn.
     const QList<TExpressTrack> recorded = RecordObtainedChildren(issued, FHttpClient.MaskedRequestText(),

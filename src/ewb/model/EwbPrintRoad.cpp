@@ -1048,7 +1048,16 @@ TEwbBatchResult TEwbBatchRun::Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int
                 AProgress(QStringLiteral("打印失败"));
             break;
         }
-        ARows.WritePrinted(AExpressName, output.EwbNo);
+        if (!ARows.WritePrinted(AExpressName, output.EwbNo)) {
+            // A sheet that forgets a printed number would buy another at
+            // the next run: nothing more goes on before the shop sees it.
+            result.StoppedOnFailure = true;
+            result.UnwrittenEwbNo = output.EwbNo;
+            ++(output.CheckedPrinted ? result.CheckedPrinted : result.Printed);
+            if (AProgress)
+                AProgress(QStringLiteral("单号没有写入表格"));
+            break;
+        }
         if (output.CheckedPrinted) {
             ++result.CheckedPrinted;
             ARows.Next();

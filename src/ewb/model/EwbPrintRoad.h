@@ -274,7 +274,7 @@ public:
     virtual void Next() = 0;
     // The current row's number and company, printed mark set; false when it
     // could not be written.
-    virtual bool WritePrinted(const QString& AExpressName, const QString& AExpressNo) = 0;
+    [[nodiscard]] virtual bool WritePrinted(const QString& AExpressName, const QString& AExpressNo) = 0;
 };
 
 struct TEwbBatchResult {
@@ -282,6 +282,7 @@ struct TEwbBatchResult {
     int CheckedPrinted = 0; // rows given a number the user said was printed before
 
     bool StoppedOnFailure = false;
+    QString UnwrittenEwbNo; // printed, but its row could not be marked: the batch stopped there
     bool StoppedByUser = false;
 };
 

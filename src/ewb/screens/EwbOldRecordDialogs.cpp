@@ -10,6 +10,7 @@
 #include "ewb/model/EwbOldRecords.h"
 #include "ewb/model/EwbPrintRoad.h"
 #include "ui/LayoutUtils.h"
+#include "utils/system/UiServices.h"
 #include "utils/system/xDateTimeRangeType.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
@@ -17,6 +18,7 @@
 #include "utils/widgets/ListViewHelper.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -337,9 +339,15 @@ void TDlgPendingEwb::SetAsideAsked()
             QStringLiteral("已核实"), 4 + 32)
         != 6)
         return;
+    int kept = 0;
     for (const TEwbAskedRow& r : FUnknown)
-        TEwbAsked::SetAside(r.AskedID);
+        if (!TEwbAsked::SetAside(r.AskedID))
+            ++kept;
     Reload();
+    if (kept > 0)
+        TProcedure::MsgBox(this,
+            QStringLiteral("有%1个申请没有保存为已核实，仍然列在这里，请再试一次。").arg(kept),
+            QStringLiteral("已核实"), MsgFlags::IconStop);
 }
 
 void TDlgPendingEwb::PrintSelected()

@@ -49,7 +49,7 @@ public:
         D.Next();
         Refresh();
     }
-    bool WritePrinted(const QString& AExpressName, const QString& AExpressNo) override
+    [[nodiscard]] bool WritePrinted(const QString& AExpressName, const QString& AExpressNo) override
     {
         D.Edit();
         if (TField* f = D.FindField(QStringLiteral("ExpressName")))
@@ -357,6 +357,13 @@ bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
     if (result.CheckedPrinted > 0)
         told += QStringLiteral("\n另有 %1 个可能已打印的单号已核对为已打印，没有再打印。")
                     .arg(result.CheckedPrinted);
+    if (!result.UnwrittenEwbNo.isEmpty()) {
+        told += QStringLiteral("\n\n单号%1已经打印，但没有写入表格，批量打印已停止。请记下这个单号，"
+                               "不要再为这一行打印。")
+                    .arg(result.UnwrittenEwbNo);
+        TProcedure::MsgBox(this, told, QString(), MsgFlags::IconStop);
+        return true;
+    }
     TProcedure::MsgBox(this, told, QString(), 64);
     return true;
 }

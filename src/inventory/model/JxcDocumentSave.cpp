@@ -72,13 +72,13 @@ bool Differs(double A, double B)
 }
 
 // The order's stock-out (stock-in) rows are rewritten by the stock classes.
-bool DefaultStockOutFriendUpdater(int ASalesID, int AFriendID, const QString& AFriendRef)
+[[nodiscard]] bool DefaultStockOutFriendUpdater(int ASalesID, int AFriendID, const QString& AFriendRef)
 {
     return TJxcStockOutDB::UpdateFriendID_BySalesID(AFriendID, AFriendRef, ASalesID)
         && !AnyDB().LastExecutionFailed();
 }
 
-bool DefaultStockInFriendUpdater(int APurchaseID, int AFriendID, const QString& AFriendRef)
+[[nodiscard]] bool DefaultStockInFriendUpdater(int APurchaseID, int AFriendID, const QString& AFriendRef)
 {
     return TJxcStockInDB::UpdateFriendID_ByPurchaseID(AFriendID, AFriendRef, APurchaseID)
         && !AnyDB().LastExecutionFailed();

@@ -67,13 +67,15 @@ public:
     static int GetFriendID_BySalesID(int ASalesID);
     // The name of the order's customer in the friend cache (not the snapshot).
     static QString GetFriendName_BySalesID(int ASalesID);
-    static bool Update_CollectionMoney(int ASalesID, double ATotalMoney);
-    static bool Update_StockOutQty(int ASalesID, double ANewStockOutQty);
-    static bool Update_InvoiceMoney(int ASalesID, double ATotalMoney);
-    static bool Update_CollectionState(
+    [[nodiscard]] static bool Update_CollectionMoney(int ASalesID, double ATotalMoney);
+    [[nodiscard]] static bool Update_StockOutQty(int ASalesID, double ANewStockOutQty);
+    [[nodiscard]] static bool Update_InvoiceMoney(int ASalesID, double ATotalMoney);
+    [[nodiscard]] static bool Update_CollectionState(
         int ASalesID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
-    static bool Update_StockOutState(int ASalesID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
-    static bool Update_InvoiceState(int ASalesID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
+    [[nodiscard]] static bool Update_StockOutState(
+        int ASalesID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
+    [[nodiscard]] static bool Update_InvoiceState(
+        int ASalesID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
     static int GetRecordCount();
     // Distinct values, empty lines removed; salesmen and kinds sorted.
     static void GetTransactionModes(TStrings& AStrings);
@@ -104,14 +106,14 @@ public:
     // The rest works on the order table (JxcPurchase.cpp).
     static TDateTime GetCreationDateTime(int APurchaseID);
     static QString GetFriendName_ByPurchaseID(int APurchaseID);
-    static bool Update_StockInQty(int APurchaseID, double AStockInQty);
-    static bool Update_InvoiceMoney(int APurchaseID, double ANewInvoicedMoney);
+    [[nodiscard]] static bool Update_StockInQty(int APurchaseID, double AStockInQty);
+    [[nodiscard]] static bool Update_InvoiceMoney(int APurchaseID, double ANewInvoicedMoney);
     // State and date together; nothing written and false for a key <= 0.
-    static bool Update_PaymentState(
+    [[nodiscard]] static bool Update_PaymentState(
         int APurchaseID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
-    static bool Update_StockInState(
+    [[nodiscard]] static bool Update_StockInState(
         int APurchaseID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
-    static bool Update_InvoiceState(
+    [[nodiscard]] static bool Update_InvoiceState(
         int APurchaseID, TNumberState ANumberState, TDateTime AMaxBusinessDateTime);
     static int GetRecordCount();
     // Distinct values, empty lines removed, not sorted.
@@ -134,7 +136,8 @@ public:
     static int GetNextOutTimes_BySalesID(TAnyDB& ADB, int ASalesID);
     static TDateTime GetBusinessDateTime_ByOutID(int AOutID);
     static int GetSalesID_ByStockOutID(int AOutID);
-    static bool UpdateFriendID_BySalesID(int ANewFriendID, const QString& ANewFriendRef, int AWhereSalesID);
+    [[nodiscard]] static bool UpdateFriendID_BySalesID(
+        int ANewFriendID, const QString& ANewFriendRef, int AWhereSalesID);
 };
 
 class TJxcGoodsDB {
@@ -186,15 +189,15 @@ public:
     static int GetRecordCount_ByProductionDetailID(int AProductionDetailID);
     // ALastChangeID (optional): the ledger key this transaction stored last;
     // the row tries the key after it first, so a document asks for one key.
-    static bool InsertRecord_ForSalesDetailStockOut(TAnyDB& ADB, int AStockOutID,
+    [[nodiscard]] static bool InsertRecord_ForSalesDetailStockOut(TAnyDB& ADB, int AStockOutID,
         const TJxcStockDetailLine* ASalesDetail, double AOutQty, double AOldGoodsQty,
         int* ALastChangeID = nullptr);
-    static bool InsertRecord_ForSalesDetailStockOut(
+    [[nodiscard]] static bool InsertRecord_ForSalesDetailStockOut(
         int AStockOutID, const TJxcStockDetailLine* ASalesDetail, double AOutQty, double AOldGoodsQty);
-    static bool InsertRecord_ForPurchaseDetailStockIn(TAnyDB& ADB, int AStockInID,
+    [[nodiscard]] static bool InsertRecord_ForPurchaseDetailStockIn(TAnyDB& ADB, int AStockInID,
         const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty,
         int* ALastChangeID = nullptr);
-    static bool InsertRecord_ForPurchaseDetailStockIn(
+    [[nodiscard]] static bool InsertRecord_ForPurchaseDetailStockIn(
         int AStockInID, const TJxcStockDetailLine* APurchaseDetail, double AInQty, double AOldGoodsQty);
     [[nodiscard]] static bool DB_Insert_ForProduction_PartOut(
         TAnyDB& ADB, const TJxcProductionDetail& ADetail, double AOldGoodsBalance);

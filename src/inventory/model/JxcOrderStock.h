@@ -37,10 +37,11 @@ public:
 
     // One shipment of a stored sales order with its loaded lines: each
     // line moves its entry of AThisQty (lines without one move nothing).
-    static bool SalesStockOut(TJxcSales& ASales, const TJxcThisQtyList& AThisQty, TDateTime ABusinessDateTime,
-        const QString& ARemarkForSelf, QString* AError = nullptr, int* AOutID = nullptr);
+    [[nodiscard]] static bool SalesStockOut(TJxcSales& ASales, const TJxcThisQtyList& AThisQty,
+        TDateTime ABusinessDateTime, const QString& ARemarkForSelf, QString* AError = nullptr,
+        int* AOutID = nullptr);
     // One receipt of a stored purchase order with the lines in ALines.
-    static bool PurchaseStockIn(const TJxcPurchase& APurchase, const TJxcPurchaseDetailList& ALines,
-        const TJxcThisQtyList& AThisQty, TDateTime ABusinessDateTime, const QString& ARemarkForSelf,
-        QString* AError = nullptr, int* AInID = nullptr);
+    [[nodiscard]] static bool PurchaseStockIn(const TJxcPurchase& APurchase,
+        const TJxcPurchaseDetailList& ALines, const TJxcThisQtyList& AThisQty, TDateTime ABusinessDateTime,
+        const QString& ARemarkForSelf, QString* AError = nullptr, int* AInID = nullptr);
 };

@@ -113,7 +113,7 @@ public:
     static QString GetStockInIDString_ByInID(int AInID);
     static TDateTime GetBusinessDateTime_ByInID(int AInID);
     static int GetPurchaseID_ByStockInID(int AInID);
-    static bool UpdateFriendID_ByPurchaseID(
+    [[nodiscard]] static bool UpdateFriendID_ByPurchaseID(
         int ANewFriendID, const QString& ANewFriendRef, int AWherePurchaseID);
 };
 

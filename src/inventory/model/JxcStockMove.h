@@ -99,14 +99,16 @@ public:
     // under its lock, the new balance, the quantity added to the line's
     // delivered (received) quantity in the database, then the ledger row.
     // A this-time quantity of 0 writes nothing and succeeds.
-    static bool SalesDetailOut(TJxcTransContext& ACtx, int AOutID, const TJxcStockMoveLine& ALine);
-    static bool PurchaseDetailIn(TJxcTransContext& ACtx, int AInID, const TJxcStockMoveLine& ALine);
+    [[nodiscard]] static bool SalesDetailOut(
+        TJxcTransContext& ACtx, int AOutID, const TJxcStockMoveLine& ALine);
+    [[nodiscard]] static bool PurchaseDetailIn(
+        TJxcTransContext& ACtx, int AInID, const TJxcStockMoveLine& ALine);
 
     // The stock-out (stock-in) row and every moved line, inside the
     // caller's transaction; AOut (AIn) holds the stored row afterwards.
-    static bool SalesStockOutSteps(
+    [[nodiscard]] static bool SalesStockOutSteps(
         TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest, TJxcStockOut& AOut);
-    static bool PurchaseStockInSteps(
+    [[nodiscard]] static bool PurchaseStockInSteps(
         TJxcTransContext& ACtx, const TJxcStockMoveRequest& ARequest, TJxcStockIn& AIn);
 
     // The order's own step after the lines (its delivered or received
@@ -117,9 +119,9 @@ public:
 
     // A whole shipment (receipt) as one transaction. The new key in
     // AOutID (AInID) on success.
-    static bool SalesStockOut(TAnyDB& ADB, const TJxcStockMoveRequest& ARequest,
+    [[nodiscard]] static bool SalesStockOut(TAnyDB& ADB, const TJxcStockMoveRequest& ARequest,
         const TOrderOutStep& AOrderStep, QString* AError = nullptr, int* AOutID = nullptr);
-    static bool PurchaseStockIn(TAnyDB& ADB, const TJxcStockMoveRequest& ARequest,
+    [[nodiscard]] static bool PurchaseStockIn(TAnyDB& ADB, const TJxcStockMoveRequest& ARequest,
         const TOrderInStep& AOrderStep, QString* AError = nullptr, int* AInID = nullptr);
 
     // The goods summary of the moved lines ("名称*数量", "，" between,

@@ -1,10 +1,12 @@
 // The inventory model's members that fill or relabel a widget; the model
 // declares them, the screens define them so the model links no widgets.
 #include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/widgets/DBGridEh.h"
 #include "inventory/model/JxcAccountChange.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"

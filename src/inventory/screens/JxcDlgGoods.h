@@ -93,7 +93,7 @@ public:
     static std::function<void(QWidget* AOwner, int AGoodsID)>& BusinessRecordsOpener();
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
     // The first activation only: a dialog opened over this one must not
     // hand the activation back and forth with it.
     void FormActivate() override;

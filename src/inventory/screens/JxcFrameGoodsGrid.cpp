@@ -342,7 +342,7 @@ void TJxcFrameGoodsGrid::RebuildMoveToMenu()
 {
     TGroupMoveMenuHelper::BuildSubItems(gkJxcGoods, popMoveTo, CurrentGroupID(), [this](int AGroupID) {
         if (AGroupID > 0)
-            Sub_ChangeGroupID(AGroupID);
+            (void)Sub_ChangeGroupID(AGroupID); // a refused store is told inside
     });
     popMoveTo->setEnabled(FQuery->Active() && !FQuery->IsEmpty());
 }

@@ -114,7 +114,7 @@ public:
     int Sub_AddRecord_Dup();
     bool Sub_ModifyRecord();
     bool Sub_DeleteRecord();
-    bool Sub_ChangeGroupID(int ANewGroupID);
+    [[nodiscard]] bool Sub_ChangeGroupID(int ANewGroupID);
     bool Sub_CorrectStockQty();
     [[nodiscard]] bool Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice ASalesPriceOrCostPrice);
     void Sub_Reopen_SortRecord_LocateOld();

@@ -41,7 +41,7 @@ public:
     // and C10, writes the text of cell (12, 5), replaces "<%销售单号%>" and
     // "<%商品名称%>" with sample values, saves and closes it; each step
     // writes whether it worked.
-    static bool OrderToExcelProbe(const QString& AWorkbook, TTestOutput& AOut);
+    [[nodiscard]] static bool OrderToExcelProbe(const QString& AWorkbook, TTestOutput& AOut);
 
     // One address-book entry as the list-view frame shows it: an empty
     // caption, the name, the detailed address and the company joined by

@@ -418,7 +418,7 @@ TFrameTest401_OrderToExcel::TFrameTest401_OrderToExcel(QWidget* AParent)
             Out().SetNewLine(QStringLiteral("没有销售单导出模板"));
             return;
         }
-        TDeveloperTests::OrderToExcelProbe(path, Out());
+        (void)TDeveloperTests::OrderToExcelProbe(path, Out()); // the output lines tell it
     });
 }
 

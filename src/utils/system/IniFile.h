@@ -129,7 +129,7 @@ public:
     QString Text() const;
     void SetText(const QString& text);
     // Saves to FileName; false without a name or when the file cannot be written.
-    bool UpdateFile() override;
+    [[nodiscard]] bool UpdateFile() override;
 };
 
 class TIniFile : public TCustomIniFile {

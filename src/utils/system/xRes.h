@@ -32,9 +32,12 @@ public:
         const QString& AResName, const QString& AResType, TStrings& AStrings);
     // A picture resource; false when missing or not a picture. The form
     // without a type reads the program's pictures under "RES".
-    [[nodiscard]] static bool SaveToBmp(const QString& AResName, QImage& ABitmap);
-    [[nodiscard]] static bool SaveToBmp(const QString& AResName, const QString& AResType, QImage& ABitmap);
-    [[nodiscard]] static bool SaveToIcon(const QString& AResName, const QString& AResType, QIcon& AIcon);
+    [[nodiscard]] static bool SaveToBmp(
+        const QString& AResName, QImage& ABitmap); // not a write: copies a resource into memory
+    [[nodiscard]] static bool SaveToBmp(const QString& AResName, const QString& AResType,
+        QImage& ABitmap); // not a write: copies a resource into memory
+    [[nodiscard]] static bool SaveToIcon(const QString& AResName, const QString& AResType,
+        QIcon& AIcon); // not a write: copies a resource into memory
 
     // Writes the bytes to the file, creating its folders and replacing an
     // existing file; false when missing, or when the file is read-only or
@@ -43,11 +46,13 @@ public:
         const QString& AResName, const QString& AResType, const QString& AOutFilePath);
     // Deletes an existing file first (false when it is read-only or cannot be
     // deleted), then SaveToFile.
-    static bool ReleaseToFile(const QString& AFilePath, const QString& AResName, const QString& AResType);
+    [[nodiscard]] static bool ReleaseToFile(
+        const QString& AFilePath, const QString& AResName, const QString& AResType);
     // ReleaseToFile into the program's folder.
-    static bool ReleaseToCurrentDir(
+    [[nodiscard]] static bool ReleaseToCurrentDir(
         const QString& AFileName, const QString& AResName, const QString& AResType);
-    static bool ReleaseToTempDir(const QString& AFileName, const QString& AResName, const QString& AResType);
+    [[nodiscard]] static bool ReleaseToTempDir(
+        const QString& AFileName, const QString& AResName, const QString& AResType);
     // There is no Windows or system folder to write to: always false.
     static bool ReleaseToWindowsDir(
         const QString& AFileName, const QString& AResName, const QString& AResType);

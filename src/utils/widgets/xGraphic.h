@@ -16,7 +16,8 @@ public:
 
     // False when the BMP file is missing or unreadable or the JPEG cannot be
     // written; nothing is saved then. Quality is held within 1..100.
-    static bool BmpFileToJpegFile(const QString& ABmpFile, const QString& AJpegFile, int ACompressionQuality);
+    [[nodiscard]] static bool BmpFileToJpegFile(
+        const QString& ABmpFile, const QString& AJpegFile, int ACompressionQuality);
     // A 32 x 32 (mSize32) or 16 x 16 icon of the bitmap stretched to that
     // size. The bitmap's bottom-left pixel, taken before scaling, is the
     // background colour: every pixel of that colour in the scaled picture

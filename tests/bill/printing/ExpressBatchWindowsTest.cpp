@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -225,9 +227,9 @@ TEST_F(ExpressBatchWindowsTest, FreeFormatBatchPrintsTheGroupAndMarksItsRows)
     EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("不能打印，请不要打勾发件人"));
 }
 
-// 导出Excel文件 of the batch table, as csv through its dialog: the titles
-// the grid shows in their order, then each row as the grid shows it, column
-// by column, and the closing line with the maker's site.
+// 导出Excel文件 of the batch table, as csv and as a workbook through its
+// dialog: the titles the grid shows in their order, under each the rows'
+// cells the grid shows under it, and the closing line with the maker's site.
 TEST_F(ExpressBatchWindowsTest, TheBatchTableExportsTheColumnsItsGridShows)
 {
     TFormExpressP2 form;
@@ -246,28 +248,34 @@ TEST_F(ExpressBatchWindowsTest, TheBatchTableExportsTheColumnsItsGridShows)
         d.FieldByName(QStringLiteral("GoodsContent")).SetAsString(QStringLiteral("衣服"));
         d.FieldByName(QStringLiteral("GoodsQty")).SetAsString(QStringLiteral("%1").arg(i + 2));
         d.FieldByName(QStringLiteral("Group1")).SetAsString(QStringLiteral("甲组"));
+        // Every other text column the grid shows holds a value of its own.
+        for (TColumnEh* c : form.frmGrid->Grid->ShownColumns())
+            if (TField* f = c->Field(); f && f->FieldKind() == fkData && TField::IsStringType(f->DataType())
+                && f->AsString().isEmpty())
+                f->SetAsString(QStringLiteral("%1-%2").arg(c->FieldName()).arg(i + 1));
         d.Post();
     }
     const QList<QStringList> shown = exportedtable::Shown(form.frmGrid->Grid);
     ASSERT_EQ(shown.size(), 3);
     ASSERT_GE(shown[0].size(), 6) << shown[0].join(u'|').toStdString();
-    const QString path = files.filePath(QStringLiteral("batch.csv"));
-    ui.PathAnswers.enqueue(path);
-    ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened after the export
-    modaldriver::WhenShown<TDlgExcelExport>([](TDlgExcelExport* ADlg) {
-        ADlg->rbCSV->click();
-        ADlg->btnOK->click();
-    });
-    form.findChild<QToolButton*>(QStringLiteral("btnExport"))->click();
-    const QList<QStringList> written = exportedtable::ReadCsv(path);
-    ASSERT_EQ(written.size(), 4) << ui.LastMessage().toStdString();
-    for (int line = 0; line < shown.size(); ++line) {
-        SCOPED_TRACE(line);
-        ASSERT_EQ(written[line].size(), shown[line].size()) << written[line].join(u'|').toStdString();
-        for (int c = 0; c < shown[line].size(); ++c)
-            EXPECT_EQ(written[line][c], shown[line][c]) << "column " << shown[0][c].toStdString();
+    exportedtable::ExpectNoTwoColumnsAlike(shown);
+    // Both formats the export dialog offers, the workbook read back with the
+    // program's own reader.
+    for (const bool csv : {true, false}) {
+        SCOPED_TRACE(csv ? "csv" : "xlsx");
+        const QString path = files.filePath(csv ? QStringLiteral("batch.csv") : QStringLiteral("batch.xlsx"));
+        ui.PathAnswers.enqueue(path);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened after the export
+        modaldriver::WhenShown<TDlgExcelExport>([csv](TDlgExcelExport* ADlg) {
+            (csv ? ADlg->rbCSV : ADlg->rbXLS)->click();
+            ADlg->btnOK->click();
+        });
+        form.findChild<QToolButton*>(QStringLiteral("btnExport"))->click();
+        const QList<QStringList> written = exportedtable::Read(path);
+        ASSERT_EQ(written.size(), 4) << ui.LastMessage().toStdString();
+        exportedtable::ExpectUnderTheirTitles(written, shown);
+        EXPECT_TRUE(written[3].value(0).startsWith(QStringLiteral("欢迎使用岚杉快递单打印软件  ")));
     }
-    EXPECT_TRUE(written[3].value(0).startsWith(QStringLiteral("欢迎使用岚杉快递单打印软件  ")));
 }
 
 // The group typed into 分组内容 is the one filtered, though the list offers
@@ -421,6 +429,40 @@ TEST_F(ExpressBatchWindowsTest, AStepThatIsNoNumberIsNamedAndFillsNothing)
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("递增递减“1个”不是数字，请重新输入。"));
     for (int r = 0; r < 2; ++r)
         EXPECT_EQ(d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString(), QString()) << r;
+}
+
+// A step the options file cannot keep is told, the dialog stays open and no
+// row is numbered: the numbers would otherwise follow a step not stored.
+TEST_F(ExpressBatchWindowsTest, AStepThatCannotBeStoredIsToldAndNothingIsNumbered)
+{
+    TFormExpressP2 form;
+    TDataSet& d = *form.frmGrid->FDataSet;
+    for (int i = 0; i < 2; ++i) {
+        d.Append();
+        d.FieldByName(QStringLiteral("ReceiverName")).SetAsString(QString::fromUtf8(Names[i]));
+        d.FieldByName(QStringLiteral("ExpressName")).SetAsString(QStringLiteral("顺丰速运"));
+        d.Post();
+    }
+    d.SetRecNo(1);
+    // The data folder's place taken by a file: nothing is written under it.
+    QDir(TExpressP2Files::DataFolder()).removeRecursively();
+    QFile blocker(TExpressP2Files::DataFolder().chopped(1));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    bool stayedOpen = false;
+    modaldriver::WhenShown<TDlgInputExpressNoP2>([&stayedOpen](TDlgInputExpressNoP2* dlg) {
+        typedkeys::AtCaret(QStringLiteral("SF1000000001\t2"));
+        QTest::mouseClick(dlg->btnOK, Qt::LeftButton);
+        stayedOpen = dlg->isVisible();
+        dlg->btnCancel->click();
+    });
+    form.findChild<QToolButton*>(QStringLiteral("btnInputExpressNo"))->click();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("递增递减没有保存，请重试！")))
+        << ui.LastMessage().toStdString();
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(d.ValueAt(r, d.FindField(QStringLiteral("ExpressNo"))).toString(), QString()) << r;
+    QFile::remove(blocker.fileName());
 }
 
 // Typed from the dialog's opening: the first number lands in 快递单号 (not in

@@ -25,6 +25,8 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,7 @@
 #include "bill/printing/ExpressTrackHooks.h"
 #include "bill/printing/FormExpressTrack.h"
 #include "bill/printing/FormPrintAccountBills.h"
+#include "bill/printing/FrameBillForBank.h"
 #include "bill/printing/FrameBillForEnterprise.h"
 #include "bill/printing/FrameExpressTrackListView.h"
 #include "bill/printing/model/ExpressTrackRecords.h"
@@ -918,7 +921,7 @@ TEST_F(ExpressTrackScreenTest, ExportWritesTheCaptionsInOrderAndTheRecords)
     EXPECT_EQ(s.Cell(1, 16).AsText(), QStringLiteral("YT2"));
 }
 
-// 导出全部打印记录 as csv, through its dialog: every column the list shows
+// 导出全部打印记录 as csv and as a workbook, through its dialog: every column the list shows
 // comes out under the same title (买家昵称 as 买家ID昵称) with the text the
 // list shows, row by row in the list's order; the list's sender and
 // receiver cells hold the exported name, address and phone.
@@ -940,49 +943,58 @@ TEST_F(ExpressTrackScreenTest, ExportedRecordsCarryEveryColumnTheListShows)
     frame.LoadAndDisplay_ByDateRange(0, dtv::Now() + 1);
     QTreeWidget* list = frame.lvMain;
     ASSERT_EQ(list->topLevelItemCount(), 2);
-    const QString path = dir.filePath(QStringLiteral("records.csv"));
-    ui.PathAnswers.enqueue(path);
-    ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened after the export
-    modaldriver::WhenShown<TDlgExcelExport>([](TDlgExcelExport* d) {
-        d->rbCSV->click();
-        d->btnOK->click();
-    });
-    ASSERT_TRUE(frame.ExportRecords(0));
-    const QList<QStringList> written = exportedtable::ReadCsv(path);
-    ASSERT_EQ(written.size(), 3);
-    const QStringList header = written[0];
-    EXPECT_EQ(header, TExpressTrackRecords::ExportCaptions());
-    int compared = 0;
-    for (int c = TFrameExpressTrackListView::colSender; c < list->columnCount(); ++c) {
-        QString title = list->headerItem()->text(c);
-        if (title == QStringLiteral("买家昵称"))
-            title = QStringLiteral("买家ID昵称");
-        const int e = header.indexOf(title);
-        SCOPED_TRACE(title.toStdString());
-        for (int r = 0; r < 2; ++r) {
-            QString shown = list->topLevelItem(r)->text(c);
-            // The list names today's prints "今天"; the file keeps the date.
-            if (title == QStringLiteral("打印时间") && shown.startsWith(QStringLiteral("今天 ")))
-                shown.replace(0, 2, dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), dtv::Today()));
-            if (e >= 0) {
-                EXPECT_EQ(written[r + 1].value(e), shown);
-                ++compared;
-                continue;
-            }
-            // 发件方 shows the sender's name, 收件方 the receiver's name,
-            // address and phone: each as exported.
-            const bool sender = title == QStringLiteral("发件方");
-            ASSERT_TRUE(sender || title == QStringLiteral("收件方"));
-            const int side = sender ? 0 : 5;
-            for (int part : sender ? QList<int> {0} : QList<int> {0, 1, 3}) {
-                EXPECT_FALSE(written[r + 1].value(side + part).isEmpty())
-                    << header[side + part].toStdString();
-                EXPECT_TRUE(shown.contains(written[r + 1].value(side + part)))
-                    << shown.toStdString() << " / " << written[r + 1].value(side + part).toStdString();
+    // Both formats the dialog offers, the workbook read back with the
+    // program's own reader.
+    for (const bool csv : {true, false}) {
+        SCOPED_TRACE(csv ? "csv" : "xlsx");
+        const QString path
+            = dir.filePath(csv ? QStringLiteral("records.csv") : QStringLiteral("records.xlsx"));
+        ui.PathAnswers.enqueue(path);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened after the export
+        modaldriver::WhenShown<TDlgExcelExport>([csv](TDlgExcelExport* d) {
+            (csv ? d->rbCSV : d->rbXLS)->click();
+            d->btnOK->click();
+        });
+        ASSERT_TRUE(frame.ExportRecords(0));
+        const QList<QStringList> written = exportedtable::Read(path);
+        ASSERT_EQ(written.size(), 3);
+        const QStringList header = written[0];
+        EXPECT_EQ(header, TExpressTrackRecords::ExportCaptions());
+        int compared = 0;
+        for (int c = TFrameExpressTrackListView::colSender; c < list->columnCount(); ++c) {
+            QString title = list->headerItem()->text(c);
+            if (title == QStringLiteral("买家昵称"))
+                title = QStringLiteral("买家ID昵称");
+            const int e = header.indexOf(title);
+            SCOPED_TRACE(title.toStdString());
+            for (int r = 0; r < 2; ++r) {
+                QString shown = list->topLevelItem(r)->text(c);
+                // The list names today's prints "今天"; the file keeps the date.
+                if (title == QStringLiteral("打印时间") && shown.startsWith(QStringLiteral("今天 ")))
+                    shown.replace(0, 2, dtv::FormatDateTime(QStringLiteral("yyyy-mm-dd"), dtv::Today()));
+                // A workbook keeps the time as a time, to the second.
+                if (!csv && title == QStringLiteral("打印时间"))
+                    shown = written[r + 1].value(e).startsWith(shown) ? written[r + 1].value(e) : shown;
+                if (e >= 0) {
+                    EXPECT_EQ(written[r + 1].value(e), shown);
+                    ++compared;
+                    continue;
+                }
+                // 发件方 shows the sender's name, 收件方 the receiver's name,
+                // address and phone: each as exported.
+                const bool sender = title == QStringLiteral("发件方");
+                ASSERT_TRUE(sender || title == QStringLiteral("收件方"));
+                const int side = sender ? 0 : 5;
+                for (int part : sender ? QList<int> {0} : QList<int> {0, 1, 3}) {
+                    EXPECT_FALSE(written[r + 1].value(side + part).isEmpty())
+                        << header[side + part].toStdString();
+                    EXPECT_TRUE(shown.contains(written[r + 1].value(side + part)))
+                        << shown.toStdString() << " / " << written[r + 1].value(side + part).toStdString();
+                }
             }
         }
+        EXPECT_EQ(compared, 2 * 8);
     }
-    EXPECT_EQ(compared, 2 * 8);
 }
 
 // A file that cannot be written is said with its reason and the export

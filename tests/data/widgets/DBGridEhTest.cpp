@@ -5,6 +5,7 @@
 #include "data/widgets/DBGridEhHelper.h"
 #include "data/widgets/DataSetTranslator.h"
 
+#include "support/ExportedTable.h"
 #include "support/PaintedTexts.h"
 #include "support/ScriptedUi.h"
 #include "support/TypedKeys.h"
@@ -288,6 +289,52 @@ TEST_F(GridFixture, ExportPicksTheFormatAndAppendsItsExtension)
         ASSERT_EQ(ui.Messages.size(), 1);
         EXPECT_EQ(ui.Messages.at(0).Caption, QStringLiteral("导出成功！"));
         EXPECT_TRUE(ui.ShellOpened.isEmpty());
+    }
+}
+
+// Every format the export offers, read back in its own kind: each cell sits
+// under the title of the grid column it came from, on rows where no two
+// columns hold the same value, so a title beside its neighbour's column
+// fails even with every column there. The titles are the grid's own, not
+// the field names, and the grid's columns are not in the fields' order.
+TEST(DBGridEhExport, EveryFormatPutsEachCellUnderItsOwnTitle)
+{
+    TDataSet ds;
+    ds.AddField(QStringLiteral("Name"), ftString, 30);
+    ds.AddField(QStringLiteral("Qty"), ftInteger);
+    ds.AddField(QStringLiteral("Amount"), ftBCD, 2);
+    ds.AddField(QStringLiteral("Remark"), ftString, 30);
+    ASSERT_TRUE(ds.Open());
+    ASSERT_TRUE(ds.LoadRecords({
+        {QStringLiteral("螺丝, \"M3\""), 12, QStringLiteral("1.10"), QStringLiteral("不锈钢 <A&B>")},
+        {QStringLiteral("垫片"), 7, QStringLiteral("23.45"), QStringLiteral("{散装}\\箱")},
+    }));
+    TDBGridEh grid;
+    grid.SetDataSet(&ds);
+    grid.RebuildColumnsFromFields();
+    const QStringList titles = {
+        QStringLiteral("商品名称"), QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("备注")};
+    for (int c = 0; c < titles.size(); ++c)
+        grid.Column(c)->Title.Caption = titles[c];
+    grid.horizontalHeader()->moveSection(3, 0); // 备注 dragged to the front
+    const QList<QStringList> shown = exportedtable::Shown(&grid);
+    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown[0].first(), QStringLiteral("备注"));
+    exportedtable::ExpectNoTwoColumnsAlike(shown);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* ext : {"xlsx", "csv", "txt", "htm", "rtf"}) {
+        SCOPED_TRACE(ext);
+        ScriptedUi ui;
+        const QString path = dir.filePath(QStringLiteral("list.") + QLatin1String(ext));
+        ui.PathAnswers.enqueue(path);
+        ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened afterwards
+        QString written;
+        TDBGridEhHelper::ExportToFile(&grid, dir.filePath(QStringLiteral("x.xlsx")), written);
+        ASSERT_EQ(written, path) << ui.LastMessage().toStdString();
+        const QList<QStringList> lines = exportedtable::Read(path);
+        EXPECT_EQ(lines.size(), shown.size());
+        exportedtable::ExpectUnderTheirTitles(lines, shown);
     }
 }
 

@@ -650,9 +650,9 @@ TEST_F(ListScreensDb, CombinedSearchDialogKeepsOneBoxPerGroupAndReadsBack)
 }
 
 // "导出Excel文件" of the sales list, the customer list (the shop's address
-// book) and the goods list, as csv: its first line is the titles the grid
-// shows, in their order, and each line after is a row as the grid shows it,
-// column by column.
+// book) and the goods list, in every format a shop can choose: each title
+// the grid shows comes out once, and under it each row's cell as the grid
+// shows it.
 TEST_F(ListScreensDb, EveryListExportsTheColumnsItsGridShows)
 {
     QTemporaryDir out;
@@ -696,18 +696,18 @@ TEST_F(ListScreensDb, EveryListExportsTheColumnsItsGridShows)
         const QList<QStringList> shown = exportedtable::Shown(l.Frame->Grid1);
         ASSERT_GE(shown.first().size(), 6);
         ASSERT_EQ(shown.size(), 3);
-        const QString path = out.filePath(QString::fromLatin1(l.Name) + QStringLiteral(".csv"));
-        ui.PathAnswers.enqueue(path);
-        ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened afterwards
-        DmBaseDataGrid_ToolsBox().ShowFor(l.Frame, nullptr);
-        DmBaseDataGrid_ToolsBox().popExportToXls->trigger();
-        const QList<QStringList> written = exportedtable::ReadCsv(path);
-        ASSERT_GE(written.size(), shown.size()) << ui.LastMessage().toStdString();
-        for (int line = 0; line < shown.size(); ++line) {
-            SCOPED_TRACE(line);
-            ASSERT_EQ(written[line].size(), shown[line].size()) << written[line].join(u'|').toStdString();
-            for (int c = 0; c < shown[line].size(); ++c)
-                EXPECT_EQ(written[line][c], shown[line][c]) << "column " << shown[0][c].toStdString();
+        // Every format the save dialog offers, each read back in its kind.
+        for (const char* ext : {"xlsx", "csv", "txt", "htm", "rtf"}) {
+            SCOPED_TRACE(ext);
+            const QString path
+                = out.filePath(QString::fromLatin1(l.Name) + QLatin1Char('.') + QLatin1String(ext));
+            ui.PathAnswers.enqueue(path);
+            ui.MessageAnswers.enqueue(MsgFlags::ResultNo); // not opened afterwards
+            DmBaseDataGrid_ToolsBox().ShowFor(l.Frame, nullptr);
+            DmBaseDataGrid_ToolsBox().popExportToXls->trigger();
+            const QList<QStringList> written = exportedtable::Read(path);
+            ASSERT_GE(written.size(), shown.size()) << ui.LastMessage().toStdString();
+            exportedtable::ExpectUnderTheirTitles(written, shown);
         }
     }
 }

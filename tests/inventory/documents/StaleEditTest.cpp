@@ -5,10 +5,17 @@
 #include "PurchaseFixture.h"
 
 #include "inventory/documents/screens/JxcDlgPurchase.h"
+#include "inventory/documents/screens/JxcDlgQuotationReturn.h"
 #include "inventory/documents/screens/JxcDlgSales.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFrameOrderGrid.h"
+#include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/model/JxcStockMove.h"
+#include "inventory/stock_reports/screens/JxcFormOrderFrx.h"
+#include "support/ModalDriver.h"
 
+#include <QStringList>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -104,4 +111,52 @@ TEST_F(PurchaseDb, APurchaseOrderEditIsRefusedWhenAnotherWorkstationReceivedItMe
     dlg.btnSave->click();
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
     EXPECT_EQ(Float(lineQty), 6);
+}
+
+// 打印销售单 saves first: a refused save prints nothing, the user is told why,
+// and once the order saves the same button prints it.
+TEST_F(PurchaseDb, APrintAfterARefusedSavePrintsNothing)
+{
+    AddCustomer(3, QStringLiteral("张三商行"));
+    AddGoods(1, QStringLiteral("螺丝"), 10, 10);
+    AddSales(1, 3, QStringLiteral("张三商行"), 20);
+    AddSalesLine(11, 1, 1, 1, QStringLiteral("螺丝"), 2, 10);
+    db.CommitTrans();
+    const TJxcSalesGridHooks hooks = JxcSalesGridHooks();
+    TJxcOrderFrxSetup::Register(); // as the program wires 打印销售单
+    QStringList printed;
+    modaldriver::EveryShown forms([&printed](QWidget* AWindow) {
+        if (auto* f = qobject_cast<TJxcFormOrderFrx*>(AWindow)) {
+            printed << f->windowTitle();
+            QTimer::singleShot(0, f, [f] { f->btnClose->click(); });
+        }
+    });
+
+    TJxcDlgSales dlg;
+    ASSERT_TRUE(dlg.Init_ForModify(1, 0));
+    ASSERT_TRUE(dlg.frmDetail->Lines().SetCurrentQty(1));
+    OtherWorkstation other;
+    OpenOther(other);
+    ui.Messages.clear();
+    WhileOtherHolds(
+        other,
+        [&](TJxcTransContext& ctx) {
+            return TJxcStockMove::LockRow(ctx, QStringLiteral("t_Jxc_Sales"), QStringLiteral("SalesID"), 1,
+                       QStringLiteral("lock"))
+                && OtherExec(ctx, QStringLiteral("update t_Jxc_Sales set CollectedMoney=20 where SalesID=1"));
+        },
+        [&] { dlg.btnPrintOrder->click(); });
+    EXPECT_EQ(ui.LastMessage(),
+        QStringLiteral("保存销售单失败！\r\n\r\n操作失败，销售单的收款金额已经发生了变动，请重新操作。"));
+    EXPECT_TRUE(printed.isEmpty()) << printed.join(QLatin1Char(' ')).toStdString();
+
+    ASSERT_TRUE(dlg.Init_ForModify(1, 0));
+    ASSERT_TRUE(dlg.frmDetail->Lines().SetCurrentQty(1));
+    dlg.btnPrintOrder->click();
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_EQ(Float(QStringLiteral("select Qty from t_Jxc_Sales_Detail where DetailID=11")), 1);
+    JxcSalesGridHooks() = hooks;
+    JxcQuotationReturnHooks() = {};
+    JxcPurchaseGridHooks().PrintOrder = nullptr;
+    TJxcOrderPrint::SetOpener(nullptr);
 }

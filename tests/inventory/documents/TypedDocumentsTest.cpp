@@ -25,6 +25,7 @@
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcAccountChange.h"
+#include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/stock_reports/screens/JxcDlgProduction.h"
 #include "inventory/stock_reports/screens/JxcStatForms.h"
 #include "support/ModalDriver.h"

@@ -502,7 +502,7 @@ TEST_F(StockServer, ASaleWaitsForTheDocumentHoldingItsGoods)
         m.ThisQty = 4;
         r.Lines << m;
         QString failure;
-        TJxcStockMove::SalesStockOut(db, r, {}, &failure);
+        (void)TJxcStockMove::SalesStockOut(db, r, {}, &failure); // the failure text tells
         done = true;
         return failure;
     });

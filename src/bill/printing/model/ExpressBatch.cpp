@@ -294,13 +294,15 @@ int TExpressP2Files::ReadExpressNoInterval(const QString& ACompanyName)
     return v == 0 ? 1 : v;
 }
 
-void TExpressP2Files::WriteExpressNoInterval(const QString& ACompanyName, int AInterval)
+bool TExpressP2Files::WriteExpressNoInterval(const QString& ACompanyName, int AInterval)
 {
-    if (ACompanyName.isEmpty() || !PrepareIni())
-        return;
+    if (ACompanyName.isEmpty())
+        return true;
+    if (!PrepareIni())
+        return false;
     TMemIniFile ini(IniPath());
     ini.WriteInteger(expressbatch_detail::kExpressNoInterval, ACompanyName, AInterval);
-    ini.UpdateFile();
+    return ini.UpdateFile();
 }
 
 // ---------------------------------------------------------------- the table
@@ -686,7 +688,7 @@ void TExpressP2Sheet::SaveBindingsToFile() const
         return;
     TMemIniFile ini(TExpressP2Files::IniPath());
     SaveBindings(ini);
-    ini.UpdateFile();
+    (void)ini.UpdateFile(); // the columns' bindings, bound again on import
 }
 
 QString TExpressP2Sheet::ColumnCaption(int AColumn) const

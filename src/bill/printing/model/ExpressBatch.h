@@ -103,7 +103,8 @@ public:
     static bool WriteCheckedFieldsName(const QString& AValue);
     // The remembered number step of a courier company (1 when none).
     static int ReadExpressNoInterval(const QString& ACompanyName);
-    static void WriteExpressNoInterval(const QString& ACompanyName, int AInterval);
+    // False when the file could not be written.
+    [[nodiscard]] static bool WriteExpressNoInterval(const QString& ACompanyName, int AInterval);
 };
 
 // ---------------------------------------------------------------- the table

@@ -114,8 +114,10 @@ public:
     // goes on; No: checked and printed; Cancel: stop) only for a possibly
     // printed record; GoOn at once for any other. A No that cannot be
     // recorded says why and stops.
-    static TPossiblyPrintedAnswer AskBeforeReprint(QWidget* ACaller, const TExpressTrack& ATrack);
-    static TPossiblyPrintedAnswer AskBeforeGiveBack(QWidget* ACaller, const TExpressTrack& ATrack);
+    [[nodiscard]] static TPossiblyPrintedAnswer AskBeforeReprint(
+        QWidget* ACaller, const TExpressTrack& ATrack);
+    [[nodiscard]] static TPossiblyPrintedAnswer AskBeforeGiveBack(
+        QWidget* ACaller, const TExpressTrack& ATrack);
     // "已经打印（核对过）": the obtained number becomes printed and loses its
     // hand-out note, in one transaction with the row locked. Refused (AError)
     // when the record is gone or was given back meanwhile; true when it was

@@ -31,7 +31,7 @@ public:
     [[nodiscard]] static bool Sub_AutoPay(int APurchaseID);
     // The same inside the caller's transaction; true also when nothing was
     // open.
-    static bool AutoPaySteps(TJxcTransContext& ACtx, int APurchaseID);
+    [[nodiscard]] static bool AutoPaySteps(TJxcTransContext& ACtx, int APurchaseID);
 
     // "付款金额不能为0元" for an amount of 0; empty otherwise.
     static QString CheckPayment(double AMoney);

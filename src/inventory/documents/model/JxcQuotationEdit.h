@@ -32,7 +32,7 @@ public:
     [[nodiscard]] static bool Save(
         TJxcQuotation& AQuotation, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError);
     // Lines and master row together.
-    static bool Delete(int AQuotationID, QString& AError);
+    [[nodiscard]] static bool Delete(int AQuotationID, QString& AError);
 
     static TJxcListLoad Load_All();
     // SS included, EE excluded.
@@ -48,7 +48,7 @@ public:
     // As the quotation's save; a new return keeps the date chosen in its dialog.
     [[nodiscard]] static bool Save(
         TJxcReturn& AReturn, const TJxcDetailLines& ALines, int& AModifyingID, QString& AError);
-    static bool Delete(int AReturnID, QString& AError);
+    [[nodiscard]] static bool Delete(int AReturnID, QString& AError);
 
     static TJxcListLoad Load_All();
     // Returns without a date are listed by every range.

@@ -20,7 +20,7 @@ public:
     // True when the stored state is right afterwards; false for a key <= 0,
     // a missing order or a failed read or write.
     static bool Sub_CheckAndUpdate_CollectionState(int ASalesID);
-    static bool Sub_CheckAndUpdate_StockOutState(int ASalesID);
+    [[nodiscard]] static bool Sub_CheckAndUpdate_StockOutState(int ASalesID);
     static bool Sub_CheckAndUpdate_InvoiceState(int ASalesID);
 
     // The state dates: 0 for a key <= 0 or no records.

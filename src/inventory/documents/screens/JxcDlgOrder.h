@@ -80,7 +80,7 @@ public:
     QPlainTextEdit* MemoRemarkForSelf = nullptr; // "内部备注"
 
     // Lines and order saved in one transaction, then the order reloaded.
-    bool Sub_Save();
+    [[nodiscard]] bool Sub_Save();
     virtual bool Init_ForModify(int AOrderID, int ADetailID) = 0;
     bool Result_IsSaved() const { return FResult_IsSaved; }
     // The stored order's key (0 before the first save).
@@ -153,7 +153,7 @@ protected:
     [[nodiscard]] virtual bool SaveOrder(QString& AError) = 0;
     virtual const TKestBaseEntityInfo& Document() const = 0;
 
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
     void FormActivate() override;
 
     static constexpr int RemarkForSelfMax = 500;

@@ -69,7 +69,7 @@ public:
     int ModifyingID() const { return FModifyingID; }
     bool Result_IsSaved() const { return FResult_IsSaved; }
     // False (dialog open, reason shown) when nothing was stored.
-    bool Sub_Save();
+    [[nodiscard]] bool Sub_Save();
     bool DisplayFriendInfo_ByFriendID(int AFriendID);
     TDataSet* DataSetMaster() const { return m_master.get(); }
 
@@ -84,7 +84,7 @@ protected:
     };
     TJxcDlgCustomerDocument(QWidget* AOwner, const TTexts& ATexts, TJxcFrameDetailEditor* AEditor);
 
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
     void FormActivate() override;
 
     // The subclass's document.

@@ -44,7 +44,7 @@ public:
     int OutID() const { return FOutID; }
 
 protected:
-    bool CheckAndSave() override;
+    [[nodiscard]] bool CheckAndSave() override;
 
 private:
     std::unique_ptr<TJxcSales> FSales;

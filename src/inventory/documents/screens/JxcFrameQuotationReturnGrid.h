@@ -90,7 +90,7 @@ protected:
     TJxcListLoad Load_ByFriendID(int AFriendID) const override;
     QString IDString() const override;
     bool ShowModify(int AID) override;
-    bool DeleteDocument(int AID, QString& AError) override;
+    [[nodiscard]] bool DeleteDocument(int AID, QString& AError) override;
     void Print(int AID) override;
     void CalcFields(TDataSet& ADataSet) override;
 };
@@ -109,7 +109,7 @@ protected:
     TJxcListLoad Load_ByFriendID(int AFriendID) const override;
     QString IDString() const override;
     bool ShowModify(int AID) override;
-    bool DeleteDocument(int AID, QString& AError) override;
+    [[nodiscard]] bool DeleteDocument(int AID, QString& AError) override;
     void Print(int AID) override;
     void CalcFields(TDataSet& ADataSet) override;
 };

@@ -1,6 +1,7 @@
 #include "inventory/stock_reports/model/JxcFormAccountChangeSummary.h"
 
 #include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "inventory/documents/model/JxcListLoad.h"
 #include "inventory/model/JxcDecimal.h"

@@ -2,6 +2,7 @@
 
 #include "data/AnyDB.h"
 #include "data/AnyDBTransaction.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/Bcd.h"
 #include "data/SimpleMaker.h"
 #include "inventory/model/Group.h"

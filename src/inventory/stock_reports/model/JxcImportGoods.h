@@ -57,6 +57,6 @@ public:
 
     // The template: the title row and one sample goods (.xlsx). False with
     // AError when it could not be written.
-    static bool WriteTemplate(const QString& AFilePath, QString& AError);
+    [[nodiscard]] static bool WriteTemplate(const QString& AFilePath, QString& AError);
     static QString TemplateFileName() { return QStringLiteral("岚杉商品导入模板.xlsx"); }
 };

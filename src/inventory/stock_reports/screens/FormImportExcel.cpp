@@ -247,7 +247,7 @@ void TFormImportExcel::btnDownloadTemplateClick()
                                                        QDir::homePath(), TJxcImportGoods::TemplateFileName()),
             QStringLiteral("另存为"));
     if (!path.isEmpty())
-        DownloadTemplateTo(path);
+        (void)DownloadTemplateTo(path); // a refusal is told inside
 }
 
 bool TFormImportExcel::DownloadTemplateTo(const QString& AFilePath)

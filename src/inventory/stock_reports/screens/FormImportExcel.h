@@ -68,7 +68,7 @@ public:
     // Runs the importer; the window closes with OK when it ran.
     void ImportNow();
     // Writes the template to AFilePath and offers to open it.
-    bool DownloadTemplateTo(const QString& AFilePath);
+    [[nodiscard]] bool DownloadTemplateTo(const QString& AFilePath);
 
 private:
     void btnOpenExcelClick();

@@ -45,6 +45,6 @@ public:
     void Sub_ShowReport();
     // Asks for the printer (the template's last one offered) and prints.
     bool Sub_SelectPrinterAndPrint();
-    bool Sub_SaveJpgToFile();
+    [[nodiscard]] bool Sub_SaveJpgToFile();
     bool Sub_CopyJpgToClipboard();
 };

@@ -11,6 +11,7 @@
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 

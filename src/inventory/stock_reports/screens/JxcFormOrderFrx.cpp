@@ -134,7 +134,9 @@ TJxcFormOrderFrx::TJxcFormOrderFrx(QWidget* AOwner)
         frmReport->Preview1->ZoomReset();
         RefreshZoomCaption();
     });
-    connect(btnSaveAsJpg, &QToolButton::clicked, this, [this] { frmReport->Sub_SaveJpgToFile(); });
+    connect(btnSaveAsJpg, &QToolButton::clicked, this, [this] {
+        (void)frmReport->Sub_SaveJpgToFile(); // a refusal is told inside
+    });
     connect(btnCopyAsJpg, &QToolButton::clicked, this, [this] { frmReport->Sub_CopyJpgToClipboard(); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { frmReport->Sub_SelectPrinterAndPrint(); });
     connect(btnPrintMore, &QToolButton::clicked, this,
@@ -389,7 +391,9 @@ void TJxcFormOrderFrx::Sub_Print_ByPriceMode(TPriceMode AMode)
 
 void TJxcFormOrderFrx::Sub_SaveJpg_ByPriceMode(TPriceMode AMode)
 {
-    WithPriceMode(AMode, [this] { frmReport->Sub_SaveJpgToFile(); });
+    WithPriceMode(AMode, [this] {
+        (void)frmReport->Sub_SaveJpgToFile(); // a refusal is told inside
+    });
 }
 
 void TJxcFormOrderFrx::Sub_CopyJpg_ByPriceMode(TPriceMode AMode)

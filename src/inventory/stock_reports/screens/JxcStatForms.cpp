@@ -2,6 +2,7 @@
 
 #include "app/Procedure.h"
 #include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
 #include "data/widgets/DataSetTranslator.h"
