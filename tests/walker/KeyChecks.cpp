@@ -361,6 +361,18 @@ bool IsWayOut(const QWidget* AWidget)
     return b && IsButton(b) && labels.contains(Clean(b->text()));
 }
 
+// The window's visible, enabled ways out, 取消 first.
+QList<QWidget*> WaysOut(QWidget* AWindow)
+{
+    QList<QWidget*> ways;
+    for (QAbstractButton* b : AWindow->findChildren<QAbstractButton*>())
+        if (b->window() == AWindow && b->isVisible() && b->isEnabled() && IsWayOut(b))
+            ways << b;
+    std::stable_partition(ways.begin(), ways.end(),
+        [](const QWidget* A) { return Clean(static_cast<const QAbstractButton*>(A)->text()) == u"取消"; });
+    return ways;
+}
+
 // Windows whose 取消 or close button Tab does not reach, by class and
 // caption, each with why. Any other window is named.
 struct TTabMissesWayOut {
@@ -384,13 +396,9 @@ constexpr TTabMissesWayOut TabMissesWayOut[] = {
 // its close button): a user without a mouse leaves the window that way.
 void CheckTabReachesWayOut(QWidget* AWindow, QStringList& AFaults)
 {
-    QList<QWidget*> ways;
-    for (QAbstractButton* b : AWindow->findChildren<QAbstractButton*>())
-        if (b->window() == AWindow && b->isVisible() && b->isEnabled() && IsWayOut(b))
-            ways << b;
-    // 取消 is named first.
-    std::stable_partition(ways.begin(), ways.end(),
-        [](const QWidget* A) { return Clean(static_cast<const QAbstractButton*>(A)->text()) == u"取消"; });
+    // Without a button, Esc is the only way out: the walk's last step,
+    // its Esc, asks NoWayOutByKeys once it left the window open.
+    const QList<QWidget*> ways = WaysOut(AWindow);
     if (ways.isEmpty())
         return;
     for (const TTabMissesWayOut& row : TabMissesWayOut)
@@ -892,6 +900,15 @@ QStringList keychecks::WaysOutTabMissesUnexplained()
             out << QStringLiteral("%1「%2」").arg(QLatin1String(row.Class), window);
     }
     return out;
+}
+
+QString keychecks::NoWayOutByKeys(QWidget* AWindow)
+{
+    using namespace keychecks_detail;
+    if (!AWindow || !AWindow->isVisible() || QByteArray(AWindow->metaObject()->className()).startsWith('Q')
+        || !WaysOut(AWindow).isEmpty())
+        return {};
+    return QStringLiteral("没有「取消」或关闭按钮，按 Esc 也关不上：只用键盘出不了这个窗口");
 }
 
 QStringList keychecks::Check(QWidget* AWindow)

@@ -10,7 +10,9 @@
 //   (a date box may take a few Tabs, one for each part of the date);
 // - Tab, key by key from where the caret opens, reaches the window's 取消
 //   (or, without one, its close button: 关闭, 关闭返回, 退出, 返回), unless
-//   the window is listed with why in KeyChecks.cpp;
+//   the window is listed with why in KeyChecks.cpp; a window without any
+//   of them is left by Esc alone, so Esc, the last step of its visit (never
+//   before its commands ran), that leaves it open names it;
 // - Space on the first row of each list with ticks does what a click on
 //   the tick does (the window compared after each);
 // - Enter in each search box, after the beginning of a value the window
@@ -38,6 +40,11 @@ namespace keychecks {
 // of a kind checked before. The window may be closed afterwards (an Enter
 // that closed it is one of the faults).
 QStringList Check(QWidget* AWindow);
+
+// Asked when Esc, the last step of a window's visit, left it open and it
+// asked nothing: a window without 取消 or a close button then has no way
+// out by keys. The fault, or "" (a window with such a button, or Qt's).
+QString NoWayOutByKeys(QWidget* AWindow);
 
 // Types AKeys and Enter where the caret is once the window is in front, as
 // a user who starts typing (a count, a scan); the window still open, presses

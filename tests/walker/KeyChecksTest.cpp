@@ -2,7 +2,8 @@
 // Enter also presses 确定 is named even when 确定 refuses and the window
 // stays, also in a chooser that opens after another window closed, as is a
 // window that opens with the caret on a button and a search that finds a
-// listed name only in its own case; the program's own search box passes.
+// listed name only in its own case, and a window with no way out by keys;
+// the program's own search box passes.
 
 #include "KeyChecks.h"
 #include "WindowWalker.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -193,9 +195,43 @@ private:
     };
 };
 
+// 件数 and 确定, with or without 取消; Esc closes it or is swallowed.
+class TCount : public QDialog {
+    Q_OBJECT
+public:
+    TCount(const QString& ATitle, bool ACancel, bool AEscCloses)
+        : m_escCloses(AEscCloses)
+    {
+        setWindowTitle(ATitle);
+        auto* row = new QHBoxLayout(this);
+        row->addWidget(new QLabel(QStringLiteral("件数"), this));
+        row->addWidget(new QLineEdit(this));
+        auto* ok = new QPushButton(QStringLiteral("确定"), this);
+        row->addWidget(ok);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        if (ACancel) {
+            auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+            row->addWidget(cancel);
+            connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override
+    {
+        if (AEvent->key() == Qt::Key_Escape && !m_escCloses)
+            return;
+        QDialog::keyPressEvent(AEvent);
+    }
+
+private:
+    bool m_escCloses;
+};
+
 } // namespace keycheckstest_detail
 
 using keycheckstest_detail::TChooser;
+using keycheckstest_detail::TCount;
 using keycheckstest_detail::TFocusLater;
 using keycheckstest_detail::TNoField;
 using keycheckstest_detail::TNote;
@@ -358,6 +394,38 @@ TEST(KeyChecks, NameAWindowWhoseCancelTabDoesNotReach)
                 "笔记乙：按 Tab 到不了「取消」，只走过「标题」「内容」");
         else
             EXPECT_TRUE(walker.Faults.isEmpty()) << walker.Faults.join(u'\n').toStdString();
+    }
+}
+
+// A window without 取消 or a close button is left by Esc alone: one whose
+// Esc does nothing has no way out by keys and is named as such, at the
+// visit's last Esc (its commands ran before); one whose Esc closes it, or
+// with a 取消, has a way out.
+TEST(KeyChecks, NameAWindowWithNoWayOutByKeys)
+{
+    struct TCase {
+        const char16_t* Title;
+        bool Cancel;
+        bool EscCloses;
+        const char* Faults;
+    } cases[] = {
+        {u"件数甲", false, false, "件数甲：没有「取消」或关闭按钮，按 Esc 也关不上：只用键盘出不了这个窗口"},
+        {u"件数乙", false, true, ""},
+        {u"件数丙", true, true, ""},
+        // Its 取消 is a way out; the Esc that does nothing is named on its own.
+        {u"件数丁", true, false, "件数丁：按 Esc 后窗口「件数丁」仍开着"},
+    };
+    for (const TCase& c : cases) {
+        const QString title = QString::fromUtf16(c.Title);
+        SCOPED_TRACE(title.toStdString());
+        ScriptedUi ui;
+        TWindowWalker walker(ui);
+        walker.Depth = 0;
+        walker.Visit(title, 1, [&] {
+            TCount d(title, c.Cancel, c.EscCloses);
+            d.exec();
+        });
+        EXPECT_EQ(walker.Faults.join(u'\n').toStdString(), c.Faults);
     }
 }
 

@@ -747,7 +747,7 @@ void TWindowWalker::Run(TFrame& AFrame, const std::function<void()>& ATrigger)
 }
 
 bool TWindowWalker::EndClose(
-    QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked)
+    QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked, bool AByEsc)
 {
     Settle();
     if (!AWindow || !AWindow->isVisible())
@@ -756,8 +756,13 @@ bool TWindowWalker::EndClose(
     for (qsizetype i = AAsked; i < m_ui.Messages.size(); ++i)
         asked = asked || IsQuestion(m_ui.Messages[i].Flags);
     // A window that asks before it closes and is told No stays open by design.
+    // Left open by Esc without a 取消 or close button, the window has no
+    // way out by keys at all.
+    const QString noWayOut = AByEsc ? keychecks::NoWayOutByKeys(AWindow) : QString();
     if (!asked)
-        Fault(APath, AHow + QStringLiteral("后窗口「%1」仍开着").arg(AWindow->windowTitle()));
+        Fault(APath,
+            noWayOut.isEmpty() ? AHow + QStringLiteral("后窗口「%1」仍开着").arg(AWindow->windowTitle())
+                               : noWayOut);
     else
         Log(QStringLiteral("kept open after a question: ") + APath);
     AWindow->hide();
@@ -784,7 +789,7 @@ bool TWindowWalker::CloseByEscape(QWidget* AWindow, const QString& APath)
         if ((inCell || leftEdit) && guarded && guarded->isVisible())
             QTest::keyClick(guarded->focusWidget() ? guarded->focusWidget() : guarded.data(), Qt::Key_Escape);
     }
-    return EndClose(guarded, APath, QStringLiteral("按 Esc "), asked);
+    return EndClose(guarded, APath, QStringLiteral("按 Esc "), asked, true);
 }
 
 bool TWindowWalker::CloseByEnterOnCancel(QWidget* AWindow, const QString& APath)

@@ -192,7 +192,9 @@ private:
     // not tried; the window is closed by Esc then.
     bool CloseByEnterOnCancel(QWidget* AWindow, const QString& APath);
     bool CloseByTitleBar(QWidget* AWindow, const QString& APath);
-    bool EndClose(QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked);
+    // AByEsc: Esc was pressed (a window it leaves open may have no way out by keys).
+    bool EndClose(QPointer<QWidget> AWindow, const QString& APath, const QString& AHow, qsizetype AAsked,
+        bool AByEsc = false);
     // Types AKeys at the window's opening as a user does, then closes it;
     // the walk's owner compares what was stored before and after, once
     // the command that opened the window returned (the step returned): a
