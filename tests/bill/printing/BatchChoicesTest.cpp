@@ -7,6 +7,7 @@
 #include "bill/model/BillNames.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
+#include "support/BoxesByKeys.h"
 #include "support/ExecOrFail.h"
 #include "support/KilledChild.h"
 #include "support/ModalDriver.h"
@@ -14,6 +15,7 @@
 #include "utils/system/UiServices.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -264,6 +266,40 @@ protected:
             BatchChoicesTest::TearDown();
     }
 };
+
+// AText typed over a cell of the table, key by key, and Enter.
+void TypeCell(TFormExpressP2& AForm, int ARow, const QString& AFieldName, const QString& AText)
+{
+    AForm.activateWindow();
+    QApplication::processEvents();
+    TDBGridEh* grid = AForm.frmGrid->Grid;
+    const int section = grid->SectionOfColumn(grid->FieldColumn(AFieldName));
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setCurrentIndex(grid->model()->index(ARow, section));
+    typedkeys::AtCaret(AText + QStringLiteral("\r"));
+    QApplication::processEvents(); // the delegate commits on the next turn
+}
+
+// A sheet of rows whose every value differs: receiver, address, goods,
+// count, weight and remark.
+QString WriteDistinctSheet(const QString& AFolder, const QStringList& ACounts)
+{
+    const QString path = AFolder + QStringLiteral("/distinct.csv");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QString text = QStringLiteral("收件人姓名,收件地址,货物内容,件数,重量,备注\r\n");
+    const QStringList names {QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三")};
+    const QStringList goods {QStringLiteral("书籍"), QStringLiteral("茶叶"), QStringLiteral("毛巾")};
+    const QStringList weights {QStringLiteral("1.25"), QStringLiteral("2.75"), QStringLiteral("3.5")};
+    const QStringList remarks {QStringLiteral("轻放"), QStringLiteral("易碎"), QStringLiteral("防潮")};
+    for (int i = 0; i < ACounts.size(); ++i)
+        text += QStringLiteral("%1,北京市朝阳区建国路%2号,%3,%4,%5,%6\r\n")
+                    .arg(names[i])
+                    .arg(101 + i)
+                    .arg(goods[i], ACounts[i], weights[i], remarks[i]);
+    f.write(text.toUtf8());
+    return path;
+}
 
 } // namespace batchchoicestest
 
@@ -608,4 +644,96 @@ TEST_F(BatchChoicesTest, AnImportAsksBeforeItDropsAnyRowHeld)
             RowsOf(form).join(u',').toStdString(), (c.Replaced ? imported : c.Held).join(u',').toStdString());
         EXPECT_TRUE(ui.MessageAnswers.isEmpty());
     }
+}
+
+// Rows printed earlier today, the sheet imported again (its rows not
+// marked), the skip box left unticked from that run: the batch asks about
+// them, and 是 (Enter) skips them whatever the box says. Nothing prints, no
+// record is added, the rows are marked printed.
+TEST_F(BatchChoicesTest, YesToSkippingTheRowsPrintedTodayPrintsNothingWhateverTheSkipBox)
+{
+    const QString sheet = WriteSheet(files.path(), QStringLiteral("货物"), kRows);
+    TFormExpressP2 form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    Import(form, sheet);
+    modaldriver::WhenShown<TFormPrintExpressForP2>([](TFormPrintExpressForP2* w) {
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* d) {
+            if (d->chkIngorePrinted->isChecked()) {
+                d->chkIngorePrinted->setFocus();
+                QTest::keyClick(d->chkIngorePrinted, Qt::Key_Space);
+            }
+            d->SetOneCount(9999);
+            d->btnOK->click();
+        });
+        w->btnPrintMore->click();
+        w->reject();
+    });
+    form.frmGrid->FDataSet->First();
+    Button(form, "btnPrintNormal")->click();
+    ASSERT_EQ(ui.LastMessage(), QStringLiteral("已经将 3 个打印任务下发给打印机！"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // replace the rows printed
+    Import(form, sheet);
+    ASSERT_EQ(RowsOf(form).join(u','), QStringLiteral("张三,李四,王五"));
+    const qsizetype jobs = pdf.jobs.size();
+    const QStringList records = Records();
+    QStringList boxes;
+    bool unticked = false;
+    {
+        TBoxesByKeys keys(boxes);
+        modaldriver::WhenShown<TFormPrintExpressForP2>([&unticked](TFormPrintExpressForP2* w) {
+            modaldriver::WhenShown<TDlgSelectBatchPrinter>([&unticked](TDlgSelectBatchPrinter* d) {
+                unticked = !d->chkIngorePrinted->isChecked();
+                d->btnOK->click();
+            });
+            w->btnPrintMore->click();
+            w->reject();
+        });
+        form.frmGrid->FDataSet->First();
+        Button(form, "btnPrintNormal")->click();
+    }
+    EXPECT_TRUE(unticked);
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("有3行的收件人今天已经用当前模板打印过")))
+        << boxes[0].toStdString();
+    EXPECT_EQ(boxes[1], TExpressBatchPrint::NothingToPrintText());
+    EXPECT_EQ(pdf.jobs.size(), jobs);
+    EXPECT_EQ(Records(), records);
+    EXPECT_EQ(RowsOf(form).join(u','), QStringLiteral("张三√,李四√,王五√"));
+}
+
+// A count typed as 0 into the table is named, by its row, before the batch
+// prints anything and before the row's own print: no page, no record.
+TEST_F(BatchChoicesTest, ACountThatIsNoCountIsNamedBeforeAnyPagePrints)
+{
+    TFormExpressP2 form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    Import(form,
+        WriteDistinctSheet(files.path(), {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    ASSERT_EQ(form.frmGrid->FDataSet->RecordCount(), 3) << ui.LastMessage().toStdString();
+    if (!form.frmGrid->FDataSet->FieldByName(QStringLiteral("GoodsQty")).Visible())
+        ClickField(form, QStringLiteral("件数"));
+    TypeCell(form, 1, QStringLiteral("GoodsQty"), QStringLiteral("0"));
+    TDataSet& d = *form.frmGrid->FDataSet;
+    ASSERT_EQ(d.ValueAt(1, d.FindField(QStringLiteral("GoodsQty"))).toString(), QStringLiteral("0"));
+    const qsizetype jobs = pdf.jobs.size();
+    QString batch, current;
+    modaldriver::WhenShown<TFormPrintExpressForP2>([this, &batch, &current](TFormPrintExpressForP2* w) {
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+        w->btnPrintMore->click();
+        batch = ui.LastMessage();
+        QTest::mouseClick(w->btnNext, Qt::LeftButton);
+        QTest::mouseClick(w->btnPrint, Qt::LeftButton);
+        current = ui.LastMessage();
+        w->reject();
+    });
+    d.First();
+    Button(form, "btnPrintNormal")->click();
+    EXPECT_TRUE(batch.contains(QStringLiteral("第2行 乙二：件数“0”"))) << batch.toStdString();
+    EXPECT_TRUE(current.contains(QStringLiteral("第2行 乙二：件数“0”"))) << current.toStdString();
+    EXPECT_EQ(pdf.jobs.size(), jobs);
+    EXPECT_TRUE(Records().isEmpty());
 }
