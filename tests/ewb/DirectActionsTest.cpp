@@ -3900,4 +3900,119 @@ TEST_F(EwbChoicesTest, ACountOfZeroInTheTabIsNamedAndNeverRemembered)
         QStringLiteral("1"));
 }
 
+// Rows whose every value differs (receiver, goods, count, weight, remark)
+// printed as one batch on every platform: each request, label and record
+// carries its own row's values and no other row's.
+TEST_F(EwbChoicesTest, EachBatchRowSendsPrintsAndRecordsItsOwnValues)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    const QStringList receivers {QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三")};
+    const QStringList goods {QStringLiteral("书籍"), QStringLiteral("茶叶"), QStringLiteral("毛巾")};
+    const QStringList counts {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    const QStringList weights {QStringLiteral("1.25"), QStringLiteral("2.75"), QStringLiteral("3.5")};
+    const QStringList remarks {QStringLiteral("轻放"), QStringLiteral("易碎"), QStringLiteral("防潮")};
+    const QString path = dir.filePath(QStringLiteral("distinct.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QString text = QStringLiteral("收件人姓名,收件地址,收件人手机,货物内容,件数,重量,备注\r\n");
+        for (int i = 0; i < 3; ++i)
+            text += QStringLiteral("%1,上海市浦东新区世纪大道%2号,1381234567%3,%4,%5,%6,%7\r\n")
+                        .arg(receivers[i])
+                        .arg(101 + i)
+                        .arg(i + 1)
+                        .arg(goods[i], counts[i], weights[i], remarks[i]);
+        f.write(text.toUtf8());
+    }
+    // How each platform's request counts the parcels (Sure's counts only its labels).
+    const QMap<QString, QString> counted {{QStringLiteral("菜鸟"), QStringLiteral(R"("count":%1})")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Yunda), QStringLiteral("<number>%1</number>")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Anneng), QStringLiteral(R"(\"piece\":%1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Ky), QStringLiteral(R"("count":%1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Unitop), QStringLiteral("<piece>%1</piece>")}};
+    // The labels whose 件号 counts the goods (the others count the labels of one print).
+    const QStringList goodsCounted {
+        QStringLiteral("快递%1").arg(EwbCompany::Yunda), QStringLiteral("快递%1").arg(EwbCompany::Anneng)};
+    for (const auto& [platform, templateID] : every.platforms) {
+        SCOPED_TRACE(platform.toStdString());
+        names.Find_EwbBill_1002()->LastTemplateID = templateID;
+        const int lastTrack
+            = db.DoSelect_ScalarInt(QStringLiteral("select coalesce(max(TrackID),0) from t_Express_Track"));
+        const qsizetype requests = server.requests().size(), jobs = pdf.jobs.size();
+        TFormExpressP2 sheet;
+        sheet.show();
+        QApplication::processEvents();
+        ImportSheet(ui, sheet, path);
+        ASSERT_EQ(sheet.frmGrid->FDataSet->RecordCount(), 3) << ui.LastMessage().toStdString();
+        for (const auto& [field, title] :
+            {std::pair {"GoodsContent", "货物内容"}, std::pair {"GoodsQty", "件数"},
+                std::pair {"GoodsWeight", "重量"}, std::pair {"Remark1", "固定备注1"}})
+            ShowField(sheet, QLatin1String(field), QString::fromUtf8(title));
+        QString told;
+        bool weighed = false; // the template takes a weight
+        InBatchWindow(sheet, [this, &told, &weighed](TFormPrintEwbForP2* w) {
+            weighed = w->frmEwb->cboGoodsWeight->isVisible();
+            PrintBatchWith(w, true);
+            told = ui.LastMessage();
+        });
+        sheet.frmGrid->FDataSet->EmptyDataSet(); // the next platform's sheet starts empty
+        ASSERT_EQ(told, QStringLiteral("已经将 3 个打印任务下发给打印机！"));
+
+        QList<QStringList> records;
+        db.DoSelect_EachRow(QStringLiteral("select ReceiverName, GoodsContent, GoodsQty, Remark, EwbContent "
+                                           "from t_Express_Track where TrackID>%1 order by TrackID")
+                                .arg(lastTrack),
+            [&records](const TDataSet& ARow) {
+                QStringList r;
+                for (int i = 0; i < 4; ++i)
+                    r << ARow.Fields(i)->AsString().trimmed();
+                r << TEwbContentRecord::ItemOf(ARow.Fields(4)->AsString(), QStringLiteral("GoodsWeight"));
+                records << r;
+            });
+        ASSERT_EQ(records.size(), 3);
+        QStringList sent(3);
+        for (qsizetype r = requests; r < server.requests().size(); ++r) {
+            const QString text = SentText(server.requests()[r]);
+            for (int i = 0; i < 3; ++i)
+                if (text.contains(receivers[i]))
+                    sent[i] += text;
+        }
+        const bool couriers = platform != QStringLiteral("菜鸟");
+        if (couriers) {
+            ASSERT_EQ(pdf.jobs.size() - jobs, 3);
+        }
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(records[i],
+                QStringList(
+                    {receivers[i], goods[i], counts[i], remarks[i], weighed ? weights[i] : QString()}));
+            if (counted.contains(platform)) {
+                EXPECT_TRUE(sent[i].contains(counted.value(platform).arg(counts[i])))
+                    << sent[i].toStdString();
+            }
+            const QString label = couriers ? JobText(jobs + 1 + i) : QString();
+            if (goodsCounted.contains(platform)) {
+                EXPECT_TRUE(label.contains(QStringLiteral("件号：1/%1").arg(counts[i])))
+                    << label.toStdString();
+            }
+            for (int j = 0; j < 3; ++j) {
+                if (j == i)
+                    continue;
+                EXPECT_FALSE(sent[i].contains(receivers[j]) || sent[i].contains(goods[j])
+                    || sent[i].contains(remarks[j]))
+                    << sent[i].toStdString();
+                EXPECT_FALSE(
+                    label.contains(receivers[j]) || label.contains(goods[j]) || label.contains(remarks[j]))
+                    << label.toStdString();
+            }
+            if (couriers) {
+                EXPECT_TRUE(label.contains(receivers[i])) << label.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace directactionstest_detail

@@ -720,6 +720,7 @@ TEST_F(BatchChoicesTest, ACountThatIsNoCountIsNamedBeforeAnyPagePrints)
     TDataSet& d = *form.frmGrid->FDataSet;
     ASSERT_EQ(d.ValueAt(1, d.FindField(QStringLiteral("GoodsQty"))).toString(), QStringLiteral("0"));
     const qsizetype jobs = pdf.jobs.size();
+    ui.Decline = true; // a question about a row printed would only come after a print
     QString batch, current;
     modaldriver::WhenShown<TFormPrintExpressForP2>([this, &batch, &current](TFormPrintExpressForP2* w) {
         modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
@@ -736,4 +737,101 @@ TEST_F(BatchChoicesTest, ACountThatIsNoCountIsNamedBeforeAnyPagePrints)
     EXPECT_TRUE(current.contains(QStringLiteral("第2行 乙二：件数“0”"))) << current.toStdString();
     EXPECT_EQ(pdf.jobs.size(), jobs);
     EXPECT_TRUE(Records().isEmpty());
+}
+
+// Every batch prints each row's own values. The free sheet: rows whose
+// every value differs (receiver, address, goods, count, weight, remark),
+// each page and each record compared with its own row and none of another.
+// The fixed sheet: receivers differing in all five parts, each page and
+// record its own row's receiver.
+TEST_F(BatchChoicesTest, EachBatchRowPrintsAndRecordsItsOwnValues)
+{
+    const QStringList receivers {QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三")};
+    const QStringList goods {QStringLiteral("书籍"), QStringLiteral("茶叶"), QStringLiteral("毛巾")};
+    const QStringList counts {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    const QStringList weights {QStringLiteral("1.25"), QStringLiteral("2.75"), QStringLiteral("3.5")};
+    const QStringList remarks {QStringLiteral("轻放"), QStringLiteral("易碎"), QStringLiteral("防潮")};
+    {
+        SCOPED_TRACE("free sheet");
+        TFormExpressP2 form;
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        Import(form, WriteDistinctSheet(files.path(), counts));
+        TDataSet& d = *form.frmGrid->FDataSet;
+        ASSERT_EQ(d.RecordCount(), 3) << ui.LastMessage().toStdString();
+        for (const auto& [field, title] :
+            {std::pair {"GoodsContent", "货物内容"}, std::pair {"GoodsQty", "件数"},
+                std::pair {"GoodsWeight", "重量"}, std::pair {"Remark1", "固定备注1"}})
+            if (!d.FieldByName(QLatin1String(field)).Visible())
+                ClickField(form, QString::fromUtf8(title));
+        const QStringList pages = PrintBatch(form);
+        ASSERT_EQ(pages.size(), 3) << ui.LastMessage().toStdString();
+        QList<QStringList> records;
+        db.DoSelect_EachRow(
+            QStringLiteral("select ReceiverName, GoodsContent, GoodsQty, Remark, InnerValuesText "
+                           "from t_Express_Track order by TrackID"),
+            [&records](const TDataSet& ARow) {
+                QStringList r;
+                for (int i = 0; i < 4; ++i)
+                    r << ARow.Fields(i)->AsString().trimmed();
+                const QString values = ARow.Fields(4)->AsString();
+                r << TBillFieldList::ValueOfItem(values, QStringLiteral("件数"))
+                  << TBillFieldList::ValueOfItem(values, QStringLiteral("重量"));
+                records << r;
+            });
+        ASSERT_EQ(records.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(records[i],
+                QStringList({receivers[i], goods[i], counts[i], remarks[i], counts[i], weights[i]}));
+            for (const QStringList* values : {&receivers, &goods, &weights, &remarks})
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_EQ(pages[i].contains((*values)[j]), i == j)
+                        << (*values)[j].toStdString() << " on page " << i << ": " << pages[i].toStdString();
+        }
+    }
+    ClearRecords();
+    {
+        SCOPED_TRACE("fixed sheet");
+        TFormExpressP1 list;
+        for (int i = 0; i < 3; ++i)
+            list.Rows << TExpressP1Row {
+                TExpressP1_Address {receivers[i], QStringLiteral("北京市朝阳区建国路%1号").arg(101 + i),
+                    QStringLiteral("公司%1").arg(i + 1), QStringLiteral("1381234567%1").arg(i + 1),
+                    QStringLiteral("10002%1").arg(i + 1)},
+                false};
+        list.DisplayAll();
+        list.SetIsOpened(true);
+        list.SelectRow(0);
+        const qsizetype before = pdf.jobs.size();
+        TFormPrintExpressForP1 window(&list);
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) {
+            p->SetOneCount(9999);
+            p->btnOK->click();
+        });
+        window.btnPrintMore->click();
+        ASSERT_EQ(pdf.jobs.size() - before, 3) << ui.LastMessage().toStdString();
+        QStringList records;
+        db.DoSelect_EachRow(
+            QStringLiteral("select ReceiverName, ReceiverDetailedAddress, ReceiverCompanyName, "
+                           "ReceiverPhoneMobileNo, ReceiverPostCode from t_Express_Track order by TrackID"),
+            [&records](const TDataSet& ARow) {
+                QStringList r;
+                for (int i = 0; i < 5; ++i)
+                    r << ARow.Fields(i)->AsString().trimmed();
+                records << r.join(u'|');
+            });
+        ASSERT_EQ(records.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const TExpressP1_Address& a = list.Rows[i].Address;
+            EXPECT_EQ(records[i],
+                QStringList({a.Name, a.Address, a.CompanyName, a.PhoneMobileNo, a.PostCode}).join(u'|'));
+            const QString page = PdfText(pdf.FilePath(int(before + 1 + i)));
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(page.contains(receivers[j]), i == j)
+                    << receivers[j].toStdString() << ": " << page.toStdString();
+        }
+    }
 }
