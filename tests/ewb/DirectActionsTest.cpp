@@ -3868,6 +3868,15 @@ TEST_F(EwbChoicesTest, ACountOfZeroInTheTabIsNamedAndNeverRemembered)
     ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
     names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
     {
+        // Named before a printer is chosen.
+        int printerDialogs = 0;
+        modaldriver::EveryShown noPrinter([&printerDialogs](QWidget* AWindow) {
+            if (auto* p = qobject_cast<TDlgSelectEwbPrinter*>(AWindow)) {
+                ++printerDialogs;
+                QTimer::singleShot(0, p, &QDialog::reject);
+            }
+        });
+        const QScopeGuard noDialog([&printerDialogs] { EXPECT_EQ(printerDialogs, 0); });
         TFormEwb tab;
         tab.show();
         QApplication::processEvents();
