@@ -2772,6 +2772,10 @@ protected:
     }
 
 public:
+    // For every platform: its template chosen, the sheet at APath imported
+    // into a fresh sheet window, and ARun on that window.
+    void OnEverySheet(const TEveryPlatform& AEvery, const QString& APath,
+        const std::function<void(const QString& APlatform, TFormExpressP2& ASheet)>& ARun);
     // A pick in a drop-down list with the arrow keys, as a user makes it.
     static void PickWithKeys(QComboBox* ACombo, const QString& AText)
     {
@@ -3606,6 +3610,22 @@ QStringList NumberedRows(TDataSet& ADataSet)
     return rows;
 }
 
+void EwbChoicesTest::OnEverySheet(const TEveryPlatform& AEvery, const QString& APath,
+    const std::function<void(const QString& APlatform, TFormExpressP2& ASheet)>& ARun)
+{
+    for (const auto& [platform, templateID] : AEvery.platforms) {
+        SCOPED_TRACE(platform.toStdString());
+        names.Find_EwbBill_1002()->LastTemplateID = templateID;
+        TFormExpressP2 sheet;
+        sheet.show();
+        QApplication::processEvents();
+        ImportSheet(ui, sheet, APath);
+        ASSERT_EQ(sheet.frmGrid->FDataSet->RecordCount(), 3) << ui.LastMessage().toStdString();
+        ARun(platform, sheet);
+        sheet.frmGrid->FDataSet->EmptyDataSet(); // the next platform's sheet starts empty
+    }
+}
+
 // Three rows printed earlier today, the sheet imported again (its rows not
 // marked), the skip box left unticked from that earlier run: the batch asks
 // about the three, and 是 (Enter) skips them. The tick box cannot undo the
@@ -3618,14 +3638,8 @@ TEST_F(EwbChoicesTest, YesToSkippingTheRowsPrintedTodayBuysNothingWhateverTheSki
     if (HasFatalFailure())
         return;
     const QString sheetPath = WriteReceiversSheet(dir.path());
-    for (const auto& [platform, templateID] : every.platforms) {
-        SCOPED_TRACE(platform.toStdString());
-        names.Find_EwbBill_1002()->LastTemplateID = templateID;
-        TFormExpressP2 sheet;
-        sheet.show();
-        QApplication::processEvents();
+    OnEverySheet(every, sheetPath, [&](const QString&, TFormExpressP2& sheet) {
         TDataSet& d = *sheet.frmGrid->FDataSet;
-        ImportSheet(ui, sheet, sheetPath);
         QString told;
         InBatchWindow(sheet, [this, &told](TFormPrintEwbForP2* w) {
             PrintBatchWith(w, false);
@@ -3662,8 +3676,7 @@ TEST_F(EwbChoicesTest, YesToSkippingTheRowsPrintedTodayBuysNothingWhateverTheSki
         EXPECT_EQ(CainiaoPrints(every.component->Requests()), tasks);
         EXPECT_EQ(TrackCount(), tracks);
         EXPECT_EQ(NumberedRows(d), numbered);
-        d.EmptyDataSet(); // the next platform's sheet starts empty
-    }
+    });
 }
 
 // A batch whose every row is printed and skipped leaves the window on the
@@ -3676,15 +3689,8 @@ TEST_F(EwbChoicesTest, AfterABatchThatSkippedEveryRowThePageAndItsNumberAreTheNa
     SetUpEveryPlatform(every);
     if (HasFatalFailure())
         return;
-    const QString sheetPath = WriteReceiversSheet(dir.path());
-    for (const auto& [platform, templateID] : every.platforms) {
-        SCOPED_TRACE(platform.toStdString());
-        names.Find_EwbBill_1002()->LastTemplateID = templateID;
-        TFormExpressP2 sheet;
-        sheet.show();
-        QApplication::processEvents();
+    OnEverySheet(every, WriteReceiversSheet(dir.path()), [&](const QString& platform, TFormExpressP2& sheet) {
         TDataSet& d = *sheet.frmGrid->FDataSet;
-        ImportSheet(ui, sheet, sheetPath);
         QString told, title, position, page;
         QStringList boxes, before;
         qsizetype requests = 0;
@@ -3741,8 +3747,7 @@ TEST_F(EwbChoicesTest, AfterABatchThatSkippedEveryRowThePageAndItsNumberAreTheNa
             EXPECT_TRUE(JobText(pdf.jobs.size()).contains(QStringLiteral("丙三")))
                 << JobText(pdf.jobs.size()).toStdString();
         }
-        d.EmptyDataSet();
-    }
+    });
 }
 
 // Three receivers with their counts, under the title 件数.
@@ -3945,17 +3950,10 @@ TEST_F(EwbChoicesTest, EachBatchRowSendsPrintsAndRecordsItsOwnValues)
     // The labels whose 件号 counts the goods (the others count the labels of one print).
     const QStringList goodsCounted {
         QStringLiteral("快递%1").arg(EwbCompany::Yunda), QStringLiteral("快递%1").arg(EwbCompany::Anneng)};
-    for (const auto& [platform, templateID] : every.platforms) {
-        SCOPED_TRACE(platform.toStdString());
-        names.Find_EwbBill_1002()->LastTemplateID = templateID;
+    OnEverySheet(every, path, [&](const QString& platform, TFormExpressP2& sheet) {
         const int lastTrack
             = db.DoSelect_ScalarInt(QStringLiteral("select coalesce(max(TrackID),0) from t_Express_Track"));
         const qsizetype requests = server.requests().size(), jobs = pdf.jobs.size();
-        TFormExpressP2 sheet;
-        sheet.show();
-        QApplication::processEvents();
-        ImportSheet(ui, sheet, path);
-        ASSERT_EQ(sheet.frmGrid->FDataSet->RecordCount(), 3) << ui.LastMessage().toStdString();
         for (const auto& [field, title] :
             {std::pair {"GoodsContent", "货物内容"}, std::pair {"GoodsQty", "件数"},
                 std::pair {"GoodsWeight", "重量"}, std::pair {"Remark1", "固定备注1"}})
@@ -3967,7 +3965,6 @@ TEST_F(EwbChoicesTest, EachBatchRowSendsPrintsAndRecordsItsOwnValues)
             PrintBatchWith(w, true);
             told = ui.LastMessage();
         });
-        sheet.frmGrid->FDataSet->EmptyDataSet(); // the next platform's sheet starts empty
         ASSERT_EQ(told, QStringLiteral("已经将 3 个打印任务下发给打印机！"));
 
         QList<QStringList> records;
@@ -4021,7 +4018,7 @@ TEST_F(EwbChoicesTest, EachBatchRowSendsPrintsAndRecordsItsOwnValues)
                 EXPECT_TRUE(label.contains(receivers[i])) << label.toStdString();
             }
         }
-    }
+    });
 }
 
 } // namespace directactionstest_detail
