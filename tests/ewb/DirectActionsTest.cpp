@@ -4,6 +4,7 @@
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
 #include "bill/printing/BillPrintingFixture.h"
+#include "bill/printing/SheetCellKeys.h"
 
 #include "address/ExpressAddress.h"
 #include "address/screens/DlgExpressAddress.h"
@@ -3779,19 +3780,6 @@ void ShowField(TFormExpressP2& ASheet, const QString& AFieldName, const QString&
     ASSERT_TRUE(ASheet.frmGrid->FDataSet->FieldByName(AFieldName).Visible()) << ATitle.toStdString();
 }
 
-// AText typed over a cell of the sheet's table, key by key, and Enter.
-void TypeCell(TFormExpressP2& ASheet, int ARow, const QString& AFieldName, const QString& AText)
-{
-    ASheet.activateWindow();
-    QApplication::processEvents();
-    TDBGridEh* grid = ASheet.frmGrid->Grid;
-    const int section = grid->SectionOfColumn(grid->FieldColumn(AFieldName));
-    grid->setFocus(Qt::OtherFocusReason);
-    grid->setCurrentIndex(grid->model()->index(ARow, section));
-    typedkeys::AtCaret(AText + QStringLiteral("\r"));
-    QApplication::processEvents(); // the delegate commits on the next turn
-}
-
 // A count is a whole number of one or more. The import names every cell
 // that holds another, by its row and column, and takes none of the sheet;
 // a count typed into the table as 0 is named before the batch or the row's
@@ -3827,7 +3815,7 @@ TEST_F(EwbChoicesTest, ACountThatIsNoCountIsNamedAtTheImportAndBeforeAnyNumberIs
         WriteCountsSheet(dir.path(), {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
     ASSERT_EQ(d.RecordCount(), 3) << ui.LastMessage().toStdString();
     ShowField(sheet, QStringLiteral("GoodsQty"), QStringLiteral("件数"));
-    TypeCell(sheet, 1, QStringLiteral("GoodsQty"), QStringLiteral("0"));
+    sheetcellkeys::TypeCell(sheet, *sheet.frmGrid, 1, QStringLiteral("GoodsQty"), QStringLiteral("0"));
     ASSERT_EQ(d.ValueAt(1, d.FindField(QStringLiteral("GoodsQty"))).toString(), QStringLiteral("0"));
     // The row's own print never gets as far as choosing a printer.
     int printerDialogs = 0;

@@ -1,4 +1,5 @@
 #include "BillPrintingFixture.h"
+#include "SheetCellKeys.h"
 #include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressP2.h"
@@ -266,19 +267,6 @@ protected:
             BatchChoicesTest::TearDown();
     }
 };
-
-// AText typed over a cell of the table, key by key, and Enter.
-void TypeCell(TFormExpressP2& AForm, int ARow, const QString& AFieldName, const QString& AText)
-{
-    AForm.activateWindow();
-    QApplication::processEvents();
-    TDBGridEh* grid = AForm.frmGrid->Grid;
-    const int section = grid->SectionOfColumn(grid->FieldColumn(AFieldName));
-    grid->setFocus(Qt::OtherFocusReason);
-    grid->setCurrentIndex(grid->model()->index(ARow, section));
-    typedkeys::AtCaret(AText + QStringLiteral("\r"));
-    QApplication::processEvents(); // the delegate commits on the next turn
-}
 
 // A sheet of rows whose every value differs: receiver, address, goods,
 // count, weight and remark.
@@ -716,7 +704,7 @@ TEST_F(BatchChoicesTest, ACountThatIsNoCountIsNamedBeforeAnyPagePrints)
     ASSERT_EQ(form.frmGrid->FDataSet->RecordCount(), 3) << ui.LastMessage().toStdString();
     if (!form.frmGrid->FDataSet->FieldByName(QStringLiteral("GoodsQty")).Visible())
         ClickField(form, QStringLiteral("件数"));
-    TypeCell(form, 1, QStringLiteral("GoodsQty"), QStringLiteral("0"));
+    sheetcellkeys::TypeCell(form, *form.frmGrid, 1, QStringLiteral("GoodsQty"), QStringLiteral("0"));
     TDataSet& d = *form.frmGrid->FDataSet;
     ASSERT_EQ(d.ValueAt(1, d.FindField(QStringLiteral("GoodsQty"))).toString(), QStringLiteral("0"));
     const qsizetype jobs = pdf.jobs.size();
