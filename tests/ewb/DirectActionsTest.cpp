@@ -3680,6 +3680,47 @@ TEST_F(EwbChoicesTest, YesToSkippingTheRowsPrintedTodayBuysNothingWhateverTheSki
     });
 }
 
+// The row's own print asks what the batch asks: a row not marked whose
+// receiver was printed today is named, and 是 (Enter) marks it with its
+// number and buys nothing, on every platform.
+TEST_F(EwbChoicesTest, PrintingOneRowWhoseReceiverWasPrintedTodayAsksAsTheBatchDoes)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    const QString sheetPath = WriteReceiversSheet(dir.path());
+    OnEverySheet(every, sheetPath, [&](const QString&, TFormExpressP2& sheet) {
+        TDataSet& d = *sheet.frmGrid->FDataSet;
+        InBatchWindow(sheet, [](TFormPrintEwbForP2* w) { PrintBatchWith(w, true); });
+        const QStringList numbered = NumberedRows(d);
+        d.EmptyDataSet();
+        ImportSheet(ui, sheet, sheetPath);
+        const qsizetype requests = server.requests().size();
+        const int tracks = TrackCount();
+        QStringList boxes;
+        int printerDialogs = 0;
+        {
+            TBoxesByKeys keys(boxes);
+            modaldriver::EveryShown noPrinter([&printerDialogs](QWidget* AWindow) {
+                if (auto* p = qobject_cast<TDlgSelectEwbPrinter*>(AWindow)) {
+                    ++printerDialogs;
+                    QTimer::singleShot(0, p, &QDialog::reject);
+                }
+            });
+            InBatchWindow(
+                sheet, [](TFormPrintEwbForP2* w) { QTest::mouseClick(w->btnPrintCurrent, Qt::LeftButton); });
+        }
+        EXPECT_EQ(printerDialogs, 0);
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("有1行的收件人今天已经用当前模板打印过")))
+            << boxes[0].toStdString();
+        EXPECT_EQ(server.requests().size(), requests);
+        EXPECT_EQ(TrackCount(), tracks);
+        EXPECT_EQ(NumberedRows(d).value(0), numbered.value(0));
+    });
+}
+
 // A batch whose every row is printed and skipped leaves the window on the
 // last row: the page shows that row's receiver, and 打印当前电子面单 there
 // (是 to the repeat question, by Enter) sends, prints and records that
