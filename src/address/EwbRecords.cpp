@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace ewbrecords_detail {
 
 const QString Separator = QStringLiteral("\r\n###@###\r\n");
@@ -254,7 +256,43 @@ QString TEwbContentRecord::ToLastValuesText() const
 
 QString TEwbContentRecord::ParcelCount() const
 {
-    return GoodsQty.trimmed().isEmpty() ? QStringLiteral("1") : GoodsQty;
+    int n = 0;
+    return ReadParcelCount(GoodsQty, n) ? QString::number(n) : GoodsQty;
+}
+
+bool TEwbContentRecord::ReadParcelCount(const QString& ACount, int& AValue)
+{
+    QString s = ACount.trimmed();
+    AValue = 1;
+    if (s.isEmpty())
+        return true;
+    for (const char16_t* unit : {u"PCS", u"PC", u"件", u"个", u"双", u"盒", u"只", u"把"}) {
+        const QString word = QString::fromUtf16(unit);
+        if (s.endsWith(word, Qt::CaseInsensitive)) {
+            s = s.left(s.size() - word.size()).trimmed();
+            break;
+        }
+    }
+    if (s.isEmpty() || std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c < u'0' || c > u'9'; }))
+        return false;
+    bool ok = false;
+    const int n = s.toInt(&ok);
+    if (!ok || n < 1)
+        return false;
+    AValue = n;
+    return true;
+}
+
+bool TEwbContentRecord::IsParcelCount(const QString& ACount)
+{
+    int n = 0;
+    return ReadParcelCount(ACount, n);
+}
+
+QString TEwbContentRecord::NotACountText(const QString& ACount)
+{
+    return QStringLiteral("件数“%1”不是有效的件数：件数必须是1或以上的整数（空着算1件）。")
+        .arg(ACount.trimmed());
 }
 
 int TEwbContentRecord::GetGoodsQtyAsInteger(int ADefault) const

@@ -77,9 +77,16 @@ struct TEwbContentRecord {
     static QString ItemOf(const QString& AText, const QString& AName);
     static QString WithItem(const QString& AText, const QString& AName, const QString& AValue);
 
-    // The goods quantity as written, or "1" when it holds none: a parcel
+    // The count of parcels, or "1" when the box holds none: a parcel
     // without a count of its own is one parcel, sent, printed and recorded so.
+    // A count with its unit ("3件") is its number.
     QString ParcelCount() const;
+    // Whether ACount is a count of parcels: empty (one parcel) or a whole
+    // number of one or more, a unit word after it allowed. AValue gets it.
+    static bool ReadParcelCount(const QString& ACount, int& AValue);
+    static bool IsParcelCount(const QString& ACount);
+    // What is said of a count that is none, for the box or the row named.
+    static QString NotACountText(const QString& ACount);
     // Without its unit word; the default unless a whole number above 0.
     int GetGoodsQtyAsInteger(int ADefault) const;
     QString GetGoodsQtyAsIntegerString(int ADefault) const;

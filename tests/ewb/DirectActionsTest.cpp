@@ -4,6 +4,7 @@
 #include "EwbTestSupport.h"
 #include "FakeComponent.h"
 #include "bill/printing/BillPrintingFixture.h"
+#include "bill/printing/SheetCellKeys.h"
 
 #include "address/ExpressAddress.h"
 #include "address/screens/DlgExpressAddress.h"
@@ -24,6 +25,7 @@
 #include "bill/screens/BillPanel.h"
 #include "data/DataSet.h"
 #include "data/firebird/FbFaultSwitch.h"
+#include "data/widgets/DBGridEh.h"
 #include "ewb/model/CainiaoTemplates.h"
 #include "ewb/model/EwbAsked.h"
 #include "ewb/model/EwbCainiaoActions.h"
@@ -38,6 +40,7 @@
 #include "ewb/screens/FormPrintEwbForP2.h"
 #include "ewb/screens/FrameEwb.h"
 #include "shell/DlgMsgBoxWithUrl.h"
+#include "support/BoxesByKeys.h"
 #include "support/ExecOrFail.h"
 #include "support/FakeHttpServer.h"
 #include "support/LongestShop.h"
@@ -50,6 +53,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -58,7 +62,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,6 +86,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -2775,6 +2782,12 @@ protected:
         QTest::keyClicks(ADialog->EditBasicCopies, QString::number(ACopies));
         ASSERT_EQ(ADialog->EditBasicCopies->value(), ACopies);
     }
+
+public:
+    // For every platform: its template chosen, the sheet at APath imported
+    // into a fresh sheet window, and ARun on that window.
+    void OnEverySheet(const TEveryPlatform& AEvery, const QString& APath,
+        const std::function<void(const QString& APlatform, TFormExpressP2& ASheet)>& ARun);
     // A pick in a drop-down list with the arrow keys, as a user makes it.
     static void PickWithKeys(QComboBox* ACombo, const QString& AText)
     {
@@ -3533,6 +3546,519 @@ TEST_F(EwbChoicesTest, TheBoxThatThePrintComponentIsNotRunningCarriesItsHelpLink
         << shown[3].toStdString();
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(every.component->Requests().isEmpty());
+}
+
+// ---------------------------------------------------------------- the batch's roads to a number
+
+// The choices a batch asks for, made where they are offered.
+void PickBatchChoices(TFormPrintEwbForP2* AWindow)
+{
+    // A choice that asks for nothing more: paid in cash if offered, else the
+    // last one but a third party's (it needs its account).
+    for (QComboBox* box : {AWindow->frmEwb->cboPayment, AWindow->frmEwb->cboService}) {
+        if (!box->isVisible() || !box->currentText().isEmpty())
+            continue;
+        int pick = box->count() - 1;
+        for (int i = box->count() - 1; i >= 0; --i)
+            if (!box->itemText(i).isEmpty() && !box->itemText(i).contains(QStringLiteral("第三方"))
+                && (pick == box->count() - 1 || box->itemText(i).contains(QStringLiteral("现付"))))
+                pick = i;
+        EwbChoicesTest::PickWithKeys(box, box->itemText(pick));
+    }
+}
+
+// 打印电子面单 on the sheet; in the batch window AInWindow runs, then it closes.
+void InBatchWindow(TFormExpressP2& ASheet, const std::function<void(TFormPrintEwbForP2*)>& AInWindow)
+{
+    modaldriver::WhenShown<TFormPrintEwbForP2>([AInWindow](TFormPrintEwbForP2* w) {
+        PickBatchChoices(w);
+        AInWindow(w);
+        w->reject();
+    });
+    ASheet.frmGrid->FDataSet->First();
+    ASheet.findChild<QToolButton*>(QStringLiteral("btnPrintEwb"))->click();
+}
+
+// 按顺序批量打印电子面单 with the skip box as ASkip leaves it (ticked,
+// unticked, or as it was when empty), confirmed.
+void PrintBatchWith(TFormPrintEwbForP2* AWindow, std::optional<bool> ASkip)
+{
+    modaldriver::WhenShown<TDlgSelectBatchPrinter>([ASkip](TDlgSelectBatchPrinter* p) {
+        if (ASkip && p->chkIngorePrinted->isChecked() != *ASkip) {
+            p->chkIngorePrinted->setFocus();
+            QTest::keyClick(p->chkIngorePrinted, Qt::Key_Space);
+        }
+        p->btnOK->click();
+    });
+    AWindow->btnPrintBatch->click();
+}
+
+// What went out since a point: the requests to the couriers and the gateway,
+// the labels (the couriers' pages, Cainiao's print tasks, previews left out).
+struct TSentSince {
+    qsizetype Requests = 0, Jobs = 0, Tasks = 0;
+    int Tracks = 0;
+};
+
+int CainiaoPrints(const QStringList& ATasks)
+{
+    int n = 0;
+    for (const QString& task : ATasks)
+        n += task.contains(QStringLiteral("\"cmd\":\"print\""))
+            && !task.contains(QStringLiteral("\"preview\":true"));
+    return n;
+}
+
+// The receivers of the sheet, each with its number, as the table holds them.
+QStringList NumberedRows(TDataSet& ADataSet)
+{
+    QStringList rows;
+    const TField* name = ADataSet.FindField(QStringLiteral("ReceiverName"));
+    const TField* no = ADataSet.FindField(QStringLiteral("ExpressNo"));
+    const TField* printed = ADataSet.FindField(QStringLiteral("IsPrinted"));
+    for (int r = 0; r < ADataSet.RecordCount(); ++r)
+        rows << ADataSet.ValueAt(r, name).toString() + u'|' + ADataSet.ValueAt(r, no).toString()
+                + (ADataSet.ValueAt(r, printed).toBool() ? QStringLiteral("|√") : QString());
+    return rows;
+}
+
+void EwbChoicesTest::OnEverySheet(const TEveryPlatform& AEvery, const QString& APath,
+    const std::function<void(const QString& APlatform, TFormExpressP2& ASheet)>& ARun)
+{
+    for (const auto& [platform, templateID] : AEvery.platforms) {
+        SCOPED_TRACE(platform.toStdString());
+        names.Find_EwbBill_1002()->LastTemplateID = templateID;
+        TFormExpressP2 sheet;
+        sheet.show();
+        QApplication::processEvents();
+        ImportSheet(ui, sheet, APath);
+        ASSERT_EQ(sheet.frmGrid->FDataSet->RecordCount(), 3) << ui.LastMessage().toStdString();
+        ARun(platform, sheet);
+        sheet.frmGrid->FDataSet->EmptyDataSet(); // the next platform's sheet starts empty
+    }
+}
+
+// Three rows printed earlier today, the sheet imported again (its rows not
+// marked), the skip box left unticked from that earlier run: the batch asks
+// about the three, and 是 (Enter) skips them. The tick box cannot undo the
+// answer: no number is bought, no label printed, no record added, on every
+// platform; the rows keep the numbers of their records.
+TEST_F(EwbChoicesTest, YesToSkippingTheRowsPrintedTodayBuysNothingWhateverTheSkipBox)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    const QString sheetPath = WriteReceiversSheet(dir.path());
+    OnEverySheet(every, sheetPath, [&](const QString&, TFormExpressP2& sheet) {
+        TDataSet& d = *sheet.frmGrid->FDataSet;
+        QString told;
+        InBatchWindow(sheet, [this, &told](TFormPrintEwbForP2* w) {
+            PrintBatchWith(w, false);
+            told = ui.LastMessage();
+        });
+        ASSERT_EQ(told, QStringLiteral("已经将 3 个打印任务下发给打印机！"));
+        const QStringList numbered = NumberedRows(d);
+
+        d.EmptyDataSet();
+        ImportSheet(ui, sheet, sheetPath);
+        ASSERT_EQ(d.RecordCount(), 3);
+        const qsizetype requests = server.requests().size(), jobs = pdf.jobs.size();
+        const int tasks = CainiaoPrints(every.component->Requests()), tracks = TrackCount();
+        QStringList boxes;
+        bool unticked = false;
+        {
+            TBoxesByKeys keys(boxes);
+            InBatchWindow(sheet, [&unticked](TFormPrintEwbForP2* w) {
+                modaldriver::WhenShown<TDlgSelectBatchPrinter>([&unticked](TDlgSelectBatchPrinter* p) {
+                    unticked = !p->chkIngorePrinted->isChecked();
+                    p->btnOK->click();
+                });
+                w->btnPrintBatch->click();
+            });
+        }
+        EXPECT_TRUE(unticked);
+        ASSERT_EQ(boxes.size(), 2) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("有3行的收件人今天已经用当前模板打印过")))
+            << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("【是】已打印的行跳过"))) << boxes[0].toStdString();
+        EXPECT_EQ(boxes[1], QStringLiteral("已经将 0 个打印任务下发给打印机！"));
+        EXPECT_EQ(server.requests().size(), requests);
+        EXPECT_EQ(pdf.jobs.size(), jobs);
+        EXPECT_EQ(CainiaoPrints(every.component->Requests()), tasks);
+        EXPECT_EQ(TrackCount(), tracks);
+        EXPECT_EQ(NumberedRows(d), numbered);
+    });
+}
+
+// The row's own print asks what the batch asks: a row not marked whose
+// receiver was printed today is named, and 是 (Enter) marks it with its
+// number and buys nothing, on every platform.
+TEST_F(EwbChoicesTest, PrintingOneRowWhoseReceiverWasPrintedTodayAsksAsTheBatchDoes)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    const QString sheetPath = WriteReceiversSheet(dir.path());
+    OnEverySheet(every, sheetPath, [&](const QString&, TFormExpressP2& sheet) {
+        TDataSet& d = *sheet.frmGrid->FDataSet;
+        InBatchWindow(sheet, [](TFormPrintEwbForP2* w) { PrintBatchWith(w, true); });
+        const QStringList numbered = NumberedRows(d);
+        d.EmptyDataSet();
+        ImportSheet(ui, sheet, sheetPath);
+        const qsizetype requests = server.requests().size();
+        const int tracks = TrackCount();
+        QStringList boxes;
+        int printerDialogs = 0;
+        {
+            TBoxesByKeys keys(boxes);
+            modaldriver::EveryShown noPrinter([&printerDialogs](QWidget* AWindow) {
+                if (auto* p = qobject_cast<TDlgSelectEwbPrinter*>(AWindow)) {
+                    ++printerDialogs;
+                    QTimer::singleShot(0, p, &QDialog::reject);
+                }
+            });
+            InBatchWindow(
+                sheet, [](TFormPrintEwbForP2* w) { QTest::mouseClick(w->btnPrintCurrent, Qt::LeftButton); });
+        }
+        EXPECT_EQ(printerDialogs, 0);
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("有1行的收件人今天已经用当前模板打印过")))
+            << boxes[0].toStdString();
+        EXPECT_EQ(server.requests().size(), requests);
+        EXPECT_EQ(TrackCount(), tracks);
+        EXPECT_EQ(NumberedRows(d).value(0), numbered.value(0));
+    });
+}
+
+// A batch whose every row is printed and skipped leaves the window on the
+// last row: the page shows that row's receiver, and 打印当前电子面单 there
+// (是 to the repeat question, by Enter) sends, prints and records that
+// receiver and writes the new number into that row alone, on every platform.
+TEST_F(EwbChoicesTest, AfterABatchThatSkippedEveryRowThePageAndItsNumberAreTheNamedRows)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    OnEverySheet(every, WriteReceiversSheet(dir.path()), [&](const QString& platform, TFormExpressP2& sheet) {
+        TDataSet& d = *sheet.frmGrid->FDataSet;
+        QString told, title, position, page;
+        QStringList boxes, before;
+        qsizetype requests = 0;
+        int tracks = 0;
+        InBatchWindow(sheet, [&](TFormPrintEwbForP2* w) {
+            PrintBatchWith(w, true);
+            EXPECT_EQ(ui.LastMessage(), QStringLiteral("已经将 3 个打印任务下发给打印机！"));
+            QTest::mouseClick(w->btnFirst, Qt::LeftButton);
+            PrintBatchWith(w, true);
+            told = ui.LastMessage();
+            title = w->windowTitle();
+            position = w->lblPosition->text();
+            page = w->frmEwb->frmReceiver->EditName->text();
+            requests = server.requests().size();
+            tracks = TrackCount();
+            before = NumberedRows(d);
+            TBoxesByKeys keys(boxes);
+            modaldriver::EveryShown passed([](QWidget* AWindow) {
+                if (auto* p = qobject_cast<TDlgSelectEwbPrinter*>(AWindow))
+                    QTimer::singleShot(0, p->btnOK, &QPushButton::click);
+                else if (auto* s = qobject_cast<TDlgEwbSuccess*>(AWindow))
+                    QTimer::singleShot(0, s->btnOK, &QPushButton::click);
+            });
+            QTest::mouseClick(w->btnPrintCurrent, Qt::LeftButton);
+        });
+        EXPECT_EQ(told, QStringLiteral("已经将 0 个打印任务下发给打印机！"));
+        EXPECT_EQ(title, QStringLiteral("批量打印电子面单 [3/3]"));
+        EXPECT_EQ(position, QStringLiteral("第3/3个地址"));
+        EXPECT_EQ(page, QStringLiteral("丙三"));
+        // The repeat question first (a courier's own question may follow).
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("仍要申请新单号打印吗？"))) << boxes[0].toStdString();
+        // One request, for row 3's receiver.
+        QString sent;
+        for (qsizetype i = requests; i < server.requests().size(); ++i)
+            sent += SentText(server.requests()[i]);
+        EXPECT_TRUE(sent.contains(QStringLiteral("丙三"))) << sent.toStdString();
+        EXPECT_FALSE(sent.contains(QStringLiteral("甲一"))) << sent.toStdString();
+        // One record, row 3's receiver, its number in row 3 alone.
+        ASSERT_EQ(TrackCount(), tracks + 1);
+        QString name, number;
+        db.DoSelect_EachRow(QStringLiteral("select ReceiverName, EwbNo from t_Express_Track "
+                                           "where TrackID=(select max(TrackID) from t_Express_Track)"),
+            [&name, &number](const TDataSet& ARow) {
+                name = ARow.Fields(0)->AsString().trimmed();
+                number = ARow.Fields(1)->AsString().trimmed();
+            });
+        EXPECT_EQ(name, QStringLiteral("丙三"));
+        const QStringList after = NumberedRows(d);
+        ASSERT_EQ(after.size(), 3);
+        EXPECT_EQ(after.mid(0, 2), before.mid(0, 2));
+        EXPECT_EQ(after[2], QStringLiteral("丙三|%1|√").arg(number));
+        if (platform != QStringLiteral("菜鸟")) {
+            EXPECT_TRUE(JobText(pdf.jobs.size()).contains(QStringLiteral("丙三")))
+                << JobText(pdf.jobs.size()).toStdString();
+        }
+    });
+}
+
+// Three receivers with their counts, under the title 件数.
+QString WriteCountsSheet(const QString& AFolder, const QStringList& ACounts)
+{
+    const QString path = AFolder + QStringLiteral("/counts.csv");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QStringList names {QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三")};
+    QString text = QStringLiteral("收件人姓名,收件地址,收件人手机,货物内容,件数\r\n");
+    for (int i = 0; i < ACounts.size(); ++i)
+        text += QStringLiteral("%1,上海市浦东新区世纪大道%2号,1381234567%2,书籍,%3\r\n")
+                    .arg(names.value(i))
+                    .arg(i + 1)
+                    .arg(ACounts[i]);
+    f.write(text.toUtf8());
+    return path;
+}
+
+// A field of the sheet's tree shown, by a click on it, unless it shows.
+void ShowField(TFormExpressP2& ASheet, const QString& AFieldName, const QString& ATitle)
+{
+    if (ASheet.frmGrid->FDataSet->FieldByName(AFieldName).Visible())
+        return;
+    QTreeWidgetItem* item = ASheet.frmTree->findItems(ATitle, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(item) << ATitle.toStdString();
+    QTest::mouseClick(
+        ASheet.frmTree->viewport(), Qt::LeftButton, {}, ASheet.frmTree->visualItemRect(item).center());
+    ASSERT_TRUE(ASheet.frmGrid->FDataSet->FieldByName(AFieldName).Visible()) << ATitle.toStdString();
+}
+
+// A count is a whole number of one or more. The import names every cell
+// that holds another, by its row and column, and takes none of the sheet;
+// a count typed into the table as 0 is named before the batch or the row's
+// own print buys a number: nothing is sent, printed or recorded, on every
+// platform.
+TEST_F(EwbChoicesTest, ACountThatIsNoCountIsNamedAtTheImportAndBeforeAnyNumberIsBought)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    TFormExpressP2 sheet;
+    sheet.show();
+    QApplication::processEvents();
+    TDataSet& d = *sheet.frmGrid->FDataSet;
+    ui.PathAnswers.enqueue(
+        WriteCountsSheet(dir.path(), {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("abc")}));
+    bool stayed = false;
+    modaldriver::WhenShown<TDlgExpressImportP2>([&stayed](TDlgExpressImportP2* dlg) {
+        dlg->btnOK->click();
+        stayed = dlg->isVisible();
+        dlg->btnCancel->click();
+    });
+    sheet.findChild<QToolButton*>(QStringLiteral("btnOpenExcelFile"))->click();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(d.RecordCount(), 0);
+    const QString named = ui.LastMessage();
+    EXPECT_TRUE(named.contains(QStringLiteral("第3行 E列：件数“0”"))) << named.toStdString();
+    EXPECT_TRUE(named.contains(QStringLiteral("第4行 E列：件数“abc”"))) << named.toStdString();
+    EXPECT_FALSE(named.contains(QStringLiteral("第2行"))) << named.toStdString();
+
+    ImportSheet(ui, sheet,
+        WriteCountsSheet(dir.path(), {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    ASSERT_EQ(d.RecordCount(), 3) << ui.LastMessage().toStdString();
+    ShowField(sheet, QStringLiteral("GoodsQty"), QStringLiteral("件数"));
+    sheetcellkeys::TypeCell(sheet, *sheet.frmGrid, 1, QStringLiteral("GoodsQty"), QStringLiteral("0"));
+    ASSERT_EQ(d.ValueAt(1, d.FindField(QStringLiteral("GoodsQty"))).toString(), QStringLiteral("0"));
+    // The row's own print never gets as far as choosing a printer.
+    int printerDialogs = 0;
+    modaldriver::EveryShown noPrinter([&printerDialogs](QWidget* AWindow) {
+        if (auto* p = qobject_cast<TDlgSelectEwbPrinter*>(AWindow)) {
+            ++printerDialogs;
+            QTimer::singleShot(0, p, &QDialog::reject);
+        }
+    });
+    for (const auto& [platform, templateID] : every.platforms) {
+        SCOPED_TRACE(platform.toStdString());
+        names.Find_EwbBill_1002()->LastTemplateID = templateID;
+        const qsizetype requests = server.requests().size(), jobs = pdf.jobs.size();
+        const int tasks = CainiaoPrints(every.component->Requests()), tracks = TrackCount();
+        QString batch, current;
+        InBatchWindow(sheet, [this, &batch, &current](TFormPrintEwbForP2* w) {
+            PrintBatchWith(w, true);
+            batch = ui.LastMessage();
+            QTest::mouseClick(w->btnNext, Qt::LeftButton);
+            EXPECT_EQ(w->frmEwb->cboGoodsQty->currentText(), QStringLiteral("0"));
+            QTest::mouseClick(w->btnPrintCurrent, Qt::LeftButton);
+            current = ui.LastMessage();
+        });
+        EXPECT_TRUE(batch.contains(QStringLiteral("第2行 乙二：件数“0”"))) << batch.toStdString();
+        EXPECT_TRUE(current.contains(QStringLiteral("件数“0”不是有效的件数"))) << current.toStdString();
+        EXPECT_EQ(server.requests().size(), requests);
+        EXPECT_EQ(pdf.jobs.size(), jobs);
+        EXPECT_EQ(CainiaoPrints(every.component->Requests()), tasks);
+        EXPECT_EQ(TrackCount(), tracks);
+        EXPECT_EQ(NumberedRows(d).join(u','), QStringLiteral("甲一|,乙二|,丙三|"));
+        EXPECT_EQ(printerDialogs, 0);
+    }
+}
+
+// 货物件数 "0" typed in the 电子面单 tab: 打印电子面单 names it and buys
+// nothing. The tab closed and opened again (as after a restart: from the
+// shop's database) does not start from 0; its next parcel is one parcel,
+// asked, printed (件号 1/1) and recorded so.
+TEST_F(EwbChoicesTest, ACountOfZeroInTheTabIsNamedAndNeverRemembered)
+{
+    TSys sys;
+    sys.Setting()->Ewb->KyClientID = scope->Account.KyClientID;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    names.Find_EwbBill_1002()->LastTemplateID = templateOf.value(EwbCompany::Ky);
+    {
+        // Named before a printer is chosen.
+        int printerDialogs = 0;
+        modaldriver::EveryShown noPrinter([&printerDialogs](QWidget* AWindow) {
+            if (auto* p = qobject_cast<TDlgSelectEwbPrinter*>(AWindow)) {
+                ++printerDialogs;
+                QTimer::singleShot(0, p, &QDialog::reject);
+            }
+        });
+        const QScopeGuard noDialog([&printerDialogs] { EXPECT_EQ(printerDialogs, 0); });
+        TFormEwb tab;
+        tab.show();
+        QApplication::processEvents();
+        TypeParcel(*tab.frmEwb, 1);
+        PickWithKeys(tab.frmEwb->cboPayment, QStringLiteral("收方付\\到付"));
+        typedkeys::Retype(tab.frmEwb->cboGoodsQty, QStringLiteral("0"));
+        tab.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+        EXPECT_EQ(ui.Messages.last().Caption, QStringLiteral("件数不正确"));
+        EXPECT_TRUE(ui.LastMessage().contains(QStringLiteral("件数“0”"))) << ui.LastMessage().toStdString();
+        EXPECT_EQ(KyCalls("open.api.openCommon.planOrder"), 0);
+    }
+    TFormEwb again;
+    again.show();
+    QApplication::processEvents();
+    const QString remembered = again.frmEwb->cboGoodsQty->currentText();
+    EXPECT_NE(remembered.trimmed(), QStringLiteral("0"));
+    TypeParcel(*again.frmEwb, 1);
+    again.frmEwb->cboGoodsQty->setEditText(remembered); // the parcel's count as the tab opened with it
+    modaldriver::WhenShown<TDlgSelectEwbPrinter>([](TDlgSelectEwbPrinter* p) {
+        modaldriver::WhenShown<TDlgEwbSuccess>([](TDlgEwbSuccess* s) { s->btnOK->click(); });
+        p->btnOK->click();
+    });
+    again.findChild<QToolButton*>(QStringLiteral("btnPrint"))->click();
+    ASSERT_EQ(KyCalls("open.api.openCommon.planOrder"), 1) << ui.LastMessage().toStdString();
+    ExpectOneLabelAskedWith(QStringLiteral("\"count\":1,"));
+    const QString values
+        = db.DoSelect_Scalar(QStringLiteral("select InnerValuesText from t_Express_Track")).toString();
+    EXPECT_EQ(TBillFieldList::ValueOfItem(values, QStringLiteral("件号")), QStringLiteral("1/1"));
+    EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select GoodsQty from t_Express_Track")).toString().trimmed(),
+        QStringLiteral("1"));
+}
+
+// Rows whose every value differs (receiver, goods, count, weight, remark)
+// printed as one batch on every platform: each request, label and record
+// carries its own row's values and no other row's.
+TEST_F(EwbChoicesTest, EachBatchRowSendsPrintsAndRecordsItsOwnValues)
+{
+    TEveryPlatform every;
+    SetUpEveryPlatform(every);
+    if (HasFatalFailure())
+        return;
+    const QStringList receivers {QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三")};
+    const QStringList goods {QStringLiteral("书籍"), QStringLiteral("茶叶"), QStringLiteral("毛巾")};
+    const QStringList counts {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    const QStringList weights {QStringLiteral("1.25"), QStringLiteral("2.75"), QStringLiteral("3.5")};
+    const QStringList remarks {QStringLiteral("轻放"), QStringLiteral("易碎"), QStringLiteral("防潮")};
+    const QString path = dir.filePath(QStringLiteral("distinct.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QString text = QStringLiteral("收件人姓名,收件地址,收件人手机,货物内容,件数,重量,备注\r\n");
+        for (int i = 0; i < 3; ++i)
+            text += QStringLiteral("%1,上海市浦东新区世纪大道%2号,1381234567%3,%4,%5,%6,%7\r\n")
+                        .arg(receivers[i])
+                        .arg(101 + i)
+                        .arg(i + 1)
+                        .arg(goods[i], counts[i], weights[i], remarks[i]);
+        f.write(text.toUtf8());
+    }
+    // How each platform's request counts the parcels (Sure's counts only its labels).
+    const QMap<QString, QString> counted {{QStringLiteral("菜鸟"), QStringLiteral(R"("count":%1})")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Yunda), QStringLiteral("<number>%1</number>")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Anneng), QStringLiteral(R"(\"piece\":%1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Ky), QStringLiteral(R"("count":%1,)")},
+        {QStringLiteral("快递%1").arg(EwbCompany::Unitop), QStringLiteral("<piece>%1</piece>")}};
+    // The labels whose 件号 counts the goods (the others count the labels of one print).
+    const QStringList goodsCounted {
+        QStringLiteral("快递%1").arg(EwbCompany::Yunda), QStringLiteral("快递%1").arg(EwbCompany::Anneng)};
+    OnEverySheet(every, path, [&](const QString& platform, TFormExpressP2& sheet) {
+        const int lastTrack
+            = db.DoSelect_ScalarInt(QStringLiteral("select coalesce(max(TrackID),0) from t_Express_Track"));
+        const qsizetype requests = server.requests().size(), jobs = pdf.jobs.size();
+        for (const auto& [field, title] :
+            {std::pair {"GoodsContent", "货物内容"}, std::pair {"GoodsQty", "件数"},
+                std::pair {"GoodsWeight", "重量"}, std::pair {"Remark1", "固定备注1"}})
+            ShowField(sheet, QLatin1String(field), QString::fromUtf8(title));
+        QString told;
+        bool weighed = false; // the template takes a weight
+        InBatchWindow(sheet, [this, &told, &weighed](TFormPrintEwbForP2* w) {
+            weighed = w->frmEwb->cboGoodsWeight->isVisible();
+            PrintBatchWith(w, true);
+            told = ui.LastMessage();
+        });
+        ASSERT_EQ(told, QStringLiteral("已经将 3 个打印任务下发给打印机！"));
+
+        QList<QStringList> records;
+        db.DoSelect_EachRow(QStringLiteral("select ReceiverName, GoodsContent, GoodsQty, Remark, EwbContent "
+                                           "from t_Express_Track where TrackID>%1 order by TrackID")
+                                .arg(lastTrack),
+            [&records](const TDataSet& ARow) {
+                QStringList r;
+                for (int i = 0; i < 4; ++i)
+                    r << ARow.Fields(i)->AsString().trimmed();
+                r << TEwbContentRecord::ItemOf(ARow.Fields(4)->AsString(), QStringLiteral("GoodsWeight"));
+                records << r;
+            });
+        ASSERT_EQ(records.size(), 3);
+        QStringList sent(3);
+        for (qsizetype r = requests; r < server.requests().size(); ++r) {
+            const QString text = SentText(server.requests()[r]);
+            for (int i = 0; i < 3; ++i)
+                if (text.contains(receivers[i]))
+                    sent[i] += text;
+        }
+        const bool couriers = platform != QStringLiteral("菜鸟");
+        if (couriers) {
+            ASSERT_EQ(pdf.jobs.size() - jobs, 3);
+        }
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(records[i],
+                QStringList(
+                    {receivers[i], goods[i], counts[i], remarks[i], weighed ? weights[i] : QString()}));
+            if (counted.contains(platform)) {
+                EXPECT_TRUE(sent[i].contains(counted.value(platform).arg(counts[i])))
+                    << sent[i].toStdString();
+            }
+            const QString label = couriers ? JobText(jobs + 1 + i) : QString();
+            if (goodsCounted.contains(platform)) {
+                EXPECT_TRUE(label.contains(QStringLiteral("件号：1/%1").arg(counts[i])))
+                    << label.toStdString();
+            }
+            for (int j = 0; j < 3; ++j) {
+                if (j == i)
+                    continue;
+                EXPECT_FALSE(sent[i].contains(receivers[j]) || sent[i].contains(goods[j])
+                    || sent[i].contains(remarks[j]))
+                    << sent[i].toStdString();
+                EXPECT_FALSE(
+                    label.contains(receivers[j]) || label.contains(goods[j]) || label.contains(remarks[j]))
+                    << label.toStdString();
+            }
+            if (couriers) {
+                EXPECT_TRUE(label.contains(receivers[i])) << label.toStdString();
+            }
+        }
+    });
 }
 
 } // namespace directactionstest_detail

@@ -509,6 +509,7 @@ TEST_F(EwbCainiaoActionsTest, TheFrameChecksFirstAndPrintsAFailedLabelAgainWithI
         return true;
     };
     server.on("POST", kGateway, FakeHttpResponse::json(200, WaybillAnswer(QStringLiteral("YT9000000007"))));
+    content.GoodsQty.clear(); // a count that is none is the check's own test
 
     TFrameEwb frame;
     frame.SetTemplateID(kTemplateID);
@@ -1381,6 +1382,8 @@ protected:
             return true;
         };
         TPrintOldEwbAction::PauseMs() = 0;
+        // Printed from the frame, whose checks refuse a count that is none.
+        content.GoodsQty.clear();
     }
     void TearDown() override
     {

@@ -359,6 +359,11 @@ void TBaseFormPrintExpressBatch::btnPrintClick()
                QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo)
             != MsgFlags::ResultYes)
         return;
+    if (const QStringList faults = CountFaults({row}); !faults.isEmpty()) {
+        TProcedure::MsgBox(this, TExpressP2SheetState::CountFaultsText(faults), QStringLiteral("件数不正确"),
+            MsgFlags::IconStop);
+        return;
+    }
     if (frmExpress->PrintDocument_Manual())
         MarkRowPrinted(row);
 }
@@ -378,12 +383,19 @@ void TBaseFormPrintExpressBatch::btnPrintMoreClick()
     };
     if (nothingToPrint())
         return;
+    FAnsweredSkip.clear();
     if (!CheckRowsPrintedToday(CurrentRow(), bill->Batch_IngorePrinted))
         return;
     if (!TDlgSelectBatchPrinter_UI::Show_ByTemplateID(this, frmExpress->TemplateID()))
         return;
     if (nothingToPrint()) // skipping may have been switched on in the dialog
         return;
+    if (const QStringList faults = CountFaults(RowsToPrint(CurrentRow(), bill->Batch_IngorePrinted));
+        !faults.isEmpty()) {
+        TProcedure::MsgBox(this, TExpressP2SheetState::CountFaultsText(faults), QStringLiteral("件数不正确"),
+            MsgFlags::IconStop);
+        return;
+    }
     if (!CheckRowsReadable(CurrentRow(), bill->Batch_IngorePrinted))
         return;
     frmExpress->SetUnreadableAnswered(true);
@@ -407,12 +419,24 @@ bool TBaseFormPrintExpressBatch::CheckRowsPrintedToday(int AFromRow, bool ASkipP
     if (answer == MsgFlags::ResultYes) {
         const int current = CurrentRow();
         for (const TExpressBatchDone& d : done)
-            if (d.Printed)
+            if (d.Printed) {
                 MarkRowFoundPrinted(d.Row, d.Number);
+                FAnsweredSkip << d.Row;
+            }
         Navigate(current);
         return true;
     }
     return answer == MsgFlags::ResultNo;
+}
+
+QList<int> TBaseFormPrintExpressBatch::RowsToPrint(int AFromRow, bool ASkipPrinted) const
+{
+    QList<int> rows;
+    const TExpressBatchSteps steps = RowSteps();
+    for (int row = qMax(0, AFromRow); row < RowCount(); ++row)
+        if (TExpressBatchPrint::WillPrint(row, ASkipPrinted, steps))
+            rows << row;
+    return rows;
 }
 
 bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrinted)
@@ -426,9 +450,7 @@ bool TBaseFormPrintExpressBatch::CheckRowsReadable(int AFromRow, bool ASkipPrint
     QList<QStringList> drawnOver;
     QStringList smallFont;
     int checked = 0;
-    for (int row = qMax(0, AFromRow); row < RowCount(); ++row) {
-        if (ASkipPrinted && IsRowPrinted(row))
-            continue;
+    for (int row : RowsToPrint(AFromRow, ASkipPrinted)) {
         GoToRow(row);
         const TBillPageSetup::TFaults faults = frmExpress->PageFaults();
         for (const QString& name : faults.Unreadable)
@@ -473,6 +495,7 @@ TExpressBatchSteps TBaseFormPrintExpressBatch::RowSteps() const
     TExpressBatchSteps steps;
     steps.RowCount = [this] { return RowCount(); };
     steps.IsPrinted = [this](int ARowNo) { return IsRowPrinted(ARowNo); };
+    steps.Skipped = [this](int ARowNo) { return FAnsweredSkip.contains(ARowNo); };
     return steps;
 }
 
@@ -639,6 +662,11 @@ TAddressRecord TFormPrintExpressForP2::ReceiverOfRow(int ARow) const
 {
     const QList<QPair<int, TAddressRecord>> rows = TExpressP2SheetState::RowsToPrint(*FDataSet, ARow, false);
     return rows.isEmpty() ? TAddressRecord() : rows.first().second;
+}
+
+QStringList TFormPrintExpressForP2::CountFaults(const QList<int>& ARows) const
+{
+    return TExpressP2SheetState::CountFaults(*FDataSet, ARows);
 }
 
 void TFormPrintExpressForP2::MarkRowFoundPrinted(int ARow, const QString& ANumber)
@@ -1111,7 +1139,20 @@ void TDlgExpressImportP2::PopupBindMenu(int AColumn, const QPoint& AGlobalPos)
 bool TDlgExpressImportP2::CheckAndSave()
 {
     Sheet.SaveBindingsToFile();
-    return true;
+    // A count that is none would print on the label one way and reach the
+    // courier another: named here, by the sheet's own row and column.
+    const QStringList faults = Sheet.CountFaults();
+    if (faults.isEmpty())
+        return true;
+    QStringList lines {QStringLiteral("有%1个单元格的件数不对，没有导入：").arg(faults.size()), QString()};
+    lines << faults.mid(0, 15);
+    if (faults.size() > 15)
+        lines << QStringLiteral("……（共%1个）").arg(faults.size());
+    lines << QString()
+          << QStringLiteral("件数必须是1或以上的整数（空着算1件）。请在Excel里改正后重新导入，"
+                            "或者点击列标题取消这一列的绑定。");
+    TProcedure::MsgBox(this, lines.join(QLatin1Char('\n')), QStringLiteral("件数不正确"), MsgFlags::IconStop);
+    return false;
 }
 
 // ---------------------------------------------------------------- TDlgInputExpressNoP2

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 class QCheckBox;
 class QComboBox;
@@ -107,9 +108,19 @@ protected:
         (void)ANumber;
         MarkRowPrinted(ARow);
     }
+    // Rows of ARows (0-based) whose count is none, named; none by default
+    // (the fixed sheet has no count).
+    virtual QStringList CountFaults(const QList<int>& ARows) const
+    {
+        (void)ARows;
+        return {};
+    }
     // Rows about to print whose receivers already have a print today:
-    // asked about first. False stops the batch.
+    // asked about first; 是 skips those printed, whatever the skip box
+    // says. False stops the batch.
     bool CheckRowsPrintedToday(int AFromRow, bool ASkipPrinted);
+    // The rows a batch from AFromRow prints.
+    QList<int> RowsToPrint(int AFromRow, bool ASkipPrinted) const;
     // Rows about to print with a text too small to read on the paper: the
     // fields named once for the whole batch. False stops it.
     bool CheckRowsReadable(int AFromRow, bool ASkipPrinted);
@@ -118,6 +129,10 @@ protected:
     void ShowPrintingPanel(bool AShow);
     QToolButton* AddToolButton(const QString& AName, const QString& ACaption, std::function<void()> AClick);
     void Navigate(int ARow);
+
+private:
+    // The rows the shop said to skip at the question of the batch.
+    QSet<int> FAnsweredSkip;
 };
 
 // The fixed-format list rows.
@@ -164,6 +179,7 @@ protected:
     void MarkRowPrinted(int ARow) override;
     TAddressRecord ReceiverOfRow(int ARow) const override;
     void MarkRowFoundPrinted(int ARow, const QString& ANumber) override;
+    QStringList CountFaults(const QList<int>& ARows) const override;
 
 private:
     TBaseFrameExpressP2Grid* FGrid = nullptr;

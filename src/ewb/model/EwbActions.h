@@ -49,7 +49,8 @@ enum class TEwbInputField {
     Freight,
     ReturnNo,
     InsureanceAmount,
-    GoodsWeight
+    GoodsWeight,
+    GoodsQty
 };
 
 struct TPrintCopies {

@@ -560,7 +560,8 @@ bool TEwbPrintChecks::Check_All(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
 {
     return Check_Parties(AInput, AUi) && Check_Lengths(AInput, AUi) && Check_ReceiverRegion(AInput, AUi)
         && Check_WrongChars(AInput, AUi) && Check_Template(AInput, AUi) && Check_ServicePayment(AInput, AUi)
-        && Check_Money(AInput, AUi) && Check_Account(AInput, AUi) && Check_Content(AInput, AUi)
+        && Check_Money(AInput, AUi) && Check_Count(AInput, AUi) && Check_Account(AInput, AUi)
+        && Check_Content(AInput, AUi)
         && (!TEwbUtils::IsCainiaoTemplateID(AInput.TemplateID)
             || AUi.CheckCainiaoComponent(AInput.TemplateID))
         && Check_ChildTemplate(AInput, AUi) && Check_ReturnNo(AInput, AUi);
@@ -569,7 +570,7 @@ bool TEwbPrintChecks::Check_All(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
 bool TEwbPrintChecks::Check_Batch(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
 {
     return Check_Parties(AInput, AUi) && Check_Lengths(AInput, AUi) && Check_Template(AInput, AUi)
-        && Check_ServicePayment(AInput, AUi) && Check_Account(AInput, AUi)
+        && Check_ServicePayment(AInput, AUi) && Check_Count(AInput, AUi) && Check_Account(AInput, AUi)
         && (!TEwbUtils::IsCainiaoTemplateID(AInput.TemplateID)
             || AUi.CheckCainiaoComponent(AInput.TemplateID));
 }
@@ -739,6 +740,16 @@ bool TEwbPrintChecks::Check_Money(const TEwbCheckInput& AInput, IEwbCheckUi& AUi
         }
     }
     return true;
+}
+
+bool TEwbPrintChecks::Check_Count(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
+{
+    const QString count = AInput.Content.GoodsQty;
+    if (TEwbContentRecord::IsParcelCount(count))
+        return true;
+    AUi.Box(TEwbContentRecord::NotACountText(count), QStringLiteral("件数不正确"), 16);
+    AUi.Focus(TEwbInputField::GoodsQty);
+    return false;
 }
 
 bool TEwbPrintChecks::Check_Account(const TEwbCheckInput& AInput, IEwbCheckUi& AUi)
@@ -1035,7 +1046,7 @@ TEwbBatchResult TEwbBatchRun::Run(IEwbBatchRows& ARows, bool AIgnorePrinted, int
     TEwbBatchResult result;
     int sincePause = 0;
     while (!ARows.Eof()) {
-        if (AIgnorePrinted && ARows.IsPrinted()) {
+        if (ARows.IsSkipped() || (AIgnorePrinted && ARows.IsPrinted())) {
             ARows.Next();
             continue;
         }

@@ -203,6 +203,8 @@ public:
     static bool Check_Template(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     static bool Check_ServicePayment(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     static bool Check_Money(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
+    // The count is one the label, the record and the courier can all say.
+    static bool Check_Count(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     static bool Check_Account(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     static bool Check_Content(const TEwbCheckInput& AInput, IEwbCheckUi& AUi);
     // A template named "...(子单)" is switched to its master and refused.
@@ -271,6 +273,9 @@ public:
     virtual ~IEwbBatchRows() = default;
     virtual bool Eof() const = 0;
     virtual bool IsPrinted() const = 0;
+    // A row the shop said to skip (found printed today), whatever the skip box says.
+    virtual bool IsSkipped() const { return false; }
+    // The next row, shown in the window (navigator and page alike).
     virtual void Next() = 0;
     // The current row's number and company, printed mark set; false when it
     // could not be written.
@@ -289,7 +294,8 @@ struct TEwbBatchResult {
 class TEwbBatchRun {
 public:
     TEwbBatchRun() = delete;
-    // From the current row to the end: skips printed rows when AIgnorePrinted,
+    // From the current row to the end: skips printed rows when AIgnorePrinted
+    // and the rows the shop said to skip,
     // prints one master waybill per row (APrintRow fills the frame from the
     // row and prints), writes the number into the row, and stops at the first
     // failure, leaving that row current and unprinted. After every

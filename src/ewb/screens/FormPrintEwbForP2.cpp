@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -33,8 +34,9 @@ namespace formprintewbforp2 {
 // The rows of the address table as the batch loop sees them.
 class TDataSetRows final : public IEwbBatchRows {
 public:
-    TDataSetRows(TDataSet& ADataSet, const std::function<void()>& ARefresh)
+    TDataSetRows(TDataSet& ADataSet, const QSet<int>& ASkipped, const std::function<void()>& ARefresh)
         : D(ADataSet)
+        , Skipped(ASkipped)
         , Refresh(ARefresh)
     {
     }
@@ -44,6 +46,7 @@ public:
         const TField* f = D.FindField(QStringLiteral("IsPrinted"));
         return f && f->AsBoolean();
     }
+    bool IsSkipped() const override { return Skipped.contains(D.RecNo() - 1); }
     void Next() override
     {
         D.Next();
@@ -64,6 +67,7 @@ public:
 
 private:
     TDataSet& D;
+    QSet<int> Skipped; // 0-based rows of the view
     std::function<void()> Refresh;
 };
 
@@ -108,6 +112,15 @@ QList<QPair<QString, QWidget*>> ShownColumnControls(
             r << qMakePair(name, control);
     }
     return r;
+}
+
+// Whether the rows' 件数 reaches the frame (else its own box is used).
+bool IsCountShown(const TBaseFrameExpressP2Grid* AGrid, TDataSet* ADataSet, TFrameEwb* AFrame)
+{
+    for (const auto& shown : ShownColumnControls(AGrid, ADataSet, AFrame))
+        if (shown.second == AFrame->cboGoodsQty)
+            return true;
+    return false;
 }
 
 QString TextOf(const QWidget* AControl)
@@ -236,6 +249,7 @@ void TFormPrintEwbForP2::RefreshExpress()
         return;
     for (const auto& [name, control] : fpe::ShownColumnControls(FGrid, FDataSet, frmEwb))
         fpe::SetText(control, FDataSet->FieldByName(name).AsString());
+    FShownRecNo = FDataSet->RecNo();
 }
 void TFormPrintEwbForP2::RefreshNavBar()
 {
@@ -260,15 +274,36 @@ void TFormPrintEwbForP2::Move(bool (TDataSet::*AStep)())
 
 bool TFormPrintEwbForP2::Sub_PrintCurrent()
 {
-    // A row with its number is a parcel already paid for: asked before a second.
     if (FDataSet && !FDataSet->IsEmpty()) {
+        // The page is the row the window names, whatever moved the row.
+        if (FShownRecNo != FDataSet->RecNo()) {
+            RefreshExpress();
+            RefreshNavBar();
+        }
+        // A row with its number is a parcel already paid for: asked before a second.
         const TField* printed = FDataSet->FindField(QStringLiteral("IsPrinted"));
         const TField* no = FDataSet->FindField(QStringLiteral("ExpressNo"));
-        if (printed && printed->AsBoolean()
-            && TProcedure::MsgBox(this, TEwbBatchRun::PrintedRowQuestion(no ? no->AsString() : QString()),
-                   QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo)
+        if (printed && printed->AsBoolean()) {
+            if (TProcedure::MsgBox(this, TEwbBatchRun::PrintedRowQuestion(no ? no->AsString() : QString()),
+                    QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo)
                 != MsgFlags::ResultYes)
-            return false;
+                return false;
+        } else {
+            // Its receiver printed today (the row not marked): asked as the batch asks.
+            const int row = FDataSet->RecNo() - 1;
+            const QList<TExpressBatchDone> done = TExpressBatchDoneCheck::Find(frmEwb->TemplateID(),
+                {qMakePair(row, frmEwb->frmReceiver->AddressRecord())}, TExpressBatchDoneCheck::Today());
+            if (!done.isEmpty() && done.first().Printed) {
+                const int answer = TProcedure::MsgBox(this, TExpressBatchDoneCheck::QuestionText(done),
+                    QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNoCancel);
+                if (answer == MsgFlags::ResultYes) {
+                    TExpressP2SheetState::MarkPrinted(*FDataSet, done, frmEwb->CurrentCompanyName());
+                    RefreshNavBar();
+                }
+                if (answer != MsgFlags::ResultNo)
+                    return false;
+            }
+        }
     }
     return frmEwb->Sub_PrintEwb(FDataSet, false, mmMasterMaster);
 }
@@ -320,11 +355,16 @@ bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
     // Receivers printed today (a batch cut off before its rows were marked).
     const QList<TExpressBatchDone> done
         = TExpressBatchDoneCheck::Find(frmEwb->TemplateID(), toPrint, TExpressBatchDoneCheck::Today());
+    // 是 skips the rows found printed: the skip box cannot print them again.
+    QSet<int> skipped;
     if (!done.isEmpty()) {
         const int answer = TProcedure::MsgBox(this, TExpressBatchDoneCheck::QuestionText(done),
             QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNoCancel);
         if (answer == MsgFlags::ResultYes) {
             TExpressP2SheetState::MarkPrinted(*FDataSet, done, frmEwb->CurrentCompanyName());
+            for (const TExpressBatchDone& d : done)
+                if (d.Printed)
+                    skipped << d.Row;
             RefreshExpress();
             RefreshNavBar();
         } else if (answer != MsgFlags::ResultNo) {
@@ -333,10 +373,27 @@ bool TFormPrintEwbForP2::Sub_PrintEwb_Batch()
     }
     if (!TDlgSelectBatchPrinter_UI::Show_ByTemplateID(this, frmEwb->TemplateID()))
         return false;
+    // The rows that will print, as the skip box now says: a count that is
+    // none stops the batch before any number is bought.
+    QList<int> printing;
+    for (const auto& row : TExpressP2SheetState::RowsToPrint(
+             *FDataSet, FDataSet->RecNo() - 1, bill && bill->Batch_IngorePrinted))
+        if (!skipped.contains(row.first))
+            printing << row.first;
+    if (fpe::IsCountShown(FGrid, FDataSet, frmEwb))
+        if (const QStringList faults = TExpressP2SheetState::CountFaults(*FDataSet, printing);
+            !faults.isEmpty()) {
+            TProcedure::MsgBox(this, TExpressP2SheetState::CountFaultsText(faults),
+                QStringLiteral("件数不正确"), MsgFlags::IconStop);
+            return false;
+        }
     pnlPrinting->move((width() - pnlPrinting->width()) / 2, int((height() - pnlPrinting->height()) * 0.4));
     pnlPrinting->show();
     pnlPrinting->raise();
-    fpe::TDataSetRows rows(*FDataSet, [this] { RefreshNavBar(); });
+    fpe::TDataSetRows rows(*FDataSet, skipped, [this] {
+        RefreshExpress();
+        RefreshNavBar();
+    });
     const TEwbBatchResult result = TEwbBatchRun::Run(
         rows, bill && bill->Batch_IngorePrinted, bill ? bill->Batch_PrintCountOnce : 0,
         frmEwb->CurrentCompanyName(),

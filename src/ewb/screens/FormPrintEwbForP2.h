@@ -55,6 +55,8 @@ private:
     TBaseFrameExpressP2Grid* FGrid = nullptr;
     TBaseFrameExpressP2TreeView* FTree = nullptr;
     TDataSet* FDataSet = nullptr;
+    // The row (RecNo) whose values the frame shows; 0 before any.
+    int FShownRecNo = 0;
 };
 
 class TFormPrintEwbForP2_UI {

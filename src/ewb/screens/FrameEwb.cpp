@@ -95,6 +95,14 @@ QString Trimmed(const QWidget* AControl, const QWidget* AFrame)
     return QString();
 }
 
+// A count that is none is not kept: the next parcel would start from it.
+TEwbContentRecord Rememberable(TEwbContentRecord ARecord)
+{
+    if (!TEwbContentRecord::IsParcelCount(ARecord.GoodsQty))
+        ARecord.GoodsQty.clear();
+    return ARecord;
+}
+
 QPoint Below(QWidget* ASender)
 {
     return ASender ? ASender->mapToGlobal(QPoint(0, ASender->height())) : QCursor::pos();
@@ -503,6 +511,8 @@ QWidget* TFrameEwb::InputControl(TEwbInputField AField) const
         return EditInsureanceAmount;
     case TEwbInputField::GoodsWeight:
         return cboGoodsWeight;
+    case TEwbInputField::GoodsQty:
+        return cboGoodsQty;
     case TEwbInputField::None:
         break;
     }
@@ -653,10 +663,14 @@ bool TFrameEwb::CheckForBatch()
     return TEwbPrintChecks::Check_Batch(CheckInput(), ui);
 }
 
-void TFrameEwb::UpdateBatchRow(TDataSet* ADataSet, const TEwbMasterAction_OutputRecord& AOutput) const
+void TFrameEwb::UpdateBatchRow(
+    TDataSet* ADataSet, int ARecNo, const TEwbMasterAction_OutputRecord& AOutput) const
 {
-    if (!ADataSet || AOutput.EwbNo.isEmpty())
+    if (!ADataSet || AOutput.EwbNo.isEmpty() || ARecNo < 1)
         return;
+    // The row the number was bought for, wherever the table stands now.
+    if (ADataSet->RecNo() != ARecNo)
+        ADataSet->SetRecNo(ARecNo);
     ADataSet->Edit();
     if (TField* f = ADataSet->FindField(QStringLiteral("ExpressName")))
         f->SetAsString(CurrentCompanyName());
@@ -675,6 +689,7 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
     TCheckUi ui(*this);
     if (!TEwbPrintChecks::Check_All(input, ui))
         return false;
+    const int batchRow = ABatchDataSet && !ABatchDataSet->IsEmpty() ? ABatchDataSet->RecNo() : 0;
 
     // Numbers this template left unprinted are named before another is taken.
     if (!TDlgPendingEwb_UI::Show(this, FTemplateID, &input.Content.ReceiverAddress))
@@ -708,13 +723,13 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
             if (Sub_GetMasterEwb_ThenPrint({copies, mmMasterMaster, page}, output))
                 outputs << output;
             if (page == 1)
-                UpdateBatchRow(ABatchDataSet, output);
+                UpdateBatchRow(ABatchDataSet, batchRow, output);
         }
     } else {
         TEwbMasterAction_OutputRecord master;
         if (!Sub_GetMasterEwb_ThenPrint({copies, mmMasteChild, 1}, master))
             return false;
-        UpdateBatchRow(ABatchDataSet, master);
+        UpdateBatchRow(ABatchDataSet, batchRow, master);
         outputs << master;
         const TBillTemplateList* templates = BillTemplateList();
         int childTemplate = templates
@@ -745,7 +760,7 @@ bool TFrameEwb::Sub_PrintEwb(TDataSet* ABatchDataSet, bool ATransQtyToCopies, TM
     if (outputs.isEmpty())
         return false;
     if (!TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(
-            ContentRecord().ToLastValuesText(), FTemplateID))
+            few::Rememberable(ContentRecord()).ToLastValuesText(), FTemplateID))
         few::HintValuesNotKept(pnlGoods);
     // Only what went to the printer now is announced as sent.
     TEwbMasterAction_OutputRecords sent;
@@ -1069,7 +1084,7 @@ void TFrameEwb::LoadLastValue_Startup()
         TEwbContentRecord r;
         r.FromLastValuesText(text);
         r.ReceiverAddress.Clear();
-        SetContentRecord(r);
+        SetContentRecord(few::Rememberable(r));
     }
     for (QLineEdit* e : {EditInsureanceAmount, EditCodMoney, EditReturnNo, EditFreight})
         e->clear();
@@ -1091,13 +1106,13 @@ void TFrameEwb::LoadNewTemplateValues(int ANewTemplateID)
 void TFrameEwb::SaveLastValues_SwitchTemplate(int AOldTemplateID)
 {
     if (!TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(
-            ContentRecord().ToLastValuesText(), AOldTemplateID))
+            few::Rememberable(ContentRecord()).ToLastValuesText(), AOldTemplateID))
         few::HintValuesNotKept(pnlGoods);
 }
 
 void TFrameEwb::SaveLastValue_Terminate()
 {
-    const QString values = ContentRecord().ToLastValuesText();
+    const QString values = few::Rememberable(ContentRecord()).ToLastValuesText();
     // The window is closing: the values only fill the next form, nothing stored is lost.
     (void)TEwbTemplateValues::SaveLastEwbContent_Sys(values); // only the next form's values
     (void)TEwbTemplateValues::SaveLastEwbContentValues_ToTemplateTable(values, FTemplateID); // the same

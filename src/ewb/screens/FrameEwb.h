@@ -162,7 +162,7 @@ private:
     void AddField(const QString& AName, const QString& ACaption, QWidget* AControl, int ARow, int AColumn);
     void CreateMenus();
     void UpdateControls();
-    void UpdateBatchRow(TDataSet* ADataSet, const TEwbMasterAction_OutputRecord& AOutput) const;
+    void UpdateBatchRow(TDataSet* ADataSet, int ARecNo, const TEwbMasterAction_OutputRecord& AOutput) const;
     void Sub_DesignTemplate();
     void Sub_MoreTemplates();
     void LabelClicked(QLabel* ALabel);

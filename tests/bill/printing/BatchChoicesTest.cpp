@@ -1,4 +1,5 @@
 #include "BillPrintingFixture.h"
+#include "SheetCellKeys.h"
 #include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressP2.h"
@@ -7,6 +8,7 @@
 #include "bill/model/BillNames.h"
 #include "data/DataSet.h"
 #include "data/widgets/DBGridEh.h"
+#include "support/BoxesByKeys.h"
 #include "support/ExecOrFail.h"
 #include "support/KilledChild.h"
 #include "support/ModalDriver.h"
@@ -14,6 +16,7 @@
 #include "utils/system/UiServices.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -264,6 +267,27 @@ protected:
             BatchChoicesTest::TearDown();
     }
 };
+
+// A sheet of rows whose every value differs: receiver, address, goods,
+// count, weight and remark.
+QString WriteDistinctSheet(const QString& AFolder, const QStringList& ACounts)
+{
+    const QString path = AFolder + QStringLiteral("/distinct.csv");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QString text = QStringLiteral("收件人姓名,收件地址,货物内容,件数,重量,备注\r\n");
+    const QStringList names {QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三")};
+    const QStringList goods {QStringLiteral("书籍"), QStringLiteral("茶叶"), QStringLiteral("毛巾")};
+    const QStringList weights {QStringLiteral("1.25"), QStringLiteral("2.75"), QStringLiteral("3.5")};
+    const QStringList remarks {QStringLiteral("轻放"), QStringLiteral("易碎"), QStringLiteral("防潮")};
+    for (int i = 0; i < ACounts.size(); ++i)
+        text += QStringLiteral("%1,北京市朝阳区建国路%2号,%3,%4,%5,%6\r\n")
+                    .arg(names[i])
+                    .arg(101 + i)
+                    .arg(goods[i], ACounts[i], weights[i], remarks[i]);
+    f.write(text.toUtf8());
+    return path;
+}
 
 } // namespace batchchoicestest
 
@@ -607,5 +631,195 @@ TEST_F(BatchChoicesTest, AnImportAsksBeforeItDropsAnyRowHeld)
         EXPECT_EQ(
             RowsOf(form).join(u',').toStdString(), (c.Replaced ? imported : c.Held).join(u',').toStdString());
         EXPECT_TRUE(ui.MessageAnswers.isEmpty());
+    }
+}
+
+// Rows printed earlier today, the sheet imported again (its rows not
+// marked), the skip box left unticked from that run: the batch asks about
+// them, and 是 (Enter) skips them whatever the box says. Nothing prints, no
+// record is added, the rows are marked printed.
+TEST_F(BatchChoicesTest, YesToSkippingTheRowsPrintedTodayPrintsNothingWhateverTheSkipBox)
+{
+    const QString sheet = WriteSheet(files.path(), QStringLiteral("货物"), kRows);
+    TFormExpressP2 form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    Import(form, sheet);
+    modaldriver::WhenShown<TFormPrintExpressForP2>([](TFormPrintExpressForP2* w) {
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* d) {
+            if (d->chkIngorePrinted->isChecked()) {
+                d->chkIngorePrinted->setFocus();
+                QTest::keyClick(d->chkIngorePrinted, Qt::Key_Space);
+            }
+            d->SetOneCount(9999);
+            d->btnOK->click();
+        });
+        w->btnPrintMore->click();
+        w->reject();
+    });
+    form.frmGrid->FDataSet->First();
+    Button(form, "btnPrintNormal")->click();
+    ASSERT_EQ(ui.LastMessage(), QStringLiteral("已经将 3 个打印任务下发给打印机！"));
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes); // replace the rows printed
+    Import(form, sheet);
+    ASSERT_EQ(RowsOf(form).join(u','), QStringLiteral("张三,李四,王五"));
+    const qsizetype jobs = pdf.jobs.size();
+    const QStringList records = Records();
+    QStringList boxes;
+    bool unticked = false;
+    {
+        TBoxesByKeys keys(boxes);
+        modaldriver::WhenShown<TFormPrintExpressForP2>([&unticked](TFormPrintExpressForP2* w) {
+            modaldriver::WhenShown<TDlgSelectBatchPrinter>([&unticked](TDlgSelectBatchPrinter* d) {
+                unticked = !d->chkIngorePrinted->isChecked();
+                d->btnOK->click();
+            });
+            w->btnPrintMore->click();
+            w->reject();
+        });
+        form.frmGrid->FDataSet->First();
+        Button(form, "btnPrintNormal")->click();
+    }
+    EXPECT_TRUE(unticked);
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("有3行的收件人今天已经用当前模板打印过")))
+        << boxes[0].toStdString();
+    EXPECT_EQ(boxes[1], TExpressBatchPrint::NothingToPrintText());
+    EXPECT_EQ(pdf.jobs.size(), jobs);
+    EXPECT_EQ(Records(), records);
+    EXPECT_EQ(RowsOf(form).join(u','), QStringLiteral("张三√,李四√,王五√"));
+}
+
+// A count typed as 0 into the table is named, by its row, before the batch
+// prints anything and before the row's own print: no page, no record.
+TEST_F(BatchChoicesTest, ACountThatIsNoCountIsNamedBeforeAnyPagePrints)
+{
+    TFormExpressP2 form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    Import(form,
+        WriteDistinctSheet(files.path(), {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    ASSERT_EQ(form.frmGrid->FDataSet->RecordCount(), 3) << ui.LastMessage().toStdString();
+    if (!form.frmGrid->FDataSet->FieldByName(QStringLiteral("GoodsQty")).Visible())
+        ClickField(form, QStringLiteral("件数"));
+    sheetcellkeys::TypeCell(form, *form.frmGrid, 1, QStringLiteral("GoodsQty"), QStringLiteral("0"));
+    TDataSet& d = *form.frmGrid->FDataSet;
+    ASSERT_EQ(d.ValueAt(1, d.FindField(QStringLiteral("GoodsQty"))).toString(), QStringLiteral("0"));
+    const qsizetype jobs = pdf.jobs.size();
+    ui.Decline = true; // a question about a row printed would only come after a print
+    QString batch, current;
+    modaldriver::WhenShown<TFormPrintExpressForP2>([this, &batch, &current](TFormPrintExpressForP2* w) {
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) { p->btnOK->click(); });
+        w->btnPrintMore->click();
+        batch = ui.LastMessage();
+        QTest::mouseClick(w->btnNext, Qt::LeftButton);
+        QTest::mouseClick(w->btnPrint, Qt::LeftButton);
+        current = ui.LastMessage();
+        w->reject();
+    });
+    d.First();
+    Button(form, "btnPrintNormal")->click();
+    EXPECT_TRUE(batch.contains(QStringLiteral("第2行 乙二：件数“0”"))) << batch.toStdString();
+    EXPECT_TRUE(current.contains(QStringLiteral("第2行 乙二：件数“0”"))) << current.toStdString();
+    EXPECT_EQ(pdf.jobs.size(), jobs);
+    EXPECT_TRUE(Records().isEmpty());
+}
+
+// Every batch prints each row's own values. The free sheet: rows whose
+// every value differs (receiver, address, goods, count, weight, remark),
+// each page and each record compared with its own row and none of another.
+// The fixed sheet: receivers differing in all five parts, each page and
+// record its own row's receiver.
+TEST_F(BatchChoicesTest, EachBatchRowPrintsAndRecordsItsOwnValues)
+{
+    const QStringList receivers {QStringLiteral("甲一"), QStringLiteral("乙二"), QStringLiteral("丙三")};
+    const QStringList goods {QStringLiteral("书籍"), QStringLiteral("茶叶"), QStringLiteral("毛巾")};
+    const QStringList counts {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    const QStringList weights {QStringLiteral("1.25"), QStringLiteral("2.75"), QStringLiteral("3.5")};
+    const QStringList remarks {QStringLiteral("轻放"), QStringLiteral("易碎"), QStringLiteral("防潮")};
+    {
+        SCOPED_TRACE("free sheet");
+        TFormExpressP2 form;
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        Import(form, WriteDistinctSheet(files.path(), counts));
+        TDataSet& d = *form.frmGrid->FDataSet;
+        ASSERT_EQ(d.RecordCount(), 3) << ui.LastMessage().toStdString();
+        for (const auto& [field, title] :
+            {std::pair {"GoodsContent", "货物内容"}, std::pair {"GoodsQty", "件数"},
+                std::pair {"GoodsWeight", "重量"}, std::pair {"Remark1", "固定备注1"}})
+            if (!d.FieldByName(QLatin1String(field)).Visible())
+                ClickField(form, QString::fromUtf8(title));
+        const QStringList pages = PrintBatch(form);
+        ASSERT_EQ(pages.size(), 3) << ui.LastMessage().toStdString();
+        QList<QStringList> records;
+        db.DoSelect_EachRow(
+            QStringLiteral("select ReceiverName, GoodsContent, GoodsQty, Remark, InnerValuesText "
+                           "from t_Express_Track order by TrackID"),
+            [&records](const TDataSet& ARow) {
+                QStringList r;
+                for (int i = 0; i < 4; ++i)
+                    r << ARow.Fields(i)->AsString().trimmed();
+                const QString values = ARow.Fields(4)->AsString();
+                r << TBillFieldList::ValueOfItem(values, QStringLiteral("件数"))
+                  << TBillFieldList::ValueOfItem(values, QStringLiteral("重量"));
+                records << r;
+            });
+        ASSERT_EQ(records.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(records[i],
+                QStringList({receivers[i], goods[i], counts[i], remarks[i], counts[i], weights[i]}));
+            for (const QStringList* values : {&receivers, &goods, &weights, &remarks})
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_EQ(pages[i].contains((*values)[j]), i == j)
+                        << (*values)[j].toStdString() << " on page " << i << ": " << pages[i].toStdString();
+        }
+    }
+    ClearRecords();
+    {
+        SCOPED_TRACE("fixed sheet");
+        TFormExpressP1 list;
+        for (int i = 0; i < 3; ++i)
+            list.Rows << TExpressP1Row {
+                TExpressP1_Address {receivers[i], QStringLiteral("北京市朝阳区建国路%1号").arg(101 + i),
+                    QStringLiteral("公司%1").arg(i + 1), QStringLiteral("1381234567%1").arg(i + 1),
+                    QStringLiteral("10002%1").arg(i + 1)},
+                false};
+        list.DisplayAll();
+        list.SetIsOpened(true);
+        list.SelectRow(0);
+        const qsizetype before = pdf.jobs.size();
+        TFormPrintExpressForP1 window(&list);
+        modaldriver::WhenShown<TDlgSelectBatchPrinter>([](TDlgSelectBatchPrinter* p) {
+            p->SetOneCount(9999);
+            p->btnOK->click();
+        });
+        window.btnPrintMore->click();
+        ASSERT_EQ(pdf.jobs.size() - before, 3) << ui.LastMessage().toStdString();
+        QStringList records;
+        db.DoSelect_EachRow(
+            QStringLiteral("select ReceiverName, ReceiverDetailedAddress, ReceiverCompanyName, "
+                           "ReceiverPhoneMobileNo, ReceiverPostCode from t_Express_Track order by TrackID"),
+            [&records](const TDataSet& ARow) {
+                QStringList r;
+                for (int i = 0; i < 5; ++i)
+                    r << ARow.Fields(i)->AsString().trimmed();
+                records << r.join(u'|');
+            });
+        ASSERT_EQ(records.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const TExpressP1_Address& a = list.Rows[i].Address;
+            EXPECT_EQ(records[i],
+                QStringList({a.Name, a.Address, a.CompanyName, a.PhoneMobileNo, a.PostCode}).join(u'|'));
+            const QString page = PdfText(pdf.FilePath(int(before + 1 + i)));
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(page.contains(receivers[j]), i == j)
+                    << receivers[j].toStdString() << ": " << page.toStdString();
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "bill/printing/model/ExpressBatch.h"
 
 #include "address/AddressLines.h"
+#include "address/EwbRecords.h"
 #include "address/ExpressAddressImport.h"
 #include "bill/model/BillSheet.h"
 #include "bill/printing/model/BillPartyFields.h"
@@ -745,6 +746,29 @@ void TExpressP2Sheet::BuildPreview(TDataSet& APreview) const
     APreview.EnableControls();
 }
 
+QStringList TExpressP2Sheet::CountFaults() const
+{
+    QStringList faults;
+    for (int r = 1; r < FRows.size(); ++r) {
+        QString value;
+        QStringList columns;
+        for (int c = 0; c < FColumnCount; ++c) {
+            const TExpressP2Field* f = FBindings[c];
+            const QString v = expressbatch_detail::CellOf(FRows[r], c);
+            if (!f || v.isEmpty() || f->FieldName != QLatin1String("GoodsQty"))
+                continue;
+            // Two columns bound to it are joined as the table joins them.
+            value = value.isEmpty() ? v : value + QLatin1Char(' ') + v;
+            columns << ColumnLetters(c);
+        }
+        if (!value.isEmpty() && !TEwbContentRecord::IsParcelCount(value))
+            faults << QStringLiteral("第%1行 %2列：件数“%3”")
+                          .arg(r + 1)
+                          .arg(columns.join(QLatin1Char('+')), value.trimmed());
+    }
+    return faults;
+}
+
 // ---------------------------------------------------------------- a row on its waybill
 
 void TExpressP2RowFill::Write(
@@ -817,7 +841,7 @@ int TExpressBatchPrint::Run(
 {
     int printed = 0, inBatch = 0;
     for (int row = std::max(0, AStartRow); row < ASteps.RowCount(); ++row) {
-        if (ASkipPrinted && ASteps.IsPrinted(row))
+        if (!WillPrint(row, ASkipPrinted, ASteps))
             continue;
         ASteps.ShowRow(row);
         if (ASteps.Progress)
@@ -840,8 +864,13 @@ int TExpressBatchPrint::CountToPrint(int AStartRow, bool ASkipPrinted, const TEx
 {
     int n = 0;
     for (int row = std::max(0, AStartRow); row < ASteps.RowCount(); ++row)
-        n += ASkipPrinted && ASteps.IsPrinted(row) ? 0 : 1;
+        n += WillPrint(row, ASkipPrinted, ASteps) ? 1 : 0;
     return n;
+}
+
+bool TExpressBatchPrint::WillPrint(int ARow, bool ASkipPrinted, const TExpressBatchSteps& ASteps)
+{
+    return !(ASteps.Skipped && ASteps.Skipped(ARow)) && !(ASkipPrinted && ASteps.IsPrinted(ARow));
 }
 
 QString TExpressBatchPrint::NothingToPrintText()

@@ -191,6 +191,9 @@ public:
     // Fills APreview (open, table fields) with one row per sheet row that
     // received a value.
     void BuildPreview(TDataSet& APreview) const;
+    // The cells bound to 件数 that hold no count, each named by its sheet
+    // row and column ("第3行 C列：件数“0”").
+    QStringList CountFaults() const;
 
 private:
     QList<QStringList> FRows;
@@ -228,6 +231,8 @@ public:
 struct TExpressBatchSteps {
     std::function<int()> RowCount;
     std::function<bool(int ARow)> IsPrinted;
+    // Rows the shop said to skip, whatever the skip box says (may be empty).
+    std::function<bool(int ARow)> Skipped;
     // Brings the row into the waybill (0-based rows).
     std::function<void(int ARow)> ShowRow;
     // "正在打印第%d个快递..." for the n-th print.
@@ -247,6 +252,7 @@ public:
     static int Run(int AStartRow, int APauseEvery, bool ASkipPrinted, const TExpressBatchSteps& ASteps);
     // How many rows from AStartRow a run would print (all of them when nothing fails).
     static int CountToPrint(int AStartRow, bool ASkipPrinted, const TExpressBatchSteps& ASteps);
+    static bool WillPrint(int ARow, bool ASkipPrinted, const TExpressBatchSteps& ASteps);
     static QString SummaryText(int APrinted); // "已经将 %d 个打印任务下发给打印机！"
     // Said instead of asking for a printer when every row left is skipped.
     static QString NothingToPrintText();

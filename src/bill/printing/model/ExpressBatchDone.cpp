@@ -1,5 +1,6 @@
 #include "bill/printing/model/ExpressBatchDone.h"
 
+#include "address/EwbRecords.h"
 #include "app/App.h"
 #include "bill/printing/model/ExpressBatch.h"
 #include "bill/printing/model/ExpressTrack.h"
@@ -167,6 +168,39 @@ QList<QPair<int, TAddressRecord>> TExpressP2SheetState::RowsToPrint(
         rows << qMakePair(row, TExpressP2Table::ReceiverAddressRecord(*view));
     }
     return rows;
+}
+
+QStringList TExpressP2SheetState::CountFaults(TDataSet& ADataSet, const QList<int>& ARows)
+{
+    QStringList faults;
+    ADataSet.CheckBrowseMode();
+    std::unique_ptr<TDataSet> view = ADataSet.Clone();
+    const TField* count = view->Active() ? view->FindField(QStringLiteral("GoodsQty")) : nullptr;
+    if (!count || !count->Visible())
+        return faults;
+    const TField* name = view->FindField(QStringLiteral("ReceiverName"));
+    for (int row : ARows) {
+        if (row < 0 || row >= view->RecordCount())
+            continue;
+        view->SetRecNo(row + 1);
+        const QString text = count->AsString();
+        if (!TEwbContentRecord::IsParcelCount(text))
+            faults << QStringLiteral("第%1行 %2：件数“%3”")
+                          .arg(row + 1)
+                          .arg(name ? name->AsString().trimmed() : QString(), text.trimmed());
+    }
+    return faults;
+}
+
+QString TExpressP2SheetState::CountFaultsText(const QStringList& AFaults)
+{
+    QStringList lines {QStringLiteral("有%1行的件数不对，一个也没有打印：").arg(AFaults.size()), QString()};
+    lines << AFaults.mid(0, 15);
+    if (AFaults.size() > 15)
+        lines << QStringLiteral("……（共%1行）").arg(AFaults.size());
+    lines << QString()
+          << QStringLiteral("件数必须是1或以上的整数（空着算1件）。请在表格里改正这些行的件数，再打印。");
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TExpressP2SheetState::MarkPrinted(

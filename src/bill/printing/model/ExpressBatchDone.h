@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct TExpressBatchDone {
     int Row = 0; // 0-based row of the batch
@@ -49,6 +50,11 @@ public:
     // The rows a batch from AFromRow (0-based, in the table's current view)
     // would print, with their receivers.
     static QList<QPair<int, TAddressRecord>> RowsToPrint(TDataSet& ADataSet, int AFromRow, bool ASkipPrinted);
+    // The rows of ARows (0-based, in the current view) whose shown 件数 is
+    // no count, each as "第n行 name：…"; none while the column is hidden.
+    static QStringList CountFaults(TDataSet& ADataSet, const QList<int>& ARows);
+    // The refusal naming them: nothing of the batch is printed.
+    static QString CountFaultsText(const QStringList& AFaults);
     // The rows found printed marked so (number and courier written), saved;
     // the current row stays.
     static void MarkPrinted(
