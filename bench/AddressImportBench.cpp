@@ -5,7 +5,9 @@
 // Firebird client's OO interface inserting the same rows, every column the
 // program stores, with one prepared statement in one transaction, the
 // message filled byte by byte. Each pass (the import's or the floor's)
-// starts on a fresh copy of the shop with its book read (outside the time);
+// starts on a fresh copy of the shop with its book read and a sheet of its
+// own (outside the time), whose rows the import lets go of as it stores
+// them, as the dialog does;
 // each iteration runs both, the order alternating; the time is the
 // import's, the floor's is the counter "floor_ms", the ratio "x_floor", and
 // "us_per_row" the import's time per row; "texts_ms", "lookup_ms",
