@@ -5,12 +5,16 @@
 // Firebird client's OO interface inserting the same rows, every column the
 // program stores, with one prepared statement in one transaction, the
 // message filled byte by byte. Each pass (the import's or the floor's)
-// starts on a fresh copy of the shop with its book read (outside the time);
+// starts on a fresh copy of the shop with its book read and a sheet of its
+// own (outside the time), whose rows the import lets go of as it stores
+// them, as the dialog does;
 // each iteration runs both, the order alternating; the time is the
 // import's, the floor's is the counter "floor_ms", the ratio "x_floor", and
-// "us_per_row" the import's time per row; "texts_ms", "lookup_ms" and
-// "engine_ms" split the import's time (TimePhases); "cpu_x_floor" is the
-// ratio of the two passes' processor time on their thread. Goal (README): at most 1.3x, the
+// "us_per_row" the import's time per row; "texts_ms", "lookup_ms",
+// "engine_ms" and "other_ms" split the import's time as the import measures
+// it in the same pass (TExpressAddressImportPhases), "phases_x_whole" is
+// their sum over the pass's time; "cpu_x_floor" is the ratio of the two
+// passes' processor time on their thread. Goal (README): at most 1.3x, the
 // same cost per row at 100,000 and at 1,000,000 rows. The million-row run
 // is long: it is registered only with
 // PP_BENCH_MILLION=1 in the environment.
@@ -33,7 +37,6 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -130,56 +133,6 @@ double ThreadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// The import's own work beside the engine, timed phase by phase on the same
-// rows outside the import's time: the rows' texts (each preview row made,
-// its record set and its lengths checked) and the book's look-up (the
-// matcher made from the book, each record hashed and looked up, and its
-// entry made and added as a stored row's is). What the import takes beyond
-// these two is the engine's insert and the batches' commits.
-struct TPhases {
-    double Texts = 0;
-    double Lookup = 0;
-};
-
-TPhases TimePhases(const TExpressAddressPreview& ARows, const TExpressAddressList& ABook)
-{
-    using C = TExpressAddressImportFieldsConfig;
-    TPhases phases;
-    std::vector<TAddressRecord> records;
-    records.reserve(size_t(ARows.size()));
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < ARows.size(); ++i) {
-        const TExpressAddressPreviewRow row = ARows.at(i);
-        TAddressRecord r;
-        r.SetName(row.Values[C::dName]);
-        r.SetDetailedAddress(row.Values[C::dAddress]);
-        r.SetCompanyName(row.Values[C::dCompany]);
-        r.SetPhoneMobileNo(row.Values[C::dPhone]);
-        r.SetPostCode(row.Values[C::dPostCode]);
-        QString tooLong;
-        if (!TExpressAddress::CheckFits(r, QStringLiteral("收件人"), tooLong))
-            throw std::runtime_error("a row does not fit");
-        records.push_back(std::move(r));
-    }
-    phases.Texts = double(timer.nsecsElapsed()) / 1e9;
-    std::vector<std::unique_ptr<TExpressAddress>> entries;
-    entries.reserve(records.size());
-    timer.start();
-    TExpressAddressMatcher stored(ABook, int(records.size()));
-    for (const TAddressRecord& r : records) {
-        const size_t key = TExpressAddressMatcher::HashOf(r, false);
-        if (stored.Find(key, r, false))
-            throw std::runtime_error("a new row was found in the book");
-        auto e = std::make_unique<TExpressAddress>();
-        e->SetAddressRecord(r);
-        stored.Add(key, e.get());
-        entries.push_back(std::move(e));
-    }
-    phases.Lookup = double(timer.nsecsElapsed()) / 1e9;
-    return phases;
-}
-
 } // namespace addressimportbench_detail
 
 static void BM_AddressImport(benchmark::State& state)
@@ -191,12 +144,9 @@ static void BM_AddressImport(benchmark::State& state)
         state.SkipWithError("no database");
         return;
     }
-    const TxSheet sheet = d::MakeSheet(rows);
     TExpressAddressImportFieldsConfig config;
     config.LoadFromRes();
-    TExpressAddressPreview preview;
-    preview.Build(
-        TExpressAddressImport::MatchTitles(config, sheet.RowTexts(0, int(d::Titles.size()))), &sheet);
+    const QVector<int> dest = TExpressAddressImport::MatchTitles(config, d::Titles);
     double floorSeconds = 0;
     double ourSeconds = 0;
     // The same two passes in the processor time of the thread that runs
@@ -204,7 +154,7 @@ static void BM_AddressImport(benchmark::State& state)
     // machine moves it far less than the wall clock.
     double floorCpu = 0;
     double ourCpu = 0;
-    d::TPhases phases;
+    TExpressAddressImportPhases phases;
     try {
         d::AddBook(file.params);
         // Every pass, the import's and the floor's, starts from the same
@@ -213,15 +163,6 @@ static void BM_AddressImport(benchmark::State& state)
         // last pass freed. Rows deleted and stored again left garbage, free
         // space and a grown file behind that moved both sides' times.
         const QString passFile = file.dir.filePath(QStringLiteral("pass.fdb"));
-        // The book every pass starts with, for the phases timed apart.
-        TExpressAddressList shopBook;
-        {
-            TBenchAnyDB any(file.params.Database);
-            TExpressAddressList* previousBook = std::exchange(ExpressAddressListSlot(), &shopBook);
-            const auto putBack = qScopeGuard([&] { ExpressAddressListSlot() = previousBook; });
-            if (!any.ok || !shopBook.LoadFromDB_All() || shopBook.Count() != benchsmoke::Rows(d::BookEntries))
-                throw std::runtime_error("the book was not read");
-        }
         bool floorFirst = true;
         for (auto _ : state) {
             double ours = 0;
@@ -231,6 +172,11 @@ static void BM_AddressImport(benchmark::State& state)
                 if (!QFile::copy(file.params.Database, passFile))
                     throw std::runtime_error("the shop was not copied");
                 {
+                    // A sheet of its own: the import lets go of its rows as
+                    // they are stored, as the dialog does.
+                    TxSheet sheet = d::MakeSheet(rows);
+                    TExpressAddressPreview preview;
+                    preview.Build(dest, &sheet);
                     TBenchAnyDB any(passFile);
                     if (!any.ok)
                         throw std::runtime_error("not connected");
@@ -254,13 +200,15 @@ static void BM_AddressImport(benchmark::State& state)
                         int told = 0;
                         const double cpu = d::ThreadCpuSeconds();
                         timer.start();
-                        const TExpressAddressImportCounts counts
-                            = TExpressAddressImport::ImportAll(preview, false, [&](int ARow, int ACount) {
-                                  if (shown.isValid() && shown.elapsed() < 200 && ARow < ACount)
-                                      return;
-                                  shown.start();
-                                  ++told;
-                              });
+                        const TExpressAddressImportCounts counts = TExpressAddressImport::ImportAll(
+                            preview, false,
+                            [&](int ARow, int ACount) {
+                                if (shown.isValid() && shown.elapsed() < 200 && ARow < ACount)
+                                    return;
+                                shown.start();
+                                ++told;
+                            },
+                            [&](int ARecNo) { sheet.ReleaseRowsBefore(ARecNo); }, &phases);
                         ours = double(timer.nsecsElapsed()) / 1e9;
                         ourCpu += d::ThreadCpuSeconds() - cpu;
                         if (counts.Imported != rows || told == 0)
@@ -270,10 +218,6 @@ static void BM_AddressImport(benchmark::State& state)
                 QFile::remove(passFile);
                 GiveBackFreedMemory();
             }
-            const d::TPhases p = d::TimePhases(preview, shopBook);
-            phases.Texts += p.Texts;
-            phases.Lookup += p.Lookup;
-            GiveBackFreedMemory();
             floorFirst = !floorFirst;
             ourSeconds += ours;
             state.SetIterationTime(ours);
@@ -287,11 +231,17 @@ static void BM_AddressImport(benchmark::State& state)
     state.counters["cpu_x_floor"] = floorCpu > 0 ? ourCpu / floorCpu : 0;
     state.counters["us_per_row"] = ourSeconds / iterations / std::max(1, rows) * 1e6;
     state.counters["floor_us_per_row"] = floorSeconds / iterations / std::max(1, rows) * 1e6;
-    // The import's time by phase: the rows' texts, the book's look-up with
-    // its entries, and the rest (the engine's insert and the commits).
-    state.counters["texts_ms"] = phases.Texts / iterations * 1000;
-    state.counters["lookup_ms"] = phases.Lookup / iterations * 1000;
-    state.counters["engine_ms"] = (ourSeconds - phases.Texts - phases.Lookup) / iterations * 1000;
+    // The import's time by phase, each measured in the timed pass: the rows'
+    // texts, the book's look-up with its entries, the engine's inserts and
+    // commits through our layer, the progress told; and how much of the
+    // pass's time they cover.
+    const auto ms = [&](qint64 ANs) { return double(ANs) / 1e6 / iterations; };
+    state.counters["texts_ms"] = ms(phases.Texts);
+    state.counters["lookup_ms"] = ms(phases.Lookup);
+    state.counters["engine_ms"] = ms(phases.Engine);
+    state.counters["other_ms"] = ms(phases.Other);
+    const double measured = double(phases.Texts + phases.Lookup + phases.Engine + phases.Other) / 1e9;
+    state.counters["phases_x_whole"] = ourSeconds > 0 ? measured / ourSeconds : 0;
 }
 // Two iterations (each order once) per repetition; the figures are medians
 // of five repetitions, their spread the lowest and highest beside them (three

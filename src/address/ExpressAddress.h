@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,6 +68,8 @@ public:
     TExpressAddress* Items(int AIndex) const { return FItems.at(size_t(AIndex)).get(); }
     // Takes ownership; the entry goes to the end.
     TExpressAddress* Add(TExpressAddress* AEntry);
+    // Room for ACount entries: an import adds a row's entry at a time.
+    void Reserve(int ACount) { FItems.reserve(size_t(std::max(0, ACount))); }
     void Clear() { FItems.clear(); }
 
     // Empties the list and loads the whole table, by name. False when the

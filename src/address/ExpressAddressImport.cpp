@@ -11,7 +11,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 namespace expressaddressimport_detail {
 
@@ -229,6 +234,64 @@ bool KeyTaken(const QString& AMessage)
     return AMessage.contains(QLatin1String("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive);
 }
 
+// Adds each stretch of time to the phase it ends, when asked. A row has a
+// few stretches: they are counted in the processor's time-stamp ticks (a
+// read costs about a third of the clock's) and turned into nanoseconds at
+// the end by the clock's time over the same ticks.
+class TPhaseClock {
+public:
+    explicit TPhaseClock(TExpressAddressImportPhases* APhases)
+        : m_phases(APhases)
+    {
+        if (!m_phases)
+            return;
+        m_startNs = Nanoseconds();
+        m_start = m_last = Ticks();
+    }
+    void Lap(qint64 TExpressAddressImportPhases::*APhase)
+    {
+        if (!m_phases)
+            return;
+        const quint64 now = Ticks();
+        m_ticks.*APhase += qint64(now - m_last);
+        m_last = now;
+    }
+    // Adds the phases to the caller's.
+    void Finish()
+    {
+        if (!m_phases)
+            return;
+        const qint64 ns = Nanoseconds() - m_startNs;
+        const quint64 ticks = Ticks() - m_start;
+        const double scale = ticks > 0 ? double(ns) / double(ticks) : 0;
+        for (qint64 TExpressAddressImportPhases::*p :
+            {&TExpressAddressImportPhases::Texts, &TExpressAddressImportPhases::Lookup,
+                &TExpressAddressImportPhases::Engine, &TExpressAddressImportPhases::Other})
+            m_phases->*p += qint64(double(m_ticks.*p) * scale);
+    }
+
+private:
+    static qint64 Nanoseconds()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    static quint64 Ticks()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        return __rdtsc();
+#else
+        return quint64(Nanoseconds());
+#endif
+    }
+    TExpressAddressImportPhases* m_phases;
+    TExpressAddressImportPhases m_ticks;
+    qint64 m_startNs = 0;
+    quint64 m_start = 0;
+    quint64 m_last = 0;
+};
+
 // The address record of a preview row, through the record's setters.
 TAddressRecord RecordOf(const TExpressAddressPreviewRow& ARow)
 {
@@ -242,20 +305,67 @@ TAddressRecord RecordOf(const TExpressAddressPreviewRow& ARow)
     return r;
 }
 
+// One sheet row as the import reads it: its record and remark, whether it
+// is whole and fits the book, and its look-up hash.
+struct TReadyRow {
+    int RecNo = 0;
+    TAddressRecord Record;
+    QString Remark;
+    bool Complete = false;
+    bool Fits = false;
+    QString TooLong;
+    size_t Key = 0;
+};
+
+std::unique_ptr<TExpressAddress> EntryOf(const TReadyRow& ARow, bool AIsSender)
+{
+    auto e = std::make_unique<TExpressAddress>();
+    e->SetAddressRecord(ARow.Record);
+    e->Remark = ARow.Remark;
+    e->IsSender = AIsSender;
+    e->PrintedCount = 0;
+    e->LastPrintedDateTime = TExpressAddress::NeverPrinted;
+    return e;
+}
+
+void MakeReady(const TExpressAddressPreview& APreview, int AIndex, bool AIsSender, TReadyRow& ARow)
+{
+    using C = TExpressAddressImportFieldsConfig;
+    const TExpressAddressPreviewRow row = APreview.at(AIndex);
+    ARow.RecNo = row.OriginalRecNo;
+    ARow.Record = RecordOf(row);
+    ARow.Remark = row.Values[C::dRemark];
+    ARow.Complete = ARow.Record.IsValid_Name_Address();
+    if (!ARow.Complete)
+        return;
+    // Stored whole or not at all: a cut address would be printed on a
+    // waybill as the sheet never had it.
+    ARow.Fits = TExpressAddress::CheckFits(ARow.Record,
+                    AIsSender ? QStringLiteral("发件人") : QStringLiteral("收件人"), ARow.TooLong)
+        && TColumnFit::Check(
+            QStringLiteral("备注"), ARow.Remark, TExpressAddress::RemarkLength, ARow.TooLong);
+    ARow.Key = TExpressAddressMatcher::HashOf(ARow.Record, AIsSender);
+}
+
 } // namespace expressaddressimport_detail
 
 TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddressPreview& APreview,
-    bool AIsSender, const std::function<void(int, int)>& AProgress, const std::function<void(int)>& ARead)
+    bool AIsSender, const std::function<void(int, int)>& AProgress, const std::function<void(int)>& ARead,
+    TExpressAddressImportPhases* APhases)
 {
     using namespace expressaddressimport_detail;
-    using C = TExpressAddressImportFieldsConfig;
+    using P = TExpressAddressImportPhases;
+    TPhaseClock clock(APhases);
     TExpressAddressImportCounts counts;
     TExpressAddressList* book = ExpressAddressList();
     // Each row is looked up by the hash of its loose name and address, not
     // compared with the whole book: the import stays linear in the rows.
     TExpressAddressMatcher stored;
-    if (book)
+    if (book) {
         stored = TExpressAddressMatcher(*book, APreview.size());
+        book->Reserve(book->Count() + APreview.size());
+    }
+    clock.Lap(&P::Lookup);
     const int count = APreview.size();
     for (int first = 0; first < count; first += BatchRows) {
         const int last = std::min(count, first + BatchRows);
@@ -269,18 +379,23 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddre
                 stored.Remove(w.first, w.second.get());
             written.clear();
         };
+        clock.Lap(&P::Lookup);
         const bool committed = TAnyDBTransaction::Run(AnyDB(), [&](TAnyDBTransaction::TFailure& AFailure) {
+            clock.Lap(&P::Engine); // the transaction started
             // A repeated run starts the batch again.
             batch = {};
             forget();
             TAnyDB& db = AnyDB();
             int next = 0;
+            clock.Lap(&P::Lookup);
             for (int i = first; i < last; ++i) {
                 if (AProgress)
                     AProgress(i + 1, count);
-                const TExpressAddressPreviewRow row = APreview.at(i);
-                const TAddressRecord r = RecordOf(row);
-                if (!r.IsValid_Name_Address()) {
+                clock.Lap(&P::Other);
+                TReadyRow row;
+                MakeReady(APreview, i, AIsSender, row);
+                clock.Lap(&P::Texts);
+                if (!row.Complete) {
                     ++batch.Incomplete;
                     continue;
                 }
@@ -288,33 +403,25 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddre
                     ++batch.Failed;
                     continue;
                 }
-                const size_t key = TExpressAddressMatcher::HashOf(r, AIsSender);
-                if (stored.Find(key, r, AIsSender)) {
+                if (stored.Find(row.Key, row.Record, AIsSender)) {
                     ++batch.Repeated;
+                    clock.Lap(&P::Lookup);
                     continue;
                 }
-                // Stored whole or not at all: a cut address would be printed
-                // on a waybill as the sheet never had it.
-                QString tooLong;
-                if (!TExpressAddress::CheckFits(
-                        r, AIsSender ? QStringLiteral("发件人") : QStringLiteral("收件人"), tooLong)
-                    || !TColumnFit::Check(QStringLiteral("备注"), row.Values[C::dRemark],
-                        TExpressAddress::RemarkLength, tooLong)) {
+                if (!row.Fits) {
                     ++batch.TooLong;
                     if (batch.FirstTooLong.isEmpty())
-                        batch.FirstTooLong = QStringLiteral("第%1行：%2").arg(row.OriginalRecNo).arg(tooLong);
+                        batch.FirstTooLong = QStringLiteral("第%1行：%2").arg(row.RecNo).arg(row.TooLong);
+                    clock.Lap(&P::Lookup);
                     continue;
                 }
+                // A repeated run makes again the entries the first one let go.
+                std::unique_ptr<TExpressAddress> e = EntryOf(row, AIsSender);
+                clock.Lap(&P::Lookup);
                 if (next <= 0) {
                     // Read once a batch and counted up, as a key of its own would be.
                     next = std::max(1, db.GetNextKeyID(AddressTable, QStringLiteral("AddressID")));
                 }
-                auto e = std::make_unique<TExpressAddress>();
-                e->SetAddressRecord(r);
-                e->Remark = row.Values[C::dRemark];
-                e->IsSender = AIsSender;
-                e->PrintedCount = 0;
-                e->LastPrintedDateTime = TExpressAddress::NeverPrinted;
                 e->AddressID = next;
                 bool ok = e->DB_Insert_AssignedAddressID();
                 if (!ok && KeyTaken(db.LastExceptionMessage)) {
@@ -329,15 +436,19 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddre
                         return false;
                     }
                     ++batch.Failed;
+                    clock.Lap(&P::Engine);
                     continue;
                 }
+                clock.Lap(&P::Engine);
                 next = e->AddressID + 1;
                 ++batch.Imported;
-                stored.Add(key, e.get());
-                written.emplace_back(key, std::move(e));
+                stored.Add(row.Key, e.get());
+                written.emplace_back(row.Key, std::move(e));
+                clock.Lap(&P::Lookup);
             }
             return true;
         });
+        clock.Lap(&P::Engine);
         if (!committed) {
             // Rolled back: none of the batch's rows is stored.
             batch.Failed += batch.Imported;
@@ -353,9 +464,12 @@ TExpressAddressImportCounts TExpressAddressImport::ImportAll(const TExpressAddre
             counts.FirstTooLong = batch.FirstTooLong;
         for (auto& w : written)
             book->Add(w.second.release());
+        clock.Lap(&P::Lookup);
         if (ARead)
             ARead(APreview.RecNoAt(last - 1));
+        clock.Lap(&P::Other);
     }
+    clock.Finish();
     return counts;
 }
 

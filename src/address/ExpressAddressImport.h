@@ -78,6 +78,23 @@ struct TExpressAddressImportCounts {
     QString FirstTooLong;
 };
 
+// Where an import's time went, measured as it runs (the benchmark asks for
+// it): every stretch of ImportAll is counted in one of the four, so they add
+// up to the whole call. Nanoseconds.
+struct TExpressAddressImportPhases {
+    // Each row's texts: its preview row made from the sheet, its record
+    // set, its lengths checked, its hash made.
+    qint64 Texts = 0;
+    // The book's look-up: the matcher made from the book, each record
+    // looked up, its entry made and joined to the book.
+    qint64 Lookup = 0;
+    // The engine through our layer: the inserts, the keys read, each
+    // batch's transaction started and committed.
+    qint64 Engine = 0;
+    // The progress told and the stored rows let go of.
+    qint64 Other = 0;
+};
+
 class TExpressAddressImport {
 public:
     TExpressAddressImport() = delete;
@@ -104,9 +121,10 @@ public:
     // tells that the sheet rows up to ARecNo (OriginalRecNo) are not read
     // again: the caller may let go of them (TxSheet::ReleaseRowsBefore), so
     // the sheet and the entries made of it are not held whole at once.
+    // APhases, when given, gets the time of each phase added to it.
     [[nodiscard]] static TExpressAddressImportCounts ImportAll(const TExpressAddressPreview& APreview,
         bool AIsSender, const std::function<void(int, int)>& AProgress = {},
-        const std::function<void(int)>& ARead = {});
+        const std::function<void(int)>& ARead = {}, TExpressAddressImportPhases* APhases = nullptr);
     static QString ResultText(const TExpressAddressImportCounts& ACounts);
     // The columns of a sheet the import reads.
     static constexpr int SheetColumns = 40;
