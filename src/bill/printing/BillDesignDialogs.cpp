@@ -834,7 +834,8 @@ void TDlgDeleteBillTemplates::DeleteSelected()
               .arg(row->text(0));
     if (TBillTemplateDB::IsUserTemplateID(id))
         text += QStringLiteral("\n\n这是自己新建的模板，要彻底删除它，请用“删除自定义模板”。");
-    if (Ui().MessageBox(text, QStringLiteral("移出常用模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+    if (Ui().MessageBox(text, QStringLiteral("移出常用模板"),
+            MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return;
     delete row;
@@ -849,7 +850,7 @@ void TDlgDeleteBillTemplates::DeleteAll()
     }
     if (Ui().MessageBox(QStringLiteral("要清空常用模板列表吗？\n\n只是不在列表中显示，模板本身不会删除，"
                                        "以后可以在“更多模板”中重新添加。"),
-            QStringLiteral("移出常用模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+            QStringLiteral("移出常用模板"), MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return;
     lvMain->clear();

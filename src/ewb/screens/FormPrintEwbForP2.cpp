@@ -266,7 +266,7 @@ bool TFormPrintEwbForP2::Sub_PrintCurrent()
         const TField* no = FDataSet->FindField(QStringLiteral("ExpressNo"));
         if (printed && printed->AsBoolean()
             && TProcedure::MsgBox(this, TEwbBatchRun::PrintedRowQuestion(no ? no->AsString() : QString()),
-                   QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo)
+                   QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
                 != MsgFlags::ResultYes)
             return false;
     }
