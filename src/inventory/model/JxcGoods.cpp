@@ -952,6 +952,7 @@ TPackageQty TPackageQtyUtils::Proposal(
     if (!TQtyUtils::IsNumberQty(AOldQtyStr) && q.BreakQtyStr(AOldQtyStr))
         return q;
     q.Clear();
+    q.WholeQty = 1;
     q.PackageName = APackageUnit.isEmpty() ? QStringLiteral("件") : APackageUnit;
     q.PackageIncluded = std::max(APackageIncluded, 0);
     return q;

@@ -225,7 +225,7 @@ public:
     static QString WholeQtyToString(
         const QString& APackageName, int APackageIncluded, double AWholeQty, double AFragmentQty);
     // What the package dialog and the quantity menu start from for a goods:
-    // no whole packages, its unit ("件" when it has none), its content (0
+    // one whole package, its unit ("件" when it has none), its content (0
     // when it has none: a content is never invented) and no loose pieces;
     // for an old text that is a package text, that text's own parts.
     static TPackageQty Proposal(const QString& AOldQtyStr, const QString& APackageUnit, int APackageIncluded);

@@ -55,7 +55,8 @@ QString TJxcScanLikeQty::Question(const QList<TJxcTypedQtyEntry>& AEntries)
     }
     if (lines.isEmpty())
         return QString();
-    return QStringLiteral("下面的数量可能是扫描枪误扫的条码，或多打了几位：\r\n\r\n%1\r\n\r\n确定按%2保存吗？")
+    return QStringLiteral(
+        "下面的数量可能是扫描枪误扫的条码，或多打了几位：\r\n\r\n%1\r\n\r\n确定按%2保存吗？")
         .arg(lines.join(QStringLiteral("\r\n")),
             lines.size() == 1 ? QStringLiteral("这个数量") : QStringLiteral("这些数量"));
 }

@@ -142,8 +142,10 @@ protected:
                  "t_Jxc_Account_Change", "t_Jxc_Stock_Change", "t_Jxc_Production"})
             s << QString::number(Count(QString::fromLatin1(t)));
         s << QString::number(Float(QStringLiteral("select sum(StockQty) from t_Jxc_Goods")), 'f', 5)
-          << QString::number(Float(QStringLiteral("select sum(StockInQty) from t_Jxc_Purchase_Detail")), 'f', 5)
-          << QString::number(Float(QStringLiteral("select sum(StockOutQty) from t_Jxc_Sales_Detail")), 'f', 5);
+          << QString::number(
+                 Float(QStringLiteral("select sum(StockInQty) from t_Jxc_Purchase_Detail")), 'f', 5)
+          << QString::number(
+                 Float(QStringLiteral("select sum(StockOutQty) from t_Jxc_Sales_Detail")), 'f', 5);
         return s.join(QLatin1Char('|'));
     }
 
@@ -342,7 +344,8 @@ TEST_F(ScanAnsweredDb, ThePackageDialogsFirstEnterChangesNothing)
         if (a->text() == QStringLiteral("其它数量..."))
             other = a;
     }
-    EXPECT_FALSE(offered.join(QLatin1Char(' ')).contains(QLatin1Char('*'))) << offered.join(' ').toStdString();
+    EXPECT_FALSE(offered.join(QLatin1Char(' ')).contains(QLatin1Char('*')))
+        << offered.join(' ').toStdString();
     ASSERT_NE(other, nullptr);
     QString content, result;
     WhenShown<TJxcDlgInputPackageQty>([&](TJxcDlgInputPackageQty* p) {
@@ -357,6 +360,7 @@ TEST_F(ScanAnsweredDb, ThePackageDialogsFirstEnterChangesNothing)
     EXPECT_EQ(content, QString());
     EXPECT_EQ(result, QStringLiteral("1"));
     dlg.btnSave->click();
-    EXPECT_EQ(Text(QStringLiteral("select QtyStr from t_Jxc_Sales_Detail where DetailID<>31")), QStringLiteral("1"));
+    EXPECT_EQ(Text(QStringLiteral("select QtyStr from t_Jxc_Sales_Detail where DetailID<>31")),
+        QStringLiteral("1"));
     EXPECT_EQ(Float(QStringLiteral("select Money from t_Jxc_Sales_Detail where DetailID<>31")), 15.0);
 }

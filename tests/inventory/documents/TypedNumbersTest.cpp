@@ -136,7 +136,7 @@ const TCase Cases[] = {
     {"PackageWhole", TPlace::PackageWhole, "3", "3包 * 500 = 1500", ""},
     {"PackageIncludedDecimal", TPlace::PackageIncluded, "2.5", "1", "内含数量“2.5”不是整数，请重新输入。"},
     {"PackageLooseComma", TPlace::PackageLoose, "1,5", "1", "散装数量“1,5”不是数字，请重新输入。"},
-    {"PackageLoose", TPlace::PackageLoose, "20", "0包 * 500 + 20 = 20", ""},
+    {"PackageLoose", TPlace::PackageLoose, "20", "1包 * 500 + 20 = 520", ""},
     // Refused at Enter, the cell's editor keeps the text, which the save refuses:
     // nothing is stocked in or out.
     {"StockInQtyLetters", TPlace::StockInQtyCell, "12abc", "0", "本次入库“12abc”无法识别。"},

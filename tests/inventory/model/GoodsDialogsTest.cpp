@@ -606,10 +606,10 @@ TEST_F(GoodsDialogsDb, QuantityDialogsStartFromTheGoodsPackage)
         QString Fields; // whole, unit, content, loose
     };
     const Case cases[] = {
-        {"5", plain, "5", "0|件||0"}, // no package: no content
-        {"5", plain + 1, "5", "0|盒|24|0"},
+        {"5", plain, "5", "1|件||0"}, // no package: no content
+        {"5", plain + 1, "5", "1|盒|24|0"},
         {"2箱 * 12 + 3 = 27", plain, "2箱 * 12 + 3 = 27", "2|箱|12|3"},
-        {"不是数量", plain + 1, "不是数量", "0|盒|24|0"},
+        {"不是数量", plain + 1, "不是数量", "1|盒|24|0"},
     };
     for (const Case& c : cases) {
         QString start, fields;
