@@ -460,7 +460,8 @@ bool ConfirmDelete(TDataSet& ADataSet, const QString& AFieldName)
     const QString text = f ? f->AsString() : QString();
     const QString question = text.isEmpty() ? QStringLiteral("真的要删除选中的记录吗？")
                                             : QStringLiteral("真的要删除记录<%1>吗？").arg(text);
-    return Ui().MessageBox(question, QStringLiteral("删除确认"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+    return Ui().MessageBox(question, QStringLiteral("删除确认"),
+               MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
         == MsgFlags::ResultYes;
 }
 

@@ -210,7 +210,9 @@ void TBaseFormEdit::btnDeleteClick()
         return;
     if (!CanDeleteCurrent())
         return;
-    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除吗？"), QString(), 52) != MsgFlags::ResultYes)
+    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除吗？"), QString(),
+            MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        != MsgFlags::ResultYes)
         return;
     if (!DeleteCurrent()) {
         TProcedure::MsgBox(this, QStringLiteral("删除失败，数据库拒绝了这次删除，记录没有删除。"),

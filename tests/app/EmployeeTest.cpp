@@ -654,7 +654,7 @@ TEST_F(EmployeeDb, DefaultAndLastEmployeesCannotBeDeleted)
     form.btnDeleteClick();
     ASSERT_EQ(ui.Messages.size(), 2);
     EXPECT_EQ(ui.Messages[1].Text, u"真的要删除吗？"_qs);
-    EXPECT_EQ(ui.Messages[1].Flags, 52);
+    EXPECT_EQ(ui.Messages[1].Flags, 52 | MsgFlags::DefaultNo);
     EXPECT_EQ(Scalar(u"select count(*) from t_Employee"_qs).toInt(), 1);
     EXPECT_EQ(form.windowTitle(), u"用户列表 [共1条记录]"_qs);
 

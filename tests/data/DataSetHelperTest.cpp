@@ -429,7 +429,7 @@ TEST(DataSetHelperConfirm, AsksWithTheRecordsText)
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("真的要删除记录<N1>吗？"));
     EXPECT_EQ(ui.Messages[0].Caption, QStringLiteral("删除确认"));
-    EXPECT_EQ(ui.Messages[0].Flags, MsgFlags::IconQuestion | MsgFlags::YesNo);
+    EXPECT_EQ(ui.Messages[0].Flags, MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo);
 
     EXPECT_TRUE(TFDDataSetHelper::DeleteWithConfirm(*ds, QStringLiteral("Nope")));
     EXPECT_EQ(ui.LastMessage(), QStringLiteral("真的要删除选中的记录吗？"));

@@ -9,6 +9,7 @@
 #include "data/AnyDBTransaction.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/ColumnFit.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/xCompare.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/EditHelper.h"
@@ -39,7 +40,8 @@ namespace dlgexpressaddress_detail {
 constexpr int IconError = 16;
 constexpr int IconWarning = 48;
 constexpr int IconInfo = 64;
-constexpr int IconWarningYesNo = 52;
+// Enter answers 否: a delete is never one stray key away.
+constexpr int IconWarningYesNo = 52 | MsgFlags::DefaultNo;
 constexpr int ResultYes = 6;
 // 2000-01-01 00:00 as days since 1899-12-30.
 constexpr double Year2000 = 36526.0;

@@ -330,7 +330,9 @@ bool TDlgImportExpressAddressFromExcel::DoImport()
         TProcedure::MsgBox(this, refusal, QString(), 16);
         return false;
     }
-    if (TProcedure::MsgBox(this, QStringLiteral("真的要导入吗！"), QString(), 36) != 6)
+    if (TProcedure::MsgBox(this, QStringLiteral("真的要导入吗！"), QString(),
+            MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        != 6)
         return false;
     pnlImporting->setVisible(true);
     pnlImporting->raise();

@@ -3,6 +3,7 @@
 #include "app/Procedure.h"
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "data/ColumnFit.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/xDateTime.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/EditHelper.h"
@@ -112,7 +113,9 @@ TFace_Account* FaceOf(const QTreeWidgetItem* AItem)
 bool AskYesNo(QWidget* AOwner, const QString& AText, const QString& ACaption)
 {
     // Warning icon, Yes and No; 6 is Yes.
-    return TProcedure::MsgBox(AOwner, AText, ACaption, 52) == 6;
+    return TProcedure::MsgBox(
+               AOwner, AText, ACaption, MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        == 6;
 }
 
 } // namespace billaccountdialogs_detail

@@ -356,7 +356,7 @@ void TBaseFormPrintExpressBatch::btnPrintClick()
         return;
     if (IsRowPrinted(row)
         && TProcedure::MsgBox(this, QStringLiteral("本快递单已经打印过，您是想重新打印一份吗？"),
-               QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo)
+               QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
             != MsgFlags::ResultYes)
         return;
     if (const QStringList faults = CountFaults({row}); !faults.isEmpty()) {
@@ -955,8 +955,8 @@ void TFormExpressP1::btnDeleteClick()
         TProcedure::ShowHintText(this, QStringLiteral("请选择要删除的记录！"), MsgFlags::IconWarning);
         return;
     }
-    if (TProcedure::MsgBox(
-            this, QStringLiteral("真的要删除吗？"), QString(), MsgFlags::IconQuestion | MsgFlags::YesNo)
+    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除吗？"), QString(),
+            MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return;
     Rows.removeAt(row);
@@ -1453,7 +1453,8 @@ void TFormExpressP2::btnOpenExcelFileClick()
     frmGrid->FDataSet->CheckBrowseMode();
     const QString question = TExpressP2Table::ImportReplaceQuestion(*frmGrid->FDataSet);
     if (!question.isEmpty()
-        && TProcedure::MsgBox(this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+        && TProcedure::MsgBox(
+               this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
             != MsgFlags::ResultYes)
         return;
     frmGrid->Sub_CreateEmptyDataSet();

@@ -156,7 +156,7 @@ bool TFrameBill::eventFilter(QObject* AWatched, QEvent* AEvent)
 bool TFrameBill::ConfirmUnlock()
 {
     const int answer = Ui().MessageBox(QStringLiteral("位置已经被锁定，无法移动位置，需要立即解除锁定吗？"),
-        QString(), MsgFlags::IconWarning | MsgFlags::YesNo);
+        QString(), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo);
     if (answer != MsgFlags::ResultYes)
         return false;
     BillPanel1->SetIsLockBlocks(false);
@@ -955,7 +955,7 @@ bool TFrameBill::Sub_ResetTemplate()
     if (FTemplateID < 1 || !cached)
         return false;
     if (Ui().MessageBox(QStringLiteral("真的要将 [%1] 恢复到初始状态吗？").arg(cached->TemplateName),
-            QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+            QString(), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return false;
     TBillTemplate t;

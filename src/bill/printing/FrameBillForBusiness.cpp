@@ -67,8 +67,8 @@ bool TFrameBillForBusiness::AskPrintUnreadable(const QStringList& ANames, const 
                     .arg(pairs.join(QStringLiteral("、")));
     }
     says << QStringLiteral("仍然打印吗？");
-    return Ui().MessageBox(
-               says.join(QStringLiteral("\n\n")), QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+    return Ui().MessageBox(says.join(QStringLiteral("\n\n")), QString(),
+               MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         == MsgFlags::ResultYes;
 }
 

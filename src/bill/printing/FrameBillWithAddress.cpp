@@ -744,7 +744,8 @@ bool TFrameBillWithAddress::Try_UpdateMark_MsgBox(int AMsgBoxButtons)
     lines << QString();
     if (AMsgBoxButtons == MsgFlags::YesNo) {
         lines << QStringLiteral("要继续打印吗？");
-        return Box(window(), lines.join(QStringLiteral("\r\n")), MsgFlags::YesNo | MsgFlags::IconWarning)
+        return Box(window(), lines.join(QStringLiteral("\r\n")),
+                   MsgFlags::YesNo | MsgFlags::IconWarning | MsgFlags::DefaultNo)
             == MsgFlags::ResultYes;
     }
     Box(window(), lines.join(QStringLiteral("\r\n")), MsgFlags::IconWarning);

@@ -176,7 +176,7 @@ void TBaseFrameExpressP2Grid::Sub_DeleteAllRecords()
     if (FDataSet->IsEmpty())
         return;
     if (TProcedure::MsgBox(this, QStringLiteral("真的要删除全部记录吗？"), QString(),
-            MsgFlags::IconWarning | MsgFlags::YesNo)
+            MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return;
     FDataSet->DisableControls();

@@ -37,7 +37,9 @@ namespace frameexpresstracklistview_detail {
 bool AskYesNo(QWidget* AOwner, const QString& AText, const QString& ACaption)
 {
     // Warning icon, Yes and No; 6 is Yes.
-    return TProcedure::MsgBox(AOwner, AText, ACaption, 52) == 6;
+    return TProcedure::MsgBox(
+               AOwner, AText, ACaption, MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        == 6;
 }
 
 TFace_Track* FaceOf(const QTreeWidgetItem* AItem)
@@ -389,7 +391,8 @@ bool TFrameExpressTrackListView::Sub_RePrint()
                 Ui().MessageBox(text, QStringLiteral("模板已删除"), MsgFlags::IconWarning);
                 return false;
             }
-            if (Ui().MessageBox(text, QStringLiteral("模板已删除"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+            if (Ui().MessageBox(text, QStringLiteral("模板已删除"),
+                    MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
                 != MsgFlags::ResultYes)
                 return false;
         }

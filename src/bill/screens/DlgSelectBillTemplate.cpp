@@ -247,7 +247,7 @@ bool TDlgSelectBillTemplate::AskAndDeleteOwnTemplate(int ATemplateID, const QStr
     if (Ui().MessageBox(
             QStringLiteral("真的要删除模板“%1”吗？\n\n删除后不能恢复；已打印的记录仍显示原来的模板名称。")
                 .arg(AName),
-            QStringLiteral("删除模板"), MsgFlags::IconQuestion | MsgFlags::YesNo)
+            QStringLiteral("删除模板"), MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return false;
     if (QString error; !TBillTemplateDB::DeleteUserTemplate(ATemplateID, &error)) {

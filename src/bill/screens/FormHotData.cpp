@@ -196,7 +196,7 @@ void TFormHotData::btnDeleteClick()
         return;
     }
     if (TProcedure::MsgBox(this, QStringLiteral("真的要删除当前记录吗？\r\n\r\n") + CurrentValue(),
-            QStringLiteral("删除确认"), 36)
+            QStringLiteral("删除确认"), MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != 6)
         return;
     QString error;
@@ -210,7 +210,9 @@ void TFormHotData::btnDeleteClick()
 
 void TFormHotData::btnDeleteAllClick()
 {
-    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除全部记录吗？"), QString(), 52) != 6)
+    if (TProcedure::MsgBox(this, QStringLiteral("真的要删除全部记录吗？"), QString(),
+            MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        != 6)
         return;
     if (!FDataSet || !FDataSet->Active())
         return;

@@ -836,7 +836,9 @@ void TFrameBlockEditer::DeleteActiveBlock()
     TBlock* b = Active();
     if (!b)
         return;
-    if (TProcedure::MsgBox(this, QStringLiteral("\r\n真的要删除吗？"), QStringLiteral("删除"), 52) != 6)
+    if (TProcedure::MsgBox(this, QStringLiteral("\r\n真的要删除吗？"), QStringLiteral("删除"),
+            MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        != 6)
         return;
     TBillSheet& sheet = FBillPanel->Sheet();
     sheet.SetActiveBlock(nullptr);

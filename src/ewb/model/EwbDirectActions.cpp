@@ -1581,8 +1581,8 @@ bool TEwbContentChecker_Sure::DoCheck_IsValid()
             "速尔的电话一栏最多20个字符：%1电话“%2”只能发送“%3”，其余的号码不会交给快递公司。"
             "\n\n仍然下单吗？")
                                  .arg(party, whole.simplified(), sent);
-        if (TProcedure::MsgBox(
-                FCaller, text, QStringLiteral("电话太长"), MsgFlags::YesNo | MsgFlags::IconQuestion)
+        if (TProcedure::MsgBox(FCaller, text, QStringLiteral("电话太长"),
+                MsgFlags::YesNo | MsgFlags::IconQuestion | MsgFlags::DefaultNo)
             != MsgFlags::ResultYes)
             return false;
     }

@@ -287,7 +287,8 @@ bool TDlgSelectEwbPrinter::CheckAndSave()
         const bool ok = TEwbPrintChecks::Check_Copies(n, text, caption)
             && (n < 2
                 || TProcedure::MsgBox(this, QStringLiteral("真的要一次性打印 %1 张电子面单吗？").arg(n),
-                       QStringLiteral("打印多张"), 36)
+                       QStringLiteral("打印多张"),
+                       MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
                     == 6);
         if (!ok) {
             if (!text.isEmpty())

@@ -93,7 +93,8 @@ bool TDlgSelectEwbPrinterForRecord::CheckAndSave()
         const bool ok = TEwbPrintChecks::Check_Copies(n, text, caption)
             && (n < 2
                 || TProcedure::MsgBox(this, QStringLiteral("真的要一次性打印 %1 张电子面单吗？").arg(n),
-                       QStringLiteral("打印多张"), 36)
+                       QStringLiteral("打印多张"),
+                       MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
                     == 6);
         if (!ok) {
             if (n <= 0)
@@ -396,8 +397,8 @@ bool TDlgPendingEwb::CheckAndSave()
                              .arg(FPrintedForReceiver.join(QStringLiteral("，")),
                                  FPrintedReceiverNames.join(QStringLiteral("，")))
         + QStringLiteral("这个收件人的电子面单已经打印，还要再申请一个新单号吗？");
-    return TProcedure::MsgBox(
-               this, text, QStringLiteral("已经打印"), MsgFlags::YesNo | MsgFlags::IconWarning | 0x100)
+    return TProcedure::MsgBox(this, text, QStringLiteral("已经打印"),
+               MsgFlags::YesNo | MsgFlags::IconWarning | MsgFlags::DefaultNo)
         == MsgFlags::ResultYes;
 }
 

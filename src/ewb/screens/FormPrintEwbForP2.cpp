@@ -285,7 +285,7 @@ bool TFormPrintEwbForP2::Sub_PrintCurrent()
         const TField* no = FDataSet->FindField(QStringLiteral("ExpressNo"));
         if (printed && printed->AsBoolean()) {
             if (TProcedure::MsgBox(this, TEwbBatchRun::PrintedRowQuestion(no ? no->AsString() : QString()),
-                    QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo)
+                    QStringLiteral("重复打印"), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
                 != MsgFlags::ResultYes)
                 return false;
         } else {

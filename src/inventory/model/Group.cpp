@@ -8,6 +8,7 @@
 #include "data/DataSet.h"
 #include "data/EntityLoader.h"
 #include "utils/system/IDWithPositionBinnaryList.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/TextPrimitives.h"
 #include "utils/text/xCompare.h"
@@ -455,7 +456,9 @@ bool TGroupProcedure::TryDeleteGroup(QWidget* AHandle, int AGroupID, bool* AFail
                    .arg(count)
                    .arg(kind, kind);
     }
-    if (TProcedure::MsgBox(AHandle, question, QStringLiteral("删除分组"), 52) != 6)
+    if (TProcedure::MsgBox(AHandle, question, QStringLiteral("删除分组"),
+            MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        != 6)
         return false;
     if (!group->DB_Delete()) {
         // The row stays: say so instead of showing the group as gone.

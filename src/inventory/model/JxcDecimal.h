@@ -81,6 +81,9 @@ public:
     // To the cent as on paper: the value taken at 5 places, then halves go
     // away from zero (37.275 is 37.28, 0.125 is 0.13).
     static qint64 CentsOfScaled(qint64 AScaled);
+    // An amount that shows as 0.00 (0.004 does): taken as 0 wherever an
+    // amount of 0 is refused or asked about, as its cents are shown.
+    static bool IsZeroShown(double AMoney) { return CentsOfScaled(ToScaled(AMoney)) == 0; }
     static double RoundCents(double AValue);
     // That amount with two decimals ("7.00", "0.60", "-0.01").
     static QString Text2(double AValue);

@@ -14,6 +14,7 @@
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcTable.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/IntegerList.h"
 #include "utils/text/xAddress.h"
 #include "utils/text/xCompare.h"
@@ -541,7 +542,9 @@ bool TJxcFriendUtils::MsgBox_DeleteFriend(QWidget* AHandle, int AFriendID)
     }
     const QString question = QStringLiteral("真的要删除吗？\r\n名称：%1 \r\n地址：%2 \r\n联系人：%3 ")
                                  .arg(f->FriendName, f->Address, f->ContactName);
-    if (TProcedure::MsgBox(AHandle, question, QStringLiteral("删除确认"), 52) != 6)
+    if (TProcedure::MsgBox(AHandle, question, QStringLiteral("删除确认"),
+            MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        != 6)
         return false;
     TBusinessLogRecord_Deleting log;
     log.ModuleChsName = word;

@@ -17,6 +17,7 @@
 #include "inventory/model/JxcKeys.h"
 #include "inventory/model/JxcTable.h"
 #include "utils/system/IDWithPositionBinnaryList.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/StringList.h"
 #include "utils/text/StringsHelper.h"
 #include "utils/text/TextPrimitives.h"
@@ -944,6 +945,19 @@ QString TPackageQtyUtils::WholeQtyToString(
     return q.ToQtyStr();
 }
 
+TPackageQty TPackageQtyUtils::Proposal(
+    const QString& AOldQtyStr, const QString& APackageUnit, int APackageIncluded)
+{
+    TPackageQty q;
+    if (!TQtyUtils::IsNumberQty(AOldQtyStr) && q.BreakQtyStr(AOldQtyStr))
+        return q;
+    q.Clear();
+    q.WholeQty = 1;
+    q.PackageName = APackageUnit.isEmpty() ? QStringLiteral("件") : APackageUnit;
+    q.PackageIncluded = std::max(APackageIncluded, 0);
+    return q;
+}
+
 // --- this-time quantities ---
 
 double TJxcThisQtyList::GetThisQty_ByDetailID(int ADetailID) const
@@ -1331,7 +1345,7 @@ bool TJxcGoodsUtils::MsgBox_DeleteGoods(QWidget* AHandle, int AGoodsID)
     if (man.GetRecords_ByIntID(AnyDB(), AGoodsID, lines) == 0)
         return TProcedure::MsgBox(AHandle,
                    QStringLiteral("真的要删除这个商品吗？\r\n\r\n商品名称：%1\r\n").arg(nameSpec),
-                   QStringLiteral("删除确认"), 52)
+                   QStringLiteral("删除确认"), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
             == 6;
     TProcedure::MsgBox(AHandle,
         QStringLiteral(

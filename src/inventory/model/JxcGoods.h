@@ -224,6 +224,11 @@ public:
     static QString RealQtyToString(const QString& APackageName, int APackageIncluded, double ARealQty);
     static QString WholeQtyToString(
         const QString& APackageName, int APackageIncluded, double AWholeQty, double AFragmentQty);
+    // What the package dialog and the quantity menu start from for a goods:
+    // one whole package, its unit ("件" when it has none), its content (0
+    // when it has none: a content is never invented) and no loose pieces;
+    // for an old text that is a package text, that text's own parts.
+    static TPackageQty Proposal(const QString& AOldQtyStr, const QString& APackageUnit, int APackageIncluded);
 };
 
 struct TJxcThisQty {

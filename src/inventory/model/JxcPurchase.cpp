@@ -482,8 +482,8 @@ bool TJxcPurchaseDB::CheckAllowChangeFriend(int APurchaseID, QWidget* AHandle)
     const QString text = QStringList {QStringLiteral("本单供应商已经执行过%1次付款记录。").arg(payments),
         QString(), QStringLiteral("真的要更换供应商吗？"), QString()}
                              .join(QStringLiteral("\r\n"));
-    return Ui().MessageBoxFor(
-               AHandle, text, QStringLiteral("更换供应商"), MsgFlags::YesNo | MsgFlags::IconWarning)
+    return Ui().MessageBoxFor(AHandle, text, QStringLiteral("更换供应商"),
+               MsgFlags::YesNo | MsgFlags::IconWarning | MsgFlags::DefaultNo)
         == MsgFlags::ResultYes;
 }
 

@@ -656,7 +656,7 @@ bool TJxcSalesDB::CheckAllowChangeFriend(int ASalesID, QWidget* AHandle)
         lines << QStringLiteral("本单客户已经执行过%1次开票记录。").arg(invoices);
     lines << QString() << QStringLiteral("真的要强行更换客户吗？");
     return Ui().MessageBoxFor(AHandle, lines.join(QStringLiteral("\r\n")), QStringLiteral("更换客户"),
-               MsgFlags::YesNo | MsgFlags::IconWarning)
+               MsgFlags::YesNo | MsgFlags::IconWarning | MsgFlags::DefaultNo)
         == MsgFlags::ResultYes;
 }
 

@@ -55,7 +55,7 @@ QString TNumberStateUtils::AboveOpenQuestion(TMoneyTrack ATrack, double AMoney, 
 {
     using numberstate_detail::Cents;
     const double open = GetOpenMoney(AHappen, ATotal);
-    if (Cents(AMoney) == 0 || Cents(AMoney) <= Cents(open))
+    if (TJxcDecimal::IsZeroShown(AMoney) || Cents(AMoney) <= Cents(open))
         return QString();
     static const char* const texts[] = {
         "收款金额%1元大于未收金额%2元，确定吗？",

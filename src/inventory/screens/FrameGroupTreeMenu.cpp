@@ -7,6 +7,7 @@
 #include "data/widgets/DBGridEh.h"
 #include "inventory/screens/DlgGroup.h"
 #include "ui/BaseFrameDataGrid.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/MenuItemHelper.h"
 #include "utils/widgets/TreeViewHelper.h"
 #include "utils/widgets/xMenuTree.h"
@@ -529,7 +530,7 @@ void TFrameGroupTreeMenu::MoveToGroup(int AGroupID)
                 QStringLiteral("<%1>分组下还有 %2 个二级分组，真的要全部移动吗？")
                     .arg(name)
                     .arg(node->childCount()),
-                QStringLiteral("移动分组"), 36)
+                QStringLiteral("移动分组"), MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
             != 6)
             return;
         for (int i = 0; i < node->childCount(); ++i)

@@ -8,6 +8,7 @@
 #include "data/AnyDB_Firedac_Firebird.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/screens/FrameGroupComboBox.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/xAddress.h"
 #include "utils/widgets/EditHelper.h"
@@ -326,7 +327,9 @@ bool TJxcDlgFriend::CheckAndSave()
             QStringLiteral("本Friend的电话号码和其它Friend的电话号码重复，要继续保存吗？\r\n\r\n")
                 + repeated.ToText(),
             FFriendKind);
-        if (TProcedure::MsgBox(this, text, QStringLiteral("手机电话号码重复冲突"), 52) != 6) {
+        if (TProcedure::MsgBox(this, text, QStringLiteral("手机电话号码重复冲突"),
+                MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
+            != 6) {
             EditPhoneNumbers->setFocus();
             return false;
         }

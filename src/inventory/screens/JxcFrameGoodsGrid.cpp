@@ -649,7 +649,7 @@ bool TJxcFrameGoodsGrid::Sub_DeleteRecord()
                 .arg(name, lines),
             QStringLiteral("不能删除"), 16);
     } else if (TProcedure::MsgBox(this, QStringLiteral("真的要删除这个商品吗？\r\n商品名称：%1").arg(name),
-                   QStringLiteral("删除确认"), 52)
+                   QStringLiteral("删除确认"), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         == 6) {
         TBusinessLogRecord_Deleting log;
         log.ModuleChsName = QStringLiteral("商品");
@@ -772,7 +772,9 @@ bool TJxcFrameGoodsGrid::Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice AS
         = ASalesPriceOrCostPrice == pvSalesPrice ? QStringLiteral("SalesPrice") : QStringLiteral("CostPrice");
     const int count = FQuery->RecordCount();
     const QString question = QStringLiteral("真的要批量修改 %1 种商品的%2？").arg(count).arg(priceName);
-    if (TProcedure::MsgBox(this, question, QStringLiteral("批量调价"), 52) != 6)
+    if (TProcedure::MsgBox(this, question, QStringLiteral("批量调价"),
+            MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        != 6)
         return false;
     double rate = 0;
     // A rate that wipes a loaded price is refused before the question, by
@@ -789,7 +791,8 @@ bool TJxcFrameGoodsGrid::Sub_Batch_RevisePrice(TPrivate_SalesPriceOrCostPrice AS
             question
                 + QStringLiteral("\r\n\r\n调价系数：%1\r\n\r\n注：新价格 = 原价格 * 调价系数")
                       .arg(TJxcGoodsUtils::PriceRateText(rate)),
-            QStringLiteral("批量调价 - %1").arg(priceName), 52)
+            QStringLiteral("批量调价 - %1").arg(priceName),
+            MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != 6)
         return false;
 

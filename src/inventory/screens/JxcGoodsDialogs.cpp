@@ -337,19 +337,28 @@ bool TJxcDlgInputPackageQty::Init_(const QString& AOldQtyStr, int AGoodsID)
     const TJxcGoods* goods = JxcGoodsList() ? JxcGoodsList()->Find_ByGoodsID(AGoodsID) : nullptr;
     if (!goods)
         return false;
-    TPackageQty q;
-    if (TQtyUtils::IsNumberQty(AOldQtyStr) || !q.BreakQtyStr(AOldQtyStr)) {
-        q.WholeQty = 1;
-        q.PackageName = goods->PackageUnit.isEmpty() ? QStringLiteral("件") : goods->PackageUnit;
-        q.PackageIncluded = goods->PackageIncluded < 1 ? 10 : goods->PackageIncluded;
-        q.FragmentQty = 0;
-    }
+    const TPackageQty q = TPackageQtyUtils::Proposal(AOldQtyStr, goods->PackageUnit, goods->PackageIncluded);
+    FOldQtyStr = AOldQtyStr;
+    FStartTexts.clear();
     EditWholeQty->setText(TQtyUtils::FormatG(q.WholeQty));
     cboPackageName->setEditText(q.PackageName);
-    EditPackageIncluded->setText(QString::number(q.PackageIncluded));
+    // A goods without a content leaves it to be typed.
+    EditPackageIncluded->setText(q.PackageIncluded > 0 ? QString::number(q.PackageIncluded) : QString());
     EditFragmentQty->setText(TQtyUtils::FormatG(q.FragmentQty));
+    FStartTexts = FieldTexts();
     DisplayResult();
     return true;
+}
+
+QStringList TJxcDlgInputPackageQty::FieldTexts() const
+{
+    return {EditWholeQty->text(), cboPackageName->currentText(), EditPackageIncluded->text(),
+        EditFragmentQty->text()};
+}
+
+bool TJxcDlgInputPackageQty::Unchanged() const
+{
+    return FieldTexts() == FStartTexts;
 }
 
 void TJxcDlgInputPackageQty::FormActivate()
@@ -364,16 +373,23 @@ void TJxcDlgInputPackageQty::FormActivate()
 
 void TJxcDlgInputPackageQty::DisplayResult()
 {
+    if (Unchanged()) {
+        EditResult->setText(FOldQtyStr);
+        return;
+    }
     TPackageQty q;
     q.WholeQty = NumberOrZero(EditWholeQty->text());
     q.PackageName = cboPackageName->currentText().trimmed();
     q.PackageIncluded = IntOrZero(EditPackageIncluded->text());
     q.FragmentQty = NumberOrZero(EditFragmentQty->text());
-    EditResult->setText(q.ToQtyStr());
+    // No result without a content: 确定 then asks for it.
+    EditResult->setText(q.PackageIncluded > 0 ? q.ToQtyStr() : QString());
 }
 
 bool TJxcDlgInputPackageQty::CheckAndSave()
 {
+    if (Unchanged())
+        return true;
     double whole = 0, loose = 0;
     int included = 0;
     if (!TJxcTypedNumbers::ReadMoney(EditWholeQty, QStringLiteral("件数箱数"), whole)
@@ -400,7 +416,7 @@ bool TJxcDlgInputPackageQty_UI::Show(
     TJxcDlgInputPackageQty dlg(AOwner);
     if (!dlg.Init_(AOldQtyStr, AGoodsID))
         return false;
-    if (dlg.exec() != QDialog::Accepted)
+    if (dlg.exec() != QDialog::Accepted || dlg.Unchanged())
         return false;
     ANewQtyStr = dlg.QtyStr();
     return true;

@@ -7,6 +7,7 @@
 #include "ui/BaseDlgOKCancel.h"
 
 #include <QImage>
+#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -128,9 +129,13 @@ public:
     QLineEdit* EditFragmentQty = nullptr; // "散装数量"
     QLineEdit* EditResult = nullptr; // read-only
 
-    // False when the goods is not in the goods cache.
+    // False when the goods is not in the goods cache. The fields start from
+    // what the line and the goods hold (TPackageQtyUtils::Proposal); the
+    // result shows the line's own quantity until a field is changed.
     bool Init_(const QString& AOldQtyStr, int AGoodsID);
     QString QtyStr() const;
+    // No field changed since the start: 确定 leaves the line as it is.
+    bool Unchanged() const;
 
 protected:
     void FormActivate() override;
@@ -139,6 +144,9 @@ protected:
 
 private:
     void DisplayResult();
+    QStringList FieldTexts() const;
+    QString FOldQtyStr;
+    QStringList FStartTexts;
 };
 
 class TJxcDlgInputPackageQty_UI {

@@ -4,6 +4,7 @@
 #include "data/widgets/DBGridEhHelper.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcScanLikeQty.h"
 #include "utils/widgets/TypedEdit.h"
 
 void TJxcTypedNumbers::SetQtyCell(TDBGridEh* AGrid, const QString& AFieldName)
@@ -63,4 +64,9 @@ bool TJxcTypedNumbers::ReadQty(QWidget* AField, const QString& AFieldName, TType
         return true;
     TTypedEdit::Refuse(AField, error);
     return false;
+}
+
+bool TJxcTypedNumbers::ConfirmQty(QWidget* AField, const QList<TJxcTypedQtyEntry>& AEntries)
+{
+    return TTypedEdit::Confirm(AField, TJxcScanLikeQty::Question(AEntries));
 }

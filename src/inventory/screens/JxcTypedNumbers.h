@@ -5,9 +5,11 @@
 // columns can store (TJxcDecimal::ReadTyped). A field or cell that cannot
 // be read says so with what was typed, and nothing is stored.
 
+#include <QList>
 #include <QString>
 
 class QWidget;
+struct TJxcTypedQtyEntry;
 class TDBGridEh;
 struct TTypedQty;
 
@@ -31,4 +33,7 @@ public:
     static bool ReadPrice(QWidget* AField, const QString& AFieldName, double& AValue);
     // The field's text as a quantity; refused, as ReadMoney.
     static bool ReadQty(QWidget* AField, const QString& AFieldName, TTypedQty& AValue);
+    // Typed quantities that may be a scanner's slip (TJxcScanLikeQty) asked
+    // about, Enter answering 否; 否 brings AField forward. True: store them.
+    static bool ConfirmQty(QWidget* AField, const QList<TJxcTypedQtyEntry>& AEntries);
 };

@@ -166,8 +166,8 @@ bool TFormForbiddenKeywords::StoreOnClose()
             TForbiddenKeywords::TextToStore(Memo1->toPlainText(), FKeywordsOfLastDownload), &error)) {
         const QString text
             = QStringLiteral("保存违禁词失败！\r\n\r\n%1\r\n\r\n不保存，直接关闭窗口吗？").arg(error);
-        if (TProcedure::MsgBox(
-                this, text, QStringLiteral("保存失败"), MsgFlags::YesNo | MsgFlags::IconWarning)
+        if (TProcedure::MsgBox(this, text, QStringLiteral("保存失败"),
+                MsgFlags::YesNo | MsgFlags::IconWarning | MsgFlags::DefaultNo)
             != MsgFlags::ResultYes)
             return false;
     }

@@ -54,8 +54,8 @@ bool TToolsListParts::Open(TFbQuery& AQuery, const TJxcListLoad& ALoad)
 bool TToolsListParts::ConfirmAndDelete(
     QWidget* AOwner, const QString& AQuestion, const std::function<bool(QString& AError)>& ADelete)
 {
-    if (TProcedure::MsgBox(
-            AOwner, AQuestion, QStringLiteral("删除确认"), MsgFlags::YesNo | MsgFlags::IconQuestion)
+    if (TProcedure::MsgBox(AOwner, AQuestion, QStringLiteral("删除确认"),
+            MsgFlags::YesNo | MsgFlags::IconQuestion | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return false;
     QString error;

@@ -29,6 +29,10 @@ constexpr int ResultOK = 1;
 constexpr int ResultCancel = 2;
 constexpr int ResultYes = 6;
 constexpr int ResultNo = 7;
+// The second button (否 of 是/否, 取消 of 确定/取消) is the one Enter
+// presses: a question that guards a store a stray key or a scan's Enter
+// could reach stores nothing unless 是 is chosen.
+constexpr int DefaultNo = 0x100;
 // The caption of a box its design leaves untitled: an empty caption gets
 // the program's title (the desktop would show Qt's name), this one none.
 inline QString UntitledCaption()

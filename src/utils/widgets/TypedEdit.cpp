@@ -44,15 +44,37 @@ QString TTypedEdit::TextOf(const QWidget* AField)
     return line ? line->text() : QString();
 }
 
+namespace typededit_detail {
+
+void BringForward(QWidget* AField)
+{
+    ShowPagesOf(AField);
+    AField->setFocus(Qt::OtherFocusReason);
+    if (QLineEdit* line = LineOf(AField))
+        line->selectAll();
+}
+
+} // namespace typededit_detail
+
 void TTypedEdit::Refuse(QWidget* AField, const QString& AError)
 {
     if (!AField)
         return;
     Ui().MessageBoxFor(AField->window(), AError, QStringLiteral("提示"), MsgFlags::IconWarning);
-    d_typededit::ShowPagesOf(AField);
-    AField->setFocus(Qt::OtherFocusReason);
-    if (QLineEdit* line = d_typededit::LineOf(AField))
-        line->selectAll();
+    d_typededit::BringForward(AField);
+}
+
+bool TTypedEdit::Confirm(QWidget* AField, const QString& AQuestion)
+{
+    if (AQuestion.isEmpty())
+        return true;
+    if (Ui().MessageBoxFor(AField ? AField->window() : nullptr, AQuestion, QStringLiteral("请确认"),
+            MsgFlags::YesNo | MsgFlags::IconWarning | MsgFlags::DefaultNo)
+        == MsgFlags::ResultYes)
+        return true;
+    if (AField)
+        d_typededit::BringForward(AField);
+    return false;
 }
 
 bool TTypedEdit::ReadDecimal(QWidget* AField, const QString& AFieldName, double& AValue)

@@ -16,6 +16,10 @@ QString TextOf(const QWidget* AField);
 // AError in a box over the field's window; then the field's tab page is
 // made current and the field focused with its text selected.
 void Refuse(QWidget* AField, const QString& AError);
+// AQuestion (none: true at once) as a 是/否 box over the field's window
+// whose Enter answers 否; 否 brings the field forward as Refuse does.
+// True for 是: what was typed may be stored.
+bool Confirm(QWidget* AField, const QString& AQuestion);
 // The field's text read as TTypedNumber reads it; refused, as Refuse.
 bool ReadDecimal(QWidget* AField, const QString& AFieldName, double& AValue);
 bool ReadInteger(QWidget* AField, const QString& AFieldName, int AMin, int AMax, int& AValue);

@@ -204,7 +204,7 @@ TEST_F(FrameBillWithAddressTest, RefusedDestinationWarnsAndTheCachedRefusalLeave
         QStringLiteral("【国通快递】目的网点异常！\r\n\r\n收件人地址：%1\r\n\r\n"
                        "服务器返回：【拦截】盲区无网点未开通\r\n\r\n要继续打印吗？")
             .arg(Address));
-    EXPECT_EQ(ui.Messages[0].Flags, MsgFlags::YesNo | MsgFlags::IconWarning);
+    EXPECT_EQ(ui.Messages[0].Flags, MsgFlags::YesNo | MsgFlags::IconWarning | MsgFlags::DefaultNo);
     EXPECT_TRUE(Mark(*frame).isEmpty());
     ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
     EXPECT_TRUE(frame->Try_UpdateMark_BeforePrint());

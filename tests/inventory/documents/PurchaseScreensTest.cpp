@@ -1155,7 +1155,7 @@ TEST_F(PurchaseScreensDb, AScanInASingleMoneyWindowIsAskedAboutBeforeItReachesTh
         ASSERT_EQ(ui.Messages.size(), 2);
         for (const auto& m : ui.Messages) {
             EXPECT_EQ(m.Text, QString::fromUtf8(c.Question));
-            EXPECT_EQ(m.Flags, MsgFlags::IconWarning | MsgFlags::YesNo);
+            EXPECT_EQ(m.Flags, MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo);
         }
         // 否: back in the amount, the scan selected, nothing in the ledger.
         EXPECT_TRUE(openAfterNo);

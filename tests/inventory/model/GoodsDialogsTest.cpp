@@ -597,26 +597,33 @@ TEST_F(GoodsDialogsDb, QuantityDialogsStartFromTheGoodsPackage)
                  .arg(plain + 1)));
     ASSERT_TRUE(goods.LoadFromDB_All());
 
+    // The fields start from what the goods holds, never an invented
+    // content; the result shows the line's own quantity until one changes.
     struct Case {
         QString OldQtyStr;
         int GoodsID;
         QString Start; // the result shown first
+        QString Fields; // whole, unit, content, loose
     };
     const Case cases[] = {
-        {"5", plain, "1件 * 10 = 10"}, // no package: 1, "件", 10, 0
-        {"5", plain + 1, "1盒 * 24 = 24"},
-        {"2箱 * 12 + 3 = 27", plain, "2箱 * 12 + 3 = 27"},
-        {"不是数量", plain + 1, "1盒 * 24 = 24"},
+        {"5", plain, "5", "1|件||0"}, // no package: no content
+        {"5", plain + 1, "5", "1|盒|24|0"},
+        {"2箱 * 12 + 3 = 27", plain, "2箱 * 12 + 3 = 27", "2|箱|12|3"},
+        {"不是数量", plain + 1, "不是数量", "1|盒|24|0"},
     };
     for (const Case& c : cases) {
-        QString start;
+        QString start, fields;
         modaldriver::WhenShown<TJxcDlgInputPackageQty>([&](TJxcDlgInputPackageQty* d) {
             start = d->EditResult->text();
+            fields = QStringList {d->EditWholeQty->text(), d->cboPackageName->currentText(),
+                d->EditPackageIncluded->text(), d->EditFragmentQty->text()}
+                         .join(QLatin1Char('|'));
             d->btnCancel->click();
         });
         QString result;
         EXPECT_FALSE(TJxcDlgInputPackageQty_UI::Show(nullptr, c.OldQtyStr, result, c.GoodsID));
         EXPECT_EQ(start, c.Start) << c.OldQtyStr.toStdString();
+        EXPECT_EQ(fields, c.Fields) << c.OldQtyStr.toStdString();
     }
 
     QString caption;
@@ -624,6 +631,7 @@ TEST_F(GoodsDialogsDb, QuantityDialogsStartFromTheGoodsPackage)
         caption = d->windowTitle();
         d->EditWholeQty->setText("3");
         d->cboPackageName->setEditText("箱");
+        d->EditPackageIncluded->setText("10");
         d->EditFragmentQty->setText("5");
         d->btnOK->click();
     });

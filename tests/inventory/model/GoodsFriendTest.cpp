@@ -687,7 +687,7 @@ TEST_F(GoodsFriendDb, FriendDialogWarnsOfRepeatedPhonesAndSavesWithLog)
                             "详细地址：广州\r\n手机电话：13800002222\r\n";
     EXPECT_EQ(ui.Messages[1].Text, warning);
     EXPECT_EQ(ui.Messages[1].Caption, "手机电话号码重复冲突");
-    EXPECT_EQ(ui.Messages[1].Flags, 52);
+    EXPECT_EQ(ui.Messages[1].Flags, 52 | MsgFlags::DefaultNo);
     EXPECT_EQ(ui.Messages[2].Text, warning);
     ASSERT_GT(id, 3);
     EXPECT_TRUE(numberShown.startsWith("GYS-"));

@@ -347,7 +347,7 @@ TEST_F(GoodsGridDb, DeleteIsRefusedForGoodsWithBusinessAndAskedOtherwise)
     ui.MessageAnswers.enqueue(7);
     EXPECT_FALSE(frame.Sub_DeleteRecord());
     EXPECT_EQ(ui.Messages.last().Text, "真的要删除这个商品吗？\r\n商品名称：垫片");
-    EXPECT_EQ(ui.Messages.last().Flags, 52);
+    EXPECT_EQ(ui.Messages.last().Flags, 52 | MsgFlags::DefaultNo);
     EXPECT_EQ(Scalar("select count(*) from t_Jxc_Goods"), 2);
 
     ui.MessageAnswers.enqueue(6);

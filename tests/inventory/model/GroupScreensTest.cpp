@@ -219,7 +219,7 @@ TEST_F(InventoryDb, TreeMenuMovesGroupsAndSavesTheOrder)
     ui.MessageAnswers.enqueue(6);
     tree.MoveToGroup(4);
     EXPECT_EQ(ui.Messages.last().Text, "<A>分组下还有 2 个二级分组，真的要全部移动吗？");
-    EXPECT_EQ(ui.Messages.last().Flags, 36);
+    EXPECT_EQ(ui.Messages.last().Flags, 36 | MsgFlags::DefaultNo);
     tree.BuildTree();
     EXPECT_EQ(Texts(tree.GroupAllNode()), (QStringList {"K", "L"}));
     EXPECT_EQ(Texts(tree.FindNode_ByGroupID(4)), (QStringList {"A", "A1", "A2"}));

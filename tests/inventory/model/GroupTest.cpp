@@ -92,7 +92,7 @@ TEST_F(InventoryDb, DeleteIsRefusedWithSubGroupsAndAsksWithTheRecordCount)
     EXPECT_EQ(ui.Messages.last().Text,
         "真的要删除分组【螺丝】吗？\n\n该分组下面还有2条商品记录，删除分组之后，这些记录只会显示在[全部商品]"
         "中！");
-    EXPECT_EQ(ui.Messages.last().Flags, 52);
+    EXPECT_EQ(ui.Messages.last().Flags, 52 | MsgFlags::DefaultNo);
     EXPECT_NE(groups.Find_ByGroupID(2), nullptr);
 
     ui.MessageAnswers.enqueue(6);

@@ -82,7 +82,7 @@ bool TJxcAccountChangeEdit::NewOther(TJxcAccountChange& ARow, int AKind, int AFr
 
 QString TJxcAccountChangeEdit::ZeroQuestion(int AKind, double AMoney, int AModifyingChangeID)
 {
-    if (AModifyingChangeID > 0 || TJxcDecimal::ToScaled(AMoney) != 0)
+    if (AModifyingChangeID > 0 || !TJxcDecimal::IsZeroShown(AMoney))
         return QString();
     return AKind == acOtherExpense ? QStringLiteral("支出金额为0，确定保存吗？")
                                    : QStringLiteral("收入金额为0，确定保存吗？");

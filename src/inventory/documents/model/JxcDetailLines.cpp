@@ -14,6 +14,7 @@
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcQuotation.h"
 #include "inventory/model/JxcSales.h"
+#include "inventory/model/JxcScanLikeQty.h"
 #include "utils/text/TextPrimitives.h"
 
 #include <QList>
@@ -131,6 +132,41 @@ template <class TList, class FKind> void ReadLines(const TDataSet& ADataSet, TLi
 } // namespace jxcdetaillines_detail
 
 namespace d_lines = jxcdetaillines_detail;
+
+QList<TJxcTypedQtyEntry> TJxcDetailLines::ChangedQtyEntries() const
+{
+    return ChangedQtyEntries(
+        FDataSet, FInfo.TableName, QStringLiteral("Qty"), QStringLiteral("QtyStr"), QStringLiteral("数量"));
+}
+
+QList<TJxcTypedQtyEntry> TJxcDetailLines::ChangedQtyEntries(const TDataSet& ADataSet, const QString& ATable,
+    const QString& AQtyField, const QString& ATextField, const QString& AFieldName)
+{
+    QList<TJxcTypedQtyEntry> out;
+    if (!ADataSet.Active())
+        return out;
+    std::unique_ptr<TDataSet> c = ADataSet.Clone();
+    int row = 0;
+    for (const TBookmark& mark : ShownOrder(*c)) {
+        c->GotoBookmark(mark);
+        ++row;
+        const double qty = c->FieldByName(AQtyField).AsFloat();
+        // Only a quantity that could be a slip is compared with the stored one.
+        if (!TJxcScanLikeQty::IsSlip(qty, 0))
+            continue;
+        if (!c->FieldByName(QStringLiteral("IsNew")).AsBoolean()) {
+            const double stored = AnyDB().DoSelect_ScalarFloat(
+                QStringLiteral("select %1 from %2 where DetailID=:DetailID").arg(AQtyField, ATable),
+                QStringLiteral("DetailID"), c->FieldByName(QStringLiteral("DetailID")).AsInteger());
+            if (TJxcDecimal::ToScaled(stored) == TJxcDecimal::ToScaled(qty))
+                continue;
+        }
+        out.append({row, AFieldName,
+            ATextField.isEmpty() ? TJxcDecimal::TextQty(qty) : c->FieldByName(ATextField).AsString(),
+            c->FieldByName(QStringLiteral("GoodsID")).AsInteger(), qty});
+    }
+    return out;
+}
 
 QList<TBookmark> TJxcDetailLines::ShownOrder(TDataSet& ADataSet)
 {

@@ -21,6 +21,7 @@ class TJxcSalesDetailList;
 class TJxcPurchaseDetailList;
 class TJxcQuotationDetailList;
 class TJxcReturnDetailList;
+struct TJxcTypedQtyEntry;
 
 enum class TJxcFrameDetailEditor_WorkScene {
     wsSales = 0,
@@ -141,6 +142,13 @@ public:
     void ReadLines(TJxcPurchaseDetailList& ALines, int AMasterID) const;
     void ReadLines(TJxcQuotationDetailList& ALines, int AMasterID) const;
     void ReadLines(TJxcReturnDetailList& ALines, int AMasterID) const;
+    // The quantities a save would store anew (new lines, changed ones), in
+    // the order shown, for the question about a scanner's slip.
+    QList<TJxcTypedQtyEntry> ChangedQtyEntries() const;
+    // The same for any lines of ATable: AQtyField compared with its stored
+    // value by DetailID, the text from ATextField (empty: the number's).
+    static QList<TJxcTypedQtyEntry> ChangedQtyEntries(const TDataSet& ADataSet, const QString& ATable,
+        const QString& AQtyField, const QString& ATextField, const QString& AFieldName);
     int RecordCount() const;
     int GetCurrentDetailID() const;
     int GetCurrentGoodsID() const;

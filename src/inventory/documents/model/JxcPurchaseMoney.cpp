@@ -179,7 +179,7 @@ bool TJxcPurchasePaymentUtils::Sub_AutoPay(int APurchaseID)
 
 QString TJxcPurchasePaymentUtils::CheckPayment(double AMoney)
 {
-    return TJxcDecimal::Round(AMoney) == 0 ? QStringLiteral("付款金额不能为0元") : QString();
+    return TJxcDecimal::IsZeroShown(AMoney) ? QStringLiteral("付款金额不能为0元") : QString();
 }
 
 QString TJxcPurchasePaymentUtils::AboveOpenQuestion(int APurchaseID, double AMoney)
@@ -230,7 +230,7 @@ bool TJxcPurchasePaymentUtils::ModifyPayment(int AChangeID, const QString& AAcco
 
 QString TJxcPurchaseInvoiceSave::CheckInvoice(double AMoney)
 {
-    return TJxcDecimal::Round(AMoney) == 0 ? QStringLiteral("发票金额不能为0元") : QString();
+    return TJxcDecimal::IsZeroShown(AMoney) ? QStringLiteral("发票金额不能为0元") : QString();
 }
 
 QString TJxcPurchaseInvoiceSave::AboveOpenQuestion(int APurchaseID, double AMoney)

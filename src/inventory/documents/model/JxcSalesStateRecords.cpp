@@ -205,7 +205,7 @@ int TJxcSalesMoneyRecords::SaveNew(TJxcSalesMoneyTrack ATrack, int ASalesID,
         AError->clear();
     if (ARefused)
         *ARefused = false;
-    if (TJxcDecimal::ToScaled(AInput.Money) == 0) {
+    if (TJxcDecimal::IsZeroShown(AInput.Money)) {
         if (AError)
             *AError = ZeroText(ATrack);
         if (ARefused)

@@ -8,6 +8,7 @@
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcPurchase.h"
 #include "inventory/model/JxcSales.h"
+#include "inventory/model/JxcScanLikeQty.h"
 
 #include <functional>
 #include <memory>
@@ -197,6 +198,23 @@ TJxcStockInOutLines::TCheckResult TJxcStockInOutLines::Check_ThisQty_IsMoreQty()
 TJxcStockInOutLines::TCheckResult TJxcStockInOutLines::Check_ThisQty_IsLessZero() const
 {
     return RowCheck(false);
+}
+
+QList<TJxcTypedQtyEntry> TJxcStockInOutLines::ThisQtyEntries() const
+{
+    QList<TJxcTypedQtyEntry> out;
+    if (!FDataSet.Active())
+        return out;
+    std::unique_ptr<TDataSet> c = FDataSet.Clone();
+    int row = 0;
+    for (c->First(); !c->Eof(); c->Next()) {
+        ++row;
+        const double qty = c->FieldByName(QString::fromLatin1(ThisQtyField)).AsFloat();
+        if (qty != 0)
+            out.append({row, FInfo.ReviewTitles.value(0), TJxcDecimal::TextQty(qty),
+                c->FieldByName(QStringLiteral("GoodsID")).AsInteger(), qty});
+    }
+    return out;
 }
 
 TJxcStockInOutLines::TCheckResult TJxcStockInOutLines::Check_ThisQty() const

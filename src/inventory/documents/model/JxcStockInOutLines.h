@@ -6,6 +6,7 @@
 // report; they change nothing. Quantities are exact decimals.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,7 @@ class TDataSet;
 class TJxcThisQtyList;
 class TJxcSalesDetailList;
 class TJxcPurchaseDetailList;
+struct TJxcTypedQtyEntry;
 
 enum class TJxcStockInOutDetailEditor_WorkScene { wsSalesOut, wsPurchaseIn };
 
@@ -68,6 +70,9 @@ public:
     // Every "InOut" (any case) as the scene's word.
     QString ReplaceInOutToChs(const QString& AText) const;
 
+    // This time's quantities that move, in the order shown, for the question
+    // about a scanner's slip.
+    QList<TJxcTypedQtyEntry> ThisQtyEntries() const;
     double GetTotal_ThisQty() const;
     // "name*qty" of the lines that move, freight lines left out.
     QString MakeGoodsText_500() const;

@@ -251,7 +251,8 @@ bool TJxcDlgAccountChange::CheckAndSave()
         return false;
     const QString zero = TJxcAccountChangeEdit::ZeroQuestion(FAccountChangeAction, money, FModifyingChangeID);
     if (!zero.isEmpty()
-        && TProcedure::MsgBox(this, zero, QString(), MsgFlags::IconQuestion | MsgFlags::YesNo)
+        && TProcedure::MsgBox(
+               this, zero, QString(), MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
             != MsgFlags::ResultYes) {
         EditMoney->setFocus();
         EditMoney->selectAll();

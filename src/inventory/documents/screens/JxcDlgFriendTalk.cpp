@@ -315,7 +315,9 @@ bool TJxcFrameFriendTalkGrid::Sub_DeleteRecord()
     const QString topic = CurrentTextOf(QStringLiteral("Topic"));
     const QString question = topic.isEmpty() ? QStringLiteral("真的要删除选中的记录吗？")
                                              : QStringLiteral("真的要删除记录<%1>吗？").arg(topic);
-    if (TProcedure::MsgBox(this, question, QStringLiteral("删除确认"), 36) != MsgFlags::ResultYes)
+    if (TProcedure::MsgBox(this, question, QStringLiteral("删除确认"),
+            MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        != MsgFlags::ResultYes)
         return false;
     QString error;
     if (!TJxcFriendTalkStore::Delete(CurrentTalkID(), error)) {

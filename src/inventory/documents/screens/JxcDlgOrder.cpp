@@ -8,6 +8,8 @@
 #include "inventory/documents/screens/JxcFrameOrderGrid.h"
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDocumentSave.h"
+#include "inventory/model/JxcScanLikeQty.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "ui/FrameEditGrid.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -258,6 +260,9 @@ bool TJxcDlgOrder::Sub_Save()
     if (!FDetail->frmEditGrid->CommitOpenEditor())
         return false;
     FDetail->UpdateSumValuesToMaster();
+    // A scan that landed in a quantity cell is asked about before it is kept.
+    if (!TJxcTypedNumbers::ConfirmQty(FDetail->Grid1, FDetail->Lines().ChangedQtyEntries()))
+        return false;
     QString error;
     if (!SaveOrder(error)) {
         TProcedure::MsgBox(this,

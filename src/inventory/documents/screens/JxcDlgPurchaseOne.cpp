@@ -8,6 +8,7 @@
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcFriend.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcScanLikeQty.h"
 #include "inventory/screens/JxcTypedNumbers.h"
 #include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
@@ -88,7 +89,12 @@ TJxcDlgPurchaseOne::TJxcDlgPurchaseOne(QWidget* AOwner)
     dtpCreationDateTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     dtpCreationDateTime->setCalendarPopup(true);
     form->addRow(QStringLiteral("时间"), dtpCreationDateTime);
-    form->addRow(new QLabel(QStringLiteral("注：单品采购会自动执行付款、入库操作"), body));
+    // Payment and stock-in always run (the save's waiting text says so): the
+    // note stays hidden, as do the choices it would explain.
+    auto* note = new QLabel(QStringLiteral("注：单品采购会自动执行付款、入库操作"), body);
+    note->setObjectName(QStringLiteral("lblNote"));
+    form->addRow(note);
+    note->setVisible(false);
     TControlHelper::SetAlign(body, alClient);
 
     connect(EditQty, &QLineEdit::textChanged, this, &TJxcDlgPurchaseOne::UpdateMoney);
@@ -200,9 +206,15 @@ bool TJxcDlgPurchaseOne::CheckAndSave()
         wrong->setFocus();
         return false;
     }
+    // A scan landing in 数量 is asked about before it is bought, paid and
+    // stocked.
+    if (!TJxcTypedNumbers::ConfirmQty(
+            EditQty, {{0, QStringLiteral("数量"), EditQty->text(), e.GoodsID, e.Qty}}))
+        return false;
     if (e.FriendID <= 0) {
         cboFriend->setFocus();
-        if (TProcedure::MsgBox(this, QStringLiteral("供应商未选择，要继续保存吗？"), QString(), 52)
+        if (TProcedure::MsgBox(this, QStringLiteral("供应商未选择，要继续保存吗？"), QString(),
+                MsgFlags::YesNo | MsgFlags::IconWarning | MsgFlags::DefaultNo)
             != MsgFlags::ResultYes)
             return false;
     }

@@ -333,7 +333,8 @@ bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
     const QString question = pay ? TJxcPurchasePaymentUtils::AboveOpenQuestion(e.PurchaseID, e.Money)
                                  : TJxcPurchaseInvoiceSave::AboveOpenQuestion(e.PurchaseID, e.Money);
     if (!question.isEmpty()
-        && TProcedure::MsgBox(this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+        && TProcedure::MsgBox(
+               this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
             != MsgFlags::ResultYes) {
         EditThisMoney->selectAll();
         EditThisMoney->setFocus();
@@ -507,7 +508,9 @@ bool TJxcDlgPurchaseBatch::CheckAndSave()
             this, QStringLiteral("没有打勾！请在要批处理的单据前打勾！"), QStringLiteral("没有打勾"), 16);
         return false;
     }
-    if (TProcedure::MsgBox(this, k.Question.arg(ids.size()), k.Title, 36) != MsgFlags::ResultYes)
+    if (TProcedure::MsgBox(this, k.Question.arg(ids.size()), k.Title,
+            MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
+        != MsgFlags::ResultYes)
         return false;
     setEnabled(false);
     TProcedure::ShowWaitingText(frmPurchase, k.Working);

@@ -16,6 +16,7 @@
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "ui/DmBusinessModules.h"
 #include "utils/system/EventDelayTimer.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/KeyboardHelper.h"
 #include "utils/widgets/MemoHelper.h"
@@ -229,7 +230,8 @@ bool TJxcDlgSalesState_Batch::CheckAndSave()
         return false;
     }
     if (TProcedure::MsgBox(this, TJxcSalesBatchRun::ConfirmText(FKind, ids.size()),
-            TJxcSalesBatchRun::CaptionText(FKind), 36)
+            TJxcSalesBatchRun::CaptionText(FKind),
+            MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != 6)
         return false;
     const int pause

@@ -270,7 +270,8 @@ bool TJxcDlgSalesMoney_Single::CheckAndSave()
         // first: a scan landing here never reaches the ledger unseen.
         const QString question = TJxcSalesMoneyRecords::AboveOpenQuestion(FTrack, FSalesID, typed);
         if (!question.isEmpty()
-            && TProcedure::MsgBox(this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo)
+            && TProcedure::MsgBox(
+                   this, question, QString(), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
                 != MsgFlags::ResultYes) {
             EditThisMoney->selectAll();
             EditThisMoney->setFocus();

@@ -10,6 +10,7 @@
 #include "inventory/documents/screens/JxcOrderPrint.h"
 #include "inventory/model/JxcSales.h"
 #include "ui/FrameEditGrid.h"
+#include "utils/system/UiServices.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/KeyboardHelper.h"
@@ -148,7 +149,7 @@ void TJxcDlgSalesStockOut::btnPrintReportClick()
     } else {
         if (TProcedure::MsgBox(this,
                 QStringLiteral("未出库，出库之后才能打印出库单。#13#10#13#10立即出库，继续打印吗？"),
-                QStringLiteral("未出库"), 36)
+                QStringLiteral("未出库"), MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
             != 6)
             return;
         if (!CheckAndSave() || !Init_ForModify(FOutID))

@@ -664,10 +664,11 @@ void TJxcFrameDetailEditor::Sub_PopupQtyMenu()
         return;
     }
     PopupMenu_Qty->clear();
-    const QString unit = g->PackageUnit.isEmpty() ? QStringLiteral("件") : g->PackageUnit;
-    const int content = g->PackageIncluded > 0 ? g->PackageIncluded : 10;
-    for (int n = 1; n <= 3; ++n) {
-        const QString caption = TPackageQtyUtils::WholeQtyToString(unit, content, n, 0);
+    // Whole packages are offered only of a content the goods has.
+    const TPackageQty start = TPackageQtyUtils::Proposal(QString(), g->PackageUnit, int(g->PackageIncluded));
+    for (int n = 1; start.PackageIncluded > 0 && n <= 3; ++n) {
+        const QString caption
+            = TPackageQtyUtils::WholeQtyToString(start.PackageName, start.PackageIncluded, n, 0);
         PopupMenu_Qty->addAction(caption, this, [this, caption] { SetQtyFromMenu(caption, 1); });
     }
     PopupMenu_Qty->addAction(QStringLiteral("其它数量..."), this, [this, goodsID] {

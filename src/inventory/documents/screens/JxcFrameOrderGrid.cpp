@@ -137,7 +137,8 @@ void TJxcFrameOrderGrid::BuildTrack(int ATrack)
                 return;
             if (CurrentIntegerOf(QLatin1String(t.DoneStateField)) == nsAll
                 && Ui().MessageBoxFor(this, QString::fromUtf8(t.DoneQuestion).arg(CurrentNumber()),
-                       QString::fromUtf8(t.DoneTitle), MsgFlags::YesNo | MsgFlags::IconWarning)
+                       QString::fromUtf8(t.DoneTitle),
+                       MsgFlags::YesNo | MsgFlags::IconWarning | MsgFlags::DefaultNo)
                     != MsgFlags::ResultYes)
                 return;
         }

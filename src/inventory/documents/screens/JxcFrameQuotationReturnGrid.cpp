@@ -199,7 +199,7 @@ bool TJxcFrameCustomerDocGrid::Sub_DeleteRecord()
         return false;
     bool deleted = false;
     if (TProcedure::MsgBox(this, QStringLiteral("真的要删除%1 %2 吗？").arg(FKind.Module, IDString()),
-            QStringLiteral("删除确认"), 52)
+            QStringLiteral("删除确认"), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         == MsgFlags::ResultYes) {
         QString error;
         deleted = DeleteDocument(id, error);

@@ -11,6 +11,7 @@
 #include "inventory/documents/screens/JxcListFrameParts.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcIndustry.h"
+#include "inventory/model/JxcScanLikeQty.h"
 #include "inventory/screens/JxcTypedNumbers.h"
 #include "utils/text/DateTimeValue.h"
 #include "utils/text/StringList.h"
@@ -168,7 +169,8 @@ bool TJxcFrameSalesPurchaseStockInOutDetailEditor::Check_ThisQty_HasErrors()
     // A quantity typed that could not be read is an error the grid tells.
     if (!frmEditGrid->PostLine())
         return true;
-    return Report(m_lines->Check_ThisQty());
+    return Report(m_lines->Check_ThisQty())
+        || !TJxcTypedNumbers::ConfirmQty(frmEditGrid->Grid1, m_lines->ThisQtyEntries());
 }
 
 bool TJxcFrameSalesPurchaseStockInOutDetailEditor::Check_ThisQty_IsAllZero()

@@ -54,7 +54,10 @@ public:
 
     void Init_As_Add();
     void Init_As_Modify();
-    // True after the message when the quantities must not be saved.
+    // True after the message when the quantities must not be saved: one
+    // that does not read, nothing to move, one beyond the open quantity or
+    // below zero, or one that may be a scanner's slip the user did not
+    // confirm.
     bool Check_ThisQty_HasErrors();
     bool Check_ThisQty_IsAllZero();
     bool Check_ThisQty_IsMoreQty();

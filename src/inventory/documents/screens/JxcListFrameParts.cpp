@@ -163,7 +163,7 @@ bool TJxcListFrameParts::DeleteOrder(QWidget* AFrame, const QString& AModule, co
         return false;
     }
     if (TProcedure::MsgBox(AFrame, QStringLiteral("真的要删除%1 %2 吗？").arg(AModule, ANumber),
-            QStringLiteral("删除确认"), 52)
+            QStringLiteral("删除确认"), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return false;
     QString error;

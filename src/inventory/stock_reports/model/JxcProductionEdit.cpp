@@ -12,6 +12,7 @@
 #include "inventory/model/JxcGoodsSnapshot.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcKeys.h"
+#include "inventory/model/JxcScanLikeQty.h"
 #include "inventory/model/JxcStock.h"
 #include "inventory/model/JxcStockMove.h"
 #include "inventory/model/JxcTable.h"
@@ -408,6 +409,22 @@ void TJxcProductionLines::ReadLines(TJxcProductionDetailList& ALines, QList<bool
         AIsNew << d_pe::F(*c, "IsNew").AsBoolean();
         ALines.Add(std::move(line));
     }
+}
+
+QList<TJxcTypedQtyEntry> TJxcProductionLines::ChangedQtyEntries(
+    int AProductionID, int AGoodsID, int AProductionQty, const QString& ATyped) const
+{
+    QList<TJxcTypedQtyEntry> out;
+    const int stored = AProductionID > 0
+        ? AnyDB().DoSelect_ScalarInt(
+            QStringLiteral("select ProductionQty from t_Jxc_Production where ProductionID=:ProductionID"),
+            QStringLiteral("ProductionID"), AProductionID)
+        : 0;
+    if (AProductionQty != stored)
+        out.append({0, QStringLiteral("生产数量"), ATyped, AGoodsID, double(AProductionQty)});
+    out += TJxcDetailLines::ChangedQtyEntries(FDataSet, QStringLiteral("t_Jxc_Production_Detail"),
+        QStringLiteral("RequiredQty"), QString(), QStringLiteral("数量"));
+    return out;
 }
 
 int TJxcProductionLines::RecordCount() const

@@ -21,6 +21,7 @@
 
 class TDataSet;
 class TJxcGoods;
+struct TJxcTypedQtyEntry;
 
 // Material totals over the lines, exact to the columns' decimals.
 struct TJxcProductionSums {
@@ -73,6 +74,11 @@ public:
 
     // The lines in the order shown, RowNo 1..n; IsNew per line alongside.
     void ReadLines(TJxcProductionDetailList& ALines, QList<bool>& AIsNew) const;
+    // The product's count typed for AGoodsID (when it differs from what the
+    // order AProductionID stores) and the materials' quantities per product
+    // a save would store anew, for the question about a scanner's slip.
+    QList<TJxcTypedQtyEntry> ChangedQtyEntries(
+        int AProductionID, int AGoodsID, int AProductionQty, const QString& ATyped) const;
     int RecordCount() const;
     int GetCurrentDetailID() const;
     int GetCurrentGoodsID() const;

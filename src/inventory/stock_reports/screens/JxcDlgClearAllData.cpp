@@ -3,6 +3,7 @@
 #include "app/Procedure.h"
 #include "inventory/stock_reports/model/JxcClearData.h"
 #include "ui/ShellRegistry.h"
+#include "utils/system/UiServices.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/FormHelper.h"
 
@@ -83,7 +84,7 @@ bool TJxcDlgClearAllData::CheckAndSave()
     TimerCount->stop();
     if (TProcedure::MsgBox(this,
             QStringLiteral("真的要清空进销存数据吗？#13#10#13#10点击<是>之后，立即清空进销存数据！！"),
-            QString(), 52)
+            QString(), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != 6)
         return false;
 
@@ -129,8 +130,8 @@ bool TJxcDlgClearAllData::CheckAndSave()
 
 bool TJxcDlgClearAllData_UI::Show(QWidget* AOwner)
 {
-    if (TProcedure::MsgBox(
-            AOwner, QStringLiteral("真的要清空进销存数据吗，清空之后将无法恢复！"), QString(), 52)
+    if (TProcedure::MsgBox(AOwner, QStringLiteral("真的要清空进销存数据吗，清空之后将无法恢复！"), QString(),
+            MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != 6)
         return false;
     TJxcDlgClearAllData dlg(AOwner);

@@ -13,6 +13,7 @@
 #include "inventory/model/JxcGoods.h"
 #include "inventory/model/JxcIDStrings.h"
 #include "inventory/model/JxcIndustry.h"
+#include "inventory/model/JxcScanLikeQty.h"
 #include "inventory/screens/JxcDlgGoods.h"
 #include "inventory/screens/JxcFrameGoodsGrid.h"
 #include "inventory/screens/JxcTypedNumbers.h"
@@ -592,6 +593,11 @@ bool TJxcDlgProduction::Sub_Save()
         return false;
     }
     ReadOrder();
+    // A scan that landed in a count is asked about before it is kept.
+    if (!TJxcTypedNumbers::ConfirmQty(edtProductionQty,
+            frmDetail->Lines().ChangedQtyEntries(
+                FModifyingID, FOrder.GoodsID, FOrder.ProductionQty, edtProductionQty->text())))
+        return false;
     if (!edtProductionQty->isReadOnly())
         frmDetail->Lines().SetProductionQty(FOrder.ProductionQty);
     int id = FModifyingID;

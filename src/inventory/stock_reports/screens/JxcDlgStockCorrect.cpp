@@ -5,6 +5,8 @@
 #include "data/AnyDB.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
+#include "inventory/model/JxcScanLikeQty.h"
+#include "inventory/screens/JxcTypedNumbers.h"
 #include "inventory/stock_reports/model/JxcStockCorrect.h"
 #include "utils/widgets/ControlHelper.h"
 #include "utils/widgets/KeyboardHelper.h"
@@ -160,6 +162,12 @@ bool TJxcDlgStockCorrect::CheckAndSave()
                 return false;
             }
         }
+        // A scan that landed in either count is asked about before it is stocked.
+        QLineEdit* typed = newFirst ? EditNewQty : EditIncQty;
+        if (!TJxcTypedNumbers::ConfirmQty(typed,
+                {{0, newFirst ? lblNewQty->text() : QStringLiteral("增加库存"), typed->text(), FGoodsID,
+                    newFirst ? newQty : incQty}}))
+            return false;
         ok = TJxcStockCorrect::Save(AnyDB(), {FGoodsID, FOldQty, newQty, FCreationDateTime, remark}, &error);
     }
     if (!ok && !error.isEmpty())

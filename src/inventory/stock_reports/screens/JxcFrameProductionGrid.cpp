@@ -377,7 +377,7 @@ bool TJxcFrameProductionGrid::Sub_DeleteRecord()
         return false;
     }
     if (TProcedure::MsgBox(this, QStringLiteral("真的要删除生产单 %1 吗？").arg(no),
-            QStringLiteral("删除确认"), MsgFlags::IconWarning | MsgFlags::YesNo)
+            QStringLiteral("删除确认"), MsgFlags::IconWarning | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return false;
     QString error;
@@ -422,7 +422,8 @@ bool TJxcFrameProductionGrid::RunProductionStep(bool ABegin)
     }
     const QString question
         = ABegin ? TJxcProductionChecks::BeginQuestion(order) : TJxcProductionChecks::FinishQuestion(order);
-    if (TProcedure::MsgBox(this, question, caption, MsgFlags::IconQuestion | MsgFlags::YesNo)
+    if (TProcedure::MsgBox(
+            this, question, caption, MsgFlags::IconQuestion | MsgFlags::YesNo | MsgFlags::DefaultNo)
         != MsgFlags::ResultYes)
         return false;
     const bool done = ABegin ? TJxcProduction_BeginProduction_Trans_UI::DoTrans(id)
