@@ -44,7 +44,7 @@ namespace scanansweredtest_detail {
 
 const QString Barcode = QStringLiteral("6901234567890");
 
-enum class TPlace {
+enum class TScanPlace {
     QuickPurchase, // 商品 › 单品采购入库 › 数量, Enter
     SalesLine, // 添加销售 › 数量 cell, Enter, 保存
     PurchaseLine, // 添加采购 › 数量 cell, Enter, 保存
@@ -62,7 +62,7 @@ enum class TAnswer {
 
 struct TCase {
     const char* Name;
-    TPlace Place;
+    TScanPlace Place;
     const char* Typed;
     TAnswer Answer;
     bool Stored; // the window stored what was typed
@@ -71,19 +71,19 @@ struct TCase {
 // 螺丝: 100 in stock, bought 10 at most on one line. 垫片: nothing held,
 // on an old purchase and an old sales order of 99999999 each.
 const TCase Cases[] = {
-    {"QuickPurchaseEan8", TPlace::QuickPurchase, "69012346", TAnswer::Enter, false},
-    {"QuickPurchaseEan8Yes", TPlace::QuickPurchase, "69012346", TAnswer::Yes, true},
-    {"QuickPurchaseFarBeyond", TPlace::QuickPurchase, "20000", TAnswer::Enter, false},
-    {"QuickPurchaseOrdinary", TPlace::QuickPurchase, "500", TAnswer::None, true},
-    {"SalesLineEan8", TPlace::SalesLine, "69012346", TAnswer::Enter, false},
-    {"SalesLineOrdinary", TPlace::SalesLine, "3", TAnswer::None, true},
-    {"PurchaseLineEan8", TPlace::PurchaseLine, "69012346", TAnswer::Enter, false},
-    {"PurchaseLinePackageText", TPlace::PurchaseLine, "69012346包*1", TAnswer::Enter, false},
-    {"StockInEan8", TPlace::StockIn, "69012346", TAnswer::Enter, false},
-    {"StockOutEan8", TPlace::StockOut, "69012346", TAnswer::Enter, false},
-    {"ProductionEan8", TPlace::Production, "69012346", TAnswer::Enter, false},
-    {"StockCorrectEan8", TPlace::StockCorrect, "69012346", TAnswer::Enter, false},
-    {"StockCorrectOrdinary", TPlace::StockCorrect, "5", TAnswer::None, true},
+    {"QuickPurchaseEan8", TScanPlace::QuickPurchase, "69012346", TAnswer::Enter, false},
+    {"QuickPurchaseEan8Yes", TScanPlace::QuickPurchase, "69012346", TAnswer::Yes, true},
+    {"QuickPurchaseFarBeyond", TScanPlace::QuickPurchase, "20000", TAnswer::Enter, false},
+    {"QuickPurchaseOrdinary", TScanPlace::QuickPurchase, "500", TAnswer::None, true},
+    {"SalesLineEan8", TScanPlace::SalesLine, "69012346", TAnswer::Enter, false},
+    {"SalesLineOrdinary", TScanPlace::SalesLine, "3", TAnswer::None, true},
+    {"PurchaseLineEan8", TScanPlace::PurchaseLine, "69012346", TAnswer::Enter, false},
+    {"PurchaseLinePackageText", TScanPlace::PurchaseLine, "69012346包*1", TAnswer::Enter, false},
+    {"StockInEan8", TScanPlace::StockIn, "69012346", TAnswer::Enter, false},
+    {"StockOutEan8", TScanPlace::StockOut, "69012346", TAnswer::Enter, false},
+    {"ProductionEan8", TScanPlace::Production, "69012346", TAnswer::Enter, false},
+    {"StockCorrectEan8", TScanPlace::StockCorrect, "69012346", TAnswer::Enter, false},
+    {"StockCorrectOrdinary", TScanPlace::StockCorrect, "5", TAnswer::None, true},
 };
 
 // Answers the next box as the case says; its text.
@@ -104,7 +104,7 @@ void AnswerNextBox(TAnswer AAnswer, QString& AText)
 
 namespace d_scan = scanansweredtest_detail;
 using d_scan::TAnswer;
-using d_scan::TPlace;
+using d_scan::TScanPlace;
 
 class ScanAnsweredDb : public PurchaseDb {
 protected:
@@ -172,10 +172,10 @@ protected:
         ADlg.btnOK->click();
     }
 
-    void TypeWhereItBelongs(TPlace APlace, const QString& ATyped)
+    void TypeWhereItBelongs(TScanPlace APlace, const QString& ATyped)
     {
         switch (APlace) {
-        case TPlace::QuickPurchase:
+        case TScanPlace::QuickPurchase:
             WhenShown<TJxcDlgPurchaseOne>([&](TJxcDlgPurchaseOne* d) {
                 typedkeys::Retype(d->EditQty, ATyped);
                 typedkeys::Enter(d->EditQty);
@@ -184,23 +184,23 @@ protected:
             });
             TJxcDlgPurchaseOne_UI::Show_ByGoodsID(nullptr, 1);
             return;
-        case TPlace::SalesLine:
+        case TScanPlace::SalesLine:
             InOrderLine<TJxcDlgSales>(customer, ATyped);
             return;
-        case TPlace::PurchaseLine:
+        case TScanPlace::PurchaseLine:
             InOrderLine<TJxcDlgPurchase>(supplier, ATyped);
             return;
-        case TPlace::StockIn: {
+        case TScanPlace::StockIn: {
             TJxcDlgPurchaseStockIn_Single dlg;
             InStockMove(dlg, 2, ATyped);
             return;
         }
-        case TPlace::StockOut: {
+        case TScanPlace::StockOut: {
             TJxcDlgSalesStockOut dlg;
             InStockMove(dlg, 1, ATyped);
             return;
         }
-        case TPlace::Production:
+        case TScanPlace::Production:
             WhenShown<TJxcDlgProduction>([&](TJxcDlgProduction* d) {
                 WhenShown<TJxcDlgSelectGoodsSingle>([](TJxcDlgSelectGoodsSingle* p) {
                     p->frmGrid->ReopenDataSet_LocateNew(1);
@@ -219,7 +219,7 @@ protected:
             });
             TJxcDlgProduction_UI::Show_ForAdd(nullptr);
             return;
-        case TPlace::StockCorrect:
+        case TScanPlace::StockCorrect:
             WhenShown<TJxcDlgStockCorrect>([&](TJxcDlgStockCorrect* d) {
                 typedkeys::Retype(d->EditIncQty, ATyped);
                 d->btnOK->click();
@@ -264,7 +264,7 @@ TEST_F(ScanAnsweredDb, YesToTheQuickPurchasesQuestionStoresTheQuantity)
 {
     QString asked;
     d_scan::AnswerNextBox(TAnswer::Yes, asked);
-    TypeWhereItBelongs(TPlace::QuickPurchase, QStringLiteral("69012346"));
+    TypeWhereItBelongs(TScanPlace::QuickPurchase, QStringLiteral("69012346"));
     EXPECT_EQ(Float(QStringLiteral("select Qty from t_Jxc_Purchase_Detail where DetailID not in (11, 21)")),
         69012346.0);
     EXPECT_EQ(Float(QStringLiteral("select StockQty from t_Jxc_Goods where GoodsID=1")), 69012446.0);
