@@ -3734,7 +3734,7 @@ TEST_F(EwbChoicesTest, PrintingOneRowWhoseReceiverWasPrintedTodayAsksAsTheBatchD
 
 // A batch whose every row is printed and skipped leaves the window on the
 // last row: the page shows that row's receiver, and 打印当前电子面单 there
-// (是 to the repeat question, by Enter) sends, prints and records that
+// (是 clicked at the repeat question and a courier's own, whose Enter is 否) sends, prints and records that
 // receiver and writes the new number into that row alone, on every platform.
 TEST_F(EwbChoicesTest, AfterABatchThatSkippedEveryRowThePageAndItsNumberAreTheNamedRows)
 {
@@ -3760,7 +3760,8 @@ TEST_F(EwbChoicesTest, AfterABatchThatSkippedEveryRowThePageAndItsNumberAreTheNa
             requests = server.requests().size();
             tracks = TrackCount();
             before = NumberedRows(d);
-            TBoxesByKeys keys(boxes);
+            TBoxesByKeys keys(
+                boxes, {QStringLiteral("仍要申请新单号打印吗？"), QStringLiteral("仍然下单吗？")});
             modaldriver::EveryShown passed([](QWidget* AWindow) {
                 if (auto* p = qobject_cast<TDlgSelectEwbPrinter*>(AWindow))
                     QTimer::singleShot(0, p->btnOK, &QPushButton::click);

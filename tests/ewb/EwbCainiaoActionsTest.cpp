@@ -440,6 +440,7 @@ TEST_F(EwbCainiaoActionsTest, AScanAtTheSenderCorrectionTakesAnOfferedAddress)
         FakeHttpResponse::json(
             200, R"({"success":false,"errorCode":"shipping address cannot match any service"})"));
 
+    content.GoodsQty.clear(); // a count that is none is the check's own test
     TFrameEwb frame;
     frame.SetTemplateID(kTemplateID);
     frame.SetContentRecord(content);
