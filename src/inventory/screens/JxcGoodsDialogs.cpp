@@ -170,7 +170,9 @@ TJxcDlgRevisePriceSingle::TJxcDlgRevisePriceSingle(QWidget* AOwner)
 void TJxcDlgRevisePriceSingle::Init_(double AOldPrice)
 {
     FOldPrice = AOldPrice;
-    EditOldPrice->setText(TJxcDecimal::Text2(AOldPrice));
+    // Both prices as the price field holds them (up to 5 decimals): the new
+    // one shown is the one written, never a cent rounding of it.
+    EditOldPrice->setText(TJxcDecimal::Text2To5(AOldPrice));
     EditRate->setText(TJxcGoodsDialogMemory::LastRevisePriceRate);
     DisplayNewPrice();
 }
@@ -184,7 +186,7 @@ void TJxcDlgRevisePriceSingle::FormShow()
 
 void TJxcDlgRevisePriceSingle::DisplayNewPrice()
 {
-    EditNewPrice->setText(TJxcDecimal::Text2(FOldPrice * NumberOrZero(EditRate->text())));
+    EditNewPrice->setText(TJxcDecimal::Text2To5(FOldPrice * NumberOrZero(EditRate->text())));
 }
 
 bool TJxcDlgRevisePriceSingle::CheckAndSave()

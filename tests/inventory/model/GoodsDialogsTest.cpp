@@ -434,7 +434,7 @@ TEST_F(GoodsDialogsDb, ModifyingGoodsEditsAgencyPricesPackageAndPriceByRate)
     EXPECT_EQ(cached->PackageUnit, "箱");
     EXPECT_DOUBLE_EQ(cached->StockQty, 5);
 
-    // New prices read as on paper: 35.50 * 1.05 = 37.275 shows 37.28.
+    // The new price shows as it is written: 35.50 * 1.05 = 37.275.
     QString newPrice;
     modaldriver::WhenShown<TJxcDlgRevisePriceSingle>([&](TJxcDlgRevisePriceSingle* r) {
         r->EditRate->setText("1.05");
@@ -443,7 +443,7 @@ TEST_F(GoodsDialogsDb, ModifyingGoodsEditsAgencyPricesPackageAndPriceByRate)
     });
     double rate = 0;
     EXPECT_FALSE(TJxcDlgRevisePriceSingle_UI::Show(nullptr, rate, 35.5));
-    EXPECT_EQ(newPrice, "37.28");
+    EXPECT_EQ(newPrice, "37.275");
 
     // A goods no longer stored opens nothing.
     ui.Messages.clear();
@@ -741,6 +741,23 @@ TEST_F(GoodsDialogsDb, TypedGoodsIsStoredAsTypedEnterSavesAndEscKeepsTheRow)
     EXPECT_TRUE(TJxcDlgGoods_UI::Show_ForModify(nullptr, id));
     EXPECT_EQ(revised, "21.89");
     EXPECT_EQ(Text("select cast(SalesPrice as varchar(30))" + row), "21.89000");
+
+    // A cost of 12.675 raised by 1.05: the dialog shows the prices as the
+    // field holds them, and the new price shown is the one stored.
+    QStringList shown;
+    modaldriver::WhenShown<TJxcDlgGoods>([&](TJxcDlgGoods* d) {
+        modaldriver::WhenShown<TJxcDlgRevisePriceSingle>([&](TJxcDlgRevisePriceSingle* r) {
+            Retype(r->EditRate, "1.05");
+            shown << r->EditOldPrice->text() << r->EditNewPrice->text();
+            Enter(r->EditRate);
+        });
+        d->btnReviseCostPrice->click();
+        shown << d->EditCostPrice->text();
+        Enter(d->EditGoodsName);
+    });
+    EXPECT_TRUE(TJxcDlgGoods_UI::Show_ForModify(nullptr, id));
+    EXPECT_EQ(shown, QStringList({"12.675", "13.30875", "13.30875"}));
+    EXPECT_EQ(Text("select cast(CostPrice as varchar(30))" + row), "13.30875");
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.first().Text.toStdString();
 }
 
