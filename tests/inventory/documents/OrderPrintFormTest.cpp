@@ -34,6 +34,7 @@
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -485,6 +486,98 @@ TEST_F(PrintFormDb, AColumnWidthTypedKeepsTheStoredColumnList)
     EXPECT_TRUE(config.contains(QStringLiteral("GridColumn_1=GoodsName,1,品名,4.50,0")))
         << config.toStdString();
     EXPECT_FALSE(config.contains(QStringLiteral("GridColumn_2="))) << config.toStdString();
+}
+
+// On the sticker receipt the margins meant for a wide paper give way, so
+// the columns have the strip the page prints (6 cm on 80 mm): the dialog
+// takes the widths it shows and one typed within that strip, and names
+// that strip as the bound.
+TEST_F(PrintFormDb, StickerColumnWidthsAreBoundByTheStripThePagePrints)
+{
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Sys set FrxConfig='[General]\r\nSalesTemplateID=2\r\n"
+                                    "[Template_2_Sales]\r\nPaperID=780100\r\n' where ID=1")));
+    db.CommitTrans();
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    ASSERT_NE(form.FindNode(QStringLiteral("销售单002(不干胶小票)")), nullptr);
+    const auto typeNameWidth = [this, &form](const char* ATyped) {
+        bool refused = false;
+        WhenShown<TDlgFrxGridWidth>([ATyped, &refused](TDlgFrxGridWidth* d) {
+            QTableWidget* g = d->grid;
+            int row = -1;
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->verticalHeaderItem(r)->text().endsWith(QStringLiteral("名 称")))
+                    row = r;
+            ASSERT_GE(row, 0);
+            g->setCurrentCell(row, 2);
+            g->editItem(g->item(row, 2));
+            QWidget* editor = g->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            typedkeys::Retype(editor, QString::fromUtf8(ATyped));
+            typedkeys::Enter(editor);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            refused = d->isVisible();
+            if (refused)
+                d->reject();
+        });
+        ui.Messages.clear();
+        form.RunNode(form.FindNode(QStringLiteral("表格宽度\\标题")));
+        return refused;
+    };
+    EXPECT_TRUE(typeNameWidth("6.01"));
+    EXPECT_EQ(ui.LastMessage(), QStringLiteral("宽度(厘米)“6.01”超出范围，只能在0到6之间，请重新输入。"));
+    EXPECT_FALSE(StoredConfig().contains(QStringLiteral("GridColumn_")));
+
+    EXPECT_FALSE(typeNameWidth("4.5")) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(ui.Messages.isEmpty()) << ui.LastMessage().toStdString();
+    const QString config = StoredConfig();
+    EXPECT_TRUE(config.contains(QStringLiteral("GridColumn_0=GoodsName,1,名 称,4.50,0")))
+        << config.toStdString();
+}
+
+// The sticker receipt's narrow price and money cells print an amount whole
+// on one line, the normal print and the one with zero prices alike: "2.50"
+// and "0.00" never come out as "2." above "50".
+TEST_F(PrintFormDb, StickerAmountsPrintWholeOnOneLine)
+{
+    ASSERT_TRUE(Exec(QStringLiteral("update t_Sys set FrxConfig='[General]\r\nSalesTemplateID=2\r\n"
+                                    "[Template_2_Sales]\r\nPaperID=780100\r\n' where ID=1")));
+    db.CommitTrans();
+    TJxcFormOrderFrx form;
+    ASSERT_TRUE(form.Init_ByID(rkSales, 5));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto choosePrinter = [] {
+        WhenShown<TKestDlgSelectPrinter>([](TKestDlgSelectPrinter* d) {
+            d->SetPrinterName(QStringLiteral("票据打印机"));
+            d->btnOK->click();
+        });
+    };
+    choosePrinter();
+    QTest::mouseClick(form.btnPrint, Qt::LeftButton);
+    choosePrinter();
+    QTest::mouseClick(form.btnPrintMore, Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* zero = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("立即打印 （价格、金额显示为0.00）"))
+            zero = a;
+    ASSERT_NE(zero, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(zero).center());
+    ASSERT_EQ(pdf.jobs.size(), 2) << ui.LastMessage().toStdString();
+    const struct {
+        int Job;
+        QStringList Amounts;
+    } prints[] = {{1, {QStringLiteral("2.50"), QStringLiteral("12.50")}}, {2, {QStringLiteral("0.00")}}};
+    for (const auto& p : prints) {
+        const QString text = PdfText(pdf.FilePath(p.Job));
+        const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const QString& amount : p.Amounts)
+            EXPECT_TRUE(words.contains(amount)) << amount.toStdString() << text.toStdString();
+        for (const QString& word : words)
+            EXPECT_FALSE(word.endsWith(u'.')) << word.toStdString() << text.toStdString();
+    }
 }
 
 // The print form shows the heading 公司信息 gave while its own first company

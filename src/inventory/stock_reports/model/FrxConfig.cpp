@@ -328,8 +328,29 @@ double TFrxConfig_Template::MostColumnWidthCM(const TStandardPaperList& APapers)
 {
     double width = 0, height = 0;
     PaperSizeMM(APapers, width, height);
-    const double room = width - std::max(0.0, ReportMargin_LeftMM) - std::max(0.0, ReportMargin_RightMM);
+    double left = ReportMargin_LeftMM, right = ReportMargin_RightMM;
+    PrintedSideMarginsMM(width, left, right);
+    const double room = width - left - right;
     return std::max(0.0, std::round(room * 100) / 1000);
+}
+
+void TFrxConfig_Template::PrintedSideMarginsMM(double APaperWidthMM, double& ALeftMM, double& ARightMM)
+{
+    // The narrowest strip the margins leave: the sticker receipt's columns
+    // print readable on it. A narrower paper keeps this much of a margin.
+    constexpr double LeastStripMM = 60;
+    constexpr double LeastMarginMM = 2;
+    ALeftMM = std::max(0.0, ALeftMM);
+    ARightMM = std::max(0.0, ARightMM);
+    const double room = APaperWidthMM - ALeftMM - ARightMM;
+    const double least
+        = std::max(APaperWidthMM / 2, std::min(LeastStripMM, APaperWidthMM - 2 * LeastMarginMM));
+    if (room >= least)
+        return;
+    const double sides = ALeftMM + ARightMM;
+    const double give = std::max(0.0, APaperWidthMM - least);
+    ALeftMM = sides > 0 ? ALeftMM * give / sides : give / 2;
+    ARightMM = give - ALeftMM;
 }
 
 const TFrxCompanyRecord& TFrxConfig_Template::ActiveCompanyRecord() const

@@ -170,8 +170,14 @@ public:
     // The tallest grid row the paper holds between its top and bottom
     // margins, in cm: a taller one is refused, never stored.
     double MostRowHeightCM(const TStandardPaperList& APapers) const;
-    // The widest a column can print: the paper's width within its margins.
+    // The widest a column can print: the paper's width within the margins
+    // it prints with (PrintedSideMarginsMM).
     double MostColumnWidthCM(const TStandardPaperList& APapers) const;
+    // The left and right margins a page of APaperWidthMM prints with: margins
+    // meant for a wide paper (the recommended 30 mm) would leave a sticker a
+    // strip too narrow to print the form readable on, so they give way
+    // alike, down to 2 mm each.
+    static void PrintedSideMarginsMM(double APaperWidthMM, double& ALeftMM, double& ARightMM);
 
     const TFrxCompanyRecord& ActiveCompanyRecord() const;
     // The records as the form prints and shows them: an empty first record,

@@ -50,6 +50,16 @@ int TextFlags(TfrxHAlign AAlign, bool AWrap)
 constexpr double MinFontPt = 6;
 constexpr double MinSqueeze = 0.7;
 
+// This Qt's line breaker finds a break after the point of a number with one
+// whole digit ("0.|00", "2.|675"), which would print an amount over two
+// lines: a point or comma between digits is no place to break.
+bool InsideNumber(const QString& AText, qsizetype AAt)
+{
+    return AAt >= 2 && AAt < AText.size() && AText.at(AAt).isDigit()
+        && (AText.at(AAt - 1) == QLatin1Char('.') || AText.at(AAt - 1) == QLatin1Char(','))
+        && AText.at(AAt - 2).isDigit();
+}
+
 // True when the text has no place a line may break (an amount, a number):
 // wrapping would split its digits over lines. A blank always breaks: a
 // phone list is numbers separated by blanks, and the line breaker of this
@@ -61,7 +71,7 @@ bool IsOneWord(const QString& AText)
             return false;
     QTextBoundaryFinder f(QTextBoundaryFinder::Line, AText);
     for (qsizetype at = f.toNextBoundary(); at > 0 && at < AText.size(); at = f.toNextBoundary())
-        if (f.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity)
+        if ((f.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity) && !InsideNumber(AText, at))
             return false;
     return true;
 }

@@ -22,10 +22,6 @@ namespace orderreport {
 constexpr double MinColumnCM = 0.5;
 // The caption column of the sticker receipt's customer rows.
 constexpr double LabelCaptionCM = 1.6;
-// The narrowest strip the margins leave: the sticker receipt's columns
-// print readable on it. A narrower paper keeps this much of a margin.
-constexpr double LeastStripMM = 60;
-constexpr double LeastMarginMM = 2;
 
 QString Ds(const char* AField, const char* ASet = "dsMain")
 {
@@ -916,22 +912,11 @@ TfrxPreparedReport TOrderReport::BuildReport()
     H::SetPaperWidthMM(R, pw);
     H::SetPaperHeightMM(R, ph);
     if (TfrxReportPage* p = H::GetFirstReportPage(R)) {
-        p->LeftMarginMM = std::max(0.0, T->ReportMargin_LeftMM);
-        p->RightMarginMM = std::max(0.0, T->ReportMargin_RightMM);
+        p->LeftMarginMM = T->ReportMargin_LeftMM;
+        p->RightMarginMM = T->ReportMargin_RightMM;
+        TFrxConfig_Template::PrintedSideMarginsMM(p->PaperWidthMM, p->LeftMarginMM, p->RightMarginMM);
         p->TopMarginMM = std::max(0.0, T->ReportMargin_TopMM);
         p->BottomMarginMM = std::max(0.0, T->ReportMargin_BottomMM);
-        // Margins meant for a wide paper (the recommended 30 mm) would leave
-        // a sticker a strip too narrow to print the form readable on: they
-        // give way alike, down to 2 mm each.
-        const double room = p->PaperWidthMM - p->LeftMarginMM - p->RightMarginMM;
-        const double least = std::max(
-            p->PaperWidthMM / 2, std::min(orp::LeastStripMM, p->PaperWidthMM - 2 * orp::LeastMarginMM));
-        if (room < least) {
-            const double sides = p->LeftMarginMM + p->RightMarginMM;
-            const double give = std::max(0.0, p->PaperWidthMM - least);
-            p->LeftMarginMM = sides > 0 ? p->LeftMarginMM * give / sides : give / 2;
-            p->RightMarginMM = give - p->LeftMarginMM;
-        }
         if (&R == &frxReport002) {
             const double w = (p->PaperWidthMM - p->LeftMarginMM - p->RightMarginMM) / 10;
             for (const char* n : {"mv_Title001_Title", "mvFooterRemark0", "mvFooterRemark1",
