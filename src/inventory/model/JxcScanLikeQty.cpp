@@ -1,6 +1,7 @@
 #include "inventory/model/JxcScanLikeQty.h"
 
 #include "data/AnyDB.h"
+#include "data/AnyDB_Firedac_Firebird.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/model/JxcGoods.h"
 
