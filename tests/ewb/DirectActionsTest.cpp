@@ -2008,6 +2008,63 @@ TEST_F(DirectActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrinted)
     templates.LoadFromDB_All();
 }
 
+// A request sent just before midnight is answered after it, so its answer
+// is in the next day's log. Killed before the answer was recorded, the
+// restart finds it there all the same: the number is a record the pending
+// window offers, and the request is not left as "已申请，结果未知".
+TEST_F(DirectActionsTest, AnAnswerLoggedAfterMidnightIsFoundAfterAKill)
+{
+    const int yunda = templateOf.value(EwbCompany::Yunda);
+    const QString ownDb = tempDb.path();
+    const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(QStringLiteral("DirectActionsKillChild.*"),
+        QStringLiteral("PP_EWB_KILL_CUT"), QStringLiteral("answered"));
+    ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT answered"))) << child.Said.toStdString();
+    const QString childDb = child.ValueOf(QStringLiteral("DB"));
+
+    // The restart on the child's database, its log as the clock split it:
+    // up to the answer in the asked day's file, the answer in the next day's.
+    ASSERT_TRUE(db.CloseConnection());
+    db.SetConnectionParams_Local_UTF8(childDb);
+    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+    templates.LoadFromDB_All();
+    const QList<TEwbAskedRow> asked = TEwbAsked::OpenRows(yunda);
+    ASSERT_EQ(asked.size(), 1);
+    QFile childLog(QDir(child.ValueOf(QStringLiteral("LOG"))).filePath(QStringLiteral("main.log")));
+    ASSERT_TRUE(childLog.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(childLog.readAll());
+    const qsizetype head = log.indexOf(QStringLiteral(".Response（订单号：") + asked[0].VROrderNo);
+    ASSERT_GT(head, 0) << log.toStdString();
+    const qsizetype split = log.lastIndexOf(QLatin1Char('\n'), head) + 1;
+    QTemporaryDir logs;
+    TEwbAsked::LogFolder() = logs.path();
+    for (const auto& [day, text] : {std::pair {asked[0].AskedDateTime, log.left(split)},
+             std::pair {asked[0].AskedDateTime + 1, log.mid(split)}}) {
+        QFile f(TEwbAsked::LogFilePath(day));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    const int open = TEwbAsked::ResolveOpenRows();
+    TEwbAsked::LogFolder().clear();
+
+    EXPECT_EQ(open, 0);
+    EXPECT_TRUE(TEwbAsked::OpenRows(yunda).isEmpty());
+    EXPECT_GT(TEwbUtils::TrackID_ByEwbNo(yunda, kChildNumber), 0);
+    TExpressTrackList obtained;
+    obtained.LoadRecords_Ewb_Obtained(yunda);
+    const QString notice = TEwbPendingNotice::Text(obtained, TEwbAsked::OpenRows(yunda));
+    EXPECT_TRUE(
+        notice.contains(kChildNumber + QStringLiteral("（张三）：收件人相同时，继续打印会使用这个单号")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
+
+    ASSERT_TRUE(db.CloseConnection());
+    QFile::remove(childDb);
+    QDir(child.ValueOf(QStringLiteral("LOG"))).removeRecursively();
+    db.SetConnectionParams_Local_UTF8(ownDb);
+    ASSERT_TRUE(db.OpenConnection(false));
+    templates.LoadFromDB_All();
+}
+
 // A Sure request whose answer never arrived: Sure was sent no order number
 // of ours, so the pending window names what Sure can look the request up
 // by, the receiver and the time it was asked.
