@@ -853,6 +853,47 @@ TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndT
                 QStringLiteral("KY10001 of KY10001 1/3 printed")}));
 }
 
+// Three Sure parcels printed as one master with children, Sure answering
+// one child number only: the two labels it numbered are printed, and the
+// shop is told that the third parcel has none instead of "恭喜".
+TEST_F(DirectActionsTest, SureAnsweringFewerChildrenThanParcelsIsSaid)
+{
+    TSys sys;
+    sys.Setting()->Ewb->SureSiteNo = scope->Account.SureSiteNo;
+    sys.Setting()->Ewb->SureCustomerNo = scope->Account.SureCustomerNo;
+    sys.Setting()->Ewb->SurePickerName = scope->Account.SurePickerName;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TFrameEwb frame;
+    frame.SetTemplateID(templateOf.value(EwbCompany::Sure));
+    frame.SetContentRecord(Content(3));
+    frame.cboPayment->setCurrentIndex(frame.cboPayment->findText(QStringLiteral("寄方付\\现付")));
+    frame.cboService->setCurrentIndex(0);
+
+    bool congratulated = false;
+    ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+    const modaldriver::EveryShown answer([&congratulated](QWidget* AWindow) {
+        if (auto* d = qobject_cast<TDlgSelectEwbPrinter*>(AWindow))
+            modaldriver::detail::RunInLoop<TDlgSelectEwbPrinter>(d, [](TDlgSelectEwbPrinter* AShown) {
+                AShown->rbMasterChild->setChecked(true);
+                AShown->btnOK->click();
+            });
+        else if (auto* s = qobject_cast<TDlgEwbSuccess*>(AWindow))
+            modaldriver::detail::RunInLoop<TDlgEwbSuccess>(s, [&congratulated](TDlgEwbSuccess* AShown) {
+                congratulated = true;
+                AShown->btnOK->click();
+            });
+    });
+    EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, true, mmMasterMaster));
+    EXPECT_FALSE(congratulated);
+    EXPECT_EQ(ui.LastMessage(),
+        QStringLiteral("速尔只返回了1个子单号，少于申请的2个子单，还有1件货物没有电子面单。\n\n"
+                       "母单SU900和返回的子单已经打印。请联系速尔网点核对这票货物的件数。"));
+    ASSERT_EQ(pdf.jobs.size(), 2);
+    EXPECT_EQ(StoredLabels(),
+        QStringList(
+            {QStringLiteral("SU900 of SU900 1/3 printed"), QStringLiteral("SU901 of SU900 2/2 printed")}));
+}
+
 // "一票多件" with a child template ("…(子单)") of a courier that has no
 // children: the master is printed and kept, and the shop is told in its
 // words that the children were not printed and what to do.
