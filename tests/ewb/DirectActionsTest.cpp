@@ -853,6 +853,47 @@ TEST_F(DirectActionsTest, MasterChildChosenInThePrinterDialogPrintsOneMasterAndT
                 QStringLiteral("KY10001 of KY10001 1/3 printed")}));
 }
 
+// Three Sure parcels printed as one master with children, Sure answering
+// one child number only: the two labels it numbered are printed, and the
+// shop is told that the third parcel has none instead of "恭喜".
+TEST_F(DirectActionsTest, SureAnsweringFewerChildrenThanParcelsIsSaid)
+{
+    TSys sys;
+    sys.Setting()->Ewb->SureSiteNo = scope->Account.SureSiteNo;
+    sys.Setting()->Ewb->SureCustomerNo = scope->Account.SureCustomerNo;
+    sys.Setting()->Ewb->SurePickerName = scope->Account.SurePickerName;
+    ScopedSlot<TSys> sysSlot {SysSlot(), &sys};
+    TFrameEwb frame;
+    frame.SetTemplateID(templateOf.value(EwbCompany::Sure));
+    frame.SetContentRecord(Content(3));
+    frame.cboPayment->setCurrentIndex(frame.cboPayment->findText(QStringLiteral("寄方付\\现付")));
+    frame.cboService->setCurrentIndex(0);
+
+    bool congratulated = false;
+    ui.MessageAnswers.enqueue(6); // "真的要一次性打印 3 张电子面单吗？"
+    const modaldriver::EveryShown answer([&congratulated](QWidget* AWindow) {
+        if (auto* d = qobject_cast<TDlgSelectEwbPrinter*>(AWindow))
+            modaldriver::detail::RunInLoop<TDlgSelectEwbPrinter>(d, [](TDlgSelectEwbPrinter* AShown) {
+                AShown->rbMasterChild->setChecked(true);
+                AShown->btnOK->click();
+            });
+        else if (auto* s = qobject_cast<TDlgEwbSuccess*>(AWindow))
+            modaldriver::detail::RunInLoop<TDlgEwbSuccess>(s, [&congratulated](TDlgEwbSuccess* AShown) {
+                congratulated = true;
+                AShown->btnOK->click();
+            });
+    });
+    EXPECT_FALSE(frame.Sub_PrintEwb(nullptr, true, mmMasterMaster));
+    EXPECT_FALSE(congratulated);
+    EXPECT_EQ(ui.LastMessage(),
+        QStringLiteral("速尔只返回了1个子单号，少于申请的2个子单，还有1件货物没有电子面单。\n\n"
+                       "母单SU900和返回的子单已经打印。请联系速尔网点核对这票货物的件数。"));
+    ASSERT_EQ(pdf.jobs.size(), 2);
+    EXPECT_EQ(StoredLabels(),
+        QStringList(
+            {QStringLiteral("SU900 of SU900 1/3 printed"), QStringLiteral("SU901 of SU900 2/2 printed")}));
+}
+
 // "一票多件" with a child template ("…(子单)") of a courier that has no
 // children: the master is printed and kept, and the shop is told in its
 // words that the children were not printed and what to do.
@@ -1999,6 +2040,63 @@ TEST_F(DirectActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrinted)
     EXPECT_EQ(shown.Left, 0);
     EXPECT_EQ(server.requestCount(), requests);
     EXPECT_EQ(Track(TEwbUtils::TrackID_ByEwbNo(yunda, kChildNumber))->CopiesCount, EwbState::Printed);
+
+    ASSERT_TRUE(db.CloseConnection());
+    QFile::remove(childDb);
+    QDir(child.ValueOf(QStringLiteral("LOG"))).removeRecursively();
+    db.SetConnectionParams_Local_UTF8(ownDb);
+    ASSERT_TRUE(db.OpenConnection(false));
+    templates.LoadFromDB_All();
+}
+
+// A request sent just before midnight is answered after it, so its answer
+// is in the next day's log. Killed before the answer was recorded, the
+// restart finds it there all the same: the number is a record the pending
+// window offers, and the request is not left as "已申请，结果未知".
+TEST_F(DirectActionsTest, AnAnswerLoggedAfterMidnightIsFoundAfterAKill)
+{
+    const int yunda = templateOf.value(EwbCompany::Yunda);
+    const QString ownDb = tempDb.path();
+    const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(QStringLiteral("DirectActionsKillChild.*"),
+        QStringLiteral("PP_EWB_KILL_CUT"), QStringLiteral("answered"));
+    ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT answered"))) << child.Said.toStdString();
+    const QString childDb = child.ValueOf(QStringLiteral("DB"));
+
+    // The restart on the child's database, its log as the clock split it:
+    // up to the answer in the asked day's file, the answer in the next day's.
+    ASSERT_TRUE(db.CloseConnection());
+    db.SetConnectionParams_Local_UTF8(childDb);
+    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+    templates.LoadFromDB_All();
+    const QList<TEwbAskedRow> asked = TEwbAsked::OpenRows(yunda);
+    ASSERT_EQ(asked.size(), 1);
+    QFile childLog(QDir(child.ValueOf(QStringLiteral("LOG"))).filePath(QStringLiteral("main.log")));
+    ASSERT_TRUE(childLog.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(childLog.readAll());
+    const qsizetype head = log.indexOf(QStringLiteral(".Response（订单号：") + asked[0].VROrderNo);
+    ASSERT_GT(head, 0) << log.toStdString();
+    const qsizetype split = log.lastIndexOf(QLatin1Char('\n'), head) + 1;
+    QTemporaryDir logs;
+    TEwbAsked::LogFolder() = logs.path();
+    for (const auto& [day, text] : {std::pair {asked[0].AskedDateTime, log.left(split)},
+             std::pair {asked[0].AskedDateTime + 1, log.mid(split)}}) {
+        QFile f(TEwbAsked::LogFilePath(day));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    const int open = TEwbAsked::ResolveOpenRows();
+    TEwbAsked::LogFolder().clear();
+
+    EXPECT_EQ(open, 0);
+    EXPECT_TRUE(TEwbAsked::OpenRows(yunda).isEmpty());
+    EXPECT_GT(TEwbUtils::TrackID_ByEwbNo(yunda, kChildNumber), 0);
+    TExpressTrackList obtained;
+    obtained.LoadRecords_Ewb_Obtained(yunda);
+    const QString notice = TEwbPendingNotice::Text(obtained, TEwbAsked::OpenRows(yunda));
+    EXPECT_TRUE(
+        notice.contains(kChildNumber + QStringLiteral("（张三）：收件人相同时，继续打印会使用这个单号")))
+        << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
 
     ASSERT_TRUE(db.CloseConnection());
     QFile::remove(childDb);

@@ -347,13 +347,20 @@ int TEwbAsked::ResolveOpenRows()
 {
     int open = 0;
     QMap<QString, QString> logs; // file -> text, each read once
-    for (const TEwbAskedRow& row : OpenRows()) {
-        const QString path = LogFilePath(row.AskedDateTime);
+    const auto logOf = [&logs](TDateTime ADay) {
+        const QString path = LogFilePath(ADay);
         if (!logs.contains(path)) {
             QFile f(path);
             logs.insert(path, f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
         }
-        const QString answer = AnswerInLog(logs.value(path), row.VROrderNo);
+        return logs.value(path);
+    };
+    for (const TEwbAskedRow& row : OpenRows()) {
+        // A request sent just before midnight is answered after it, into
+        // the next day's log (the later one, so read first).
+        QString answer = AnswerInLog(logOf(row.AskedDateTime + 1), row.VROrderNo);
+        if (answer.isEmpty())
+            answer = AnswerInLog(logOf(row.AskedDateTime), row.VROrderNo);
         QString number;
         QStringList children;
         const bool childRequest = !row.MasterEwbNo.isEmpty();

@@ -4,8 +4,9 @@
 // row before it is sent, and the row is closed in the same transaction that
 // records the numbers of the answer. A row still open when the program
 // starts again belongs to a run that ended between the two: its answer is
-// looked for in that day's text log (where the courier clients write every
-// answer as it arrives, headed with the order number of the row it answers)
+// looked for in that day's text log and the next day's (where the courier
+// clients write every answer as it arrives, headed with the order number of
+// the row it answers)
 // and recorded from there; when the log has none the row stays open and the
 // pending-number window names it as "已申请，结果未知" with its order number,
 // for the shop to ask the courier.
@@ -92,7 +93,8 @@ public:
     static QString& LogFolder();
     // The day's log file of a date ("yyyy-mm-dd.log" in LogFolder()).
     static QString LogFilePath(TDateTime ADate);
-    // At start: every open row is resolved from its day's log where the
+    // At start: every open row is resolved from its day's log (or the next
+    // day's, for an answer that came after midnight) where the
     // answer is there (numbers recorded "obtained", row closed, one
     // transaction each). The rows still open afterwards.
     static int ResolveOpenRows();

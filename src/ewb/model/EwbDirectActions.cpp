@@ -1402,6 +1402,21 @@ bool TEwbChildAction_Sure::Virtual_Execute()
     }
     RecordObtainedChildren(unrecorded, QString(), QString(), QStringLiteral("vr\\sure"));
     PrintObtainedChildren(QString());
+    // Sure numbers the parcels in the master's answer: a parcel it gave no
+    // number has no label, and the shop must not be told all went well.
+    TExpressTrackList numbered;
+    numbered.LoadRecords_ChildEwbs(FInput.FMasterTrack->EwbNo);
+    if (numbered.Count() < FInput.ChildEwbCount) {
+        TProcedure::MsgBox(FCaller,
+            QStringLiteral("速尔只返回了%1个子单号，少于申请的%2个子单，还有%3件货物没有电子面单。"
+                           "\n\n母单%4和返回的子单已经打印。请联系速尔网点核对这票货物的件数。")
+                .arg(numbered.Count())
+                .arg(FInput.ChildEwbCount)
+                .arg(FInput.ChildEwbCount - numbered.Count())
+                .arg(FInput.FMasterTrack->EwbNo),
+            QStringLiteral("子单数量不足"), 48);
+        return false;
+    }
     return true;
 }
 
