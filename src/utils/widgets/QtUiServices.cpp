@@ -20,12 +20,14 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
@@ -95,6 +97,24 @@ QWidget* ShownOwnerWindow(QWidget* owner)
     return QApplication::activeWindow();
 }
 
+// What a title bar needs beside its caption: the window's icon and its
+// three buttons.
+constexpr int TitleBarChrome = 120;
+
+// A box is at least as wide as its caption needs, as the desktop's own
+// boxes are: a title bar cuts a caption that does not fit ("关联… 试").
+void WidenForCaption(QMessageBox& ABox)
+{
+    auto* grid = qobject_cast<QGridLayout*>(ABox.layout());
+    if (!grid)
+        return;
+    QFont title = ABox.font();
+    title.setBold(true);
+    const int wanted = QFontMetrics(title).horizontalAdvance(ABox.windowTitle()) + TitleBarChrome;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+        1, std::max(1, grid->columnCount()));
+}
+
 int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, int flags)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -130,6 +150,7 @@ int RunMessageBox(QWidget* owner, const QString& text, const QString& caption, i
     const int defaultIndex = (flags & DefaultButtonMask) >> 8;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(buttons.at(defaultIndex));
+    WidenForCaption(box);
     box.exec();
     // The window the box was told over gets the keyboard back, not whichever
     // window the desktop falls back to.

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -125,6 +126,26 @@ TEST(QtUiServices, BoxesWithoutACaptionCarryTheProgramsTitle)
     EXPECT_EQ(titles,
         QStringList({QStringLiteral("快递打印"), QStringLiteral("快递打印"), QStringLiteral("标题"),
             QStringLiteral("快递打印")}));
+}
+
+// A short text under a long caption: the box is wide enough for its title
+// bar to show the caption whole, with the window's icon and buttons beside it.
+TEST(QtUiServices, ABoxIsWideEnoughForItsCaption)
+{
+    QDialog owner;
+    owner.show();
+    const QString caption = QStringLiteral("关联失败，请重试，菜鸟通行证已经过期");
+    int width = 0;
+    int needed = 0;
+    modaldriver::WhenShown<QMessageBox>([&](QMessageBox* b) {
+        QFont bold = b->font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(caption) + 100;
+        width = b->width();
+        b->accept();
+    });
+    Ui().MessageBoxFor(&owner, QStringLiteral("失败"), caption, MsgFlags::OK);
+    EXPECT_GE(width, needed);
 }
 
 // A dialog that refuses to open ("nothing to do") asks before it is shown: its
