@@ -2,9 +2,11 @@
 
 #include "app/App.h"
 #include "app/Procedure.h"
+#include "data/widgets/DBGridEh.h"
 #include "inventory/documents/model/JxcSalesStateRecords.h"
 #include "inventory/documents/model/JxcSalesStockOutTrans.h"
 #include "inventory/documents/screens/JxcDlgSalesStateSingle.h"
+#include "inventory/documents/screens/JxcFrameDetailEditor.h"
 #include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/documents/screens/JxcOrderPrint.h"
