@@ -512,18 +512,20 @@ QFont FontFitting(const QFont& AFont, const QString& AText, int AWidth, int AHei
     return font;
 }
 
-// The font whose every character fits a cell ACellWidth screen pixels wide.
+// The font whose every character fits a cell ACellWidth screen pixels wide,
+// in points: the cells draw it on each device at that device's resolution.
 QFont CellFitting(const QFont& AFont, const QString& AText, double ACellWidth)
 {
     QFont font(AFont);
-    for (int px = ScreenPixelSize(AFont); px > 1; --px) {
+    int px = ScreenPixelSize(AFont);
+    for (; px > 1; --px) {
         font.setPixelSize(px);
         const QFontMetrics fm(font, &ScreenDevice());
         if (std::all_of(
                 AText.begin(), AText.end(), [&](QChar ch) { return fm.horizontalAdvance(ch) <= ACellWidth; }))
-            return font;
+            break;
     }
-    font.setPixelSize(1);
+    font.setPointSizeF(px * 72.0 / TMyUtil::ScreenPPI());
     return font;
 }
 

@@ -259,9 +259,14 @@ TEST_F(OverprintTest, DigitsInCellsNarrowerThanADigitPrintApart)
     modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
     form.btnPrint->click();
     ASSERT_EQ(pdf.jobs.size(), 1) << ui.LastMessage().toStdString();
-    EXPECT_TRUE(longestshop::Squeezed(
-        Run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf.FilePath(1), QStringLiteral("-")}))
-                    .contains(u"4560.78"_qs));
+    const auto pages = longestshop::PageWords(Run(QStringLiteral("pdftotext"),
+        {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf.FilePath(1), QStringLiteral("-")}));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(longestshop::ReadsWhole(pages[0], u"4560.78"_qs));
+    // Readable: the digits are a few points high, not specks.
+    for (const longestshop::TPageWord& w : pages[0])
+        if (w.Text.contains(u'4') || w.Text.contains(u'7'))
+            EXPECT_GE(w.Box.height(), 4.5) << w.Text.toStdString();
     // Where each digit went on the page.
     const QList<QRectF>& digits = static_cast<TTextBlock*>(block)->DrawnOnPaper;
     ASSERT_EQ(digits.size(), 7);
