@@ -130,8 +130,10 @@ void TDataBlock_BarCode::DrawToCanvas_3(TDrawParams& DP)
     QPainter& c = *DP.Canvas;
     c.save();
     if (DP.DrawDestination == ddPrinter) {
-        const double leftMM = (Left() + offset) * 25.4 / TMyUtil::ScreenPPI() + DP.FMarginLeftMM;
-        const double topMM = Top() * 25.4 / TMyUtil::ScreenPPI() + DP.FMarginTopMM;
+        // A negative offset never carries bars past the page's left or top
+        // edge: a cut barcode does not scan.
+        const double leftMM = qMax(0.0, (Left() + offset) * 25.4 / TMyUtil::ScreenPPI() + DP.FMarginLeftMM);
+        const double topMM = qMax(0.0, Top() * 25.4 / TMyUtil::ScreenPPI() + DP.FMarginTopMM);
         const double moduleMM = m * 25.4 / TMyUtil::ScreenPPI();
         sym.Module = moduleMM * DP.HDPI / 25.4;
         sym.HeightModules = qMax(1, (Height() - textH) / m);

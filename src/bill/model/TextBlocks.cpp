@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -511,6 +512,23 @@ QFont FontFitting(const QFont& AFont, const QString& AText, int AWidth, int AHei
     return font;
 }
 
+// The font whose every character fits a cell ACellWidth screen pixels wide,
+// in points: the cells draw it on each device at that device's resolution.
+QFont CellFitting(const QFont& AFont, const QString& AText, double ACellWidth)
+{
+    QFont font(AFont);
+    int px = ScreenPixelSize(AFont);
+    for (; px > 1; --px) {
+        font.setPixelSize(px);
+        const QFontMetrics fm(font, &ScreenDevice());
+        if (std::all_of(
+                AText.begin(), AText.end(), [&](QChar ch) { return fm.horizontalAdvance(ch) <= ACellWidth; }))
+            break;
+    }
+    font.setPointSizeF(px * 72.0 / TMyUtil::ScreenPPI());
+    return font;
+}
+
 // One character per cell.
 void DrawTiled(TBlock* b, QPainter& c, TDrawDestination dest, const QFont& font, const QString& text,
     const QRect& r, int hdpi)
@@ -690,10 +708,24 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
         r.setBottom(r.bottom() + m.height() - r.height());
     if (m.width() > r.width())
         r.setRight(r.right() + m.width() - r.width());
+    // Cells narrower than a character would print the characters over each
+    // other: they take the size that fits one cell.
+    std::optional<QFont> inCells;
+    if (cells > 0 && cells >= text.size() && !text.isEmpty()) {
+        const int g = TMyUtil::RoundHalfEven(Styles().CellSpaceMM() * TMyUtil::ScreenPPI() / 25.4);
+        const QFont fitting = CellFitting(font, text, double(r.width() - g * (cells - 1)) / cells);
+        if (ScreenPixelSize(fitting) < ScreenPixelSize(font)) {
+            FUnreadableOnPaper = ScreenPixelSize(fitting) < qMin(ScreenPixelSize(font), sixPoints);
+            inCells = fitting;
+        }
+    }
     r = onPaper(r);
     // The page's edge stops the growth: there the text takes a smaller size
     // until it fits on the page, whole (a page cuts what passes its edge).
     const QRect page(0, 0, c.device()->width(), c.device()->height());
+    // A negative offset may carry a text past the page's left or top edge:
+    // it starts at that edge instead of losing its first characters.
+    r.moveTo(qMax(r.left(), page.left()), qMax(r.top(), page.top()));
     const QRect room(r.topLeft(), QPoint(qMin(r.right(), page.right()), qMin(r.bottom(), page.bottom())));
     if (room != r && !room.isEmpty() && !text.isEmpty() && !(cells > 0 && cells >= text.size())) {
         // Back to screen pixels, rounded down, a pixel kept for the rounding.
@@ -707,7 +739,7 @@ void TTextBlock::DrawToCanvas(TDrawParams& DP)
         TTextDrawUtils::DrawText(this, c, DP.DrawDestination, text, room, &smaller);
         return;
     }
-    TTextDrawUtils::DrawText(this, c, DP.DrawDestination, text, r);
+    TTextDrawUtils::DrawText(this, c, DP.DrawDestination, text, r, inCells ? &*inCells : nullptr);
 }
 
 void TTextDrawUtils::DrawText(TBlock* ABlock, QPainter& ACanvas, TDrawDestination ADrawDestination,

@@ -48,7 +48,7 @@ bool TFrameBillForBusiness::AskPrintUnreadable(const QStringList& ANames, const 
     const QString quoted = QStringLiteral("”、“");
     QStringList says;
     if (!ANames.isEmpty())
-        says << QStringLiteral("“%1”的内容太长，纸边放不下，只能印成很小的字（小于6磅），可能看不清。"
+        says << QStringLiteral("“%1”的内容太长，纸边或格子放不下，只能印成很小的字（小于6磅），可能看不清。"
                                "\n\n请缩短内容或调大模板中的方框。")
                     .arg(ANames.join(quoted));
     if (!ASmallFont.isEmpty())

@@ -730,7 +730,12 @@ void TFrameBlockEditer::DoMove()
         return;
     // Beside the panel when its scroll box scrolls, else on the scroll box.
     QWidget* parent = FBillPanel->parentWidget();
-    if (auto* area = qobject_cast<QScrollArea*>(parent ? parent->parentWidget() : nullptr)) {
+    // The scroll box may hold the panel in a content widget of the panel's
+    // size: on a small paper the bar would not fit there and be cut off.
+    QScrollArea* area = nullptr;
+    for (QWidget* w = parent; w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    if (area) {
         const bool scrolls
             = area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
         parent = scrolls ? static_cast<QWidget*>(FBillPanel) : area->viewport();
@@ -738,8 +743,11 @@ void TFrameBlockEditer::DoMove()
     if (!parent)
         parent = FBillPanel;
     if (parentWidget() != parent) {
+        // A new parent hides the bar; it stays as it was shown.
+        const bool shown = isVisible();
         setParent(parent);
-        FLastBlock = Active();
+        if (shown)
+            show();
     }
     const int P = parent->height();
     QRect H = FBillPanel->DragMan().BlocksOutRect();

@@ -290,8 +290,9 @@ TEST_F(LongestWaybillTest, ATextThePapersEdgeKeepsUnreadableIsNamedBeforeItPrint
         ASSERT_FALSE(ui.Messages.isEmpty());
         // The reason, what to do, and the question on a paragraph of its own.
         EXPECT_EQ(ui.Messages.first().Text.toStdString(),
-            QStringLiteral("“收件详细地址”的内容太长，纸边放不下，只能印成很小的字（小于6磅），可能看不清。"
-                           "\n\n请缩短内容或调大模板中的方框。\n\n仍然打印吗？")
+            QStringLiteral(
+                "“收件详细地址”的内容太长，纸边或格子放不下，只能印成很小的字（小于6磅），可能看不清。"
+                "\n\n请缩短内容或调大模板中的方框。\n\n仍然打印吗？")
                 .toStdString());
         EXPECT_EQ(pdf.jobs.size(), answer == MsgFlags::ResultYes ? 1 : 0);
     }

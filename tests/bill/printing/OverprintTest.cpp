@@ -8,13 +8,16 @@
 #include "address/screens/FrameAddressRecord.h"
 #include "bill/model/BillSheet.h"
 #include "bill/model/Block.h"
+#include "bill/model/BlockKinds.h"
 #include "bill/printing/FormExpressBatch.h"
 #include "bill/printing/FormPrintExpress.h"
 #include "bill/printing/FrameBillForExpress.h"
 #include "bill/printing/FrameExpressP2.h"
 #include "bill/printing/model/ExpressTrack.h"
 #include "bill/screens/BillPanel.h"
+#include "bill/screens/DlgBlockStyles.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
+#include "bill/screens/FrameBlockEditer.h"
 #include "data/widgets/DBGridEh.h"
 #include "support/LongestShop.h"
 #include "support/ModalDriver.h"
@@ -168,6 +171,107 @@ TEST_F(OverprintTest, AStarterFormPrintsThreeNumbersAndACompanyApartWithoutAQues
                       [&](const longestshop::TPageWord& W) { return W.Text == text; }),
             2)
             << text.toStdString();
+}
+
+// 通用快递单 as published, the parties typed in 填写面单, and 打印's
+// offsets typed as -25 mm each: the blocks near the paper's left and top
+// edges would start off the page. Every text prints whole on the page.
+TEST_F(OverprintTest, AnOffsetPastThePapersEdgeStillPrintsEveryTextWholeOnThePage)
+{
+    CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill"));
+    names.Find_ByBillID(1001)->LastTemplateID = 990001;
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.frmExpress->TemplateID(), 990001);
+    const QStringList texts {u"欧阳小明"_qs, u"13912345678"_qs, u"杭州欧阳商贸有限公司"_qs};
+    modaldriver::WhenShown<TDlgInputAddress>([&](TDlgInputAddress* d) {
+        for (TFrameAddressRecord1* party :
+            {d->frmSenderReceiver->frmSender, d->frmSenderReceiver->frmReceiver}) {
+            longestshop::TypeOver(party->EditName, texts[0]);
+            longestshop::TypeOver(party->EditPhoneMobileNo, texts[1]);
+            longestshop::TypeOver(party->EditCompanyName, texts[2]);
+        }
+        d->btnOK->click();
+    });
+    form.btnInputAddress->click();
+    QApplication::processEvents();
+    // A barcode as 添加字段 places it, at the paper's corner, its number typed.
+    TFrameBillForExpress* frame = form.frmExpress;
+    TDataBlock* barcode = frame->BillPanel1->Sheet().AddBlock_ByFieldName(u"电子面单单号"_qs);
+    ASSERT_TRUE(barcode);
+    frame->SetActiveBlock(barcode);
+    QApplication::processEvents();
+    typedkeys::Type(frame->frmBlockEditer->EditBarcodeNumber, u"7700112233"_qs);
+    frame->SetActiveBlock(nullptr);
+
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) {
+        typedkeys::Retype(d->EditHorOffset, u"-25"_qs);
+        typedkeys::Retype(d->EditVerOffset, u"-25"_qs);
+        d->btnOK->click();
+    });
+    form.btnPrint->click();
+    ASSERT_EQ(pdf.jobs.size(), 1) << ui.LastMessage().toStdString();
+    const QString bbox = Run(QStringLiteral("pdftotext"),
+        {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf.FilePath(1), QStringLiteral("-")});
+    // A word cut by the page's edge has a box starting before it.
+    EXPECT_FALSE(bbox.contains(u"Min=\"-"_qs)) << bbox.toStdString();
+    const auto pages = longestshop::PageWords(bbox);
+    ASSERT_EQ(pages.size(), 1);
+    for (const QString& text : texts)
+        EXPECT_EQ(std::count_if(pages[0].begin(), pages[0].end(),
+                      [&](const longestshop::TPageWord& W) { return W.Text == text; }),
+            2)
+            << text.toStdString();
+    // The number under the bars, centred on them.
+    EXPECT_TRUE(std::any_of(pages[0].begin(), pages[0].end(),
+        [](const longestshop::TPageWord& W) { return W.Text.contains(u"7700112233"_qs); }));
+}
+
+// 通用快递单 with a 保价金额 block: the amount typed into the editor bar
+// key by key, 属性's 格子数量 typed as 20 (cells narrower than a digit).
+// 打印快递单 prints every digit in its own cell, none over another.
+TEST_F(OverprintTest, DigitsInCellsNarrowerThanADigitPrintApart)
+{
+    CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill"));
+    names.Find_ByBillID(1001)->LastTemplateID = 990001;
+    TFormPrintExpress form;
+    form.resize(1100, 700);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.frmExpress->TemplateID(), 990001);
+    TFrameBillForExpress* frame = form.frmExpress;
+    TDataBlock* block = frame->BillPanel1->Sheet().AddBlock_ByFieldName(u"保价金额"_qs);
+    ASSERT_TRUE(block);
+    frame->SetActiveBlock(block);
+    QApplication::processEvents();
+    typedkeys::Type(frame->frmBlockEditer->EditMoney, u"4560.78"_qs);
+    modaldriver::WhenShown<TDlgBlockStyles>([](TDlgBlockStyles* d) {
+        typedkeys::Retype(d->EditCellCount2, u"20"_qs);
+        d->btnOK->click();
+    });
+    frame->frmBlockEditer->btnSetting->click();
+    ASSERT_EQ(block->Styles().CellCount(), 20);
+
+    ui.MessageAnswers.enqueue(MsgFlags::ResultYes);
+    modaldriver::WhenShown<TDlgSelectSlipPrinter>([](TDlgSelectSlipPrinter* d) { d->btnOK->click(); });
+    form.btnPrint->click();
+    ASSERT_EQ(pdf.jobs.size(), 1) << ui.LastMessage().toStdString();
+    const auto pages = longestshop::PageWords(Run(QStringLiteral("pdftotext"),
+        {QStringLiteral("-raw"), QStringLiteral("-bbox"), pdf.FilePath(1), QStringLiteral("-")}));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(longestshop::ReadsWhole(pages[0], u"4560.78"_qs));
+    // Readable: the digits are a few points high, not specks.
+    for (const longestshop::TPageWord& w : pages[0])
+        if (w.Text.contains(u'4') || w.Text.contains(u'7'))
+            EXPECT_GE(w.Box.height(), 4.5) << w.Text.toStdString();
+    // Where each digit went on the page.
+    const QList<QRectF>& digits = static_cast<TTextBlock*>(block)->DrawnOnPaper;
+    ASSERT_EQ(digits.size(), 7);
+    for (qsizetype i = 1; i < digits.size(); ++i)
+        EXPECT_LE(digits[i - 1].right(), digits[i].left() + 0.5) << i;
 }
 
 // The free-format batch: the first row's address fits its box, the next

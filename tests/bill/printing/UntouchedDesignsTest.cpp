@@ -19,6 +19,7 @@
 #include "bill/model/BlockKinds.h"
 #include "bill/screens/BillPanel.h"
 #include "bill/screens/DlgSelectSlipPrinter.h"
+#include "bill/screens/FrameBlockEditer.h"
 #include "support/LongestShop.h"
 #include "support/ModalDriver.h"
 #include "support/MouseDrag.h"
@@ -146,6 +147,42 @@ TEST_F(UntouchedDesignsTest, ABillWindowClosedByEscapeKeepsThePublishedDesign)
         EXPECT_EQ(after.BlocksCrcCode.toStdString(), after.BlocksCrcCodeDef.toStdString());
     }
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages[0].Text.toStdString();
+}
+
+// 商品物料标签 on its starter label of 60 × 40 mm: a click on 品名, the
+// block at the label's top, shows its editor bar whole in the window, with
+// its name and its buttons.
+TEST_F(UntouchedDesignsTest, TheEditorBarOfABlockOnASmallLabelShowsWhole)
+{
+    bool clicked = false;
+    modaldriver::WhenShown<TFormPrintGeneralLabel>([&](TFormPrintGeneralLabel* w) {
+        TFrameBill* f = FrameOf(w);
+        ASSERT_NE(f, nullptr);
+        TBillPanel* panel = f->BillPanel1;
+        TBlock* top = nullptr;
+        for (int i = 0; i < panel->Sheet().Blocks.Count(); ++i)
+            if (TBlock* b = panel->Sheet().Blocks[i]; b->IsDataBlock() && (!top || b->Top() < top->Top()))
+                top = b;
+        ASSERT_NE(top, nullptr);
+        const QPoint at = top->Bounds().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, panel->mapToGlobal(at), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(panel, &e);
+        }
+        QApplication::processEvents();
+        TFrameBlockEditer* bar = f->frmBlockEditer;
+        clicked = true;
+        EXPECT_TRUE(bar->isVisible());
+        QWidget* view = f->ScrollBox1->viewport();
+        const QRect shown(bar->mapTo(view, QPoint(0, 0)), bar->size());
+        EXPECT_TRUE(view->rect().contains(shown)) << shown.y() << " " << view->height();
+        EXPECT_FALSE(bar->geometry().intersects(
+            QRect(panel->mapTo(bar->parentWidget(), top->Bounds().topLeft()), top->Bounds().size())));
+        PressEscape(w);
+    });
+    TFormPrintGeneralLabel_UI::Show_ByBillID(nullptr, 5001, 0, {});
+    EXPECT_TRUE(clicked);
 }
 
 TEST_F(UntouchedDesignsTest, ABlockTheUserDragsIsStoredWhenTheWindowCloses)
