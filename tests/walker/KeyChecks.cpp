@@ -95,29 +95,10 @@ QRect PlaceIn(const QWidget* AWidget, const QWidget* AWindow)
     return QRect(AWidget->mapTo(AWindow, QPoint(0, 0)), AWidget->size());
 }
 
-// Rows top to bottom, each left to right (see the header).
+// The program's own reading order (see the header).
 void SortInReadingOrder(QList<QWidget*>& AWidgets, const QWidget* AWindow)
 {
-    std::stable_sort(AWidgets.begin(), AWidgets.end(), [&](const QWidget* A, const QWidget* B) {
-        return PlaceIn(A, AWindow).top() < PlaceIn(B, AWindow).top();
-    });
-    QList<QList<QWidget*>> rows;
-    int rowTop = 0;
-    for (QWidget* w : std::as_const(AWidgets)) {
-        const QRect r = PlaceIn(w, AWindow);
-        if (rows.isEmpty() || r.top() - rowTop >= std::max(8, r.height() / 2)) {
-            rows.append(QList<QWidget*>());
-            rowTop = r.top();
-        }
-        rows.last() << w;
-    }
-    AWidgets.clear();
-    for (QList<QWidget*>& row : rows) {
-        std::stable_sort(row.begin(), row.end(), [&](const QWidget* A, const QWidget* B) {
-            return PlaceIn(A, AWindow).left() < PlaceIn(B, AWindow).left();
-        });
-        AWidgets << row;
-    }
+    TKeyboardHelper::SortInReadingOrder(AWidgets, AWindow);
 }
 
 QString Clean(QString AText)

@@ -22,9 +22,10 @@
 // A field is a box that takes typing: an editable line edit, text box,
 // spin box or editable combo box. Reading order: rows top to bottom, then
 // left to right; two controls whose tops differ by less than half the lower
-// one's height (at least 8 pixels) stand on one row. A search box is a
-// field whose label on its left or whose hint reads 查找, 搜索, 关键词 and
-// the like, or with a 查找 button on its right.
+// one's height (at least 8 pixels) stand on one row; two panels of fields
+// side by side (a sender's beside a receiver's) are read whole, the left
+// one first. A search box is a field whose label on its left or whose hint
+// reads 查找, 搜索, 关键词 and the like, or with a 查找 button on its right.
 
 #include <QList>
 #include <QString>

@@ -165,6 +165,8 @@ void TFormExpressTrack::FormShow()
     TBaseFormSizable_WithTopToolBar::FormShow();
     if (!IsFirstActive)
         return;
+    // The records and their details read best on the whole screen.
+    setWindowState(windowState() | Qt::WindowMaximized);
     if (frmLeftTree) {
         frmLeftTree->BuildTree();
         frmLeftTree->SetSelectedMenuItem(mnuToday);

@@ -84,28 +84,102 @@ QRect PlaceIn(const QWidget* AControl, const QWidget* AWindow)
     return QRect(AControl->mapTo(AWindow, QPoint(0, 0)), AControl->size());
 }
 
-void SortInReadingOrder(QList<QWidget*>& AControls, const QWidget* AWindow)
+// Rows top to bottom, each left to right, of the numbered places.
+void SortPlacesInRows(QList<std::pair<int, QRect>>& APlaced)
 {
-    QList<std::pair<QWidget*, QRect>> placed;
-    for (QWidget* w : std::as_const(AControls))
-        placed.append({w, PlaceIn(w, AWindow)});
-    std::stable_sort(placed.begin(), placed.end(),
+    std::stable_sort(APlaced.begin(), APlaced.end(),
         [](const auto& A, const auto& B) { return A.second.top() < B.second.top(); });
-    QList<QList<std::pair<QWidget*, QRect>>> rows;
-    for (const auto& each : std::as_const(placed)) {
+    QList<QList<std::pair<int, QRect>>> rows;
+    for (const auto& each : std::as_const(APlaced)) {
         const int tolerance = std::max(8, each.second.height() / 2);
         if (rows.isEmpty() || each.second.top() - rows.last().first().second.top() >= tolerance)
-            rows.append(QList<std::pair<QWidget*, QRect>>());
+            rows.append(QList<std::pair<int, QRect>>());
         rows.last().append(each);
     }
-    AControls.clear();
+    APlaced.clear();
     for (auto& row : rows) {
         std::stable_sort(row.begin(), row.end(),
             [](const auto& A, const auto& B) { return A.second.left() < B.second.left(); });
-        for (const auto& each : std::as_const(row))
-            AControls << each.first;
+        APlaced << row;
     }
 }
+
+int CountIn(const QWidget* AContainer, const QList<QWidget*>& AControls)
+{
+    return int(std::count_if(AControls.cbegin(), AControls.cend(),
+        [AContainer](const QWidget* w) { return AContainer->isAncestorOf(w); }));
+}
+
+// Two panels stand side by side: they share at least half the height of
+// the lower one and no width.
+bool SideBySide(const QRect& A, const QRect& B)
+{
+    const int shared = std::min(A.bottom(), B.bottom()) - std::max(A.top(), B.top());
+    return shared * 2 >= std::min(A.height(), B.height()) && (A.right() < B.left() || B.right() < A.left());
+}
+
+// The outermost panel below AContainer that holds AControl and at least one
+// more of the controls, beside a sibling panel that holds two or more of
+// them (one party's fields beside the other's): its fields are read whole
+// before the panel on its right, so Tab after a name goes on to the same
+// party's address. Null when the control stands in no such panel.
+QWidget* PanelOf(
+    QWidget* AControl, const QList<QWidget*>& AControls, const QWidget* AContainer, const QWidget* AWindow)
+{
+    QList<QWidget*> chain;
+    for (QWidget* p = AControl->parentWidget(); p && p != AContainer && p != AWindow; p = p->parentWidget())
+        chain.prepend(p);
+    for (QWidget* panel : std::as_const(chain)) {
+        if (CountIn(panel, AControls) < 2 || !panel->parentWidget())
+            continue;
+        const QRect place = PlaceIn(panel, AWindow);
+        for (QObject* o : panel->parentWidget()->children()) {
+            auto* sibling = qobject_cast<QWidget*>(o);
+            if (sibling && sibling != panel && sibling->isVisibleTo(AWindow)
+                && CountIn(sibling, AControls) >= 2 && SideBySide(place, PlaceIn(sibling, AWindow)))
+                return panel;
+        }
+    }
+    return nullptr;
+}
+
+void SortInReadingOrderBelow(QList<QWidget*>& AControls, const QWidget* AContainer, const QWidget* AWindow)
+{
+    // Each control on its own, or the panel it stands in with all of its
+    // controls, placed in reading order by the panel's place.
+    QList<QWidget*> panels; // of each unit; null for a control on its own
+    QList<QList<QWidget*>> units;
+    QList<std::pair<int, QRect>> placed;
+    for (QWidget* w : std::as_const(AControls)) {
+        QWidget* panel = PanelOf(w, AControls, AContainer, AWindow);
+        if (const qsizetype at = panel ? panels.indexOf(panel) : -1; at >= 0) {
+            units[at].append(w);
+            continue;
+        }
+        placed.append({int(units.size()), PlaceIn(panel ? panel : w, AWindow)});
+        panels.append(panel);
+        units.append({w});
+    }
+    SortPlacesInRows(placed);
+    AControls.clear();
+    for (const auto& [unit, place] : std::as_const(placed)) {
+        QList<QWidget*> controls = units[unit];
+        if (panels[unit])
+            SortInReadingOrderBelow(controls, panels[unit], AWindow);
+        AControls << controls;
+    }
+}
+
+} // namespace keyboardhelper_detail
+
+void TKeyboardHelper::SortInReadingOrder(QList<QWidget*>& AControls, const QWidget* AWindow)
+{
+    keyboardhelper_detail::SortInReadingOrderBelow(AControls, AWindow, AWindow);
+}
+
+namespace keyboardhelper_detail {
+
+using TKeyboardHelper::SortInReadingOrder;
 
 // The window's own controls that Tab can reach, in the order Tab takes them.
 QList<QWidget*> TabChain(QWidget* AWindow)

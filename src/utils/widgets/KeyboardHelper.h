@@ -32,6 +32,10 @@ namespace TKeyboardHelper {
 // An editable line edit, text edit, spin box or editable combo box (a part
 // of a spin or combo box answers for its owner).
 bool TakesTyping(const QWidget* AControl);
+// Reading order: rows top to bottom, each left to right; two panels of
+// fields standing side by side (a sender's beside a receiver's) are read
+// whole, the left one first.
+void SortInReadingOrder(QList<QWidget*>& AControls, const QWidget* AWindow);
 // The typing fields of the window that Tab can reach, in reading order.
 QList<QWidget*> FieldsInReadingOrder(QWidget* AWindow);
 // When a window opens: read-only boxes lose their Tab stop, Tab leaves a

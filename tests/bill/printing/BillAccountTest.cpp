@@ -269,6 +269,44 @@ TEST_F(BillAccountTest, PrintingABankBillWritesItsRecordsAndAccounts)
     EXPECT_TRUE(ui.Messages.isEmpty()) << ui.Messages.value(0).Text.toStdString();
 }
 
+// 填写账号 shows the two parties side by side: a name, Tab, a number, Tab,
+// a bank typed into the first party go into that party's own boxes, are
+// printed in its blocks and remembered as one account of that party.
+TEST_F(BillAccountTest, TabInTheAccountsDialogKeepsToOneParty)
+{
+    printers.Names = {QStringLiteral("P1")};
+    AddTemplate(301, 240, 100, 0, 0, 2001, QStringLiteral("工行支票"));
+    std::unique_ptr<TFrameBillForBusiness> frame(TFrameBillFactory::CreateFrame_ByBillID(nullptr, 2001));
+    auto* bank = dynamic_cast<TFrameBillForBank*>(frame.get());
+    ASSERT_TRUE(bank);
+    bank->SetBillID(2001);
+    bank->SetTemplateID(301);
+    TBillSheet& sheet = bank->BillPanel1->Sheet();
+    for (const char* f : {"出票人名称", "出票人账号", "付款行名称", "收款人"})
+        ASSERT_TRUE(sheet.AddBlock_ByFieldName(QString::fromUtf8(f))) << f;
+
+    modaldriver::WhenShown<TDlgInputBillAccount>(
+        [](TDlgInputBillAccount*) { typedkeys::AtCaret(QStringLiteral("杭州ABC\t6222\t杭州银行\r")); });
+    ASSERT_TRUE(bank->Show_DlgInputBillAccount());
+    const TAccountRecord me = bank->Get_AccountRecord(1);
+    EXPECT_EQ(me.AccountName, QStringLiteral("杭州ABC"));
+    EXPECT_EQ(me.AccountNumber, QStringLiteral("6222"));
+    EXPECT_EQ(me.BankName, QStringLiteral("杭州银行"));
+    EXPECT_TRUE(bank->Get_AccountRecord(2).IsAllEmpty());
+
+    ASSERT_TRUE(bank->PrintDocument(1));
+    ASSERT_EQ(pdf.jobs.size(), 1);
+    const QString page = PdfText(pdf.FilePath(1));
+    EXPECT_TRUE(page.contains(QStringLiteral("杭州ABC"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("杭州银行"))) << page.toStdString();
+    TBillAccountList stored;
+    stored.LoadFromDB();
+    ASSERT_EQ(stored.Count(), 1);
+    EXPECT_EQ(stored.Items(0)->PartyT(), P::ptMe);
+    EXPECT_EQ(stored.Items(0)->AccountNumber, QStringLiteral("6222"));
+    EXPECT_EQ(stored.Items(0)->BankName, QStringLiteral("杭州银行"));
+}
+
 TEST_F(BillAccountTest, FactoryMakesTheBankAndEnterpriseLeaves)
 {
     for (int id : {2001, 2002, 2003, 2004, 2021, 2022}) {

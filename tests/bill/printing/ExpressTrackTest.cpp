@@ -750,6 +750,20 @@ TEST_F(ExpressTrackScreenTest, FillingFollowingNumbersTakesTheTemplatesRowsUpToA
             QStringLiteral("YT900")}));
 }
 
+// 快递单打印记录 opens maximised on today's records, the last one selected.
+TEST_F(ExpressTrackScreenTest, OpensMaximisedOnTodaysRecords)
+{
+    InsertFor(PaperTemplate, QString(), QStringLiteral("王五"));
+    InsertFor(PaperTemplate, QString(), QStringLiteral("赵六"));
+    TFormExpressTrack form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+    ASSERT_EQ(form.frmList->lvMain->topLevelItemCount(), 2);
+    ASSERT_TRUE(form.frmList->lvMain->currentItem());
+    EXPECT_TRUE(form.frmList->lvMain->currentItem()->text(3).startsWith(QStringLiteral("赵六")));
+}
+
 // 快递单打印记录 › 填写快递单号: a number longer than the record keeps is
 // refused with a text about typing it (nothing is being printed), and the
 // dialog stays with what was typed for mending; the mended number is stored.

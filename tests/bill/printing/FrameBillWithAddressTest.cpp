@@ -447,6 +447,28 @@ TEST_F(FrameBillWithAddressTest, InputDialogShowsTheBillAndWritesBackWhatWasType
     EXPECT_EQ(frame->_ReceiverName(), QStringLiteral("赵六"));
 }
 
+// 填写面单 opens in the receiver's name beside the sender's panel: what is
+// typed with Tab between the fields stays the receiver's, and the sender's
+// address is left as it was.
+TEST_F(FrameBillWithAddressTest, TabInTheInputDialogKeepsToTheReceiversFields)
+{
+    auto frame = Frame(79, {});
+    TAddressRecord s;
+    s.SetName(QStringLiteral("张三"));
+    s.SetDetailedAddress(QStringLiteral("浙江省杭州市西湖区文一路1号"));
+    frame->SetSenderAddressRecord(s);
+    modaldriver::WhenShown<TDlgInputAddress>([](TDlgInputAddress*) {
+        typedkeys::AtCaret(QStringLiteral("赵六\t") + Address + QStringLiteral("\t深南公司\t13800000000\r"));
+    });
+    ASSERT_TRUE(frame->Sub_InputAddress());
+    EXPECT_EQ(frame->_ReceiverName(), QStringLiteral("赵六"));
+    EXPECT_EQ(frame->_ReceiverDetailedAddress(), Address);
+    EXPECT_EQ(frame->_ReceiverCompanyName(), QStringLiteral("深南公司"));
+    EXPECT_EQ(frame->_ReceiverPhoneMobileNo(), QStringLiteral("13800000000"));
+    EXPECT_EQ(frame->_SenderName(), QStringLiteral("张三"));
+    EXPECT_EQ(frame->_SenderDetailedAddress(), QStringLiteral("浙江省杭州市西湖区文一路1号"));
+}
+
 TEST_F(FrameBillWithAddressTest, MarkTestMenuOpensWithTheReceiverAndAddsTheField)
 {
     auto frame = Frame(77, {});
