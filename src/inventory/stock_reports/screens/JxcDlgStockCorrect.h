@@ -4,6 +4,7 @@
 // only its remark can change.
 
 #include "ui/BaseDlgOKCancel.h"
+#include "utils/text/DateTimeValue.h"
 
 class QLabel;
 class QLineEdit;
