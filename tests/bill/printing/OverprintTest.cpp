@@ -264,9 +264,11 @@ TEST_F(OverprintTest, DigitsInCellsNarrowerThanADigitPrintApart)
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(longestshop::ReadsWhole(pages[0], u"4560.78"_qs));
     // Readable: the digits are a few points high, not specks.
-    for (const longestshop::TPageWord& w : pages[0])
-        if (w.Text.contains(u'4') || w.Text.contains(u'7'))
+    for (const longestshop::TPageWord& w : pages[0]) {
+        if (w.Text.contains(u'4') || w.Text.contains(u'7')) {
             EXPECT_GE(w.Box.height(), 4.5) << w.Text.toStdString();
+        }
+    }
     // Where each digit went on the page.
     const QList<QRectF>& digits = static_cast<TTextBlock*>(block)->DrawnOnPaper;
     ASSERT_EQ(digits.size(), 7);
