@@ -178,3 +178,27 @@ TEST_F(SalesDb, FriendListsShowTheKindsPictureOnRowsAndButtons)
     }
     EXPECT_NE(cells[0], cells[1]) << "customer and supplier rows look alike";
 }
+
+// A customer that was never changed has no update time: its cell is empty,
+// not day 0; the creation date reads as the day it was added.
+TEST_F(SalesDb, AFriendNeverUpdatedShowsNoUpdateDate)
+{
+    const int id
+        = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"), QString(), dtv::EncodeDate(2026, 12, 1));
+    Exec(QStringLiteral("update t_Jxc_Friend set UpdateDateTime=null where FriendID=%1").arg(id));
+    db.CommitTrans();
+    TJxcFrameFriendGrid list;
+    list.resize(900, 300);
+    list.SetFriendKind(fkJxcCustomer);
+    list.LoadRecords_All();
+    list.show();
+    TDBGridEh* g = list.Grid1;
+    const auto shown = [g](const char* AField) {
+        return g->model()
+            ->index(0, gridinput::SectionOf(g, QString::fromLatin1(AField)))
+            .data(Qt::DisplayRole)
+            .toString();
+    };
+    EXPECT_EQ(shown("Calc_CreationDateTime"), QStringLiteral("2026-12-01"));
+    EXPECT_EQ(shown("Calc_UpdateDateTime"), QString());
+}
