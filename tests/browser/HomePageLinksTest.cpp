@@ -10,6 +10,7 @@
 #include "ui/browser/WebBrowser.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -107,6 +108,60 @@ TEST(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
         for (const FakeHttpRequest& rq : server.requests())
             for (const char* taken : {"/Qa/Other", "/news/a"})
                 EXPECT_NE(rq.path, QLatin1String(taken));
+    }
+    OptionsSlot() = previousOptions;
+    CopyrightSlot() = previousCopyright;
+}
+
+// A "#" link of the home page clicked with Ctrl held (the engine's "open in
+// a new tab") runs its action as a plain click does, and the link still
+// works afterwards.
+TEST(HomePageLinks, ALinkClickedWithCtrlRunsItsActionAndStaysAlive)
+{
+    ASSERT_TRUE(TWebBrowserLib::Install());
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.on("GET", "/Qa/Home_702",
+        FakeHttpResponse::text(200,
+            QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><p>欢迎使用快递单打印</p>"
+                           "<a id=\"action\" href=\"#ActionName=Button_New&amp;Ver=1\" "
+                           "style=\"display:block;font-size:40px\">新功能</a></body></html>"),
+            "text/html; charset=utf-8"));
+    TCopyright copyright;
+    copyright.ClientRootUrl = server.url(QStringLiteral("/"));
+    TCopyright* previousCopyright = std::exchange(CopyrightSlot(), &copyright);
+    TOptions options;
+    TOptions* previousOptions = std::exchange(OptionsSlot(), &options);
+    ScriptedUi ui;
+
+    {
+        TFormQaHomeWeb form;
+        form.resize(800, 500);
+        auto* view = qobject_cast<QWebEngineView*>(form.wbMain);
+        ASSERT_NE(view, nullptr);
+        form.show();
+        RunUntil(
+            [&] { return TWebBrowserLib::CachedInnerText(form.wbMain).contains(QStringLiteral("欢迎")); });
+        QPoint at;
+        bool placed = false;
+        view->page()->runJavaScript(
+            QStringLiteral("(function(){var r=document.getElementById('action').getBoundingClientRect();"
+                           "return [Math.round(r.left+10), Math.round(r.top+r.height/2)];})()"),
+            [&](const QVariant& AResult) {
+                const QVariantList xy = AResult.toList();
+                at = QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+                placed = true;
+            });
+        RunUntil([&] { return placed; });
+        RunUntil([&] { return view->focusProxy() != nullptr; });
+        const QString said = QStringLiteral("找不到Action：Button_New");
+        for (Qt::KeyboardModifiers held :
+            {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers()}) {
+            const qsizetype before = ui.Messages.size();
+            QTest::mouseClick(view->focusProxy(), Qt::LeftButton, held, at);
+            RunUntil([&] { return ui.Messages.size() > before; });
+            EXPECT_EQ(ui.Messages.last().Text, said) << int(held);
+        }
     }
     OptionsSlot() = previousOptions;
     CopyrightSlot() = previousCopyright;
