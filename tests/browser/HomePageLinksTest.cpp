@@ -48,23 +48,48 @@ QString PageText(QWebEnginePage* APage)
     return text;
 }
 
+// The home page served from this machine as the maker's web root, with
+// the program's options; the window's messages and shell calls scripted.
+class HomePageLinks : public ::testing::Test {
+protected:
+    void Serve(const QString& APage)
+    {
+        ASSERT_TRUE(TWebBrowserLib::Install());
+        ASSERT_TRUE(server.start());
+        server.on("GET", "/Qa/Home_702", FakeHttpResponse::text(200, APage, "text/html; charset=utf-8"));
+        copyright.ClientRootUrl = server.url(QStringLiteral("/"));
+        m_previousCopyright = std::exchange(CopyrightSlot(), &copyright);
+        m_previousOptions = std::exchange(OptionsSlot(), &options);
+        m_swapped = true;
+    }
+    void TearDown() override
+    {
+        if (!m_swapped)
+            return;
+        OptionsSlot() = m_previousOptions;
+        CopyrightSlot() = m_previousCopyright;
+    }
+
+    FakeHttpServer server;
+    TCopyright copyright;
+    TOptions options;
+    ScriptedUi ui;
+
+private:
+    TCopyright* m_previousCopyright = nullptr;
+    TOptions* m_previousOptions = nullptr;
+    bool m_swapped = false;
+};
+
 } // namespace homepagelinkstest_detail
 
 using namespace homepagelinkstest_detail;
 
-TEST(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
+TEST_F(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
 {
-    ASSERT_TRUE(TWebBrowserLib::Install());
-    FakeHttpServer server;
-    ASSERT_TRUE(server.start());
-    server.on("GET", "/Qa/Home_702",
-        FakeHttpResponse::text(200, QString::fromUtf8(LinksPage), "text/html; charset=utf-8"));
-    TCopyright copyright;
-    copyright.ClientRootUrl = server.url(QStringLiteral("/"));
-    TCopyright* previousCopyright = std::exchange(CopyrightSlot(), &copyright);
-    TOptions options;
-    TOptions* previousOptions = std::exchange(OptionsSlot(), &options);
-    ScriptedUi ui;
+    Serve(QString::fromUtf8(LinksPage));
+    if (HasFatalFailure())
+        return;
 
     {
         TFormQaHomeWeb form;
@@ -109,30 +134,18 @@ TEST(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
             for (const char* taken : {"/Qa/Other", "/news/a"})
                 EXPECT_NE(rq.path, QLatin1String(taken));
     }
-    OptionsSlot() = previousOptions;
-    CopyrightSlot() = previousCopyright;
 }
 
 // A "#" link of the home page clicked with Ctrl held (the engine's "open in
 // a new tab") runs its action as a plain click does, and the link still
 // works afterwards.
-TEST(HomePageLinks, ALinkClickedWithCtrlRunsItsActionAndStaysAlive)
+TEST_F(HomePageLinks, ALinkClickedWithCtrlRunsItsActionAndStaysAlive)
 {
-    ASSERT_TRUE(TWebBrowserLib::Install());
-    FakeHttpServer server;
-    ASSERT_TRUE(server.start());
-    server.on("GET", "/Qa/Home_702",
-        FakeHttpResponse::text(200,
-            QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><p>欢迎使用快递单打印</p>"
-                           "<a id=\"action\" href=\"#ActionName=Button_New&amp;Ver=1\" "
-                           "style=\"display:block;font-size:40px\">新功能</a></body></html>"),
-            "text/html; charset=utf-8"));
-    TCopyright copyright;
-    copyright.ClientRootUrl = server.url(QStringLiteral("/"));
-    TCopyright* previousCopyright = std::exchange(CopyrightSlot(), &copyright);
-    TOptions options;
-    TOptions* previousOptions = std::exchange(OptionsSlot(), &options);
-    ScriptedUi ui;
+    Serve(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><p>欢迎使用快递单打印</p>"
+                         "<a id=\"action\" href=\"#ActionName=Button_New&amp;Ver=1\" "
+                         "style=\"display:block;font-size:40px\">新功能</a></body></html>"));
+    if (HasFatalFailure())
+        return;
 
     {
         TFormQaHomeWeb form;
@@ -163,6 +176,4 @@ TEST(HomePageLinks, ALinkClickedWithCtrlRunsItsActionAndStaysAlive)
             EXPECT_EQ(ui.Messages.last().Text, said) << int(held);
         }
     }
-    OptionsSlot() = previousOptions;
-    CopyrightSlot() = previousCopyright;
 }

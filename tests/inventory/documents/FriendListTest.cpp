@@ -27,9 +27,19 @@ QList<int> Ids(TDataSet& AData, const char* AKey = "FriendID")
     return ids;
 }
 
+// The list of one kind with all its rows, shown.
+void ShowAll(TJxcFrameFriendGrid& AList, int AKind)
+{
+    AList.resize(900, 300);
+    AList.SetFriendKind(AKind);
+    AList.LoadRecords_All();
+    AList.show();
+}
+
 } // namespace friendlisttest_detail
 
 using friendlisttest_detail::Ids;
+using friendlisttest_detail::ShowAll;
 
 TEST_F(SalesDb, FriendListsKeepToTheirKindInEveryLoad)
 {
@@ -155,10 +165,7 @@ TEST_F(SalesDb, FriendListsShowTheKindsPictureOnRowsAndButtons)
     for (int kind : {int(fkJxcCustomer), int(fkJxcSupplier)}) {
         SCOPED_TRACE(kind);
         TJxcFrameFriendGrid list;
-        list.resize(900, 300);
-        list.SetFriendKind(kind);
-        list.LoadRecords_All();
-        list.show();
+        ShowAll(list, kind);
         TDBGridEh* g = list.Grid1;
         const TColumnEh* c = g->FieldColumn(QStringLiteral("Calc_Image"));
         ASSERT_NE(c, nullptr);
@@ -188,10 +195,7 @@ TEST_F(SalesDb, AFriendNeverUpdatedShowsNoUpdateDate)
     Exec(QStringLiteral("update t_Jxc_Friend set UpdateDateTime=null where FriendID=%1").arg(id));
     db.CommitTrans();
     TJxcFrameFriendGrid list;
-    list.resize(900, 300);
-    list.SetFriendKind(fkJxcCustomer);
-    list.LoadRecords_All();
-    list.show();
+    ShowAll(list, fkJxcCustomer);
     TDBGridEh* g = list.Grid1;
     const auto shown = [g](const char* AField) {
         return g->model()
