@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 
 namespace homepagelinkstest_detail {
@@ -52,6 +53,24 @@ QString PageText(QWebEnginePage* APage)
 // the program's options; the window's messages and shell calls scripted.
 class HomePageLinks : public ::testing::Test {
 protected:
+    // The home tab's window on the page, shown once its text is there; the
+    // engine's view, or none after a failed check.
+    QWebEngineView* Open(const QString& APage)
+    {
+        Serve(APage);
+        if (HasFatalFailure())
+            return nullptr;
+        form = std::make_unique<TFormQaHomeWeb>();
+        form->resize(800, 500);
+        auto* view = qobject_cast<QWebEngineView*>(form->wbMain);
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return nullptr;
+        form->show();
+        RunUntil(
+            [&] { return TWebBrowserLib::CachedInnerText(form->wbMain).contains(QStringLiteral("欢迎")); });
+        return view;
+    }
     void Serve(const QString& APage)
     {
         ASSERT_TRUE(TWebBrowserLib::Install());
@@ -64,6 +83,7 @@ protected:
     }
     void TearDown() override
     {
+        form.reset();
         if (!m_swapped)
             return;
         OptionsSlot() = m_previousOptions;
@@ -71,6 +91,7 @@ protected:
     }
 
     FakeHttpServer server;
+    std::unique_ptr<TFormQaHomeWeb> form;
     TCopyright copyright;
     TOptions options;
     ScriptedUi ui;
@@ -87,25 +108,17 @@ using namespace homepagelinkstest_detail;
 
 TEST_F(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
 {
-    Serve(QString::fromUtf8(LinksPage));
-    if (HasFatalFailure())
+    QWebEngineView* view = Open(QString::fromUtf8(LinksPage));
+    if (!view)
         return;
-
     {
-        TFormQaHomeWeb form;
-        form.resize(800, 500);
-        auto* view = qobject_cast<QWebEngineView*>(form.wbMain);
-        ASSERT_NE(view, nullptr);
         QWebEnginePage* page = view->page();
         int ended = 0; // loads the engine reported over, whatever their outcome
         QObject::connect(
-            page, &QWebEnginePage::loadingChanged, &form, [&](const QWebEngineLoadingInfo& AInfo) {
+            page, &QWebEnginePage::loadingChanged, form.get(), [&](const QWebEngineLoadingInfo& AInfo) {
                 if (AInfo.status() != QWebEngineLoadingInfo::LoadStartedStatus)
                     ++ended;
             });
-        form.show();
-        RunUntil(
-            [&] { return TWebBrowserLib::CachedInnerText(form.wbMain).contains(QStringLiteral("欢迎")); });
 
         struct TCase {
             const char* Link;
@@ -141,20 +154,13 @@ TEST_F(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
 // works afterwards.
 TEST_F(HomePageLinks, ALinkClickedWithCtrlRunsItsActionAndStaysAlive)
 {
-    Serve(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><p>欢迎使用快递单打印</p>"
-                         "<a id=\"action\" href=\"#ActionName=Button_New&amp;Ver=1\" "
-                         "style=\"display:block;font-size:40px\">新功能</a></body></html>"));
-    if (HasFatalFailure())
+    QWebEngineView* view
+        = Open(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><p>欢迎使用快递单打印</p>"
+                              "<a id=\"action\" href=\"#ActionName=Button_New&amp;Ver=1\" "
+                              "style=\"display:block;font-size:40px\">新功能</a></body></html>"));
+    if (!view)
         return;
-
     {
-        TFormQaHomeWeb form;
-        form.resize(800, 500);
-        auto* view = qobject_cast<QWebEngineView*>(form.wbMain);
-        ASSERT_NE(view, nullptr);
-        form.show();
-        RunUntil(
-            [&] { return TWebBrowserLib::CachedInnerText(form.wbMain).contains(QStringLiteral("欢迎")); });
         QPoint at;
         bool placed = false;
         view->page()->runJavaScript(
