@@ -35,11 +35,11 @@ struct OldDetailGrid {
 };
 const OldDetailGrid kOldDetailGrids[] = {
     {"WdGrid_TJxcDlgSales.frmDetail.Grid1", "TJxcDlgSales.frmDetail.Grid1",
-        "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid.Grid1"},
+        "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid_ForJxcGoods.Grid1"},
     {"WdGrid_TJxcDlgPurchase.frmDetail.Grid1", "TJxcDlgPurchase.frmDetail.Grid1",
-        "JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid.Grid1"},
+        "JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid_ForJxcGoods.Grid1"},
     {"WdGrid_TJxcDlgQuotation.frmDetail.Grid1", "TJxcDlgQuotation.frmDetail.Grid1",
-        "JxcDlgQuotation.JxcFrameDetailEditorForQuotation.FrameEditGrid.Grid1"},
+        "JxcDlgQuotation.JxcFrameDetailEditorForQuotation.FrameEditGrid_ForJxcGoods.Grid1"},
 };
 
 QString S(const char* text)

@@ -91,6 +91,11 @@ void TBaseDlgOKCancel::PlaceOnWorkArea()
 void TBaseDlgOKCancel::FormCreate_Finish()
 {
     TBaseBasicForm::FormCreate_Finish();
+    // Tab from the last field reaches 确定 first, then 取消, as they stand.
+    // Done once the fields exist: with the two buttons alone in the chain Qt
+    // takes the order as right already and changes nothing.
+    if (btnOK && btnCancel)
+        QWidget::setTabOrder(btnOK, btnCancel);
     IsFirstActive = true;
     PlaceOnWorkArea();
 }

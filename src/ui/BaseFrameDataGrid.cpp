@@ -1363,8 +1363,10 @@ void TBaseFrameDataGrid::Grid1TitleBtnClick(TColumnEh* AColumn)
     QHeaderView* header = Grid1->horizontalHeader();
     const int section = Grid1->SectionOfColumn(AColumn);
     header->setSortIndicatorShown(marker != 0 && section >= 0);
+    // The title shows a down arrow for descending, an up arrow for
+    // ascending; Qt's header draws Qt::AscendingOrder as the down arrow.
     if (marker != 0 && section >= 0)
-        header->setSortIndicator(section, marker == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        header->setSortIndicator(section, marker == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 TMenuValueList TBaseFrameDataGrid::CurrentMenuValues() const

@@ -6,6 +6,7 @@
 #include "utils/system/ImageList.h"
 #include "utils/widgets/ControlHelper.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -414,6 +415,27 @@ void TFrameTabs::TabControl1DblClick(const QPoint& APos)
     DeleteActiveTab();
     mainWindow->setUpdatesEnabled(true);
     mainWindow->update();
+    FocusActiveModule();
+}
+
+void TFrameTabs::FocusActiveModule()
+{
+    // The keys go on to the module now shown, not to whatever followed the
+    // closed window in the focus chain (the banner's links above the tabs,
+    // where an Enter would start an update).
+    QWidget* shown = FindModuleForm(ModuleIDAt(TabControl1->currentIndex()));
+    if (!shown)
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && shown->isAncestorOf(focus))
+        return;
+    for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain()) {
+        if (shown->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    shown->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFrameTabs::eventFilter(QObject* AWatched, QEvent* AEvent)

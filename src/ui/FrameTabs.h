@@ -108,6 +108,7 @@ private:
     // Inserts the module's tab at its sorted place; never selects it.
     void AddModuleTab(TTabModuleID AModuleID);
     void OnCurrentChanged(int AIndex);
+    void FocusActiveModule();
     void ShowModuleForm(const TTabModuleDefine& ADefine);
 
     std::unique_ptr<TTabModuleDefineList> FTabModuleDefineList;

@@ -342,7 +342,8 @@ bool TDateTimeProcedure::Calc_YYYYMMDD_Today123(
     TField* calc = ADataSet->FindField(ACalcFieldName);
     if (!source || !calc)
         return false;
-    calc->SetAsString(ToChinese_YYYYMMDD_Today123(source->AsDateTime()));
+    // A row never updated has no date: shown empty, not as day 0 (1899-12-30).
+    calc->SetAsString(source->IsNull() ? QString() : ToChinese_YYYYMMDD_Today123(source->AsDateTime()));
     return true;
 }
 

@@ -122,13 +122,14 @@ TEST(OptionsUpdate, DetailGridWidthsComeFromTheStatesTextAndTheOldEditorSection)
     TOptionsUpdate_752::UpdateOldVersionTo752(ini, states, 8.03);
 
     const QString section = "EditGrid.ColumnWidths";
-    EXPECT_EQ(ini.ReadString(section, "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid.Grid1", ""),
+    EXPECT_EQ(ini.ReadString(
+                  section, "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid_ForJxcGoods.Grid1", ""),
         "GoodsName=120,Price=60");
-    EXPECT_EQ(
-        ini.ReadString(section, "JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid.Grid1", ""),
+    EXPECT_EQ(ini.ReadString(section,
+                  "JxcDlgPurchase.JxcFrameDetailEditorForPurchase.FrameEditGrid_ForJxcGoods.Grid1", ""),
         "Name=70");
-    EXPECT_FALSE(
-        ini.ValueExists(section, "JxcDlgQuotation.JxcFrameDetailEditorForQuotation.FrameEditGrid.Grid1"));
+    EXPECT_FALSE(ini.ValueExists(
+        section, "JxcDlgQuotation.JxcFrameDetailEditorForQuotation.FrameEditGrid_ForJxcGoods.Grid1"));
     EXPECT_FALSE(ini.SectionExists("Jxc.DetailEditor"));
 }
 
@@ -174,7 +175,7 @@ TEST(OptionsUpdate, ProgramOptionsFileIsUpgradedOnce)
     SysSlot() = savedSys;
     TMemIniFile ini(path);
     EXPECT_EQ(ini.ReadString("EditGrid.ColumnWidths",
-                  "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid.Grid1", ""),
+                  "JxcDlgSales.JxcFrameDetailEditorForSales.FrameEditGrid_ForJxcGoods.Grid1", ""),
         "Qty=40");
     TApplicationHelper::SetExeName(QString());
 }

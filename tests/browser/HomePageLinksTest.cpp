@@ -10,12 +10,14 @@
 #include "ui/browser/WebBrowser.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 
 namespace homepagelinkstest_detail {
@@ -47,39 +49,76 @@ QString PageText(QWebEnginePage* APage)
     return text;
 }
 
+// The home page served from this machine as the maker's web root, with
+// the program's options; the window's messages and shell calls scripted.
+class HomePageLinks : public ::testing::Test {
+protected:
+    // The home tab's window on the page, shown once its text is there; the
+    // engine's view, or none after a failed check.
+    QWebEngineView* Open(const QString& APage)
+    {
+        Serve(APage);
+        if (HasFatalFailure())
+            return nullptr;
+        form = std::make_unique<TFormQaHomeWeb>();
+        form->resize(800, 500);
+        auto* view = qobject_cast<QWebEngineView*>(form->wbMain);
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return nullptr;
+        form->show();
+        RunUntil(
+            [&] { return TWebBrowserLib::CachedInnerText(form->wbMain).contains(QStringLiteral("欢迎")); });
+        return view;
+    }
+    void Serve(const QString& APage)
+    {
+        ASSERT_TRUE(TWebBrowserLib::Install());
+        ASSERT_TRUE(server.start());
+        server.on("GET", "/Qa/Home_702", FakeHttpResponse::text(200, APage, "text/html; charset=utf-8"));
+        copyright.ClientRootUrl = server.url(QStringLiteral("/"));
+        m_previousCopyright = std::exchange(CopyrightSlot(), &copyright);
+        m_previousOptions = std::exchange(OptionsSlot(), &options);
+        m_swapped = true;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        if (!m_swapped)
+            return;
+        OptionsSlot() = m_previousOptions;
+        CopyrightSlot() = m_previousCopyright;
+    }
+
+    FakeHttpServer server;
+    std::unique_ptr<TFormQaHomeWeb> form;
+    TCopyright copyright;
+    TOptions options;
+    ScriptedUi ui;
+
+private:
+    TCopyright* m_previousCopyright = nullptr;
+    TOptions* m_previousOptions = nullptr;
+    bool m_swapped = false;
+};
+
 } // namespace homepagelinkstest_detail
 
 using namespace homepagelinkstest_detail;
 
-TEST(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
+TEST_F(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
 {
-    ASSERT_TRUE(TWebBrowserLib::Install());
-    FakeHttpServer server;
-    ASSERT_TRUE(server.start());
-    server.on("GET", "/Qa/Home_702",
-        FakeHttpResponse::text(200, QString::fromUtf8(LinksPage), "text/html; charset=utf-8"));
-    TCopyright copyright;
-    copyright.ClientRootUrl = server.url(QStringLiteral("/"));
-    TCopyright* previousCopyright = std::exchange(CopyrightSlot(), &copyright);
-    TOptions options;
-    TOptions* previousOptions = std::exchange(OptionsSlot(), &options);
-    ScriptedUi ui;
-
+    QWebEngineView* view = Open(QString::fromUtf8(LinksPage));
+    if (!view)
+        return;
     {
-        TFormQaHomeWeb form;
-        form.resize(800, 500);
-        auto* view = qobject_cast<QWebEngineView*>(form.wbMain);
-        ASSERT_NE(view, nullptr);
         QWebEnginePage* page = view->page();
         int ended = 0; // loads the engine reported over, whatever their outcome
         QObject::connect(
-            page, &QWebEnginePage::loadingChanged, &form, [&](const QWebEngineLoadingInfo& AInfo) {
+            page, &QWebEnginePage::loadingChanged, form.get(), [&](const QWebEngineLoadingInfo& AInfo) {
                 if (AInfo.status() != QWebEngineLoadingInfo::LoadStartedStatus)
                     ++ended;
             });
-        form.show();
-        RunUntil(
-            [&] { return TWebBrowserLib::CachedInnerText(form.wbMain).contains(QStringLiteral("欢迎")); });
 
         struct TCase {
             const char* Link;
@@ -108,6 +147,39 @@ TEST(HomePageLinks, ALinkTheWindowTakesOverLeavesThePageAsItWas)
             for (const char* taken : {"/Qa/Other", "/news/a"})
                 EXPECT_NE(rq.path, QLatin1String(taken));
     }
-    OptionsSlot() = previousOptions;
-    CopyrightSlot() = previousCopyright;
+}
+
+// A "#" link of the home page clicked with Ctrl held (the engine's "open in
+// a new tab") runs its action as a plain click does, and the link still
+// works afterwards.
+TEST_F(HomePageLinks, ALinkClickedWithCtrlRunsItsActionAndStaysAlive)
+{
+    QWebEngineView* view
+        = Open(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><p>欢迎使用快递单打印</p>"
+                              "<a id=\"action\" href=\"#ActionName=Button_New&amp;Ver=1\" "
+                              "style=\"display:block;font-size:40px\">新功能</a></body></html>"));
+    if (!view)
+        return;
+    {
+        QPoint at;
+        bool placed = false;
+        view->page()->runJavaScript(
+            QStringLiteral("(function(){var r=document.getElementById('action').getBoundingClientRect();"
+                           "return [Math.round(r.left+10), Math.round(r.top+r.height/2)];})()"),
+            [&](const QVariant& AResult) {
+                const QVariantList xy = AResult.toList();
+                at = QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+                placed = true;
+            });
+        RunUntil([&] { return placed; });
+        RunUntil([&] { return view->focusProxy() != nullptr; });
+        const QString said = QStringLiteral("找不到Action：Button_New");
+        for (Qt::KeyboardModifiers held :
+            {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers()}) {
+            const qsizetype before = ui.Messages.size();
+            QTest::mouseClick(view->focusProxy(), Qt::LeftButton, held, at);
+            RunUntil([&] { return ui.Messages.size() > before; });
+            EXPECT_EQ(ui.Messages.last().Text, said) << int(held);
+        }
+    }
 }

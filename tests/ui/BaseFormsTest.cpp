@@ -361,6 +361,22 @@ TEST_F(BaseFormsFixture, EscAndCancelEndTheDialogWithCancel)
     EXPECT_TRUE(viaEnterOnCancel.FocusOnOKAtCheck.isEmpty());
 }
 
+// Tab from the field goes to 确定, then to 取消, in the order they stand.
+TEST_F(BaseFormsFixture, TabFromTheFieldReachesOKBeforeCancel)
+{
+    QList<QWidget*> reached;
+    modaldriver::WhenShown<TDlgTestName>([&reached](TDlgTestName* d) {
+        for (int n = 0; n < 2; ++n) {
+            SendKey(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Tab);
+            reached << d->focusWidget();
+        }
+        d->btnCancel->click();
+    });
+    TDlgTestName dlg;
+    dlg.exec();
+    EXPECT_EQ(reached, (QList<QWidget*> {dlg.btnOK, dlg.btnCancel}));
+}
+
 TEST(BaseBasicFormTest, SenderGivesOwnerAndCaption)
 {
     QMainWindow form;

@@ -31,6 +31,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +172,31 @@ QStringList ShownColumn(TDBGridEh* AGrid, int ASection)
     for (int r = 0; r < AGrid->model()->rowCount(); ++r)
         out << AGrid->model()->index(r, ASection).data().toString();
     return out;
+}
+
+// Which way the sort arrow in a title points as the user sees it: -1 down,
+// 1 up, 0 no arrow. The arrow is what the title shows beyond its text.
+int ArrowOf(TDBGridEh* AGrid, int ASection)
+{
+    QHeaderView* h = AGrid->horizontalHeader();
+    const QRect r(h->sectionViewportPosition(ASection), 0, h->sectionSize(ASection), h->height());
+    const QImage shown = h->viewport()->grab(r).toImage();
+    const bool wasShown = h->isSortIndicatorShown();
+    h->setSortIndicatorShown(false);
+    const QImage bare = h->viewport()->grab(r).toImage();
+    h->setSortIndicatorShown(wasShown);
+    // The arrow sits at the title's right end, clear of the centred text.
+    QList<int> widths;
+    for (int y = 0; y < shown.height(); ++y) {
+        int n = 0;
+        for (int x = shown.width() - 20; x < shown.width(); ++x)
+            n += shown.pixel(x, y) != bare.pixel(x, y) ? 1 : 0;
+        if (n > 0)
+            widths << n;
+    }
+    if (widths.size() < 2 || widths.first() == widths.last())
+        return 0;
+    return widths.first() > widths.last() ? -1 : 1;
 }
 
 int SectionOf(TDBGridEh* AGrid, const QString& AFieldName)
@@ -471,11 +497,15 @@ TEST_F(ListFrameFixture, TitleClicksCycleDescendingAscendingNone)
         {qty, {u"5"_qs, u"9"_qs, u"7"_qs}, smNoneEh}, {qty, {u"9"_qs, u"7"_qs, u"5"_qs}, smDownEh},
         {name, {u"7"_qs, u"5"_qs, u"9"_qs}, smDownEh}, // another title: descending on it
     };
+    form.resize(900, 500);
+    form.show();
     for (const Step& s : steps) {
         f->Data.Last();
         emit f->Grid1->horizontalHeader()->sectionClicked(s.Section);
         EXPECT_EQ(ShownColumn(f->Grid1, qty), s.Qty);
         EXPECT_EQ(f->Grid1->ColumnOfSection(s.Section)->Title.SortMarker, s.Marker);
+        // Descending shows the arrow pointing down, ascending up.
+        EXPECT_EQ(ArrowOf(f->Grid1, s.Section), s.Marker == smDownEh ? -1 : (s.Marker == smUpEh ? 1 : 0));
         EXPECT_EQ(f->Data.RecNo(), 1);
     }
     EXPECT_EQ(qtyColumn->Title.SortMarker, smNoneEh); // one marked column at a time

@@ -12,8 +12,10 @@
 #include "utils/system/xClass.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStackedWidget>
@@ -33,6 +35,19 @@ public:
         : TBaseChildForm(AOwner)
     {
     }
+};
+
+// A module window with a field, as the list modules have.
+class TTestFieldForm : public TBaseChildForm {
+    Q_OBJECT
+public:
+    explicit TTestFieldForm(QWidget* AOwner = nullptr)
+        : TBaseChildForm(AOwner)
+        , Field(new QLineEdit(this))
+    {
+        Field->setObjectName(QStringLiteral("Field"));
+    }
+    QLineEdit* Field;
 };
 
 // Registered by name only, as a library may do with PP_REGISTER_CLASS.
@@ -472,3 +487,37 @@ TEST(DmBusinessModules, TheGlobalIsCreatedOnFirstUse)
 }
 
 #include "ModuleTableTest.moc"
+
+// Closing a module hands the keys to the module now shown: they never land
+// on what comes before the tabs (the banner's links, where Enter would start
+// an update).
+TEST_F(TabsFixture, ClosingAModuleLeavesTheKeysInTheModuleShown)
+{
+    using moduletabletest_detail::TTestFieldForm;
+    Build(stQa);
+    auto* banner = new QLineEdit(window.get());
+    static_cast<QVBoxLayout*>(window->layout())->insertWidget(0, banner);
+    QWidget::setTabOrder(banner, tabs);
+    window->activateWindow();
+    TModuleFormRegistry::Register<TTestFieldForm>(TTabModuleID::tmJxcCustomer);
+    TModuleFormRegistry::Register<TTestFieldForm>(TTabModuleID::tmJxcSales);
+
+    tabs->SetAcitveTabModuleID(TTabModuleID::tmJxcCustomer);
+    auto* customers = qobject_cast<TTestFieldForm*>(Front());
+    ASSERT_NE(customers, nullptr);
+    tabs->SetAcitveTabModuleID(TTabModuleID::tmJxcSales);
+    auto* sales = qobject_cast<TTestFieldForm*>(Front());
+    ASSERT_NE(sales, nullptr);
+    sales->Field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), sales->Field);
+
+    DoubleClickTab(tabs->TabControl1->currentIndex());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Front(), customers);
+    EXPECT_EQ(QApplication::focusWidget(), customers->Field);
+    EXPECT_NE(QApplication::focusWidget(), banner);
+
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcSales);
+    TModuleFormRegistry::Unregister(TTabModuleID::tmJxcCustomer);
+}

@@ -178,6 +178,10 @@ TWebBrowser::TWebBrowser(QWidget* AParent)
         const QUrl target = ARequest.requestedUrl();
         if (OnNewWindow && OnNewWindow(target.toString()))
             return;
+        // A link opened with Ctrl or Shift held is still that link: the
+        // window decides on it as on a plain click (a "#" link's action runs).
+        if (OnBeforeNavigate && OnBeforeNavigate(target.toString()))
+            return;
         Navigate(target.toString());
     });
 }

@@ -7,8 +7,10 @@
 //
 // The view runs every navigation of the page through OnBeforeNavigate (a
 // link that only changes the address's "#" part too), new-window requests
-// through OnNewWindow, and reads the page's visible text (the body's inner
-// text, lines joined by CR LF) after each load, before OnDocumentComplete.
+// through OnNewWindow and, when that does not take them (a link opened with
+// Ctrl or Shift), through OnBeforeNavigate as a click; it reads the page's
+// visible text (the body's inner text, lines joined by CR LF) after each
+// load, before OnDocumentComplete.
 //
 // As root, Chromium refuses to start without its sandbox switched off:
 // QTWEBENGINE_DISABLE_SANDBOX=1 (tests and CI set it).

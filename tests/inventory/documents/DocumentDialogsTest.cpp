@@ -6,6 +6,7 @@
 
 #include "app/OptionsUpdate.h"
 #include "data/widgets/DBGridEh.h"
+#include "data/widgets/DBGridEhHelper.h"
 #include "inventory/documents/screens/JxcDlgPurchase.h"
 #include "inventory/documents/screens/JxcDlgPurchaseStates.h"
 #include "inventory/documents/screens/JxcDlgQuotationReturn.h"
@@ -541,4 +542,45 @@ TEST_F(DocumentDialogsDb, APlaceFromTheOptionsUpgradeIsWhereTheDialogOpens)
     d.show();
     EXPECT_EQ(QRect(d.pos(), d.size()), QRect(40, 30, 1100, 760));
     d.reject();
+}
+
+// Line widths an older version kept for the sales, purchase and quotation
+// lines reach the grids of those dialogs through the options upgrade.
+TEST_F(DocumentDialogsDb, LineWidthsFromTheOptionsUpgradeAreTheGridsWidths)
+{
+    {
+        TIniFile ini(TOptionsUtils::GetIniFileName());
+        for (const char* dlg : {"TJxcDlgSales", "TJxcDlgPurchase", "TJxcDlgQuotation"})
+            ini.WriteString(QStringLiteral("Jxc.DetailEditor"),
+                QString::fromLatin1(dlg) + QStringLiteral(".frmDetail.Grid1"),
+                QStringLiteral("GoodsName=350"));
+    }
+    TOptionsUpdate_All::Update_All(QString());
+    const int customer = m_customer;
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<TBaseDlgOKCancel>()>>> dialogs = {
+        {"sales",
+            [] {
+                auto d = std::make_unique<TJxcDlgSales>();
+                EXPECT_TRUE(d->Init_ForModify(5, 0));
+                return d;
+            }},
+        {"purchase", [] { return std::make_unique<TJxcDlgPurchase>(); }},
+        {"quotation",
+            [customer] {
+                auto d = std::make_unique<TJxcDlgQuotation>();
+                EXPECT_TRUE(d->Init_ForAdd(customer));
+                return d;
+            }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<TBaseDlgOKCancel> d = make();
+        d->show();
+        auto* grid = d->findChild<TDBGridEh*>(QStringLiteral("Grid1"));
+        ASSERT_NE(grid, nullptr);
+        const TColumnEh* goods = TDBGridEhHelper::FindColumnByFieldName(grid, QStringLiteral("GoodsName"));
+        ASSERT_NE(goods, nullptr);
+        EXPECT_EQ(goods->Width(), 350);
+        d->reject();
+    }
 }

@@ -27,9 +27,19 @@ QList<int> Ids(TDataSet& AData, const char* AKey = "FriendID")
     return ids;
 }
 
+// The list of one kind with all its rows, shown.
+void ShowAll(TJxcFrameFriendGrid& AList, int AKind)
+{
+    AList.resize(900, 300);
+    AList.SetFriendKind(AKind);
+    AList.LoadRecords_All();
+    AList.show();
+}
+
 } // namespace friendlisttest_detail
 
 using friendlisttest_detail::Ids;
+using friendlisttest_detail::ShowAll;
 
 TEST_F(SalesDb, FriendListsKeepToTheirKindInEveryLoad)
 {
@@ -155,10 +165,7 @@ TEST_F(SalesDb, FriendListsShowTheKindsPictureOnRowsAndButtons)
     for (int kind : {int(fkJxcCustomer), int(fkJxcSupplier)}) {
         SCOPED_TRACE(kind);
         TJxcFrameFriendGrid list;
-        list.resize(900, 300);
-        list.SetFriendKind(kind);
-        list.LoadRecords_All();
-        list.show();
+        ShowAll(list, kind);
         TDBGridEh* g = list.Grid1;
         const TColumnEh* c = g->FieldColumn(QStringLiteral("Calc_Image"));
         ASSERT_NE(c, nullptr);
@@ -177,4 +184,25 @@ TEST_F(SalesDb, FriendListsShowTheKindsPictureOnRowsAndButtons)
             EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
     }
     EXPECT_NE(cells[0], cells[1]) << "customer and supplier rows look alike";
+}
+
+// A customer that was never changed has no update time: its cell is empty,
+// not day 0; the creation date reads as the day it was added.
+TEST_F(SalesDb, AFriendNeverUpdatedShowsNoUpdateDate)
+{
+    const int id
+        = AddFriend(fkJxcCustomer, QStringLiteral("华强五金"), QString(), dtv::EncodeDate(2026, 12, 1));
+    Exec(QStringLiteral("update t_Jxc_Friend set UpdateDateTime=null where FriendID=%1").arg(id));
+    db.CommitTrans();
+    TJxcFrameFriendGrid list;
+    ShowAll(list, fkJxcCustomer);
+    TDBGridEh* g = list.Grid1;
+    const auto shown = [g](const char* AField) {
+        return g->model()
+            ->index(0, gridinput::SectionOf(g, QString::fromLatin1(AField)))
+            .data(Qt::DisplayRole)
+            .toString();
+    };
+    EXPECT_EQ(shown("Calc_CreationDateTime"), QStringLiteral("2026-12-01"));
+    EXPECT_EQ(shown("Calc_UpdateDateTime"), QString());
 }
