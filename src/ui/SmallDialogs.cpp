@@ -342,7 +342,10 @@ bool TDateTimeProcedure::Calc_YYYYMMDD_Today123(
     TField* calc = ADataSet->FindField(ACalcFieldName);
     if (!source || !calc)
         return false;
-    calc->SetAsString(ToChinese_YYYYMMDD_Today123(source->AsDateTime()));
+    // A row without that moment (none, or the day 0) shows none, never
+    // 1899-12-30.
+    const bool none = source->IsNull() || source->AsDateTime() == 0;
+    calc->SetAsString(none ? QString() : ToChinese_YYYYMMDD_Today123(source->AsDateTime()));
     return true;
 }
 

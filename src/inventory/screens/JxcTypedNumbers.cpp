@@ -7,6 +7,8 @@
 #include "inventory/model/JxcScanLikeQty.h"
 #include "utils/widgets/TypedEdit.h"
 
+#include <QLineEdit>
+
 void TJxcTypedNumbers::SetQtyCell(TDBGridEh* AGrid, const QString& AFieldName)
 {
     if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(AGrid, AFieldName))
@@ -50,6 +52,18 @@ bool TJxcTypedNumbers::ReadMoney(
         return true;
     TTypedEdit::Refuse(AField, error);
     return false;
+}
+
+bool TJxcTypedNumbers::ReadCents(QWidget* AField, const QString& AFieldName, double& AValue)
+{
+    QString error;
+    if (!TJxcDecimal::ReadTypedCents(TTypedEdit::TextOf(AField), AFieldName, AValue, error)) {
+        TTypedEdit::Refuse(AField, error);
+        return false;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(AField); edit && !edit->isReadOnly())
+        edit->setText(TJxcDecimal::Text2(AValue));
+    return true;
 }
 
 bool TJxcTypedNumbers::ReadPrice(QWidget* AField, const QString& AFieldName, double& AValue)

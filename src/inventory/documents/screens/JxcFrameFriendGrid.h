@@ -127,6 +127,7 @@ public:
 protected:
     bool CheckAndSave() override;
     bool FormKeyPress(QKeyEvent* AEvent) override;
+    bool focusNextPrevChild(bool ANext) override;
 
 private:
     void ExpandTree();
