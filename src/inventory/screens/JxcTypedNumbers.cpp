@@ -57,11 +57,17 @@ bool TJxcTypedNumbers::ReadMoney(
 bool TJxcTypedNumbers::ReadCents(QWidget* AField, const QString& AFieldName, double& AValue)
 {
     QString error;
-    if (!TJxcDecimal::ReadTypedCents(TTypedEdit::TextOf(AField), AFieldName, AValue, error)) {
+    const QString text = TTypedEdit::TextOf(AField);
+    if (!TJxcDecimal::ReadTypedCents(text, AFieldName, AValue, error)) {
         TTypedEdit::Refuse(AField, error);
         return false;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(AField); edit && !edit->isReadOnly())
+    // Where the cents changed what was typed, the field shows the amount
+    // taken; otherwise it keeps the text as typed.
+    double typed = 0;
+    auto* edit = qobject_cast<QLineEdit*>(AField);
+    if (edit && !edit->isReadOnly() && TJxcDecimal::ReadTyped(text, AFieldName, typed, error)
+        && typed != AValue)
         edit->setText(TJxcDecimal::Text2(AValue));
     return true;
 }
