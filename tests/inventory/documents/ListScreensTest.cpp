@@ -216,22 +216,6 @@ TEST_F(ListScreensDb, TicksInTheSalesAndCustomerListsStayOnTheirRows)
     }
 }
 
-// In the customer picker a user searches, presses Tab to reach the list and
-// Enter to take the row: Tab from the search box lands on the list, never on
-// 取消, so the search's customer is the one chosen.
-TEST_F(ListScreensDb, TabFromThePickersSearchGoesToTheListWhereEnterTakesTheRow)
-{
-    AddFriend(fkJxcCustomer, "华强五金");
-    const int b = AddFriend(fkJxcCustomer, "宏达商行");
-    modaldriver::WhenShown<TJxcDlgSelectFriend>([b](TJxcDlgSelectFriend* APicker) {
-        APicker->cboKey->setFocus();
-        typedkeys::AtCaret(QStringLiteral("KH-%1\r\t\r").arg(b));
-        if (APicker->isVisible())
-            APicker->reject();
-    });
-    EXPECT_EQ(TJxcDlgSelectFriend_UI::Show_ByFriendID(nullptr, fkJxcCustomer, 0), b);
-}
-
 // The picker's and the list's 添加, 修改 and 删除 show their captions beside
 // the customer's or supplier's pictures, not the pictures alone.
 TEST_F(ListScreensDb, FriendButtonsShowTheirCaptionsBesideTheirPictures)

@@ -577,18 +577,6 @@ bool TJxcDlgSelectFriend::FormKeyPress(QKeyEvent* AEvent)
     return TBaseDlgOKCancel::FormKeyPress(AEvent);
 }
 
-bool TJxcDlgSelectFriend::focusNextPrevChild(bool ANext)
-{
-    // Tab from the search box goes to the list it filtered, where Enter
-    // takes the row (not to 取消, which would drop the choice).
-    QWidget* at = focusWidget();
-    if (ANext && at && (at == cboKey || cboKey->isAncestorOf(at)) && frmFriendGrid->Grid1->isVisible()) {
-        frmFriendGrid->Grid1->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    return TBaseDlgOKCancel::focusNextPrevChild(ANext);
-}
-
 int TJxcDlgSelectFriend_UI::Show_ByFriendID(
     QWidget* AOwner, int AFriendKind, int AOldFriendID, const QString& ATypedKey)
 {

@@ -127,7 +127,6 @@ public:
 protected:
     bool CheckAndSave() override;
     bool FormKeyPress(QKeyEvent* AEvent) override;
-    bool focusNextPrevChild(bool ANext) override;
 
 private:
     void ExpandTree();
