@@ -342,8 +342,10 @@ bool TDateTimeProcedure::Calc_YYYYMMDD_Today123(
     TField* calc = ADataSet->FindField(ACalcFieldName);
     if (!source || !calc)
         return false;
-    // A row never updated has no date: shown empty, not as day 0 (1899-12-30).
-    calc->SetAsString(source->IsNull() ? QString() : ToChinese_YYYYMMDD_Today123(source->AsDateTime()));
+    // A row without that moment (none, or the day 0) shows none, never
+    // 1899-12-30.
+    const bool none = source->IsNull() || source->AsDateTime() == 0;
+    calc->SetAsString(none ? QString() : ToChinese_YYYYMMDD_Today123(source->AsDateTime()));
     return true;
 }
 

@@ -192,6 +192,12 @@ TEST_F(DatabaseUpdateTest, ANewDatabaseHoldsTheSettingsRowTheFirstEmployeeAndSta
         databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Group")).toInt(), 7);
     EXPECT_EQ(
         databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Jxc_Friend")).toInt(), 2);
+    // The sample customer and supplier were last changed when they were
+    // made: the lists' 更新时间 shows that day.
+    EXPECT_EQ(databaseupdatetest_detail::Scalar(c,
+                  QStringLiteral("select count(*) from t_Jxc_Friend where UpdateDateTime=CreationDateTime"))
+                  .toInt(),
+        2);
     EXPECT_EQ(
         databaseupdatetest_detail::Scalar(c, QStringLiteral("select count(*) from t_Jxc_Goods")).toInt(), 1);
     // The sample goods has no stock and a lower limit of 0: the low-stock

@@ -21,14 +21,19 @@
 namespace exportedtable {
 
 // The titles line, then one line per row: the visible columns in their
-// visual order, each cell as the grid draws its text.
+// visual order, each cell as the grid draws its text. A picture column
+// (a customer's icon) draws no text and is left out.
 inline QList<QStringList> Shown(TDBGridEh* AGrid)
 {
     QList<QStringList> out;
     QHeaderView* h = AGrid->horizontalHeader();
+    QSet<int> pictures;
+    for (int i = 0; i < AGrid->ColumnCount(); ++i)
+        if (AGrid->Column(i)->ImageList)
+            pictures << AGrid->SectionOfColumn(AGrid->Column(i));
     QList<int> sections;
     for (int v = 0; v < h->count(); ++v)
-        if (const int s = h->logicalIndex(v); !AGrid->isColumnHidden(s))
+        if (const int s = h->logicalIndex(v); !AGrid->isColumnHidden(s) && !pictures.contains(s))
             sections << s;
     QStringList titles;
     for (int s : sections)

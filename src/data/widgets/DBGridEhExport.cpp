@@ -86,7 +86,10 @@ TGridExportTable TDBGridEhExport::TableOf(TDBGridEh* AGrid)
     TDataSet* ds = AGrid ? AGrid->DataSet() : nullptr;
     if (!ds || !ds->Active())
         return t;
-    const QList<TColumnEh*> cols = AGrid->ShownColumns();
+    // A picture column (a customer's or supplier's icon) has no text to
+    // write: its picture number would land under an empty title.
+    QList<TColumnEh*> cols = AGrid->ShownColumns();
+    cols.removeIf([](const TColumnEh* c) { return c->ImageList != nullptr; });
     QList<const TField*> fields;
     for (TColumnEh* c : cols) {
         const TField* f = c->Field();

@@ -93,6 +93,15 @@ bool TJxcDecimal::ReadTyped(const QString& AText, const QString& AFieldName, dou
     return true;
 }
 
+bool TJxcDecimal::ReadTypedCents(
+    const QString& AText, const QString& AFieldName, double& AValue, QString& AError)
+{
+    if (!ReadTyped(AText, AFieldName, AValue, AError))
+        return false;
+    AValue = RoundCents(AValue);
+    return true;
+}
+
 qint64 TJxcDecimal::AddScaled(qint64 A, qint64 B)
 {
     return jxcdecimal_detail::Bounded(__int128(A) + __int128(B));

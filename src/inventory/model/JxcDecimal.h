@@ -48,6 +48,12 @@ public:
     // else is refused with a message naming the field and what was typed.
     static bool ReadTyped(const QString& AText, const QString& AFieldName, double& AValue, QString& AError,
         int APrecision = 18, int AScale = Scale);
+    // An amount of money typed for the ledger (a collection, an invoice, a
+    // payment, other income or expense): read as ReadTyped reads it, then
+    // taken to the cent as on paper (2.675 is 2.68), so the amount stored is
+    // the one every list shows and adds up.
+    static bool ReadTypedCents(
+        const QString& AText, const QString& AFieldName, double& AValue, QString& AError);
     // The same checks for a number text already read (TryStrToFloat): an
     // exponent, more than AScale decimals or more than APrecision - AScale
     // whole digits refused as ReadTyped says it, ATyped as the user typed it.

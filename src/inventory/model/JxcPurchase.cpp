@@ -557,7 +557,8 @@ void TJxcPurchaseDataSet::Calc_PaymentState(TDataSet& ADataSet, bool ATrim)
             TNumberStateUtils::GetPaymentStateString(purchase_d::FieldInt(ADataSet, "PaymentState")), ATrim));
     purchase_d::SetMoney(ADataSet, "Calc_PaymentMoney1", goodsMoney);
     purchase_d::SetMoney(ADataSet, "Calc_PaymentMoney2", paid);
-    purchase_d::SetMoney(ADataSet, "Calc_PaymentMoney3", TJxcDecimal::AddScaled(goodsMoney, -paid));
+    purchase_d::SetMoney(
+        ADataSet, "Calc_PaymentMoney3", TNumberStateUtils::GetOpenMoneyScaled(paid, goodsMoney));
 }
 
 void TJxcPurchaseDataSet::Calc_StockInState(TDataSet& ADataSet, bool ATrim)
@@ -598,7 +599,8 @@ void TJxcPurchaseDataSet::Calc_3States(TDataSet& ADataSet, bool ATrim, bool ASho
     purchase_d::SetText(ADataSet, "Calc_InvoiceStateString", text);
     purchase_d::SetMoney(ADataSet, "Calc_InvoiceMoney1", invoice1);
     purchase_d::SetMoney(ADataSet, "Calc_InvoiceMoney2", invoice2);
-    purchase_d::SetMoney(ADataSet, "Calc_InvoiceMoney3", TJxcDecimal::AddScaled(invoice1, -invoice2));
+    purchase_d::SetMoney(
+        ADataSet, "Calc_InvoiceMoney3", TNumberStateUtils::GetOpenMoneyScaled(invoice2, invoice1));
 }
 
 bool TJxcPurchaseDataSet::GetAddressRecord(const TDataSet& ADataSet, TAddressRecord& AAddressRecord)

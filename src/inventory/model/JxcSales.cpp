@@ -765,13 +765,15 @@ void TJxcSalesDataSet::Calc_3StatesAndValues(TDataSet& ADataSet, bool ATrim, boo
     sales_d::SetText(ADataSet, "Calc_InvoiceStateString", invoiceText);
     sales_d::SetMoney(ADataSet, "Calc_CollectionMoney1", goodsMoney);
     sales_d::SetMoney(ADataSet, "Calc_CollectionMoney2", collected);
-    sales_d::SetMoney(ADataSet, "Calc_CollectionMoney3", TJxcDecimal::AddScaled(goodsMoney, -collected));
+    sales_d::SetMoney(
+        ADataSet, "Calc_CollectionMoney3", TNumberStateUtils::GetOpenMoneyScaled(collected, goodsMoney));
     sales_d::SetFloat(ADataSet, "Calc_StockOutQty1", goodsQty);
     sales_d::SetFloat(ADataSet, "Calc_StockOutQty2", stockOutQty);
     sales_d::SetFloat(ADataSet, "Calc_StockOutQty3", TJxcDecimal::Sub(goodsQty, stockOutQty));
     sales_d::SetMoney(ADataSet, "Calc_InvoiceMoney1", invoice1);
     sales_d::SetMoney(ADataSet, "Calc_InvoiceMoney2", invoice2);
-    sales_d::SetMoney(ADataSet, "Calc_InvoiceMoney3", TJxcDecimal::AddScaled(invoice1, -invoice2));
+    sales_d::SetMoney(
+        ADataSet, "Calc_InvoiceMoney3", TNumberStateUtils::GetOpenMoneyScaled(invoice2, invoice1));
 }
 
 void TJxcSalesDataSet::Calc_3StateString(TDataSet& ADataSet, bool ATrim, bool AShowNoInvoiceRequired)

@@ -51,6 +51,18 @@ double TNumberStateUtils::GetOpenMoney(double AHappen, double ATotal)
     return double(Cents(ATotal) - Cents(AHappen)) / 100.0;
 }
 
+qint64 TNumberStateUtils::GetOpenMoneyScaled(qint64 AHappen, qint64 ATotal)
+{
+    const __int128 cents
+        = __int128(TJxcDecimal::CentsOfScaled(ATotal)) - __int128(TJxcDecimal::CentsOfScaled(AHappen));
+    const __int128 scaled = cents * 1000;
+    if (scaled > TJxcDecimal::MaxScaled)
+        return TJxcDecimal::OutOfRange;
+    if (scaled < -TJxcDecimal::MaxScaled)
+        return -TJxcDecimal::OutOfRange;
+    return qint64(scaled);
+}
+
 QString TNumberStateUtils::AboveOpenQuestion(TMoneyTrack ATrack, double AMoney, double AHappen, double ATotal)
 {
     using numberstate_detail::Cents;

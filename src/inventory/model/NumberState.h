@@ -20,6 +20,10 @@ public:
     // What is still open in those cents: the amount to propose, after which
     // GetNumberState_Money gives nsAll (negative when beyond the total).
     static double GetOpenMoney(double AHappen, double ATotal);
+    // The same of two amounts at 5 places, at 5 places: what the lists show
+    // as 未收款, 未付款 and the like, so a list never shows open what the
+    // state calls settled.
+    static qint64 GetOpenMoneyScaled(qint64 AHappen, qint64 ATotal);
     static TNumberState GetNumberState_Qty(double AHappen, double ATotal);
 
     // The money track an amount is typed for against one order.

@@ -7,6 +7,8 @@
 #include "inventory/model/JxcScanLikeQty.h"
 #include "utils/widgets/TypedEdit.h"
 
+#include <QLineEdit>
+
 void TJxcTypedNumbers::SetQtyCell(TDBGridEh* AGrid, const QString& AFieldName)
 {
     if (TColumnEh* c = TDBGridEhHelper::FindColumnByFieldName(AGrid, AFieldName))
@@ -50,6 +52,24 @@ bool TJxcTypedNumbers::ReadMoney(
         return true;
     TTypedEdit::Refuse(AField, error);
     return false;
+}
+
+bool TJxcTypedNumbers::ReadCents(QWidget* AField, const QString& AFieldName, double& AValue)
+{
+    QString error;
+    const QString text = TTypedEdit::TextOf(AField);
+    if (!TJxcDecimal::ReadTypedCents(text, AFieldName, AValue, error)) {
+        TTypedEdit::Refuse(AField, error);
+        return false;
+    }
+    // Where the cents changed what was typed, the field shows the amount
+    // taken; otherwise it keeps the text as typed.
+    double typed = 0;
+    auto* edit = qobject_cast<QLineEdit*>(AField);
+    if (edit && !edit->isReadOnly() && TJxcDecimal::ReadTyped(text, AFieldName, typed, error)
+        && typed != AValue)
+        edit->setText(TJxcDecimal::Text2(AValue));
+    return true;
 }
 
 bool TJxcTypedNumbers::ReadPrice(QWidget* AField, const QString& AFieldName, double& AValue)

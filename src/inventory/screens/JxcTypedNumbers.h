@@ -29,6 +29,9 @@ public:
     // forward (TTypedEdit::Refuse).
     static bool ReadMoney(
         QWidget* AField, const QString& AFieldName, double& AValue, int APrecision = 18, int AScale = 5);
+    // The field's text as an amount of money for the ledger, to the cent
+    // (TJxcDecimal::ReadTypedCents); the field then shows the amount taken.
+    static bool ReadCents(QWidget* AField, const QString& AFieldName, double& AValue);
     // The field's text as a price, within the one bound of a typed price.
     static bool ReadPrice(QWidget* AField, const QString& AFieldName, double& AValue);
     // The field's text as a quantity; refused, as ReadMoney.

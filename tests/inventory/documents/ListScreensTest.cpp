@@ -696,6 +696,13 @@ TEST_F(ListScreensDb, EveryListExportsTheColumnsItsGridShows)
         const QList<QStringList> shown = exportedtable::Shown(l.Frame->Grid1);
         ASSERT_GE(shown.first().size(), 6);
         ASSERT_EQ(shown.size(), 3);
+        // A customer never changed shows no 更新时间, not the day 0.
+        if (l.Frame == &customers) {
+            const int at = shown.first().indexOf(QStringLiteral("更新时间"));
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(shown[1][at], QString());
+            EXPECT_EQ(shown.first().first(), QStringLiteral("编号")) << "the picture is no text";
+        }
         // Every format the save dialog offers, each read back in its kind.
         for (const char* ext : {"xlsx", "csv", "txt", "htm", "rtf"}) {
             SCOPED_TRACE(ext);

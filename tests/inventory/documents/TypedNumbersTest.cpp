@@ -20,6 +20,8 @@
 #include "inventory/documents/screens/JxcDlgSalesStockOut.h"
 #include "inventory/documents/screens/JxcDlgSelectGoods.h"
 #include "inventory/documents/screens/JxcFrameDetailEditor.h"
+#include "inventory/documents/screens/JxcFramePurchaseGrid.h"
+#include "inventory/documents/screens/JxcFrameSalesGrid.h"
 #include "inventory/documents/screens/JxcFrameStockInOutDetailEditor.h"
 #include "inventory/model/JxcDecimal.h"
 #include "inventory/screens/JxcDlgGoods.h"
@@ -145,6 +147,14 @@ const TCase Cases[] = {
     {"StockOutQty", TPlace::StockOutQtyCell, "4", "4", ""},
     {"CollectionLetters", TPlace::Collection, "12abc", "0", "收款金额“12abc”不是数字，请重新输入。"},
     {"Collection", TPlace::Collection, "12.5", "12.5", ""},
+    // An amount for the ledger is taken to the cent as on paper: the lists
+    // show, add and compare the cents.
+    {"CollectionToTheCent", TPlace::Collection, "2.675", "2.68", ""},
+    {"SalesInvoiceToTheCent", TPlace::SalesInvoice, "2.675", "2.68", ""},
+    {"PaymentToTheCent", TPlace::Payment, "2.675", "2.68", ""},
+    {"PurchaseInvoiceToTheCent", TPlace::PurchaseInvoice, "-0.125", "-0.13", ""},
+    {"OtherIncomeToTheCent", TPlace::OtherIncome, "2.675", "2.68", ""},
+    {"OtherExpenseToTheCent", TPlace::OtherExpense, "1.005", "1.01", ""},
     {"SalesInvoiceLetters", TPlace::SalesInvoice, "12abc", "0", "发票金额“12abc”不是数字，请重新输入。"},
     {"PaymentLetters", TPlace::Payment, "12abc", "0", "付款金额“12abc”不是数字，请重新输入。"},
     {"PaymentComma", TPlace::Payment, "1,5", "0", "付款金额“1,5”不是数字，请重新输入。"},
@@ -859,4 +869,45 @@ TEST_F(OrderAmountTest, TheAmountShownIsThePriceTimesTheQuantity)
         TJxcDlgPurchase purchase;
         inOrder(purchase, supplier, "t_Jxc_Purchase_Detail");
     }
+}
+
+// 未付款 and 未收款 in the order lists are the open amount the states and
+// the proposals go by, in the cents shown: an order whose amount has a
+// third decimal, settled by what the dialog proposed, shows nothing open
+// (not -0.01), and the footer adds what the rows show.
+using OpenColumnTest = TypedNumbersTest;
+TEST_F(OpenColumnTest, AnOrderSettledAtItsProposalShowsNothingOpen)
+{
+    // 单品采购入库: 3 at 1.005 shows 金额 3.02 and pays it.
+    WhenShown<TJxcDlgPurchaseOne>([&](TJxcDlgPurchaseOne* d) {
+        Retype(d->EditQty, QStringLiteral("3"));
+        Retype(d->EditPrice, QStringLiteral("1.005"));
+        EXPECT_EQ(d->EditMoney->text(), QStringLiteral("3.02"));
+        d->btnOK->click();
+        Finish(d);
+    });
+    const int purchase = TJxcDlgPurchaseOne_UI::Show_ByGoodsID(nullptr, 1);
+    ASSERT_GT(purchase, 0);
+    TJxcFramePurchaseGrid purchases;
+    ASSERT_TRUE(purchases.LoadRecords_All());
+    ASSERT_TRUE(purchases.Grid1->DataSet()->Locate(QStringLiteral("PurchaseID"), purchase));
+    const int row = purchases.Grid1->DataSet()->RecNo() - 1;
+    EXPECT_EQ(gridtexts::Column(purchases.Grid1, QStringLiteral("Calc_PaymentMoney3")).value(row),
+        QStringLiteral("0.00"));
+
+    // A sale of 3 at 2.675 (8.025): 单笔收款 proposes 8.03, 确定 takes it.
+    AddSales(2, customer, QStringLiteral("张三商行"), 8.025);
+    AddSalesLine(12, 2, 1, 1, QStringLiteral("螺丝"), 3, 2.675);
+    TJxcDlgSalesMoney_Single dlg(nullptr, TJxcSalesMoneyTrack::Collection);
+    ASSERT_TRUE(dlg.Init_ForAdd(2));
+    EXPECT_EQ(dlg.EditThisMoney->text(), QStringLiteral("8.03"));
+    dlg.show();
+    dlg.btnOK->click();
+    Finish(&dlg);
+    TJxcFrameSalesGrid sales;
+    ASSERT_TRUE(sales.LoadRecords_All());
+    EXPECT_EQ(gridtexts::Column(sales.Grid1, QStringLiteral("Calc_CollectionMoney3")),
+        QStringList({"20.00", "0.00"}));
+    EXPECT_EQ(gridtexts::Footer(sales.Grid1, QStringLiteral("Calc_CollectionMoney3")).remove(u'￥'),
+        QStringLiteral("20.00"));
 }

@@ -247,7 +247,7 @@ void TJxcDlgAccountChange::PickFriend()
 bool TJxcDlgAccountChange::CheckAndSave()
 {
     double money = 0;
-    if (!TJxcTypedNumbers::ReadMoney(EditMoney, lblMoney->text(), money))
+    if (!TJxcTypedNumbers::ReadCents(EditMoney, lblMoney->text(), money))
         return false;
     const QString zero = TJxcAccountChangeEdit::ZeroQuestion(FAccountChangeAction, money, FModifyingChangeID);
     if (!zero.isEmpty()

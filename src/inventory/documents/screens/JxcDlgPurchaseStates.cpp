@@ -314,7 +314,7 @@ bool TJxcDlgPurchaseMoney_Single::CheckAndSave()
     TJxcPurchaseMoneyEntry e;
     e.PurchaseID = FPurchase->PurchaseID;
     // What was typed is read as typed: letters are named, never taken as 0.
-    if (!TJxcTypedNumbers::ReadMoney(EditThisMoney,
+    if (!TJxcTypedNumbers::ReadCents(EditThisMoney,
             FKind == kPayment ? QStringLiteral("付款金额") : QStringLiteral("发票金额"), e.Money))
         return false;
     e.AccountName = cboAccountName ? cboAccountName->currentText().trimmed() : QString();

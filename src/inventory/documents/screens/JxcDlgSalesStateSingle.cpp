@@ -262,7 +262,7 @@ bool TJxcDlgSalesMoney_Single::CheckAndSave()
     // What was typed is read as typed: letters are named, never taken as 0.
     double typed = 0;
     if (FModifyingID <= 0
-        && !TJxcTypedNumbers::ReadMoney(EditThisMoney,
+        && !TJxcTypedNumbers::ReadCents(EditThisMoney,
             d_single::IsCollection(FTrack) ? QStringLiteral("收款金额") : QStringLiteral("发票金额"), typed))
         return false;
     if (FModifyingID <= 0) {
