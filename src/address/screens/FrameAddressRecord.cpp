@@ -197,6 +197,9 @@ TFrameAddressRecord2::TFrameAddressRecord2(QWidget* AParent)
     frmSender->SetSenderOrReceiver(TSenderOrReceiver::srSender);
     frmReceiver = new TFrameAddressRecord1(pnlReceiver);
     frmReceiver->SetSenderOrReceiver(TSenderOrReceiver::srReceiver);
+    // Tab fills one side after the other, never the sender's next row.
+    TKeyboardHelper::SetFieldGroup(pnlSender);
+    TKeyboardHelper::SetFieldGroup(pnlReceiver);
     pnlSwapAddress = new QWidget(this);
     pnlSwapAddress->setObjectName(QStringLiteral("pnlSwapAddress"));
     pnlSwapAddress->resize(70, 24);

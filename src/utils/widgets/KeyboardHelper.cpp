@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -32,6 +33,7 @@ constexpr const char* TabStopTaken = "ppTabStopTaken";
 constexpr const char* OpeningFieldProperty = "ppOpeningField";
 constexpr const char* CaretMovedFromProperty = "ppCaretMovedFrom";
 constexpr const char* OpeningTypedIntoProperty = "ppOpeningTypedInto";
+constexpr const char* FieldGroupProperty = "ppFieldGroup";
 
 // A spin box or combo box answers for the line edit inside it.
 const QWidget* OwnerOf(const QWidget* AControl)
@@ -84,26 +86,64 @@ QRect PlaceIn(const QWidget* AControl, const QWidget* AWindow)
     return QRect(AControl->mapTo(AWindow, QPoint(0, 0)), AControl->size());
 }
 
-void SortInReadingOrder(QList<QWidget*>& AControls, const QWidget* AWindow)
+// Rows from the top, each from the left.
+template <typename T> void SortPlaced(QList<std::pair<T, QRect>>& APlaced)
 {
-    QList<std::pair<QWidget*, QRect>> placed;
-    for (QWidget* w : std::as_const(AControls))
-        placed.append({w, PlaceIn(w, AWindow)});
-    std::stable_sort(placed.begin(), placed.end(),
+    std::stable_sort(APlaced.begin(), APlaced.end(),
         [](const auto& A, const auto& B) { return A.second.top() < B.second.top(); });
-    QList<QList<std::pair<QWidget*, QRect>>> rows;
-    for (const auto& each : std::as_const(placed)) {
+    QList<QList<std::pair<T, QRect>>> rows;
+    for (const auto& each : std::as_const(APlaced)) {
         const int tolerance = std::max(8, each.second.height() / 2);
         if (rows.isEmpty() || each.second.top() - rows.last().first().second.top() >= tolerance)
-            rows.append(QList<std::pair<QWidget*, QRect>>());
+            rows.append(QList<std::pair<T, QRect>>());
         rows.last().append(each);
     }
-    AControls.clear();
+    APlaced.clear();
     for (auto& row : rows) {
         std::stable_sort(row.begin(), row.end(),
             [](const auto& A, const auto& B) { return A.second.left() < B.second.left(); });
-        for (const auto& each : std::as_const(row))
-            AControls << each.first;
+        APlaced += row;
+    }
+}
+
+// The outermost container below AWindow whose fields Tab takes together.
+const QWidget* FieldGroupOf(const QWidget* AControl, const QWidget* AWindow)
+{
+    const QWidget* group = nullptr;
+    for (const QWidget* p = AControl->parentWidget(); p && p != AWindow; p = p->parentWidget())
+        if (p->property(FieldGroupProperty).toBool())
+            group = p;
+    return group;
+}
+
+void SortInReadingOrder(QList<QWidget*>& AControls, const QWidget* AWindow)
+{
+    // A group takes one place, where it stands; its own fields follow each
+    // other there in their reading order.
+    QList<std::pair<const QWidget*, QRect>> placed;
+    QHash<const QWidget*, QList<std::pair<QWidget*, QRect>>> grouped;
+    for (QWidget* w : std::as_const(AControls)) {
+        const QRect place = PlaceIn(w, AWindow);
+        const QWidget* group = FieldGroupOf(w, AWindow);
+        if (!group) {
+            placed.append({w, place});
+            continue;
+        }
+        if (!grouped.contains(group))
+            placed.append({group, PlaceIn(group, AWindow)});
+        grouped[group].append({w, place});
+    }
+    SortPlaced(placed);
+    AControls.clear();
+    for (const auto& each : std::as_const(placed)) {
+        auto members = grouped.value(each.first);
+        if (members.isEmpty()) {
+            AControls << const_cast<QWidget*>(each.first);
+            continue;
+        }
+        SortPlaced(members);
+        for (const auto& m : std::as_const(members))
+            AControls << m.first;
     }
 }
 
@@ -551,6 +591,12 @@ QWidget* FieldNamedBy(QWidget* AWindow, const char* AProperty)
 }
 
 } // namespace keyboardhelper_detail
+
+void TKeyboardHelper::SetFieldGroup(QWidget* AContainer)
+{
+    if (AContainer)
+        AContainer->setProperty(keyboardhelper_detail::FieldGroupProperty, true);
+}
 
 void TKeyboardHelper::SetOpeningFieldTypedInto(QWidget* AField)
 {

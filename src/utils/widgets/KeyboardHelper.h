@@ -60,6 +60,10 @@ void SetOpeningField(QWidget* AField);
 // window opened (a search begun elsewhere): the caret goes to its end and
 // the text is not selected, so the next keys go on with it.
 void SetOpeningFieldTypedInto(QWidget* AField);
+// Tab takes the fields of AContainer together, as one block placed where the
+// container stands: two panels side by side (a sender beside a receiver)
+// are filled one after the other, not row by row across both.
+void SetFieldGroup(QWidget* AContainer);
 QWidget* OpeningField(QWidget* AWindow);
 // A control the window's own code put the caret in before it opened (a
 // field, a list, a grid, a box), which OrderFieldsAndFocus then moved away
