@@ -178,9 +178,12 @@ bool TAddressTextProcedure::InsertBefore_CRLF(QString& S, const QString& ASub)
 
 bool TAddressTextProcedure::IsHeadWordAt(const QString& S, qsizetype AAt, qsizetype ALength)
 {
-    if (AAt <= 0 || !S.at(AAt - 1).isLetter())
+    const qsizetype end = AAt + ALength;
+    // A word standing alone between separators ("，电话，") labels what follows.
+    const bool aloneBefore = AAt <= 0 || !S.at(AAt - 1).isLetter();
+    if (aloneBefore && (end >= S.size() || !S.at(end).isLetter()))
         return true;
-    qsizetype next = AAt + ALength;
+    qsizetype next = end;
     while (next < S.size() && S.at(next) == u' ')
         ++next;
     if (next >= S.size())

@@ -55,10 +55,10 @@ public:
     // Puts CR LF in front of every occurrence of ASub; false (S unchanged)
     // when ASub does not occur.
     static bool InsertBefore_CRLF(QString& S, const QString& ASub);
-    // Whether the word of ALength at AAt of S labels a value: it begins the
-    // text, a line or a piece (nothing but a blank, digit or separator before
-    // it), or a colon or a number follows it. Inside running words
-    // ("到了打电话给我") it is part of the value and stays there.
+    // Whether the word of ALength at AAt of S labels a value: a colon or a
+    // number follows it, or it stands alone between separators. Inside
+    // running words ("到了打电话给我", "电话联系前台") it is part of the
+    // value and stays there.
     static bool IsHeadWordAt(const QString& S, qsizetype AAt, qsizetype ALength);
     // InsertBefore_CRLF only where ASub stands as a head word.
     static bool InsertBeforeHeadWord_CRLF(QString& S, const QString& ASub);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDateTimeEdit>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -96,27 +97,52 @@ QRect PlaceIn(const QWidget* AWidget, const QWidget* AWindow)
 }
 
 // Rows top to bottom, each left to right (see the header).
-void SortInReadingOrder(QList<QWidget*>& AWidgets, const QWidget* AWindow)
+void SortInRows(QList<const QWidget*>& AWidgets, const QWidget* AWindow)
 {
     std::stable_sort(AWidgets.begin(), AWidgets.end(), [&](const QWidget* A, const QWidget* B) {
         return PlaceIn(A, AWindow).top() < PlaceIn(B, AWindow).top();
     });
-    QList<QList<QWidget*>> rows;
+    QList<QList<const QWidget*>> rows;
     int rowTop = 0;
-    for (QWidget* w : std::as_const(AWidgets)) {
+    for (const QWidget* w : std::as_const(AWidgets)) {
         const QRect r = PlaceIn(w, AWindow);
         if (rows.isEmpty() || r.top() - rowTop >= std::max(8, r.height() / 2)) {
-            rows.append(QList<QWidget*>());
+            rows.append(QList<const QWidget*>());
             rowTop = r.top();
         }
         rows.last() << w;
     }
     AWidgets.clear();
-    for (QList<QWidget*>& row : rows) {
+    for (QList<const QWidget*>& row : rows) {
         std::stable_sort(row.begin(), row.end(), [&](const QWidget* A, const QWidget* B) {
             return PlaceIn(A, AWindow).left() < PlaceIn(B, AWindow).left();
         });
         AWidgets << row;
+    }
+}
+
+// Top to bottom, left to right; the fields of a group the window declared
+// (a sender's panel beside a receiver's) one after the other where it stands.
+void SortInReadingOrder(QList<QWidget*>& AWidgets, const QWidget* AWindow)
+{
+    QList<const QWidget*> places;
+    QHash<const QWidget*, QList<const QWidget*>> members;
+    for (const QWidget* w : std::as_const(AWidgets)) {
+        const QWidget* group = TKeyboardHelper::FieldGroupOf(w, AWindow);
+        if (group && !members.contains(group))
+            places << group;
+        if (group)
+            members[group] << w;
+        else
+            places << w;
+    }
+    SortInRows(places, AWindow);
+    AWidgets.clear();
+    for (const QWidget* place : std::as_const(places)) {
+        QList<const QWidget*> in = members.value(place, {place});
+        SortInRows(in, AWindow);
+        for (const QWidget* w : std::as_const(in))
+            AWidgets << const_cast<QWidget*>(w);
     }
 }
 

@@ -106,16 +106,6 @@ template <typename T> void SortPlaced(QList<std::pair<T, QRect>>& APlaced)
     }
 }
 
-// The outermost container below AWindow whose fields Tab takes together.
-const QWidget* FieldGroupOf(const QWidget* AControl, const QWidget* AWindow)
-{
-    const QWidget* group = nullptr;
-    for (const QWidget* p = AControl->parentWidget(); p && p != AWindow; p = p->parentWidget())
-        if (p->property(FieldGroupProperty).toBool())
-            group = p;
-    return group;
-}
-
 void SortInReadingOrder(QList<QWidget*>& AControls, const QWidget* AWindow)
 {
     // A group takes one place, where it stands; its own fields follow each
@@ -124,7 +114,7 @@ void SortInReadingOrder(QList<QWidget*>& AControls, const QWidget* AWindow)
     QHash<const QWidget*, QList<std::pair<QWidget*, QRect>>> grouped;
     for (QWidget* w : std::as_const(AControls)) {
         const QRect place = PlaceIn(w, AWindow);
-        const QWidget* group = FieldGroupOf(w, AWindow);
+        const QWidget* group = TKeyboardHelper::FieldGroupOf(w, AWindow);
         if (!group) {
             placed.append({w, place});
             continue;
@@ -596,6 +586,16 @@ void TKeyboardHelper::SetFieldGroup(QWidget* AContainer)
 {
     if (AContainer)
         AContainer->setProperty(keyboardhelper_detail::FieldGroupProperty, true);
+}
+
+const QWidget* TKeyboardHelper::FieldGroupOf(const QWidget* AControl, const QWidget* AWindow)
+{
+    const QWidget* group = nullptr;
+    for (const QWidget* p = AControl ? AControl->parentWidget() : nullptr; p && p != AWindow;
+         p = p->parentWidget())
+        if (p->property(keyboardhelper_detail::FieldGroupProperty).toBool())
+            group = p;
+    return group;
 }
 
 void TKeyboardHelper::SetOpeningFieldTypedInto(QWidget* AField)

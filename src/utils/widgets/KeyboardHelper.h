@@ -64,6 +64,8 @@ void SetOpeningFieldTypedInto(QWidget* AField);
 // container stands: two panels side by side (a sender beside a receiver)
 // are filled one after the other, not row by row across both.
 void SetFieldGroup(QWidget* AContainer);
+// The outermost such container that holds AControl below AWindow, or null.
+const QWidget* FieldGroupOf(const QWidget* AControl, const QWidget* AWindow);
 QWidget* OpeningField(QWidget* AWindow);
 // A control the window's own code put the caret in before it opened (a
 // field, a list, a grid, a box), which OrderFieldsAndFocus then moved away

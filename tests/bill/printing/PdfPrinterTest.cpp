@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace pdfprintertest_detail {
 
@@ -350,12 +351,14 @@ TEST_F(PdfPrinterTest, WaybillAndShippingLabelPrintThreeCopiesAsPdfFilesWithoutA
 // whole onto the page and into the print record.
 TEST_F(PdfPrinterTest, ANumberWordInsideAPastedAddressStaysInThePrintedAddress)
 {
-    const QString address = QStringLiteral("浙江省杭州市西湖区文一路100号3幢到了打电话给我或者放门卫室");
-    const QString pasted[] = {
-        QStringLiteral("姓名：张三\n手机：13812345678\n地址：") + address,
-        QStringLiteral("张三 13812345678 ") + address,
+    const QString noted = QStringLiteral("浙江省杭州市西湖区文一路100号3幢到了打电话给我或者放门卫室");
+    const QString apart = QStringLiteral("浙江省杭州市西湖区文一路100号3幢 电话联系门卫");
+    const std::pair<QString, QString> pasted[] = {
+        {QStringLiteral("姓名：张三\n手机：13812345678\n地址：") + noted, noted},
+        {QStringLiteral("张三 13812345678 ") + noted, noted},
+        {QStringLiteral("张三 13812345678 ") + apart, apart},
     };
-    for (const QString& text : pasted) {
+    for (const auto& [text, address] : pasted) {
         SCOPED_TRACE(text.toStdString());
         for (const QString& f : PdfFiles())
             QFile::remove(QDir(pdfDir).filePath(f));
@@ -375,7 +378,7 @@ TEST_F(PdfPrinterTest, ANumberWordInsideAPastedAddressStaysInThePrintedAddress)
         ASSERT_EQ(files.size(), 1);
         QString page = PdfText(QDir(pdfDir).filePath(files[0]));
         page.remove(QRegularExpression(QStringLiteral("\\s")));
-        EXPECT_TRUE(page.contains(address)) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString(address).remove(u' '))) << page.toStdString();
         EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select ReceiverDetailedAddress from t_Express_Track "
                                                     "order by TrackID desc rows 1"))
                       .toString(),
