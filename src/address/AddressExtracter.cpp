@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QTextBoundaryFinder>
 
+#include <utility>
+
 namespace addressextracter_detail {
 
 bool IsOneLine(const QString& s)
@@ -443,22 +445,27 @@ bool TAddressExtracter_1002_MutilpeLine::Extract(const QString& AText, TAddressR
         || !TAddressTextProcedure::ContainsText(text, QStringLiteral("地址")))
         return false;
     // Shorter words come later, so "手机电话" ends split into "手机" and
-    // "电话..."; the empty lines this leaves are dropped below.
-    const QString words[] = {
-        QStringLiteral("姓名"),
-        QStringLiteral("地址"),
-        QStringLiteral("手机号码"),
-        QStringLiteral("电话号码"),
-        QStringLiteral("手机电话"),
-        QStringLiteral("手机"),
-        QStringLiteral("电话"),
-        QStringLiteral("单位名称"),
-        QStringLiteral("公司名称"),
-        QStringLiteral("邮编"),
-        QStringLiteral("邮政编码"),
+    // "电话..."; the empty lines this leaves are dropped below. A number
+    // word inside the address ("到了打电话给我") is no head and stays in it.
+    const std::pair<QString, bool> words[] = {
+        {QStringLiteral("姓名"), false},
+        {QStringLiteral("地址"), false},
+        {QStringLiteral("手机号码"), true},
+        {QStringLiteral("电话号码"), true},
+        {QStringLiteral("手机电话"), true},
+        {QStringLiteral("手机"), true},
+        {QStringLiteral("电话"), true},
+        {QStringLiteral("单位名称"), false},
+        {QStringLiteral("公司名称"), false},
+        {QStringLiteral("邮编"), false},
+        {QStringLiteral("邮政编码"), false},
     };
-    for (const QString& word : words)
-        TAddressTextProcedure::InsertBefore_CRLF(text, word);
+    for (const auto& [word, numberWord] : words) {
+        if (numberWord)
+            TAddressTextProcedure::InsertBeforeHeadWord_CRLF(text, word);
+        else
+            TAddressTextProcedure::InsertBefore_CRLF(text, word);
+    }
 
     TAddressStringList lines;
     lines.SetText(text);

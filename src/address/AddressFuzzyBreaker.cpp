@@ -1,5 +1,6 @@
 #include "address/AddressFuzzyBreaker.h"
 
+#include "address/AddressLines.h"
 #include "address/AddressNumbers.h"
 #include "address/ChinaAddress.h"
 
@@ -285,7 +286,11 @@ bool TAddressFuzzyBreakerBase::BreakText(const QString& AText)
     text.remove(QStringLiteral("邮编"));
     if (FDeleteReceiveAddressWord)
         text.remove(QStringLiteral("收货地址"));
-    text.remove(QStringLiteral("地址")).remove(QStringLiteral("电话")).remove(QStringLiteral("传真"));
+    text.remove(QStringLiteral("地址"));
+    // Number words go where they label a number; inside an address
+    // ("到了打电话给我") they stay.
+    TAddressTextProcedure::RemoveHeadWord(text, QStringLiteral("电话"));
+    TAddressTextProcedure::RemoveHeadWord(text, QStringLiteral("传真"));
 
     SplitIntoLines(text);
     return DoBreakLines();

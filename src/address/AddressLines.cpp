@@ -176,6 +176,49 @@ bool TAddressTextProcedure::InsertBefore_CRLF(QString& S, const QString& ASub)
     return true;
 }
 
+bool TAddressTextProcedure::IsHeadWordAt(const QString& S, qsizetype AAt, qsizetype ALength)
+{
+    const qsizetype end = AAt + ALength;
+    // A word standing alone between separators ("，电话，") labels what follows.
+    const bool aloneBefore = AAt <= 0 || !S.at(AAt - 1).isLetter();
+    if (aloneBefore && (end >= S.size() || !S.at(end).isLetter()))
+        return true;
+    qsizetype next = end;
+    while (next < S.size() && S.at(next) == u' ')
+        ++next;
+    if (next >= S.size())
+        return false;
+    const QChar c = S.at(next);
+    return c == u'：' || c == u':' || c.isDigit() || c == u'+' || c == u'(' || c == u'（';
+}
+
+bool TAddressTextProcedure::InsertBeforeHeadWord_CRLF(QString& S, const QString& ASub)
+{
+    if (ASub.isEmpty())
+        return false;
+    bool found = false;
+    for (qsizetype at = S.indexOf(ASub); at >= 0; at = S.indexOf(ASub, at + ASub.size())) {
+        if (!IsHeadWordAt(S, at, ASub.size()))
+            continue;
+        S.insert(at, QStringLiteral("\r\n"));
+        at += 2;
+        found = true;
+    }
+    return found;
+}
+
+void TAddressTextProcedure::RemoveHeadWord(QString& S, const QString& ASub)
+{
+    if (ASub.isEmpty())
+        return;
+    for (qsizetype at = S.indexOf(ASub); at >= 0; at = S.indexOf(ASub, at)) {
+        if (IsHeadWordAt(S, at, ASub.size()))
+            S.remove(at, ASub.size());
+        else
+            at += ASub.size();
+    }
+}
+
 bool TAddressTextProcedure::ContainsText(const QString& S, const QString& ASub)
 {
     if (ASub.isEmpty())

@@ -55,6 +55,15 @@ public:
     // Puts CR LF in front of every occurrence of ASub; false (S unchanged)
     // when ASub does not occur.
     static bool InsertBefore_CRLF(QString& S, const QString& ASub);
+    // Whether the word of ALength at AAt of S labels a value: a colon or a
+    // number follows it, or it stands alone between separators. Inside
+    // running words ("到了打电话给我", "电话联系前台") it is part of the
+    // value and stays there.
+    static bool IsHeadWordAt(const QString& S, qsizetype AAt, qsizetype ALength);
+    // InsertBefore_CRLF only where ASub stands as a head word.
+    static bool InsertBeforeHeadWord_CRLF(QString& S, const QString& ASub);
+    // Removes ASub where it stands as a head word.
+    static void RemoveHeadWord(QString& S, const QString& ASub);
     // Whether ASub occurs in S, ASCII letters ignoring case.
     static bool ContainsText(const QString& S, const QString& ASub);
 };

@@ -1,6 +1,7 @@
 #include "BillPrintingFixture.h"
 
 #include "address/screens/DlgPasteAddress.h"
+#include "address/screens/FrameAddressRecord.h"
 #include "app/DatabaseUpdate.h"
 #include "app/Options.h"
 #include "bill/model/BillPageSetup.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace pdfprintertest_detail {
 
@@ -341,6 +344,75 @@ TEST_F(PdfPrinterTest, WaybillAndShippingLabelPrintThreeCopiesAsPdfFilesWithoutA
     EXPECT_EQ(TIniFile(TOptions_BillControls::OptionsIniFileName())
                   .ReadString(QStringLiteral("Express"), QStringLiteral("PdfPrinterFolder"), QString()),
         QDir::cleanPath(pdfDir));
+}
+
+// A receiver's note in the address ("到了打电话给我") holds a number word:
+// pasted with heads on lines or in one line with blanks, the address goes
+// whole onto the page and into the print record.
+TEST_F(PdfPrinterTest, ANumberWordInsideAPastedAddressStaysInThePrintedAddress)
+{
+    const QString noted = QStringLiteral("浙江省杭州市西湖区文一路100号3幢到了打电话给我或者放门卫室");
+    const QString apart = QStringLiteral("浙江省杭州市西湖区文一路100号3幢 电话联系门卫");
+    const std::pair<QString, QString> pasted[] = {
+        {QStringLiteral("姓名：张三\n手机：13812345678\n地址：") + noted, noted},
+        {QStringLiteral("张三 13812345678 ") + noted, noted},
+        {QStringLiteral("张三 13812345678 ") + apart, apart},
+    };
+    for (const auto& [text, address] : pasted) {
+        SCOPED_TRACE(text.toStdString());
+        for (const QString& f : PdfFiles())
+            QFile::remove(QDir(pdfDir).filePath(f));
+        TFormPrintExpress form;
+        ShowWaybillToZhangSan(form);
+        modaldriver::WhenShown<TDlgPasteAddress>([&](TDlgPasteAddress* d) {
+            QApplication::clipboard()->setText(text);
+            d->MemoText->setFocus();
+            typedkeys::Key(d->MemoText, Qt::Key_A, QString(), Qt::ControlModifier);
+            typedkeys::Key(d->MemoText, Qt::Key_V, QString(), Qt::ControlModifier);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(form.btnPasteReceiver, Qt::LeftButton);
+        ui.PathAnswers.enqueue(pdfDir);
+        PrintToPdf(form);
+        const QStringList files = PdfFiles();
+        ASSERT_EQ(files.size(), 1);
+        QString page = PdfText(QDir(pdfDir).filePath(files[0]));
+        page.remove(QRegularExpression(QStringLiteral("\\s")));
+        EXPECT_TRUE(page.contains(QString(address).remove(u' '))) << page.toStdString();
+        EXPECT_EQ(db.DoSelect_Scalar(QStringLiteral("select ReceiverDetailedAddress from t_Express_Track "
+                                                    "order by TrackID desc rows 1"))
+                      .toString(),
+            address);
+    }
+}
+
+// 填写面单 puts the sender beside the receiver: the receiver typed key by
+// key from where the window opens, Tab between its fields and Enter at the
+// end, is the receiver printed and recorded, field by field.
+TEST_F(PdfPrinterTest, TheReceiverTypedWithTabsInFillTheWaybillIsTheReceiverPrinted)
+{
+    TFormPrintExpress form;
+    ShowWaybillToZhangSan(form);
+    modaldriver::WhenShown<TDlgInputAddress>([](TDlgInputAddress* d) {
+        typedkeys::AtCaret(
+            QStringLiteral("李四\t浙江省杭州市西湖区文一路100号\t西湖书店\t13812345678\t310012\r"));
+        if (d->isVisible()) {
+            ADD_FAILURE() << "Enter left 填写面单 open";
+            d->reject();
+        }
+    });
+    QTest::mouseClick(form.btnInputAddress, Qt::LeftButton);
+    ui.PathAnswers.enqueue(pdfDir);
+    PrintToPdf(form);
+    ASSERT_EQ(PdfFiles().size(), 1);
+    const QString row
+        = db.DoSelect_Scalar(
+                QStringLiteral("select ReceiverName || '|' || ReceiverDetailedAddress || '|' || "
+                               "coalesce(ReceiverCompanyName, '') || '|' || ReceiverPhoneMobileNo || "
+                               "'|' || ReceiverPostCode || '|' || coalesce(SenderDetailedAddress, '') "
+                               "from t_Express_Track order by TrackID desc rows 1"))
+              .toString();
+    EXPECT_EQ(row, QStringLiteral("李四|浙江省杭州市西湖区文一路100号|西湖书店|13812345678|310012|"));
 }
 
 // Cancelling the folder question of the PDF printer stops the print before
