@@ -45,6 +45,16 @@ protected:
             return;
         printers.Names = {QStringLiteral("P1")};
     }
+    // 快递单 on 通用快递单 as published, shown as a shop opens it.
+    void OpenStarterForm(TFormPrintExpress& AForm)
+    {
+        CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill"));
+        names.Find_ByBillID(1001)->LastTemplateID = 990001;
+        AForm.resize(1100, 700);
+        AForm.show();
+        QApplication::processEvents();
+        ASSERT_EQ(AForm.frmExpress->TemplateID(), 990001);
+    }
     // The pairs of words the page AJob prints over each other.
     QStringList DrawnOver(qsizetype AJob)
     {
@@ -92,13 +102,10 @@ using namespace overprinttest_detail;
 // address. 打印快递单 names both fields first.
 TEST_F(OverprintTest, TextsOverEachOtherOnAStarterFormAreNamedBeforeThePrint)
 {
-    CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill"));
-    names.Find_ByBillID(1001)->LastTemplateID = 990001;
     TFormPrintExpress form;
-    form.resize(1100, 700);
-    form.show();
-    QApplication::processEvents();
-    ASSERT_EQ(form.frmExpress->TemplateID(), 990001);
+    OpenStarterForm(form);
+    if (HasFatalFailure())
+        return;
     const QString phones = longestshop::Phones(TExpressTrack::PhoneLength);
     const QString address = longestshop::Text(u"发址"_qs, TExpressTrack::AddressLength);
     modaldriver::WhenShown<TDlgInputAddress>([&](TDlgInputAddress* d) {
@@ -133,13 +140,10 @@ TEST_F(OverprintTest, TextsOverEachOtherOnAStarterFormAreNamedBeforeThePrint)
 // asks nothing and prints each text whole, no word over another.
 TEST_F(OverprintTest, AStarterFormPrintsThreeNumbersAndACompanyApartWithoutAQuestion)
 {
-    CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill"));
-    names.Find_ByBillID(1001)->LastTemplateID = 990001;
     TFormPrintExpress form;
-    form.resize(1100, 700);
-    form.show();
-    QApplication::processEvents();
-    ASSERT_EQ(form.frmExpress->TemplateID(), 990001);
+    OpenStarterForm(form);
+    if (HasFatalFailure())
+        return;
     const QString phones = u"13912345678 13800001111 021-66668888"_qs;
     const QString company = u"杭州欧阳商贸有限公司西湖第一分部"_qs;
     modaldriver::WhenShown<TDlgInputAddress>([&](TDlgInputAddress* d) {
@@ -178,13 +182,10 @@ TEST_F(OverprintTest, AStarterFormPrintsThreeNumbersAndACompanyApartWithoutAQues
 // edges would start off the page. Every text prints whole on the page.
 TEST_F(OverprintTest, AnOffsetPastThePapersEdgeStillPrintsEveryTextWholeOnThePage)
 {
-    CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill"));
-    names.Find_ByBillID(1001)->LastTemplateID = 990001;
     TFormPrintExpress form;
-    form.resize(1100, 700);
-    form.show();
-    QApplication::processEvents();
-    ASSERT_EQ(form.frmExpress->TemplateID(), 990001);
+    OpenStarterForm(form);
+    if (HasFatalFailure())
+        return;
     const QStringList texts {u"欧阳小明"_qs, u"13912345678"_qs, u"杭州欧阳商贸有限公司"_qs};
     modaldriver::WhenShown<TDlgInputAddress>([&](TDlgInputAddress* d) {
         for (TFrameAddressRecord1* party :
@@ -235,13 +236,10 @@ TEST_F(OverprintTest, AnOffsetPastThePapersEdgeStillPrintsEveryTextWholeOnThePag
 // 打印快递单 prints every digit in its own cell, none over another.
 TEST_F(OverprintTest, DigitsInCellsNarrowerThanADigitPrintApart)
 {
-    CopyStarterTemplates(QStringLiteral("SQL_Starter_Bill"));
-    names.Find_ByBillID(1001)->LastTemplateID = 990001;
     TFormPrintExpress form;
-    form.resize(1100, 700);
-    form.show();
-    QApplication::processEvents();
-    ASSERT_EQ(form.frmExpress->TemplateID(), 990001);
+    OpenStarterForm(form);
+    if (HasFatalFailure())
+        return;
     TFrameBillForExpress* frame = form.frmExpress;
     TDataBlock* block = frame->BillPanel1->Sheet().AddBlock_ByFieldName(u"保价金额"_qs);
     ASSERT_TRUE(block);
