@@ -297,6 +297,22 @@ protected:
         return PdfText(pdf.FilePath(AJob)).remove(QRegularExpression(QStringLiteral("\\s")));
     }
 
+    // A child of this test killed at ACut, then the restart on the child's
+    // database (AChildDb; its log folder AChildLog): the connection and the
+    // templates read again from it.
+    void RestartAfterAKillAt(const QString& ACut, QString& AChildDb, QString& AChildLog)
+    {
+        const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(
+            QStringLiteral("DirectActionsKillChild.*"), QStringLiteral("PP_EWB_KILL_CUT"), ACut);
+        ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT ") + ACut)) << child.Said.toStdString();
+        AChildDb = child.ValueOf(QStringLiteral("DB"));
+        AChildLog = child.ValueOf(QStringLiteral("LOG"));
+        ASSERT_TRUE(db.CloseConnection());
+        db.SetConnectionParams_Local_UTF8(AChildDb);
+        ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
+        templates.LoadFromDB_All();
+    }
+
     FakeHttpServer server;
     std::unique_ptr<CourierScope> scope;
     TOptions options;
@@ -2010,16 +2026,11 @@ TEST_F(DirectActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrinted)
 {
     const int yunda = templateOf.value(EwbCompany::Yunda);
     const QString ownDb = tempDb.path();
-    const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(QStringLiteral("DirectActionsKillChild.*"),
-        QStringLiteral("PP_EWB_KILL_CUT"), QStringLiteral("handed"));
-    ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT handed"))) << child.Said.toStdString();
-    const QString childDb = child.ValueOf(QStringLiteral("DB"));
-
-    // The restart on the child's database.
-    ASSERT_TRUE(db.CloseConnection());
-    db.SetConnectionParams_Local_UTF8(childDb);
-    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
-    templates.LoadFromDB_All();
+    QString childDb;
+    QString childLog;
+    RestartAfterAKillAt(QStringLiteral("handed"), childDb, childLog);
+    if (HasFatalFailure())
+        return;
     const int requests = server.requestCount();
     const ewbtest::TPendingReprint shown
         = ewbtest::ReprintFromPendingWindow(ui, yunda, [this] { return int(pdf.jobs.size()); });
@@ -2043,7 +2054,7 @@ TEST_F(DirectActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrinted)
 
     ASSERT_TRUE(db.CloseConnection());
     QFile::remove(childDb);
-    QDir(child.ValueOf(QStringLiteral("LOG"))).removeRecursively();
+    QDir(childLog).removeRecursively();
     db.SetConnectionParams_Local_UTF8(ownDb);
     ASSERT_TRUE(db.OpenConnection(false));
     templates.LoadFromDB_All();
@@ -2057,22 +2068,18 @@ TEST_F(DirectActionsTest, AnAnswerLoggedAfterMidnightIsFoundAfterAKill)
 {
     const int yunda = templateOf.value(EwbCompany::Yunda);
     const QString ownDb = tempDb.path();
-    const ewbtest::TKilledChild child = ewbtest::RunChildUntilCut(QStringLiteral("DirectActionsKillChild.*"),
-        QStringLiteral("PP_EWB_KILL_CUT"), QStringLiteral("answered"));
-    ASSERT_TRUE(child.Said.contains(QStringLiteral("CUT answered"))) << child.Said.toStdString();
-    const QString childDb = child.ValueOf(QStringLiteral("DB"));
-
     // The restart on the child's database, its log as the clock split it:
     // up to the answer in the asked day's file, the answer in the next day's.
-    ASSERT_TRUE(db.CloseConnection());
-    db.SetConnectionParams_Local_UTF8(childDb);
-    ASSERT_TRUE(db.OpenConnection(false)) << db.LastExceptionMessage.toStdString();
-    templates.LoadFromDB_All();
+    QString childDb;
+    QString childLog;
+    RestartAfterAKillAt(QStringLiteral("answered"), childDb, childLog);
+    if (HasFatalFailure())
+        return;
     const QList<TEwbAskedRow> asked = TEwbAsked::OpenRows(yunda);
     ASSERT_EQ(asked.size(), 1);
-    QFile childLog(QDir(child.ValueOf(QStringLiteral("LOG"))).filePath(QStringLiteral("main.log")));
-    ASSERT_TRUE(childLog.open(QIODevice::ReadOnly));
-    const QString log = QString::fromUtf8(childLog.readAll());
+    QFile mainLog(QDir(childLog).filePath(QStringLiteral("main.log")));
+    ASSERT_TRUE(mainLog.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(mainLog.readAll());
     const qsizetype head = log.indexOf(QStringLiteral(".Response（订单号：") + asked[0].VROrderNo);
     ASSERT_GT(head, 0) << log.toStdString();
     const qsizetype split = log.lastIndexOf(QLatin1Char('\n'), head) + 1;
@@ -2100,7 +2107,7 @@ TEST_F(DirectActionsTest, AnAnswerLoggedAfterMidnightIsFoundAfterAKill)
 
     ASSERT_TRUE(db.CloseConnection());
     QFile::remove(childDb);
-    QDir(child.ValueOf(QStringLiteral("LOG"))).removeRecursively();
+    QDir(childLog).removeRecursively();
     db.SetConnectionParams_Local_UTF8(ownDb);
     ASSERT_TRUE(db.OpenConnection(false));
     templates.LoadFromDB_All();
