@@ -81,8 +81,12 @@ protected:
     {
         const QEvent::Type type = AEvent->type();
         if (FBox && AWatched == FBox.data()) {
-            if (FBox->lineEdit() != FEdit.data())
-                Adopt(FBox->lineEdit());
+            // A box being destroyed still sends events, no longer a combo box.
+            auto* box = qobject_cast<QComboBox*>(FBox.data());
+            if (!box)
+                return false;
+            if (box->lineEdit() != FEdit.data())
+                Adopt(box->lineEdit());
             // The box's own keys and input method's text go to its edit
             // without passing the edit's filter, and so does the menu of a
             // right click the edit leaves to the box.
@@ -146,7 +150,7 @@ private:
     }
 
     // Where the hint shows: over the box a user sees, not its inner edit.
-    QWidget* Shown() const { return FBox ? static_cast<QWidget*>(FBox.data()) : FEdit.data(); }
+    QWidget* Shown() const { return FBox ? qobject_cast<QWidget*>(FBox.data()) : FEdit.data(); }
 
     bool WouldNotFit(const QString& AIncoming) const
     {
@@ -196,7 +200,9 @@ private:
         return true;
     }
 
-    QPointer<QComboBox> FBox;
+    // Held as an object: a pointer to the box is read while the box is
+    // destroyed, when a cast to QComboBox would name what it no longer is.
+    QPointer<QObject> FBox;
     QPointer<QLineEdit> FEdit;
     int FLimit = 0;
 };
