@@ -72,8 +72,8 @@ public:
     void SetLimit(int ALimit)
     {
         FLimit = ALimit;
-        if (FEdit)
-            FEdit->setMaxLength(ALimit);
+        if (QLineEdit* edit = Edit())
+            edit->setMaxLength(ALimit);
     }
 
 protected:
@@ -99,7 +99,7 @@ protected:
         // events (its focus leaving) once it is no longer a line edit.
         if ((type != QEvent::KeyPress && type != QEvent::InputMethod && type != QEvent::MouseButtonRelease
                 && type != QEvent::Drop && type != QEvent::ContextMenu)
-            || !FEdit || FEdit->isReadOnly())
+            || !Edit() || Edit()->isReadOnly())
             return false;
         switch (type) {
         case QEvent::KeyPress: {
@@ -150,19 +150,26 @@ private:
     }
 
     // Where the hint shows: over the box a user sees, not its inner edit.
-    QWidget* Shown() const { return FBox ? qobject_cast<QWidget*>(FBox.data()) : FEdit.data(); }
+    QWidget* Shown() const { return qobject_cast<QWidget*>(FBox ? FBox.data() : FEdit.data()); }
+    // The edit, while it is one: its destructor still sends events.
+    QLineEdit* Edit() const { return qobject_cast<QLineEdit*>(FEdit.data()); }
 
     bool WouldNotFit(const QString& AIncoming) const
     {
-        const int limit = FEdit->maxLength();
-        const qsizetype kept = FEdit->text().size() - FEdit->selectedText().size();
+        const QLineEdit* edit = Edit();
+        if (!edit)
+            return false;
+        const int limit = edit->maxLength();
+        const qsizetype kept = edit->text().size() - edit->selectedText().size();
         return !AIncoming.isEmpty() && kept + AIncoming.size() > limit;
     }
 
     void Say() const
     {
-        if (FEdit && Shown()->isVisible())
-            Ui().ShowHintOver(Shown(), TooLongText(FEdit->maxLength()), MsgFlags::IconWarning, 1500, 400, 70);
+        const QLineEdit* edit = Edit();
+        QWidget* shown = Shown();
+        if (edit && shown && shown->isVisible())
+            Ui().ShowHintOver(shown, TooLongText(edit->maxLength()), MsgFlags::IconWarning, 1500, 400, 70);
     }
 
     void SayIfTooLong(const QString& AIncoming) const
@@ -187,7 +194,10 @@ private:
     // The edit's own menu, whose 粘贴 says so as Ctrl+V does.
     bool ShowContextMenu(QContextMenuEvent* AEvent)
     {
-        QMenu* menu = FEdit->createStandardContextMenu();
+        QLineEdit* edit = Edit();
+        if (!edit)
+            return false;
+        QMenu* menu = edit->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         if (QAction* paste = PasteAction(*menu)) {
             const QString incoming = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
@@ -203,7 +213,7 @@ private:
     // Held as an object: a pointer to the box is read while the box is
     // destroyed, when a cast to QComboBox would name what it no longer is.
     QPointer<QObject> FBox;
-    QPointer<QLineEdit> FEdit;
+    QPointer<QObject> FEdit; // held as an object, as FBox is
     int FLimit = 0;
 };
 
