@@ -313,6 +313,17 @@ protected:
         templates.LoadFromDB_All();
     }
 
+    // The child's database and log gone, the test's own database again.
+    void BackToOwnDatabase(const QString& AChildDb, const QString& AChildLog, const QString& AOwnDb)
+    {
+        ASSERT_TRUE(db.CloseConnection());
+        QFile::remove(AChildDb);
+        QDir(AChildLog).removeRecursively();
+        db.SetConnectionParams_Local_UTF8(AOwnDb);
+        ASSERT_TRUE(db.OpenConnection(false));
+        templates.LoadFromDB_All();
+    }
+
     FakeHttpServer server;
     std::unique_ptr<CourierScope> scope;
     TOptions options;
@@ -2052,12 +2063,7 @@ TEST_F(DirectActionsTest, ALabelHandedOutBeforeAKillIsOfferedAsPossiblyPrinted)
     EXPECT_EQ(server.requestCount(), requests);
     EXPECT_EQ(Track(TEwbUtils::TrackID_ByEwbNo(yunda, kChildNumber))->CopiesCount, EwbState::Printed);
 
-    ASSERT_TRUE(db.CloseConnection());
-    QFile::remove(childDb);
-    QDir(childLog).removeRecursively();
-    db.SetConnectionParams_Local_UTF8(ownDb);
-    ASSERT_TRUE(db.OpenConnection(false));
-    templates.LoadFromDB_All();
+    BackToOwnDatabase(childDb, childLog, ownDb);
 }
 
 // A request sent just before midnight is answered after it, so its answer
@@ -2105,12 +2111,7 @@ TEST_F(DirectActionsTest, AnAnswerLoggedAfterMidnightIsFoundAfterAKill)
         << notice.toStdString();
     EXPECT_FALSE(notice.contains(QStringLiteral("已申请，结果未知"))) << notice.toStdString();
 
-    ASSERT_TRUE(db.CloseConnection());
-    QFile::remove(childDb);
-    QDir(childLog).removeRecursively();
-    db.SetConnectionParams_Local_UTF8(ownDb);
-    ASSERT_TRUE(db.OpenConnection(false));
-    templates.LoadFromDB_All();
+    BackToOwnDatabase(childDb, childLog, ownDb);
 }
 
 // A Sure request whose answer never arrived: Sure was sent no order number
